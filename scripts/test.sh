@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Sets up the machine, then builds and tests every configuration: native, i386 and the
+# sanitizers. Any failure fails the run.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh
+for name in native i386 sanitize; do
+  echo "=== $name"
+  scripts/build.sh "$name"
+  ctest --test-dir "build/$name" --output-on-failure -j2
+done
+echo "=== all configurations passed"

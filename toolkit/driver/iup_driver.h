@@ -1,0 +1,89 @@
+/* iup_driver.h: what a user does to a headless toolkit, for tests and the host's batch mode.
+ *
+ * The stand-in toolkit has no window system. These calls play the user's part: click, type,
+ * double-click, answer a modal dialog, let time pass; and they read back what a user would have
+ * seen (message boxes, print jobs, dialogs on screen). Plug-ins never include this header, and
+ * nothing here exists in the real toolkit. */
+#ifndef IUP_DRIVER_H
+#define IUP_DRIVER_H
+
+#include "iup.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Clicks and activation. Each returns the callback's result, or IUP_IGNORE when the element has no
+ * such callback or is inactive (its ACTIVE or a parent dialog's reads NO). An IUP_CLOSE result
+ * calls IupExitLoop, as the real drivers do. */
+IUP_EXPORT int IupDriverActivate(Ihandle* ih); /* button or menu item ACTION(ih) */
+IUP_EXPORT int IupDriverToggle(Ihandle* toggle); /* flips VALUE, then ACTION(ih, state) */
+IUP_EXPORT int IupDriverClose(Ihandle* dialog); /* the window's close box: CLOSE_CB, then hide */
+
+/* Keys. A key goes first to GLOBALKEYPRESS_CB (only while INPUTCALLBACKS=YES), pressed then
+ * released, then to K_ANY of ih and its ancestors (IUP_CONTINUE passes it on). */
+IUP_EXPORT int IupDriverKey(Ihandle* ih, int code);
+/* The global mouse hook alone (only while INPUTCALLBACKS=YES). */
+IUP_EXPORT int IupDriverGlobalButton(int button, int pressed, int x, int y, const char* status);
+
+/* Typing into a text or edit-box list: sets VALUE as the user would, then VALUECHANGED_CB. */
+IUP_EXPORT int IupDriverType(Ihandle* ih, const char* value);
+
+/* Trees. Rows have IupDriverTreeRowHeight() pixels, in display order of the visible nodes from
+ * y = 0, so IupConvertXYToPos and these clicks agree. A click sends BUTTON_CB press and release;
+ * a double click the Windows sequence (press, release, press with 'D', release) and then
+ * EXECUTELEAF_CB for a leaf. SELECTION_CB runs for the user's change of focus. */
+IUP_EXPORT int IupDriverTreeRowHeight(void);
+IUP_EXPORT int IupDriverTreeRowY(Ihandle* tree, int id); /* -1 when the node is not shown */
+IUP_EXPORT int IupDriverTreeClick(Ihandle* tree, int id);
+IUP_EXPORT int IupDriverTreeDoubleClick(Ihandle* tree, int id);
+
+/* Lists. Select sets the selection as a user's click does and runs ACTION (old item with state 0,
+ * then new with 1) and VALUECHANGED_CB; DoubleClick selects and then runs DBLCLICK_CB. Dropdown
+ * opens (1) or closes (0) a dropdown list with DROPDOWN_CB. */
+IUP_EXPORT int IupDriverListSelect(Ihandle* list, int item);
+IUP_EXPORT int IupDriverListDoubleClick(Ihandle* list, int item);
+IUP_EXPORT int IupDriverListDropdown(Ihandle* list, int state);
+
+/* Tabs: the user picks a tab; TABCHANGE_CB or TABCHANGEPOS_CB runs. */
+IUP_EXPORT int IupDriverTabsSelect(Ihandle* tabs, int pos);
+
+/* Time. The virtual clock starts at 0 and moves only here or when a loop has nothing else to do,
+ * in which case it jumps to the next due timer. Advance fires every timer that falls due on the
+ * way, in time order. */
+IUP_EXPORT unsigned long IupDriverClock(void);
+IUP_EXPORT void IupDriverAdvance(unsigned long ms);
+
+/* Modal dialogs. The handler runs each time IupPopup (or IupMessage) starts its loop, with the
+ * dialog that is being shown; it answers it with the public API (set fields, activate buttons)
+ * and the popup returns when the dialog is hidden. A handler that leaves the dialog shown lets
+ * the popup run its timers; when no timer is left the popup returns by itself. */
+typedef void (*IupDriverPopupHandler)(Ihandle* dialog, void* user);
+IUP_EXPORT void IupDriverSetPopupHandler(IupDriverPopupHandler handler, void* user);
+
+/* Message boxes shown by IupMessage, oldest first; recorded, never blocking. */
+IUP_EXPORT int IupDriverMessageCount(void);
+IUP_EXPORT const char* IupDriverMessageTitle(int index);
+IUP_EXPORT const char* IupDriverMessageText(int index);
+IUP_EXPORT void IupDriverClearMessages(void);
+
+/* Print jobs started by an editor control's PRINT attribute, oldest first: the document text and
+ * the value every attribute whose name begins with "PRINT" read at that moment (NULL if unset). */
+IUP_EXPORT int IupDriverPrintJobCount(void);
+IUP_EXPORT const char* IupDriverPrintJobName(int index);
+IUP_EXPORT const char* IupDriverPrintJobText(int index);
+IUP_EXPORT const char* IupDriverPrintJobAttribute(int index, const char* name);
+IUP_EXPORT void IupDriverClearPrintJobs(void);
+
+/* Introspection that IUP has no call for: every dialog that exists, in creation order, and the
+ * number of live elements (to find leaks in tests). */
+IUP_EXPORT int IupDriverDialogCount(void);
+IUP_EXPORT Ihandle* IupDriverDialog(int index);
+IUP_EXPORT int IupDriverElementCount(void);
+IUP_EXPORT int IupDriverIsElement(Ihandle* ih); /* 1 while ih is a live element */
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* IUP_DRIVER_H */
