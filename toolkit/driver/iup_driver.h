@@ -37,6 +37,8 @@ IUP_EXPORT int IupDriverTreeRowHeight(void);
 IUP_EXPORT int IupDriverTreeRowY(Ihandle* tree, int id); /* -1 when the node is not shown */
 IUP_EXPORT int IupDriverTreeClick(Ihandle* tree, int id);
 IUP_EXPORT int IupDriverTreeDoubleClick(Ihandle* tree, int id);
+/* IMAGEid is write-only in IUP; this reads the image name last set on node id (NULL if none). */
+IUP_EXPORT const char* IupDriverTreeImage(Ihandle* tree, int id);
 
 /* Lists. Select sets the selection as a user's click does and runs ACTION (old item with state 0,
  * then new with 1) and VALUECHANGED_CB; DoubleClick selects and then runs DBLCLICK_CB. Dropdown
