@@ -32,15 +32,15 @@ inline constexpr std::size_t kSlotScale = sizeof(void*) / 4;
 
 // Byte offsets of the fields that plug-ins read, as the 32-bit host lays them out.
 enum class HostField : std::size_t {
-  mainDialog = 4,        // IUP dialog: the host's main window
-  documentTabs = 16,     // IupTabs: position 0 is the start page, documents from 1
-  toolbarBox = 20,       // box that takes plug-in toolbar buttons
-  settingsConfig = 52,   // IupConfig: host settings, a group per plug-in
-  hostCaptions = 56,     // IupConfig: host captions ("optionbtnok", "optionbtncancel")
-  pluginCaptions = 60,   // IupConfig: plug-in captions ("plug_" keys)
-  menuAnchorItem = 76,   // menu item whose third parent is the menu bar
-  languageGroup = 94,    // inline zero-terminated bytes: the caption group
-  editors = 1036,        // IUP handles, slot p is the editor of tab position p; slot 0 null
+  mainDialog = 4,       // IUP dialog: the host's main window
+  documentTabs = 16,    // IupTabs: position 0 is the start page, documents from 1
+  toolbarBox = 20,      // box that takes plug-in toolbar buttons
+  settingsConfig = 52,  // IupConfig: host settings, a group per plug-in
+  hostCaptions = 56,    // IupConfig: host captions ("optionbtnok", "optionbtncancel")
+  pluginCaptions = 60,  // IupConfig: plug-in captions ("plug_" keys)
+  menuAnchorItem = 76,  // menu item whose third parent is the menu bar
+  languageGroup = 94,   // inline zero-terminated bytes: the caption group
+  editors = 1036,       // IUP handles, slot p is the editor of tab position p; slot 0 null
 };
 
 // Offset of a field on this target.

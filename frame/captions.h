@@ -1,0 +1,23 @@
+// captions.h: caption lookup in the host's plug-in caption configuration.
+//
+// Captions belong to the configuration: use them at once and set them on elements with
+// IupSetStrAttribute (a copy), never with IupSetAttribute, which would keep the pointer.
+#ifndef FRAME_CAPTIONS_H
+#define FRAME_CAPTIONS_H
+
+namespace frame {
+
+// Longest "group.key" that the configuration can take: IupConfig builds it in a 99-byte buffer.
+inline constexpr unsigned kCaptionNameLimit = 98;
+
+// The caption of `key` in pluginCaptions under languageGroup, or null when the key is missing,
+// hostRecord or its configuration is null, the group is unterminated, or group + "." + key would
+// exceed kCaptionNameLimit bytes.
+const char* lookupCaption(const char* key);
+
+// lookupCaption with a missing caption as "": for concatenations and comparisons.
+const char* captionOrEmpty(const char* key);
+
+}  // namespace frame
+
+#endif  // FRAME_CAPTIONS_H

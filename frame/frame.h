@@ -1,0 +1,15 @@
+// frame.h: everything a plug-in needs from the frame, in one include.
+#ifndef FRAME_FRAME_H
+#define FRAME_FRAME_H
+
+#include "captions.h"
+#include "documents.h"
+#include "entry_points.h"
+#include "host_fields.h"
+#include "host_procedures.h"
+#include "host_record.h"
+#include "install.h"
+#include "plugin_state.h"
+#include "string_record.h"
+
+#endif  // FRAME_FRAME_H
