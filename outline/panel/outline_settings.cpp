@@ -1,0 +1,163 @@
+// outline_settings.cpp: parsing, formatting and replacing the outline's settings file.
+//
+// The file is outside input: any bytes must give a window that opens. Lines are growable strings,
+// numbers are clamped, and only a sane size reaches "RASTERSIZE".
+#include "outline_settings.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <system_error>
+
+namespace outline {
+namespace {
+
+// Largest width or height taken from the file; anything bigger is junk, not a window.
+constexpr long kMaxWindowExtent = 20000;
+
+// Placement codes of IupShowXY (IUP_RIGHTPARENT .. IUP_CENTER): a stored coordinate with one of
+// these values would be taken as "centre", "mouse position" and so on.
+bool isPlacementCode(std::int32_t value) {
+  return value >= 0xFFF8 && value <= 0xFFFF;
+}
+
+// Digits "x" digits, each between 1 and kMaxWindowExtent.
+bool isSaneSize(std::string_view size) {
+  long extents[2] = {0, 0};
+  int part = 0;
+  int digits = 0;
+  for (char c : size) {
+    if (c >= '0' && c <= '9') {
+      if (extents[part] > kMaxWindowExtent) return false;
+      extents[part] = extents[part] * 10 + (c - '0');
+      ++digits;
+    } else if ((c == 'x' || c == 'X') && part == 0 && digits > 0) {
+      part = 1;
+      digits = 0;
+    } else {
+      return false;
+    }
+  }
+  return part == 1 && digits > 0 && extents[0] >= 1 && extents[0] <= kMaxWindowExtent &&
+         extents[1] >= 1 && extents[1] <= kMaxWindowExtent;
+}
+
+}  // namespace
+
+std::int32_t parsePositionNumber(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && text[i] == ' ')
+    ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+    negative = text[i] == '-';
+    ++i;
+  }
+  // Accumulate as a negative number so that INT32_MIN fits, and stop growing at the limit.
+  constexpr std::int64_t kLimit = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
+  std::int64_t value = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+    if (value < kLimit) value = value * 10 + (text[i] - '0');
+  }
+  if (negative) return static_cast<std::int32_t>(value >= kLimit ? -kLimit : -value);
+  return static_cast<std::int32_t>(value >= kLimit ? kLimit - 1 : value);
+}
+
+void splitSettingsLines(std::string_view bytes, std::string* lines, int count) {
+  std::size_t at = 0;
+  for (int n = 0; n < count; ++n) {
+    lines[n].clear();
+    if (at >= bytes.size()) continue;
+    std::size_t end = bytes.find_first_of("\r\n", at);
+    if (end == std::string_view::npos) end = bytes.size();
+    lines[n].assign(bytes.substr(at, end - at));
+    at = end;
+    if (at < bytes.size()) {
+      bool crlf = bytes[at] == '\r' && at + 1 < bytes.size() && bytes[at + 1] == '\n';
+      at += crlf ? 2 : 1;
+    }
+  }
+}
+
+OutlineSettings parseOutlineSettings(const std::string* file) {
+  std::string lines[4] = {kDefaultPosition, kDefaultWindowSize, kDefaultForeground,
+                          kDefaultBackground};
+  if (file != nullptr && !file->empty()) splitSettingsLines(*file, lines, 4);
+
+  OutlineSettings settings;
+  settings.windowSize = lines[1];
+  settings.treeForeground = lines[2];
+  settings.treeBackground = lines[3];
+  if (!settings.windowSize.empty() && !isSaneSize(settings.windowSize)) {
+    settings.windowSize = kDefaultWindowSize;
+  }
+
+  std::size_t comma = lines[0].find(',');
+  if (comma != std::string::npos) {
+    std::string_view position = lines[0];
+    settings.windowX = parsePositionNumber(position.substr(0, comma));
+    settings.windowY = parsePositionNumber(position.substr(comma + 1));
+  }
+  if (isPlacementCode(settings.windowX) || isPlacementCode(settings.windowY)) {
+    settings.windowX = kDefaultWindowX;
+    settings.windowY = kDefaultWindowY;
+  }
+  return settings;
+}
+
+std::string formatOutlineSettings(std::string_view position, std::string_view size,
+                                  std::string_view foreground, std::string_view background) {
+  std::string bytes;
+  bytes.reserve(position.size() + size.size() + foreground.size() + background.size() + 8);
+  for (std::string_view line : {position, size, foreground, background}) {
+    bytes.append(line);
+    bytes.append("\r\n");
+  }
+  return bytes;
+}
+
+std::optional<std::string> readSettingsFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return std::nullopt;
+  return bytes;
+}
+
+bool replaceSettingsFile(const std::filesystem::path& path, std::string_view bytes) {
+  std::filesystem::path fresh = path;
+  fresh += ".new";
+  std::error_code ignored;
+  {
+    std::ofstream out(fresh, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.flush();
+    if (!out) {
+      out.close();
+      std::filesystem::remove(fresh, ignored);
+      return false;
+    }
+    out.close();
+    if (out.fail()) {
+      std::filesystem::remove(fresh, ignored);
+      return false;
+    }
+  }
+  std::error_code error;
+  std::filesystem::rename(fresh, path, error);  // replaces an existing file, also on Windows
+  if (error) {
+    std::filesystem::remove(fresh, ignored);
+    return false;
+  }
+  return true;
+}
+
+std::filesystem::path absoluteSettingsPath(const std::filesystem::path& relative) {
+  std::error_code error;
+  std::filesystem::path absolute = std::filesystem::absolute(relative, error);
+  return error ? relative : absolute;
+}
+
+}  // namespace outline

@@ -1,0 +1,228 @@
+// Tests of the outline's settings file: its four-line format over bytes, absurd contents, and the
+// file replacement that keeps the old file when writing fails.
+#include "outline_settings.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <string>
+
+namespace outline {
+namespace {
+
+constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+
+struct ParseCase {
+  const char* label;
+  const char* file;  // null: no file
+  std::int32_t x, y;
+  const char* size;
+  const char* foreground;
+  const char* background;
+};
+
+const ParseCase kParseCases[] = {
+    {"no file", nullptr, 600, 100, "400x600", "0 0 0", "255 255 255"},
+    {"empty file", "", 600, 100, "400x600", "0 0 0", "255 255 255"},
+    {"CR LF lines", "12,34\r\n300x200\r\n1 2 3\r\n4 5 6\r\n", 12, 34, "300x200", "1 2 3", "4 5 6"},
+    {"LF lines", "12,34\n300x200\n1 2 3\n4 5 6\n", 12, 34, "300x200", "1 2 3", "4 5 6"},
+    {"lone CR lines", "12,34\r300x200\r1 2 3\r4 5 6", 12, 34, "300x200", "1 2 3", "4 5 6"},
+    {"CR CR LF is an empty line", "12,34\r\r\n300x200\r\n1 2 3\r\n", 12, 34, "", "300x200",
+     "1 2 3"},
+    {"negative x", "-1250,80\r\n400x600\r\n0 0 0\r\n255 255 255\r\n", -1250, 80, "400x600", "0 0 0",
+     "255 255 255"},
+    {"first line without a comma", "600 100\r\n400x600\r\n0 0 0\r\n255 255 255\r\n", 0, 0,
+     "400x600", "0 0 0", "255 255 255"},
+    {"one line only", "10,20\r\n", 10, 20, "", "", ""},
+    {"nothing trimmed but the line end", " 7 , -3 \r\n 400x600\r\n 1 1 1 \r\n\t2\r\n", 7, -3,
+     "400x600", " 1 1 1 ", "\t2"},
+    {"size of x", "1,2\r\nx\r\n0 0 0\r\n1 1 1\r\n", 1, 2, "400x600", "0 0 0", "1 1 1"},
+    {"negative size", "1,2\r\n-5x-5\r\n", 1, 2, "400x600", "", ""},
+    {"absurd size", "1,2\r\n99999x99999\r\n", 1, 2, "400x600", "", ""},
+    {"zero size", "1,2\r\n0x600\r\n", 1, 2, "400x600", "", ""},
+    {"junk colours kept", "1,2\r\n640x480\r\nblue\r\n#zz\x01\r\n", 1, 2, "640x480", "blue",
+     "#zz\x01"},
+    {"numbers beyond 32 bits", "99999999999,-99999999999\r\n", kMax, kMin, "", "", ""},
+    {"digits then junk", "12abc,7x\r\n", 12, 7, "", "", ""},
+    {"no digits", "abc,\r\n", 0, 0, "", "", ""},
+    {"placement code x", "65535,10\r\n", 600, 100, "", "", ""},
+    {"placement code y", "10,65528\r\n", 600, 100, "", "", ""},
+    {"just below the placement codes", "65527,10\r\n", 65527, 10, "", "", ""},
+};
+
+TEST(OutlineSettingsParse, TableOfFiles) {
+  for (const ParseCase& c : kParseCases) {
+    std::string bytes = c.file ? c.file : "";
+    OutlineSettings s = parseOutlineSettings(c.file ? &bytes : nullptr);
+    EXPECT_EQ(s.windowX, c.x) << c.label;
+    EXPECT_EQ(s.windowY, c.y) << c.label;
+    EXPECT_EQ(s.windowSize, c.size) << c.label;
+    EXPECT_EQ(s.treeForeground, c.foreground) << c.label;
+    EXPECT_EQ(s.treeBackground, c.background) << c.label;
+  }
+}
+
+TEST(OutlineSettingsParse, PositionNumbers) {
+  struct {
+    const char* text;
+    std::int32_t value;
+  } const cases[] = {
+      {"", 0},
+      {"0", 0},
+      {"42", 42},
+      {"   42", 42},
+      {"+42", 42},
+      {"-42", -42},
+      {"- 42", 0},
+      {"4 2", 4},
+      {"\t42", 0},
+      {"2147483647", kMax},
+      {"2147483648", kMax},
+      {"-2147483648", kMin},
+      {"-2147483649", kMin},
+      {"000000000000000000000000000012", 12},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(parsePositionNumber(c.text), c.value) << c.text;
+}
+
+TEST(OutlineSettingsParse, MegabyteLinesNeitherCrashNorHang) {
+  std::string huge(1 << 20, '7');
+  std::string file = huge + "," + huge + "\r\n" + huge + "x" + huge + "\r\n" + huge + "\r\n" +
+                     std::string(1 << 20, '\0') + "\r\n";
+  OutlineSettings s = parseOutlineSettings(&file);
+  EXPECT_EQ(s.windowX, kMax);
+  EXPECT_EQ(s.windowY, kMax);
+  EXPECT_EQ(s.windowSize, "400x600");
+  EXPECT_EQ(s.treeForeground, huge);
+  EXPECT_EQ(s.treeBackground.size(), std::size_t{1} << 20);
+}
+
+// Every prefix of a good file parses, and the lines it holds so far are the good file's lines.
+TEST(OutlineSettingsParse, EveryPrefixOfAGoodFile) {
+  const std::string good = "-20,30\r\n500x700\r\n10 20 30\r\n200 210 220\r\n";
+  for (std::size_t n = 0; n <= good.size(); ++n) {
+    std::string prefix = good.substr(0, n);
+    std::string lines[4];
+    splitSettingsLines(prefix, lines, 4);
+    std::string full[4];
+    splitSettingsLines(good, full, 4);
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_EQ(full[i].compare(0, lines[i].size(), lines[i]), 0) << "prefix " << n;
+    }
+    OutlineSettings s = parseOutlineSettings(&prefix);
+    // A size cut short is either a shorter good size ("500x7") or replaced by the default.
+    EXPECT_TRUE(s.windowSize == "400x600" || std::string("500x700").starts_with(s.windowSize))
+        << "prefix " << n << ": " << s.windowSize;
+    if (s.windowSize.ends_with("x")) ADD_FAILURE() << "half a size let through: " << n;
+  }
+}
+
+TEST(OutlineSettingsFormat, FourLinesEachWithOneCrLf) {
+  EXPECT_EQ(formatOutlineSettings("-3,4", "400x600", "0 0 0", "255 255 255"),
+            "-3,4\r\n400x600\r\n0 0 0\r\n255 255 255\r\n");
+  EXPECT_EQ(formatOutlineSettings("", "", "", ""), "\r\n\r\n\r\n\r\n");
+}
+
+TEST(OutlineSettingsFormat, WhatIsWrittenReadsBack) {
+  std::string bytes = formatOutlineSettings("-800,-20", "320x240", "12 34 56", "oddly written");
+  OutlineSettings s = parseOutlineSettings(&bytes);
+  EXPECT_EQ(s.windowX, -800);
+  EXPECT_EQ(s.windowY, -20);
+  EXPECT_EQ(s.windowSize, "320x240");
+  EXPECT_EQ(s.treeForeground, "12 34 56");
+  EXPECT_EQ(s.treeBackground, "oddly written");
+}
+
+class OutlineSettingsFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ =
+        std::filesystem::temp_directory_path() /
+        ("outline_settings_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+         "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+
+  static std::string slurp(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  }
+  static void put(const std::filesystem::path& p, const std::string& bytes) {
+    std::ofstream out(p, std::ios::binary);
+    out << bytes;
+  }
+
+  std::filesystem::path dir_;
+};
+
+TEST_F(OutlineSettingsFile, MissingFileReadsAsNone) {
+  EXPECT_FALSE(readSettingsFile(dir_ / "none.cfg").has_value());
+}
+
+TEST_F(OutlineSettingsFile, ReadIsByteExact) {
+  const std::string bytes = "1,2\r\n3x4\r\n\r\n\x00\xff\r\n";
+  put(dir_ / "a.cfg", bytes);
+  auto read = readSettingsFile(dir_ / "a.cfg");
+  ASSERT_TRUE(read.has_value());
+  EXPECT_EQ(*read, bytes);
+}
+
+TEST_F(OutlineSettingsFile, ReplaceWritesBytesAndLeavesNoTemporary) {
+  const std::filesystem::path file = dir_ / "norvikOutline.cfg";
+  put(file, "old\r\n");
+  const std::string bytes = formatOutlineSettings("5,6", "100x200", "0 0 0", "9 9 9");
+  ASSERT_TRUE(replaceSettingsFile(file, bytes));
+  EXPECT_EQ(slurp(file), bytes);
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "norvikOutline.cfg.new"));
+  ASSERT_TRUE(replaceSettingsFile(file, "second"));
+  EXPECT_EQ(slurp(file), "second");
+}
+
+TEST_F(OutlineSettingsFile, FailedWriteKeepsTheOldFile) {
+  const std::filesystem::path file = dir_ / "norvikOutline.cfg";
+  const std::string old = "1,1\r\n2x2\r\n7 7 7\r\n8 8 8\r\n";
+  put(file, old);
+  // The new file cannot be created where a directory of its name stands.
+  std::filesystem::create_directory(dir_ / "norvikOutline.cfg.new");
+  EXPECT_FALSE(replaceSettingsFile(file, "new contents"));
+  EXPECT_EQ(slurp(file), old);
+}
+
+TEST_F(OutlineSettingsFile, FailedRenameKeepsTheOldTargetAndRemovesTheNewFile) {
+  // The target is a non-empty directory: the rename cannot replace it.
+  const std::filesystem::path target = dir_ / "taken";
+  std::filesystem::create_directories(target / "inside");
+  EXPECT_FALSE(replaceSettingsFile(target, "bytes"));
+  EXPECT_TRUE(std::filesystem::is_directory(target / "inside"));
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "taken.new"));
+}
+
+TEST_F(OutlineSettingsFile, NoFolderNothingStored) {
+  EXPECT_FALSE(replaceSettingsFile(dir_ / "missing" / "norvikOutline.cfg", "x"));
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "missing"));
+}
+
+TEST_F(OutlineSettingsFile, AbsolutePathSurvivesAChangeOfDirectory) {
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::create_directories(dir_ / "plugins");
+  std::filesystem::create_directories(dir_ / "elsewhere");
+  std::filesystem::current_path(dir_);
+  const std::filesystem::path fixed = absoluteSettingsPath(kSettingsFileName);
+  std::filesystem::current_path(dir_ / "elsewhere");
+  const bool stored = replaceSettingsFile(fixed, "7,8\r\n");
+  std::filesystem::current_path(before);
+  EXPECT_TRUE(fixed.is_absolute());
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(slurp(dir_ / "plugins" / "norvikOutline.cfg"), "7,8\r\n");
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "elsewhere" / "plugins"));
+}
+
+}  // namespace
+}  // namespace outline
