@@ -1,0 +1,75 @@
+// The declaration tree: one OutlineNode per declaration, nested as the source nests them, under
+// one root that stands for the document. Every node owns its sons; `parent` is a back link.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Node kinds: one bit per construct; #define nodes carry DefineFlag besides 0x1 or 0x2.
+namespace NodeKind {
+constexpr uint32_t Variable = 0x1;  // variable, constant, or field of a type, class or union
+constexpr uint32_t Function = 0x2;  // also a function-pointer variable, field, parameter, alias
+constexpr uint32_t Sub = 0x4;       // also a sub-pointer variable, field, parameter, alias
+constexpr uint32_t Property = 0x8;
+constexpr uint32_t Constructor = 0x10;
+constexpr uint32_t Destructor = 0x20;
+constexpr uint32_t Parameter = 0x40;  // of a procedure definition or of a #macro
+constexpr uint32_t Type = 0x80;
+constexpr uint32_t Enum = 0x100;
+constexpr uint32_t Union = 0x200;
+constexpr uint32_t Class = 0x400;
+constexpr uint32_t Include = 0x800;
+constexpr uint32_t EnumMember = 0x1000;
+constexpr uint32_t TypeAlias = 0x2000;
+constexpr uint32_t BasRoot = 0x4000;    // root of a document whose extension is "bas"
+constexpr uint32_t OtherRoot = 0x8000;  // root of any other document
+constexpr uint32_t Namespace = 0x10000;
+constexpr uint32_t Macro = 0x20000;
+constexpr uint32_t Scope = 0x40000;
+constexpr uint32_t DefineFlag = 0x80000;
+constexpr uint32_t DefineValue = 0x80001;
+constexpr uint32_t DefineWithParams = 0x80002;
+constexpr uint32_t Operator = 0x100000;
+constexpr uint32_t With = 0x200000;
+constexpr uint32_t Using = 0x400000;
+}  // namespace NodeKind
+
+// The root's tail: every block was closed, or at least one was left open.
+constexpr int32_t kTailAllClosed = 0x7FFFFFFF;
+constexpr int32_t kTailLeftOpen = 0x7FFFFFFE;
+
+struct OutlineNode {
+  int32_t sonCount = 0;            // number of sons
+  OutlineNode* parent = nullptr;   // the enclosing node; null for the root
+  std::vector<OutlineNode*> sons;  // owned, in the order the parser added them
+  std::string name;                // declared name (with bounds for arrays, Owner.name, ...)
+  uint32_t kind = 0;               // one of NodeKind
+  std::string prot;                // "", "public", "private", "protected" or "shared"
+  std::string type;                // type text, parameter text, condition text, ...
+  std::string base;                // base after extends; start of a var initialiser
+  int32_t line = 0;                // 1-based line of the declaration; 0 for the root
+  int32_t tail = 0;                // closing line of a block; = line for a leaf; see kTail*
+};
+
+// A free-standing node with no sons and no parent. A tail of -1 becomes `line`.
+OutlineNode* newNode(std::string_view name, uint32_t kind, std::string_view prot,
+                     std::string_view type, std::string_view base, int32_t line, int32_t tail);
+
+// Creates a node as newNode does and appends it to parent's sons. REQUIRES: parent not null.
+OutlineNode* addSon(OutlineNode* parent, std::string_view name, uint32_t kind,
+                    std::string_view prot, std::string_view type, std::string_view base,
+                    int32_t line, int32_t tail);
+
+// The son at a 0-based index, or null when the index is not below sonCount (or node is null).
+OutlineNode* sonAt(const OutlineNode* node, int32_t index);
+
+// The number of sons (0 for null).
+int32_t sonCount(const OutlineNode* node);
+
+// Sets tail to line when line > 0; returns the parent (null for the root).
+OutlineNode* closeBlock(OutlineNode* node, int32_t line);
+
+// Releases a node and everything below it, without recursion (any depth is safe). Null is ignored.
+void destroyTree(OutlineNode* node);

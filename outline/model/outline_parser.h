@@ -1,0 +1,64 @@
+// The declaration parser: reads the token list once, front to back, and builds the declaration
+// tree. It is not a grammar: it recognises the statements that declare something, reads just
+// enough of each to fill one node, and steps over everything else. It never reports an error.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "outline_node.h"
+#include "token.h"
+
+struct OutlineParser {
+  OutlineNode* current = nullptr;            // the open block that receives new nodes
+  const Token* tokens = nullptr;             // first token of the installed list; not owned
+  int32_t count = 0;                         // number of installed tokens
+  int32_t position = 0;                      // index of the current token
+  Token sentinel{TokenKind::Equals, 0, {}};  // read beyond either end of the list
+  std::string condition;   // branch of the last #ifdef/#ifndef/#else; kept across parses
+  int32_t paramDepth = 0;  // nesting of parameter lists being read (bounded, see readParams)
+};
+
+// Installs a token list and resets the position to 0.
+void setTokens(OutlineParser& parser, const Token* first, int32_t count);
+
+// Builds a new tree from the installed tokens and returns its root; the caller owns it. The
+// document name gives the root's name (backslashes turned into "/") and kind (by extension).
+OutlineNode* parse(OutlineParser& parser, std::string_view documentName);
+
+// Cursor. Every read beyond the list yields the sentinel (kind 0, empty text, line 0).
+const Token& currentToken(const OutlineParser& parser);
+const Token& previousToken(const OutlineParser& parser);
+const Token& nextToken(const OutlineParser& parser);
+const Token& tokenAfterNext(const OutlineParser& parser);
+void advance(OutlineParser& parser);  // moves on by one unless the position equals the count
+
+// Procedure and operator headers. `declarationMode` makes the node a closed leaf; `prot` is
+// stored in the node. Each returns whether it read a header; callers may ignore the result.
+bool readProcedure(OutlineParser& parser, bool declarationMode, std::string_view prot);
+bool readOperator(OutlineParser& parser, bool declarationMode, std::string_view prot);
+// REQUIRES: current token "(". Returns the parameter text; in definition mode also adds one
+// parameter node per parameter to the current node.
+std::string readParams(OutlineParser& parser, bool declarationMode);
+// Called just after `as`: makes a procedure-pointer node named `name` when a sub or function
+// type follows, and returns whether it did.
+bool readProcedurePointer(OutlineParser& parser, std::string_view name, int32_t line);
+
+// Types, classes, unions and enumerations.
+bool readTypeHead(OutlineParser& parser, bool classMode);
+void readTypeBody(OutlineParser& parser, uint32_t blockKind);
+bool readEnum(OutlineParser& parser);
+void readEnumMembers(OutlineParser& parser);
+
+// Variable statements: dim, redim, static, common, const; and var.
+bool readDim(OutlineParser& parser);
+bool readVar(OutlineParser& parser);
+
+// Preprocessor lines. REQUIRES: current token "#".
+void readDirective(OutlineParser& parser);
+
+// Shared reading rules.
+std::string readTypeName(OutlineParser& parser);  // leaves the position on the type's last token
+std::string readBounds(OutlineParser& parser);    // "(0 to 9,1 to 3)", "()" or ""
+void skipInitialiser(OutlineParser& parser);      // after "=": up to "," or end of statement
