@@ -1,0 +1,33 @@
+// hardcopy_state.h: the print plug-in's module state and its actions.
+//
+// All of it lives in this one record; the frame keeps hostRecord. Actions are IUP callbacks.
+#ifndef PRINT_HARDCOPY_STATE_H
+#define PRINT_HARDCOPY_STATE_H
+
+#include <iup.h>
+
+namespace hardcopy {
+
+struct HardcopyState {
+  Ihandle* pageSetupDialog = nullptr;  // the page-setup dialog while it exists
+};
+
+extern HardcopyState state;
+
+// Print action (toolbar button and File-menu item): copies the stored settings onto the active
+// editor's print attributes and prints. Does nothing without an open document. IUP_DEFAULT.
+int printDocument(Ihandle* self);
+
+// Page-setup action (File-menu item): builds the dialog and shows it modally. It needs no open
+// document. IUP_DEFAULT.
+int openPageSetup(Ihandle* self);
+
+// OK: stores every field under its key in group "Print" and destroys the dialog. IUP_IGNORE.
+int storePageSetup(Ihandle* self);
+
+// Cancel and the dialog's close box: destroys the dialog, stores nothing. IUP_IGNORE.
+int cancelPageSetup(Ihandle* self);
+
+}  // namespace hardcopy
+
+#endif  // PRINT_HARDCOPY_STATE_H
