@@ -1,9 +1,8 @@
-// outline_icons.cpp: names and palettes of the outline's 35 icons, and their registration.
+// outline_icons.cpp: names and palettes of the outline's 35 icons, as data.
 //
-// The pixels live in outline_icon_pixels.cpp; this file pairs them with their palettes.
+// The pixels live in outline_icon_pixels.cpp, the registration with the toolkit in
+// outline_icon_register.cpp.
 #include "outline_icons.h"
-
-#include <iup.h>
 
 namespace outline {
 
@@ -52,20 +51,6 @@ void iconPixelBytes(int index, unsigned char* bytes) {
     for (int x = 0; x < kIconSide; ++x) {
       bytes[y * kIconSide + x] = static_cast<unsigned char>(kIconPixels[index].rows[y][x] - '0');
     }
-  }
-}
-
-void registerOutlineIcons() {
-  static const char* const kEntryNames[8] = {"0", "1", "2", "3", "4", "5", "6", "7"};
-  unsigned char bytes[kIconSide * kIconSide];
-  for (int i = 0; i < kIconCount; ++i) {
-    iconPixelBytes(i, bytes);  // IupImage copies the pixels
-    Ihandle* image = IupImage(kIconSide, kIconSide, bytes);
-    if (image == nullptr) continue;
-    for (int entry = 0; entry < 8; ++entry) {
-      IupSetAttribute(image, kEntryNames[entry], kOutlineIcons[i].palette[entry]);  // literals
-    }
-    IupSetHandle(kOutlineIcons[i].name, image);
   }
 }
 
