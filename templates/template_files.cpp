@@ -132,14 +132,14 @@ class PlatformFileSystem final : public FileSystem {
 #endif
   }
 
-  bool hasEntry(const std::string& folder, std::string_view name) override {
+  bool hasFolder(const std::string& folder, std::string_view name) override {
 #if defined(_WIN32)
     WIN32_FIND_DATAA entry;
     HANDLE search = ::FindFirstFileA((folder + "\\*").c_str(), &entry);
     if (search == INVALID_HANDLE_VALUE) return false;
     bool found = false;
     do {
-      found = name == entry.cFileName;
+      found = name == entry.cFileName && (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
     } while (!found && ::FindNextFileA(search, &entry));
     ::FindClose(search);
     return found;
@@ -153,7 +153,7 @@ class PlatformFileSystem final : public FileSystem {
       found = name == entry->d_name;
     }
     ::closedir(listing);
-    return found;
+    return found && isFolder(folder + "/" + std::string(name));
 #endif
   }
 

@@ -86,7 +86,7 @@ bool ensureTemplateFolder(const TemplateStore& store) {
   // the move was not possible (so a "TEMPLATES" elsewhere is never taken for it).
   std::string where = ".";
   if (!plugins.empty() && !guard.moveTo(plugins)) where = plugins;
-  if (store.files->hasEntry(where, "TEMPLATES")) return true;
+  if (store.files->hasFolder(where, "TEMPLATES")) return true;
   std::string folder = store.convertPath(templateFolderPath(store));
   if (folder.empty() || store.files->makeFolder(folder) == FolderMade::failed) {
     printStoreLine(kFolderFailedLine);
