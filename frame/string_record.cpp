@@ -17,7 +17,12 @@ bool isTemporaryRecord(const StringRecord* record) {
 
 std::string_view recordBytes(const StringRecord* record) {
   if (record == nullptr || record->data == nullptr) return {};
-  return {record->data, recordLength(record)};
+  std::size_t length = recordLength(record);
+  // A positive capacity bounds what was allocated: a length beyond it is not believed.
+  if (record->capacity > 0 && static_cast<std::size_t>(record->capacity) < length) {
+    length = static_cast<std::size_t>(record->capacity);
+  }
+  return {record->data, length};
 }
 
 StringRecord ordinaryRecord(std::string& text) {

@@ -24,7 +24,8 @@ inline constexpr std::size_t kMaxRecordLength = 0x7FFFFFFFu;
 std::size_t recordLength(const StringRecord* record);
 // True when the record is temporary (top bit of length set).
 bool isTemporaryRecord(const StringRecord* record);
-// The record's bytes without copying; empty for a null record or null data.
+// The record's bytes without copying; empty for a null record or null data, and never more than
+// a positive capacity (a record whose length exceeds what it says it allocated is cut there).
 std::string_view recordBytes(const StringRecord* record);
 
 // An ordinary record over `text` (whose bytes stay owned by the string): data is null for an

@@ -1,0 +1,24 @@
+// replace_string_export.cpp: MISC_REPLACE_STRING_PROC, the string replacement that
+// plug_join_lines exports for other modules.
+//
+// Five arguments of 32 bits on i386 (20 bytes, removed by the callee: stdcall). The records come
+// from other modules and are never trusted: a null record or null data is the empty text, the
+// temporary flag is masked off, and no byte past the length (or a smaller positive capacity) is
+// read. The records are only read, never changed or released. The result is a new temporary
+// record (malloc) that the caller takes over.
+#include <cstdint>
+
+#include "frame.h"
+#include "replace_string.h"
+
+PLUGIN_EXPORT frame::StringRecord* HOST_STDCALL MISC_REPLACE_STRING_PROC(
+    const frame::StringRecord* text, const frame::StringRecord* pattern,
+    const frame::StringRecord* replacement, std::int32_t start, std::int32_t repeat) {
+  std::string_view textBytes = frame::recordBytes(text);
+  // A result that would not fit a record's 31-bit length gives the text back unchanged.
+  std::optional<std::string> result = cleanup::replaceString(textBytes, frame::recordBytes(pattern),
+                                                             frame::recordBytes(replacement), start,
+                                                             repeat, frame::kMaxRecordLength);
+  if (!result) return frame::makeTemporaryRecord(textBytes);
+  return frame::makeTemporaryRecord(*result);
+}
