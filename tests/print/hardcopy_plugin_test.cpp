@@ -1,0 +1,387 @@
+// hardcopy_plugin_test.cpp: plug_hardcopy loaded into a hand-built host: where it installs
+// itself, the page-setup dialog answered through the driver's popup handler, and the print
+// jobs the editor control records.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <iup.h>
+#include <iup_config.h>
+#include <iup_driver.h>
+#include <iup_scintilla.h>
+
+#include "hand_built_host.h"
+
+namespace hardcopy_test {
+namespace {
+
+class ToolkitEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    IupOpen(nullptr, nullptr);
+    IupScintillaOpen();
+  }
+  void TearDown() override { IupClose(); }
+};
+const auto* const environment = ::testing::AddGlobalTestEnvironment(new ToolkitEnvironment);
+
+frame::InitPluginProc initProc() {
+  static const frame::InitPluginProc proc = loadInitProc(HARDCOPY_PLUGIN_PATH);
+  return proc;
+}
+
+// Answers every modal dialog with `answer` while it lives.
+class PopupAnswer {
+ public:
+  explicit PopupAnswer(std::function<void(Ihandle*)> answer) : answer_(std::move(answer)) {
+    IupDriverSetPopupHandler(&PopupAnswer::dispatch, this);
+  }
+  ~PopupAnswer() { IupDriverSetPopupHandler(nullptr, nullptr); }
+  int shown() const { return shown_; }
+
+ private:
+  static void dispatch(Ihandle* dialog, void* self) {
+    auto* answer = static_cast<PopupAnswer*>(self);
+    ++answer->shown_;
+    answer->answer_(dialog);
+  }
+  std::function<void(Ihandle*)> answer_;
+  int shown_ = 0;
+};
+
+const char* const kKeys[] = {"ml", "mr", "mt", "mb", "u", "ww", "c", "mg"};
+const char* const kFields[] = {"mlprint", "mrprint", "mtprint", "mbprint",
+                               "uprint",  "wwprint", "cprint",  "mgprint"};
+
+std::string text(const char* value) {
+  return value == nullptr ? "(null)" : value;
+}
+
+std::string stored(Ihandle* settings, const char* key) {
+  return text(IupConfigGetVariableStr(settings, "Print", key));
+}
+
+std::string fieldValue(Ihandle* dialog, const char* name) {
+  Ihandle* field = IupGetDialogChild(dialog, name);
+  return field == nullptr ? "(no field)" : text(IupGetAttribute(field, "VALUE"));
+}
+
+void press(Ihandle* dialog, const char* title) {
+  Ihandle* button = findByTitle(dialog, title);
+  ASSERT_NE(button, nullptr) << "no button " << title;
+  IupDriverActivate(button);
+}
+
+class Hardcopy : public ::testing::Test {
+ protected:
+  void SetUp() override { IupDriverClearPrintJobs(); }
+
+  // Installs the plug-in into `host` and returns INITPLUGINPROC's result.
+  int install(HandBuiltHost& host) {
+    frame::InitPluginProc init = initProc();
+    if (init == nullptr) return -1;
+    return init(host.record(), 0, 0, 0);
+  }
+  Ihandle* fileItem(HandBuiltHost& host, const char* title) {
+    return findByTitle(host.fileMenu(), title);
+  }
+  void openPageSetup(HandBuiltHost& host) {
+    Ihandle* item = fileItem(host, "Page setup");
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(IupDriverActivate(item), IUP_DEFAULT);
+  }
+  void print(HandBuiltHost& host) {
+    Ihandle* item = fileItem(host, "Print");
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(IupDriverActivate(item), IUP_DEFAULT);
+  }
+};
+
+struct PlacementCase {
+  int toolbarChildren;
+  int expectedIndex;
+};
+
+TEST_F(Hardcopy, ButtonBecomesTheTenthChildOrTheFirst) {
+  const PlacementCase cases[] = {{9, 0}, {10, 9}, {12, 9}};
+  for (const PlacementCase& c : cases) {
+    HostShape shape;
+    shape.toolbarChildren = c.toolbarChildren;
+    HandBuiltHost host(shape);
+    Ihandle* formerTenth = IupGetChild(host.toolbar(), 9);
+    ASSERT_EQ(install(host), 1) << c.toolbarChildren << " children";
+    ASSERT_EQ(IupGetChildCount(host.toolbar()), c.toolbarChildren + 1);
+    Ihandle* button = IupGetChild(host.toolbar(), c.expectedIndex);
+    EXPECT_EQ(text(IupGetAttribute(button, "IMAGE")), "printicon") << c.toolbarChildren;
+    EXPECT_EQ(text(IupGetAttribute(button, "TIP")), "Print");
+    EXPECT_EQ(text(IupGetAttribute(button, "FLAT")), "Yes");
+    EXPECT_EQ(text(IupGetAttribute(button, "CANFOCUS")), "No");
+    if (formerTenth != nullptr) {
+      EXPECT_EQ(IupGetChild(host.toolbar(), 10), formerTenth) << c.toolbarChildren;
+    }
+    EXPECT_NE(IupGetHandle("printicon"), nullptr);
+  }
+}
+
+TEST_F(Hardcopy, FileMenuOfOneEntryEndsWithPageSetupPrintThatEntry) {
+  HandBuiltHost host;
+  ASSERT_EQ(install(host), 1);
+  std::vector<std::string> titles;
+  for (int i = 0; i < IupGetChildCount(host.fileMenu()); ++i) {
+    titles.push_back(text(IupGetAttribute(IupGetChild(host.fileMenu(), i), "TITLE")));
+  }
+  EXPECT_EQ(titles, (std::vector<std::string>{"Page setup", "Print", "host entry 0"}));
+}
+
+TEST_F(Hardcopy, RefusedInstallations) {
+  EXPECT_EQ(initProc()(nullptr, 0, 0, 0), 0);
+  {
+    HostShape shape;
+    shape.withToolbar = false;
+    HandBuiltHost host(shape);
+    EXPECT_EQ(install(host), 0);
+    EXPECT_EQ(IupGetChildCount(host.fileMenu()), 1) << "menus stay untouched";
+    EXPECT_EQ(IupGetChildCount(host.toolbar()), 12);
+  }
+  {
+    HostShape shape;
+    shape.withMenuBar = false;
+    HandBuiltHost host(shape);
+    EXPECT_EQ(install(host), 0);
+    EXPECT_EQ(IupGetChildCount(host.toolbar()), 13) << "the button stays";
+    EXPECT_EQ(IupGetChildCount(host.fileMenu()), 1);
+  }
+}
+
+TEST_F(Hardcopy, FreshConfigurationShowsDefaultsAndOkStoresThem) {
+  HandBuiltHost host;
+  ASSERT_EQ(install(host), 1);
+  std::vector<std::string> shown;
+  Ihandle* shownDialog = nullptr;
+  PopupAnswer answer([&](Ihandle* dialog) {
+    shownDialog = dialog;
+    for (const char* name : kFields)
+      shown.push_back(fieldValue(dialog, name));
+    EXPECT_EQ(text(IupGetAttribute(dialog, "TITLE")), "Page setup");
+    EXPECT_NE(IupGetAttributeHandle(dialog, "PARENTDIALOG"), nullptr);
+    press(dialog, "OK");
+  });
+  openPageSetup(host);
+  ASSERT_EQ(answer.shown(), 1);
+  EXPECT_EQ(shown, (std::vector<std::string>{"0", "0", "0", "0", "2", "2", "1", "0"}));
+  std::vector<std::string> kept;
+  for (const char* key : kKeys)
+    kept.push_back(stored(host.settings(), key));
+  EXPECT_EQ(kept, (std::vector<std::string>{"0", "0", "0", "0", "2", "2", "1", "0"}));
+  EXPECT_FALSE(IupDriverIsElement(shownDialog)) << "OK destroys the dialog";
+}
+
+TEST_F(Hardcopy, GridHoldsLabelsThenFieldsInRowOrder) {
+  HandBuiltHost host;
+  ASSERT_EQ(install(host), 1);
+  PopupAnswer answer([&](Ihandle* dialog) {
+    Ihandle* grid = IupGetParent(IupGetDialogChild(dialog, "mlprint"));
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(IupGetChildCount(grid), 16);
+    const char* labels[] = {"Left margin", "Right margin", "Top margin", "Bottom margin",
+                            "Units",       "Word wrap",    "Colour",     "Magnification"};
+    for (int row = 0; row < 8; ++row) {
+      EXPECT_EQ(text(IupGetAttribute(IupGetChild(grid, row), "TITLE")), labels[row]) << row;
+      EXPECT_EQ(text(IupGetAttribute(IupGetChild(grid, 8 + row), "NAME")), kFields[row]) << row;
+    }
+    EXPECT_EQ(text(IupGetAttribute(grid, "ORIENTATION")), "VERTICAL");
+    EXPECT_EQ(text(IupGetAttribute(grid, "NUMDIV")), "8");
+    Ihandle* spin = IupGetDialogChild(dialog, "mgprint");
+    EXPECT_EQ(text(IupGetAttribute(spin, "SPINMIN")), "-10");
+    EXPECT_EQ(text(IupGetAttribute(spin, "SPINMAX")), "10");
+    Ihandle* colours = IupGetDialogChild(dialog, "cprint");
+    EXPECT_EQ(IupGetInt(colours, "COUNT"), 4);
+    EXPECT_EQ(text(IupGetAttribute(colours, "3")), "Black on white");
+    press(dialog, "Cancel");
+  });
+  openPageSetup(host);
+  EXPECT_EQ(answer.shown(), 1);
+}
+
+TEST_F(Hardcopy, MissingItemCaptionKeepsTheLaterItems) {
+  HandBuiltHost host;
+  IupConfigSetVariableStr(host.pluginCaptions(), "english", "plug_hardcopypix", nullptr);
+  ASSERT_EQ(install(host), 1);
+  PopupAnswer answer([&](Ihandle* dialog) {
+    Ihandle* units = IupGetDialogChild(dialog, "uprint");
+    EXPECT_EQ(IupGetInt(units, "COUNT"), 3);
+    EXPECT_EQ(text(IupGetAttribute(units, "1")), "");
+    EXPECT_EQ(text(IupGetAttribute(units, "3")), "Centimetres");
+    EXPECT_EQ(fieldValue(dialog, "uprint"), "2");
+    press(dialog, "OK");
+  });
+  openPageSetup(host);
+  EXPECT_EQ(stored(host.settings(), "u"), "2");
+}
+
+TEST_F(Hardcopy, ThirdUnitPrintsInCentimetres) {
+  HandBuiltHost host;
+  ASSERT_EQ(install(host), 1);
+  PopupAnswer answer([&](Ihandle* dialog) {
+    IupDriverListSelect(IupGetDialogChild(dialog, "uprint"), 3);
+    press(dialog, "OK");
+  });
+  openPageSetup(host);
+  EXPECT_EQ(stored(host.settings(), "u"), "3");
+  host.openDocument("10 print \"hello\"\n");
+  print(host);
+  ASSERT_EQ(IupDriverPrintJobCount(), 1);
+  EXPECT_EQ(text(IupDriverPrintJobText(0)), "10 print \"hello\"\n");
+  EXPECT_EQ(text(IupDriverPrintJobName(0)), "");
+  EXPECT_EQ(text(IupDriverPrintJobAttribute(0, "PRINTMARGINUNITS")), "CM");
+  EXPECT_EQ(text(IupDriverPrintJobAttribute(0, "PRINTMARGINLEFT")), "0");
+  EXPECT_EQ(text(IupDriverPrintJobAttribute(0, "PRINTWORDWRAP")), "WORD");
+  EXPECT_EQ(text(IupDriverPrintJobAttribute(0, "PRINTCOLOR")), "NORMAL");
+  EXPECT_EQ(text(IupDriverPrintJobAttribute(0, "PRINTMAGNIFICATION")), "0");
+}
+
+TEST_F(Hardcopy, HandEditedUnitSetsNoUnitButTheRestApplies) {
+  HandBuiltHost host;
+  ASSERT_EQ(install(host), 1);
+  const char* values[][2] = {{"ml", "1.5"}, {"mr", "2"}, {"mt", "3"}, {"mb", "4"},
+                             {"u", "5"},    {"ww", "1"}, {"c", "3"},  {"mg", "-4"}};
+  for (auto& [key, value] : values)
+    IupConfigSetVariableStr(host.settings(), "Print", key, value);
+  Ihandle* editor = host.openDocument("x");
+  IupSetAttribute(editor, "PRINTMARGINUNITS", "CM");
+  print(host);
+  ASSERT_EQ(IupDriverPrintJobCount(), 1);
+  EXPECT_EQ(text(IupDriverPrintJobAttribute(0, "PRINTMARGINUNITS")), "CM") << "left as it was";
+  EXPECT_EQ(text(IupDriverPrintJobAttribute(0, "PRINTMARGINLEFT")), "1.5");
+  EXPECT_EQ(text(IupDriverPrintJobAttribute(0, "PRINTMARGINRIGHT")), "2");
+  EXPECT_EQ(text(IupDriverPrintJobAttribute(0, "PRINTMARGINTOP")), "3");
+  EXPECT_EQ(text(IupDriverPrintJobAttribute(0, "PRINTMARGINBOTTOM")), "4");
+  EXPECT_EQ(text(IupDriverPrintJobAttribute(0, "PRINTWORDWRAP")), "NONE");
+  EXPECT_EQ(text(IupDriverPrintJobAttribute(0, "PRINTCOLOR")), "BLACKONWHITE");
+  EXPECT_EQ(text(IupDriverPrintJobAttribute(0, "PRINTMAGNIFICATION")), "-4");
+}
+
+TEST_F(Hardcopy, KeysNeverStoredLeaveTheEditorAlone) {
+  HandBuiltHost host;
+  ASSERT_EQ(install(host), 1);
+  IupConfigSetVariableStr(host.settings(), "Print", "mt", "7");
+  Ihandle* editor = host.openDocument("x");
+  IupSetAttribute(editor, "PRINTMARGINLEFT", "9");
+  print(host);
+  ASSERT_EQ(IupDriverPrintJobCount(), 1);
+  EXPECT_EQ(text(IupDriverPrintJobAttribute(0, "PRINTMARGINLEFT")), "9");
+  EXPECT_EQ(text(IupDriverPrintJobAttribute(0, "PRINTMARGINTOP")), "7");
+}
+
+TEST_F(Hardcopy, EmptyStoredValuePrintsWhatTheDialogShowed) {
+  HandBuiltHost host;
+  ASSERT_EQ(install(host), 1);
+  IupConfigSetVariableStr(host.settings(), "Print", "ml", "");
+  IupConfigSetVariableStr(host.settings(), "Print", "u", "");
+  Ihandle* editor = host.openDocument("x");
+  IupSetAttribute(editor, "PRINTMARGINLEFT", "9");
+  IupSetAttribute(editor, "PRINTMARGINUNITS", "CM");
+  print(host);
+  ASSERT_EQ(IupDriverPrintJobCount(), 1);
+  EXPECT_EQ(text(IupDriverPrintJobAttribute(0, "PRINTMARGINLEFT")), "0");
+  EXPECT_EQ(text(IupDriverPrintJobAttribute(0, "PRINTMARGINUNITS")), "INCH");
+}
+
+TEST_F(Hardcopy, MagnificationReachesTheEditorWithinItsRange) {
+  HandBuiltHost host;
+  ASSERT_EQ(install(host), 1);
+  IupConfigSetVariableStr(host.settings(), "Print", "mg", "500");
+  host.openDocument("x");
+  print(host);
+  ASSERT_EQ(IupDriverPrintJobCount(), 1);
+  EXPECT_EQ(text(IupDriverPrintJobAttribute(0, "PRINTMAGNIFICATION")), "10");
+  EXPECT_EQ(stored(host.settings(), "mg"), "500") << "the stored text stays as typed";
+}
+
+TEST_F(Hardcopy, EditorKeepsItsOwnCopyOfEachValue) {
+  HandBuiltHost host;
+  ASSERT_EQ(install(host), 1);
+  IupConfigSetVariableStr(host.settings(), "Print", "ml", "12");
+  Ihandle* editor = host.openDocument("x");
+  print(host);
+  // The configuration frees its copy of "12" here; the editor must not have kept that pointer.
+  IupConfigSetVariableStr(host.settings(), "Print", "ml", "345");
+  EXPECT_EQ(text(IupGetAttribute(editor, "PRINTMARGINLEFT")), "12");
+}
+
+TEST_F(Hardcopy, CancelAndCloseStoreNothing) {
+  HandBuiltHost host;
+  ASSERT_EQ(install(host), 1);
+  IupConfigSetVariableStr(host.settings(), "Print", "ml", "5");
+  for (const char* how : {"Cancel", "close box"}) {
+    Ihandle* shownDialog = nullptr;
+    PopupAnswer answer([&](Ihandle* dialog) {
+      shownDialog = dialog;
+      IupSetAttribute(IupGetDialogChild(dialog, "mlprint"), "VALUE", "77");
+      IupSetAttribute(IupGetDialogChild(dialog, "mgprint"), "VALUE", "3");
+      IupDriverListSelect(IupGetDialogChild(dialog, "cprint"), 4);
+      if (std::string(how) == "Cancel") {
+        press(dialog, "Cancel");
+      } else {
+        IupDriverClose(dialog);
+      }
+    });
+    openPageSetup(host);
+    ASSERT_EQ(answer.shown(), 1) << how;
+    EXPECT_FALSE(IupDriverIsElement(shownDialog)) << how;
+    EXPECT_EQ(stored(host.settings(), "ml"), "5") << how;
+    for (const char* key : {"mr", "mt", "mb", "u", "ww", "c", "mg"}) {
+      EXPECT_EQ(stored(host.settings(), key), "(null)") << how << ": " << key;
+    }
+  }
+  // Reopening shows the stored values again.
+  std::string shownLeft;
+  PopupAnswer answer([&](Ihandle* dialog) {
+    shownLeft = fieldValue(dialog, "mlprint");
+    press(dialog, "Cancel");
+  });
+  openPageSetup(host);
+  EXPECT_EQ(shownLeft, "5");
+}
+
+TEST_F(Hardcopy, PageSetupWorksWithoutDocumentsWhilePrintDoesNothing) {
+  HandBuiltHost host;
+  ASSERT_EQ(install(host), 1);
+  PopupAnswer answer([&](Ihandle* dialog) {
+    IupSetAttribute(IupGetDialogChild(dialog, "mbprint"), "VALUE", "2.5");
+    press(dialog, "OK");
+  });
+  openPageSetup(host);
+  EXPECT_EQ(answer.shown(), 1);
+  EXPECT_EQ(stored(host.settings(), "mb"), "2.5");
+  print(host);
+  IupDriverActivate(IupGetChild(host.toolbar(), 9));
+  EXPECT_EQ(IupDriverPrintJobCount(), 0);
+}
+
+TEST_F(Hardcopy, StartPageActiveWithDocumentsOpenPrintsNothing) {
+  HandBuiltHost host;
+  ASSERT_EQ(install(host), 1);
+  IupConfigSetVariableStr(host.settings(), "Print", "ml", "1");
+  host.openDocument("x");
+  host.selectTab(0);
+  print(host);
+  EXPECT_EQ(IupDriverPrintJobCount(), 0);
+  EXPECT_EQ(IupGetGlobal("PRINTMARGINLEFT"), nullptr) << "nothing set on a null editor";
+}
+
+TEST_F(Hardcopy, ToolbarButtonPrintsTheActiveDocument) {
+  HandBuiltHost host;
+  ASSERT_EQ(install(host), 1);
+  host.openDocument("first");
+  host.openDocument("second");
+  host.selectTab(1);
+  EXPECT_EQ(IupDriverActivate(IupGetChild(host.toolbar(), 9)), IUP_DEFAULT);
+  ASSERT_EQ(IupDriverPrintJobCount(), 1);
+  EXPECT_EQ(text(IupDriverPrintJobText(0)), "first");
+}
+
+}  // namespace
+}  // namespace hardcopy_test
