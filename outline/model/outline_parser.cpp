@@ -1,0 +1,384 @@
+// The parser's frame: cursor, the parse entry, the statement dispatch loop with block ends, the
+// small block constructs (scope, with, namespace, using, declare) and the reading rules that the
+// readers share (type names, array bounds, initialisers).
+#include "outline_parser.h"
+
+#include "parser_rules.h"
+
+using namespace parser_rules;
+
+namespace {
+
+// The block words after `end` that close the innermost block, whatever its kind:
+// "sub foo ... end function" closes the sub.
+bool closesAnyBlock(TokenKind k) {
+  switch (k) {
+    case TokenKind::Sub:
+    case TokenKind::Function:
+    case TokenKind::Property:
+    case TokenKind::Operator:
+    case TokenKind::Constructor:
+    case TokenKind::Destructor:
+    case TokenKind::Type:
+    case TokenKind::Enum:
+    case TokenKind::Union:
+    case TokenKind::Scope:
+    case TokenKind::With:
+    case TokenKind::Class:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// private/protected/public, then a procedure header in definition mode when sub or function
+// follows ("private sub x"); the word alone does nothing more.
+void readAccessWord(OutlineParser& p) {
+  TokenKind word = currentToken(p).kind;
+  advance(p);
+  if (!is(p, TokenKind::Sub) && !is(p, TokenKind::Function)) return;
+  const char* prot = word == TokenKind::Private     ? "private"
+                     : word == TokenKind::Protected ? "protected"
+                                                    : "public";
+  readProcedure(p, false, prot);
+}
+
+// end KEYWORD: closes the innermost block for the block words, all levels of a dotted namespace
+// for "end namespace", and nothing for "end if", "end select" or a bare "end" (the word after
+// end is then left for the loop).
+void readBlockEnd(OutlineParser& p) {
+  advance(p);
+  const Token& keyword = currentToken(p);
+  if (closesAnyBlock(keyword.kind)) {
+    closeCurrent(p, keyword.line);
+    advance(p);
+  } else if (keyword.kind == TokenKind::Namespace) {
+    if (p.current->kind == NodeKind::Namespace) {
+      // The namespace's type holds its index within "namespace A.B.C": close that many more.
+      long levels = 0;
+      for (char c : p.current->type) {
+        if (c < '0' || c > '9' || levels > 0x7FFFFFF) break;
+        levels = levels * 10 + (c - '0');
+      }
+      for (long i = 0; i <= levels && closeBlock(p.current, -1) != nullptr; i++)
+        closeCurrent(p, keyword.line);
+    }
+    advance(p);
+  }
+}
+
+// scope, then an end of statement: opens an anonymous block ("scope x" opens nothing).
+void readScope(OutlineParser& p) {
+  advance(p);
+  if (!atEndOfStatement(p)) return;
+  p.current = addToCurrent(p, "", NodeKind::Scope, "", "", "", currentToken(p).line);
+}
+
+// with EXPRESSION: a block named after the expression's tokens joined. The first token after
+// with is taken even when it ends the statement.
+void readWith(OutlineParser& p) {
+  advance(p);
+  std::string name(currentToken(p).text);
+  advance(p);
+  name += collectToEndOfStatement(p);
+  p.current = addToCurrent(p, name, NodeKind::With, "", "", "", currentToken(p).line);
+}
+
+// namespace A.B.C: one nested block per part, each with its index as type, so that one
+// "end namespace" can close them all.
+void readNamespace(OutlineParser& p) {
+  advance(p);
+  if (!is(p, TokenKind::Identifier)) return;
+  std::string names = collectToEndOfStatement(p);
+  int32_t line = currentToken(p).line;
+  size_t start = 0;
+  for (int index = 0;; index++) {
+    size_t dot = names.find('.', start);
+    std::string_view part = std::string_view(names).substr(
+        start, dot == std::string::npos ? std::string::npos : dot - start);
+    p.current = addToCurrent(p, part, NodeKind::Namespace, "", std::to_string(index), "", line);
+    if (dot == std::string::npos) break;
+    start = dot + 1;
+  }
+}
+
+// using A.B, C: one leaf per dotted name; anything unexpected ends the statement's reading.
+void readUsing(OutlineParser& p) {
+  advance(p);
+  std::string name;
+  int32_t line = 0;
+  for (;;) {
+    while (is(p, TokenKind::Identifier)) {
+      name += currentToken(p).text;
+      line = currentToken(p).line;
+      advance(p);
+    }
+    if (is(p, TokenKind::Dot)) {
+      name += '.';
+      advance(p);
+    } else if (is(p, TokenKind::Comma)) {
+      addToCurrent(p, name, NodeKind::Using, "", "", "", line);
+      name.clear();
+      advance(p);
+    } else if (atEndOfStatement(p)) {
+      addToCurrent(p, name, NodeKind::Using, "", "", "", line);
+      advance(p);
+      return;
+    } else {
+      return;
+    }
+  }
+}
+
+// declare [static] [virtural] HEADER: a member declaration. The two storage words are skipped
+// in either order only while a type or class is the current block.
+void readDeclare(OutlineParser& p) {
+  advance(p);
+  if ((p.current->kind & (NodeKind::Type | NodeKind::Class)) != 0) {
+    if (skip(p, TokenKind::Static)) {
+      skip(p, TokenKind::Virtural);
+    } else if (skip(p, TokenKind::Virtural)) {
+      skip(p, TokenKind::Static);
+    }
+  }
+  switch (currentToken(p).kind) {
+    case TokenKind::Function:
+    case TokenKind::Sub:
+    case TokenKind::Constructor:
+    case TokenKind::Destructor:
+    case TokenKind::Property:
+      readProcedure(p, true, "");
+      break;
+    case TokenKind::Operator:
+      readOperator(p, true, "");
+      break;
+    default:
+      break;
+  }
+}
+
+// One turn of the dispatch loop: the current token selects a reader; every branch consumes at
+// least one token.
+void dispatch(OutlineParser& p) {
+  switch (currentToken(p).kind) {
+    case TokenKind::Private:
+    case TokenKind::Protected:
+    case TokenKind::Public:
+      readAccessWord(p);
+      break;
+    case TokenKind::Hash:
+      readDirective(p);
+      break;
+    case TokenKind::Const:
+    case TokenKind::Common:
+    case TokenKind::Static:
+    case TokenKind::Dim:
+    case TokenKind::ReDim:
+      readDim(p);
+      break;
+    case TokenKind::Var:
+      readVar(p);
+      break;
+    case TokenKind::Sub:
+      // "sub" NAME "," is a list, not a header.
+      if (nextIs(p, TokenKind::Identifier) && tokenAfterNext(p).kind == TokenKind::Comma) {
+        advance(p);
+      } else {
+        readProcedure(p, false, "");
+      }
+      break;
+    case TokenKind::Function:
+    case TokenKind::Property:
+    case TokenKind::Constructor:
+    case TokenKind::Destructor:
+      readProcedure(p, false, "");
+      break;
+    case TokenKind::Operator:
+      readOperator(p, false, "");
+      break;
+    case TokenKind::End:
+      readBlockEnd(p);
+      break;
+    case TokenKind::Type:
+    case TokenKind::Union:
+      readTypeHead(p, false);
+      break;
+    case TokenKind::Class:
+      readTypeHead(p, true);
+      break;
+    case TokenKind::Enum:
+      readEnum(p);
+      break;
+    case TokenKind::Scope:
+      readScope(p);
+      break;
+    case TokenKind::With:
+      readWith(p);
+      break;
+    case TokenKind::Namespace:
+      readNamespace(p);
+      break;
+    case TokenKind::Using:
+      // "print using" followed by a format string declares nothing.
+      if (nextIs(p, TokenKind::Identifier)) {
+        readUsing(p);
+      } else {
+        advance(p);
+      }
+      break;
+    case TokenKind::Declare:
+      readDeclare(p);
+      break;
+    case TokenKind::EndMacro:
+      closeCurrent(p, currentToken(p).line);
+      advance(p);
+      break;
+    default:
+      advance(p);
+      break;
+  }
+}
+
+}  // namespace
+
+void setTokens(OutlineParser& parser, const Token* first, int32_t count) {
+  parser.tokens = first;
+  parser.count = first == nullptr || count < 0 ? 0 : count;
+  parser.position = 0;
+}
+
+const Token& currentToken(const OutlineParser& parser) {
+  if (parser.position < 0 || parser.position >= parser.count) return parser.sentinel;
+  return parser.tokens[parser.position];
+}
+
+const Token& previousToken(const OutlineParser& parser) {
+  if (parser.position <= 0 || parser.position > parser.count) return parser.sentinel;
+  return parser.tokens[parser.position - 1];
+}
+
+const Token& nextToken(const OutlineParser& parser) {
+  if (parser.position < 0 || parser.position + 1 >= parser.count) return parser.sentinel;
+  return parser.tokens[parser.position + 1];
+}
+
+const Token& tokenAfterNext(const OutlineParser& parser) {
+  if (parser.position < 0 || parser.position + 2 >= parser.count) return parser.sentinel;
+  return parser.tokens[parser.position + 2];
+}
+
+void advance(OutlineParser& parser) {
+  if (parser.position < parser.count) parser.position++;
+}
+
+OutlineNode* parse(OutlineParser& parser, std::string_view documentName) {
+  size_t dot = documentName.rfind('.');
+  bool isBas = dot != std::string_view::npos && lowerAscii(documentName.substr(dot + 1)) == "bas";
+  std::string name(documentName);
+  for (char& c : name)
+    if (c == '\\') c = '/';
+
+  OutlineNode* root =
+      newNode(name, isBas ? NodeKind::BasRoot : NodeKind::OtherRoot, "", "", "", 0, kTailAllClosed);
+  parser.current = root;
+  parser.paramDepth = 0;
+  while (parser.position < parser.count)
+    dispatch(parser);
+  root->tail = parser.current == root ? kTailAllClosed : kTailLeftOpen;
+  parser.current = root;
+  return root;
+}
+
+std::string readTypeName(OutlineParser& p) {
+  if (is(p, TokenKind::Unsigned)) {
+    switch (nextToken(p).kind) {
+      case TokenKind::Byte:
+        advance(p);
+        return "ubyte";
+      case TokenKind::Short:
+        advance(p);
+        return "ushort";
+      case TokenKind::Integer:
+        advance(p);
+        return "uinteger";
+      case TokenKind::LongInt:
+        advance(p);
+        return "ulongint";
+      default:
+        advance(p);
+        break;
+    }
+  }
+  skip(p, TokenKind::Const);
+  TokenKind kind = currentToken(p).kind;
+  if (kind >= TokenKind::Byte && kind <= TokenKind::Any) return lowerAscii(currentToken(p).text);
+  if (kind != TokenKind::Identifier) return "";
+  // ns.Klass is one type name; the position ends on its last part.
+  std::string name;
+  while (nextIs(p, TokenKind::Dot)) {
+    name += currentToken(p).text;
+    advance(p);
+    name += '.';
+    advance(p);
+  }
+  name += currentToken(p).text;
+  return name;
+}
+
+std::string readBounds(OutlineParser& p) {
+  if (!is(p, TokenKind::LeftParen)) return "";
+  advance(p);
+  if (skip(p, TokenKind::RightParen)) return "()";
+  std::string text = "(";
+  int depth = 1;
+  while (!atEnd(p)) {
+    const Token& t = currentToken(p);
+    if (t.kind == TokenKind::RightParen) {
+      depth--;
+      advance(p);
+      text += ')';
+      if (depth == 0) break;
+    } else if (t.kind == TokenKind::LeftParen) {
+      depth++;
+      advance(p);
+      text += '(';
+    } else if (t.kind == TokenKind::To) {
+      text += " to ";
+      advance(p);
+    } else if (endsStatement(t)) {
+      advance(p);
+      return "";
+    } else {
+      text += t.text;
+      advance(p);
+    }
+  }
+  return text;
+}
+
+void skipInitialiser(OutlineParser& p) {
+  int parens = 0;
+  int braces = 0;
+  while (!atEnd(p) && !atEndOfStatement(p)) {
+    switch (currentToken(p).kind) {
+      case TokenKind::Comma:
+        if (parens == 0 && braces == 0) return;
+        break;
+      case TokenKind::LeftParen:
+        parens++;
+        break;
+      case TokenKind::RightParen:
+        parens--;
+        break;
+      case TokenKind::LeftBrace:
+        braces++;
+        break;
+      case TokenKind::RightBrace:
+        braces--;
+        break;
+      default:
+        break;
+    }
+    advance(p);
+  }
+}

@@ -1,0 +1,463 @@
+// Procedure and operator headers: sub, function, property, constructor, destructor, operator
+// and procedure-pointer types. A header read in definition mode opens a block; in declaration
+// mode its node is closed at once. Parameter lists become text and, for definitions, nodes.
+#include "parser_rules.h"
+
+using namespace parser_rules;
+
+namespace {
+
+// Nested parameter lists (a function pointer among the parameters of a function pointer ...)
+// are read by recursion; deeper than this, a list is no longer descended into.
+constexpr int32_t kDeepestParamList = 64;
+
+uint32_t procedureKind(TokenKind keyword) {
+  switch (keyword) {
+    case TokenKind::Function:
+      return NodeKind::Function;
+    case TokenKind::Sub:
+      return NodeKind::Sub;
+    case TokenKind::Property:
+      return NodeKind::Property;
+    case TokenKind::Constructor:
+      return NodeKind::Constructor;
+    default:
+      return NodeKind::Destructor;
+  }
+}
+
+// as [const] TYPE [ptr...]: advances over `as` when present and reads the return type with its
+// "*" suffixes. Empty when no `as` follows or no type name comes.
+std::string readReturnType(OutlineParser& p) {
+  if (!skip(p, TokenKind::As)) return "";
+  skip(p, TokenKind::Const);
+  std::string type = readTypeName(p);
+  if (type.empty()) return type;
+  advance(p);
+  readPointerSuffixes(p, type);
+  return type;
+}
+
+// Closes a just-declared operator with the line of the token after its header.
+void closeDeclaredOperator(OutlineParser& p, bool declarationMode) {
+  if (declarationMode) closeCurrent(p, currentToken(p).line);
+}
+
+// Adds the operator node and makes it current.
+OutlineNode* openOperator(OutlineParser& p, const std::string& name, int32_t line,
+                          std::string_view prot) {
+  p.current = addToCurrent(p, name, NodeKind::Operator, prot, "", "", line);
+  return p.current;
+}
+
+// The symbols that take a compound assignment ("+=") and that stand alone as binary operators.
+bool isArithmeticSymbol(TokenKind k) {
+  switch (k) {
+    case TokenKind::Plus:
+    case TokenKind::Minus:
+    case TokenKind::Star:
+    case TokenKind::Ampersand:
+    case TokenKind::Slash:
+    case TokenKind::Backslash:
+    case TokenKind::Mod:
+    case TokenKind::Shl:
+    case TokenKind::Shr:
+    case TokenKind::And:
+    case TokenKind::Or:
+    case TokenKind::Xor:
+    case TokenKind::Imp:
+    case TokenKind::Eqv:
+    case TokenKind::Caret:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool isIntrinsicFunctionName(std::string_view text) {
+  static constexpr std::string_view kNames[] = {"abs", "sgn",  "fix", "frac", "int", "exp", "log",
+                                                "sin", "asin", "cos", "acos", "tan", "atn", "len"};
+  std::string lower = lowerAscii(text);
+  for (std::string_view n : kNames)
+    if (lower == n) return true;
+  return false;
+}
+
+// Form A: assignment operators without a result ("let", "+=" ...).
+bool isAssignmentForm(const OutlineParser& p) {
+  const Token& t = currentToken(p);
+  if (t.kind == TokenKind::Let) return nextIs(p, TokenKind::LeftParen);
+  return isArithmeticSymbol(t.kind) && nextIs(p, TokenKind::Equals) &&
+         tokenAfterNext(p).kind == TokenKind::LeftParen;
+}
+
+// Form B: operators with a result. Returns the number of tokens that make the operator's name
+// (1, or 2 for "->", "<>", "<=", ">="), 0 when the tokens are no such operator.
+int resultFormLength(const OutlineParser& p) {
+  const Token& t = currentToken(p);
+  TokenKind next = nextToken(p).kind;
+  if (t.kind == TokenKind::Minus && next == TokenKind::Greater)
+    return tokenAfterNext(p).kind == TokenKind::LeftParen ? 2 : 0;
+  if (t.kind == TokenKind::Not) return next == TokenKind::LeftParen ? 1 : 0;
+  if (t.kind == TokenKind::Identifier)
+    return isIntrinsicFunctionName(t.text) && next == TokenKind::LeftParen ? 1 : 0;
+  if (isArithmeticSymbol(t.kind) || t.kind == TokenKind::Equals)
+    return next == TokenKind::LeftParen ? 1 : 0;
+  if (t.kind == TokenKind::Less) {
+    if (next == TokenKind::Greater || next == TokenKind::Equals) return 2;
+    return next == TokenKind::LeftParen ? 1 : 0;
+  }
+  if (t.kind == TokenKind::Greater) {
+    if (next == TokenKind::Equals) return 2;
+    return next == TokenKind::LeftParen ? 1 : 0;
+  }
+  return 0;
+}
+
+// After the operator's parameters: [byref|byval] [as TYPE]; with a type, sets it before the
+// parameter text, closes a declaration and skips export. Without, the node stays open.
+void finishOperatorWithResult(OutlineParser& p, OutlineNode* node, const std::string& params,
+                              bool declarationMode) {
+  if (!skip(p, TokenKind::ByRef)) skip(p, TokenKind::ByVal);
+  if (!is(p, TokenKind::As)) return;
+  node->type = readReturnType(p) + params;
+  closeDeclaredOperator(p, declarationMode);
+  skip(p, TokenKind::Export);
+}
+
+// operator cast / operator @: "() as TYPE".
+bool readCastOperator(OutlineParser& p, std::string& name, bool declarationMode,
+                      std::string_view prot) {
+  name += currentToken(p).text;
+  int32_t line = currentToken(p).line;
+  advance(p);
+  if (is(p, TokenKind::LeftParen) && nextIs(p, TokenKind::RightParen)) {
+    advance(p);
+    advance(p);
+  }
+  if (!skip(p, TokenKind::ByRef)) skip(p, TokenKind::ByVal);
+  if (!is(p, TokenKind::As)) return false;
+  std::string type = readReturnType(p);
+  OutlineNode* node = openOperator(p, name, line, prot);
+  node->type = type + "()";
+  closeDeclaredOperator(p, declarationMode);
+  return true;
+}
+
+// operator [] (...) as TYPE
+bool readIndexOperator(OutlineParser& p, std::string& name, bool declarationMode,
+                       std::string_view prot) {
+  int32_t line = currentToken(p).line;
+  advance(p);
+  advance(p);
+  name += "[]";
+  if (!is(p, TokenKind::LeftParen)) return false;
+  OutlineNode* node = openOperator(p, name, line, prot);
+  std::string params = readParams(p, declarationMode);
+  if (!skip(p, TokenKind::ByRef)) skip(p, TokenKind::ByVal);
+  if (is(p, TokenKind::As)) {
+    node->type = readReturnType(p) + params;
+    closeDeclaredOperator(p, declarationMode);
+  }
+  return true;
+}
+
+// operator new / new[] / delete / delete[]: only new has a result type.
+bool readAllocationOperator(OutlineParser& p, std::string& name, bool declarationMode,
+                            std::string_view prot) {
+  int32_t line = currentToken(p).line;
+  name += currentToken(p).text;
+  advance(p);
+  if (is(p, TokenKind::LeftBracket) && nextIs(p, TokenKind::RightBracket)) {
+    advance(p);
+    advance(p);
+    name += "[]";
+  }
+  if (!is(p, TokenKind::LeftParen)) return false;
+  OutlineNode* node = openOperator(p, name, line, prot);
+  std::string params = readParams(p, declarationMode);
+  if (lowerAscii(name).rfind("new", 0) != 0) {
+    node->type = params;
+    closeDeclaredOperator(p, declarationMode);
+  } else if (is(p, TokenKind::As)) {
+    node->type = readReturnType(p) + params;
+    closeDeclaredOperator(p, declarationMode);
+    skip(p, TokenKind::Export);
+  }
+  return true;
+}
+
+// The symbol operators: form A (no result) and form B (with a result).
+bool readSymbolOperator(OutlineParser& p, std::string& name, bool declarationMode,
+                        std::string_view prot) {
+  int32_t line = currentToken(p).line;
+  if (isAssignmentForm(p)) {
+    name += currentToken(p).text;
+    advance(p);
+    if (skip(p, TokenKind::Equals)) name += '=';
+    if (!is(p, TokenKind::LeftParen)) return false;
+    OutlineNode* node = openOperator(p, name, line, prot);
+    node->type = readParams(p, declarationMode);
+    closeDeclaredOperator(p, declarationMode);
+    skip(p, TokenKind::Export);
+    return true;
+  }
+  int length = resultFormLength(p);
+  if (length == 0) return false;
+  for (int i = 0; i < length; i++) {
+    name += currentToken(p).text;
+    advance(p);
+  }
+  if (!is(p, TokenKind::LeftParen)) return false;
+  OutlineNode* node = openOperator(p, name, line, prot);
+  std::string params = readParams(p, declarationMode);
+  finishOperatorWithResult(p, node, params, declarationMode);
+  return true;
+}
+
+// A procedure-pointer parameter after "name as": function|sub [convention] [overload]
+// [alias "x"] [(params)] [as TYPE]. Appends its signature to `text` and adds its node. Returns
+// false when the whole parameter list must be given up.
+bool readPointerParameter(OutlineParser& p, std::string& text, std::string_view name,
+                          int32_t line) {
+  bool isFunction = is(p, TokenKind::Function);
+  text += currentToken(p).text;
+  advance(p);
+  TokenKind k = currentToken(p).kind;
+  if (isCallingConvention(k) || k == TokenKind::Identifier) advance(p);
+  skip(p, TokenKind::Overload);
+  if (skip(p, TokenKind::Alias) && !skip(p, TokenKind::StringLiteral)) return false;
+  std::string pointerParams;
+  if (is(p, TokenKind::LeftParen)) {
+    pointerParams = readParams(p, false);
+    text += pointerParams;
+  }
+  if (isFunction) {
+    if (!is(p, TokenKind::As)) return false;
+    text += ' ';
+    text += currentToken(p).text;
+    advance(p);
+    if (is(p, TokenKind::Const)) {
+      text += ' ';
+      text += currentToken(p).text;
+      advance(p);
+    }
+    std::string type = readTypeName(p);
+    if (!type.empty()) {
+      advance(p);
+      readPointerSuffixes(p, type);
+      text += ' ';
+      text += type;
+      addToCurrent(p, name, NodeKind::Function, "", type + pointerParams, "", line);
+    }
+  } else if (!is(p, TokenKind::As)) {
+    addToCurrent(p, name, NodeKind::Sub, "", pointerParams, "", line);
+  }
+  if (!skip(p, TokenKind::Static)) skip(p, TokenKind::Export);
+  if (skip(p, TokenKind::Comma)) text += ',';
+  return true;
+}
+
+void trimSpaces(std::string& text) {
+  size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) {
+    text.clear();
+    return;
+  }
+  text.erase(text.find_last_not_of(' ') + 1);
+  text.erase(0, first);
+}
+
+// Skips a parameter's default value: up to a "," or ")" outside parentheses, or the line's end.
+void skipDefaultValue(OutlineParser& p) {
+  int depth = 0;
+  while (!atEnd(p)) {
+    TokenKind k = currentToken(p).kind;
+    if (k == TokenKind::EndOfLine) return;
+    if (depth == 0 && (k == TokenKind::RightParen || k == TokenKind::Comma)) return;
+    if (k == TokenKind::LeftParen) depth++;
+    if (k == TokenKind::RightParen) depth--;
+    advance(p);
+  }
+}
+
+}  // namespace
+
+// sub|function|property|constructor|destructor NAME[.NAME] [naked] [convention] [overload]
+// [lib "x"] [alias "x"] [(params)] [byref|byval] [as TYPE] [static|export]
+bool readProcedure(OutlineParser& p, bool declarationMode, std::string_view prot) {
+  // "function = 0" assigns the result; it is no header.
+  if (nextIs(p, TokenKind::Equals)) {
+    advance(p);
+    return false;
+  }
+  TokenKind keyword = currentToken(p).kind;
+  uint32_t kind = procedureKind(keyword);
+  bool isStructor = keyword == TokenKind::Constructor || keyword == TokenKind::Destructor;
+  // "declare virtual function f": the word before the keyword is an identifier to the
+  // tokenizer, which marks a member declaration.
+  if (!declarationMode && previousToken(p).kind == TokenKind::Identifier) declarationMode = true;
+  if (!declarationMode || !isStructor) {
+    advance(p);
+    if (declarationMode && isCallingConvention(currentToken(p).kind)) advance(p);
+  }
+
+  const Token& nameToken = currentToken(p);
+  bool nameIsKeyword = declarationMode && isStructor && nameToken.kind == keyword;
+  if (nameToken.kind != TokenKind::Identifier && !nameIsKeyword) return false;
+  std::string name(nameToken.text);
+  int32_t line = nameToken.line;
+  advance(p);
+  if (is(p, TokenKind::Dot) && nextIs(p, TokenKind::Identifier)) {
+    name += '.';
+    name += nextToken(p).text;
+    advance(p);
+    advance(p);
+  }
+
+  if (kind == NodeKind::Function || kind == NodeKind::Sub) {
+    skip(p, TokenKind::Naked);
+    TokenKind k = currentToken(p).kind;
+    if (isCallingConvention(k) || k == TokenKind::Identifier) advance(p);
+  }
+  skip(p, TokenKind::Overload);
+  if (declarationMode && skip(p, TokenKind::Lib) && !skip(p, TokenKind::StringLiteral))
+    return false;
+  if (skip(p, TokenKind::Alias) && !skip(p, TokenKind::StringLiteral)) return false;
+
+  OutlineNode* node = addToCurrent(p, name, kind, prot, "", "", line);
+  p.current = node;
+  std::string params = is(p, TokenKind::LeftParen) ? readParams(p, declarationMode) : "";
+  if (!skip(p, TokenKind::ByRef)) skip(p, TokenKind::ByVal);
+
+  if (skip(p, TokenKind::As)) {
+    skip(p, TokenKind::Const);
+    std::string type = readTypeName(p);
+    if (!type.empty()) {
+      advance(p);
+      readPointerSuffixes(p, type);
+      node->type = type + params;
+      if (declarationMode) closeCurrent(p, -1);
+      skip(p, TokenKind::Static);
+      return true;
+    }
+  }
+  if (!skip(p, TokenKind::Static)) skip(p, TokenKind::Export);
+  if (atEndOfStatement(p)) {
+    node->type = params;
+    if (declarationMode) closeCurrent(p, -1);
+  }
+  return true;
+}
+
+// operator [Owner.] OPERATOR ...: cast/@, [], new/delete, and the symbol forms.
+bool readOperator(OutlineParser& p, bool declarationMode, std::string_view prot) {
+  advance(p);
+  std::string name;
+  if (!declarationMode && is(p, TokenKind::Identifier) && nextIs(p, TokenKind::Dot)) {
+    name = currentToken(p).text;
+    name += '.';
+    advance(p);
+    advance(p);
+  }
+  switch (currentToken(p).kind) {
+    case TokenKind::Cast:
+    case TokenKind::At:
+      return readCastOperator(p, name, declarationMode, prot);
+    case TokenKind::New:
+    case TokenKind::Delete:
+      return readAllocationOperator(p, name, declarationMode, prot);
+    case TokenKind::LeftBracket:
+      if (nextIs(p, TokenKind::RightBracket))
+        return readIndexOperator(p, name, declarationMode, prot);
+      return false;
+    default:
+      return readSymbolOperator(p, name, declarationMode, prot);
+  }
+}
+
+// (name [bounds] as [const] TYPE [ptr...] [= default], ...): "(w As integer,h As single*)".
+std::string readParams(OutlineParser& p, bool declarationMode) {
+  advance(p);
+  if (skip(p, TokenKind::RightParen)) return "()";
+  if (p.paramDepth >= kDeepestParamList) return "";
+  p.paramDepth++;
+  std::string text = "(";
+  bool givenUp = false;
+  while (!is(p, TokenKind::RightParen) && !atEnd(p)) {
+    if (!skip(p, TokenKind::ByRef)) skip(p, TokenKind::ByVal);
+    // Whatever stands here is the parameter's name.
+    std::string name(currentToken(p).text);
+    int32_t line = currentToken(p).line;
+    advance(p);
+    if (is(p, TokenKind::LeftParen)) name += readBounds(p);
+    text += name;
+    text += ' ';
+    if (!is(p, TokenKind::As)) continue;
+    text += currentToken(p).text;
+    text += ' ';
+    advance(p);
+    if (is(p, TokenKind::Function) || is(p, TokenKind::Sub)) {
+      if (!readPointerParameter(p, text, name, line)) {
+        givenUp = true;
+        break;
+      }
+      continue;
+    }
+    if (is(p, TokenKind::Const)) {
+      text += currentToken(p).text;
+      text += ' ';
+      advance(p);
+    }
+    std::string type = readTypeName(p);
+    if (type.empty()) break;
+    advance(p);
+    readPointerSuffixes(p, type);
+    text += type;
+    text += ' ';
+    if (skip(p, TokenKind::Equals)) skipDefaultValue(p);
+    if (is(p, TokenKind::Comma) || is(p, TokenKind::RightParen)) {
+      trimSpaces(text);
+      if (!declarationMode) addToCurrent(p, name, NodeKind::Parameter, "", type, "", line);
+      if (skip(p, TokenKind::Comma)) text += ',';
+    }
+  }
+  p.paramDepth--;
+  if (givenUp) return "";
+  if (skip(p, TokenKind::RightParen)) {
+    if (!text.empty() && text.back() == ' ') text.pop_back();
+    text += ')';
+  }
+  return text;
+}
+
+// As function|sub [convention] [overload] [alias "x"] [(params)] [as TYPE] [static|export]
+bool readProcedurePointer(OutlineParser& p, std::string_view name, int32_t line) {
+  uint32_t kind;
+  if (is(p, TokenKind::Function)) {
+    kind = NodeKind::Function;
+  } else if (is(p, TokenKind::Sub)) {
+    kind = NodeKind::Sub;
+  } else {
+    return false;
+  }
+  advance(p);
+  TokenKind k = currentToken(p).kind;
+  if (isCallingConvention(k) || k == TokenKind::Identifier) advance(p);
+  skip(p, TokenKind::Overload);
+  if (skip(p, TokenKind::Alias) && !skip(p, TokenKind::StringLiteral)) return false;
+  std::string params = is(p, TokenKind::LeftParen) ? readParams(p, true) : "";
+  if (skip(p, TokenKind::As)) {
+    skip(p, TokenKind::Const);
+    std::string type = readTypeName(p);
+    if (type.empty()) return false;
+    advance(p);
+    readPointerSuffixes(p, type);
+    addToCurrent(p, name, kind, "", type + params, "", line);
+    return true;
+  }
+  if (!skip(p, TokenKind::Static)) skip(p, TokenKind::Export);
+  if (!atEndOfStatement(p)) return false;
+  addToCurrent(p, name, kind, "", params, "", line);
+  return true;
+}

@@ -1,0 +1,402 @@
+// The tokenizer: one pass over a FreeBASIC text that yields keywords and operator characters
+// (through one word table), identifiers, numbers, string literals and end-of-line marks. Comments
+// are dropped, and so is a continuation mark with the line break it joins. It never fails.
+#include <cstdlib>
+#include <cstring>
+
+#include "token.h"
+
+namespace {
+
+// The word table, in code order. classifyWord finds a word through kWordHash, built from it.
+struct Word {
+  std::string_view text;
+  int32_t code;
+};
+// clang-format off
+constexpr Word kWords[] = {
+    {"=", 0}, {"+", 1}, {"-", 2}, {"/", 3}, {"*", 4}, {"mod", 5}, {"\\", 6}, {"shl", 7},
+    {"shr", 8}, {"^", 9}, {">", 10}, {"<", 11}, {"is", 12}, {".", 14}, {"_", 15}, {"!", 16},
+    {"?", 17}, {"$", 18}, {":", 20}, {",", 21}, {"#", 22}, {"&", 23}, {"@", 24}, {"(", 25},
+    {")", 26}, {"[", 27}, {"]", 28}, {"{", 29}, {"}", 30}, {"and", 31}, {"or", 32}, {"xor", 33},
+    {"not", 34}, {"eqv", 35}, {"imp", 36}, {"andalso", 37}, {"orelse", 38}, {"let", 39},
+    {"for", 40}, {"to", 41}, {"next", 42}, {"step", 43}, {"exit", 44}, {"new", 45},
+    {"delete", 46}, {"do", 47}, {"loop", 48}, {"while", 49}, {"wend", 50}, {"if", 51},
+    {"then", 52}, {"else", 53}, {"end", 54}, {"dim", 55}, {"as", 56}, {"enum", 57}, {"type", 58},
+    {"union", 59}, {"field", 60}, {"return", 61}, {"with", 62}, {"select", 63}, {"case", 64},
+    {"cast", 65}, {"option", 66}, {"explicit", 67}, {"declare", 68}, {"sub", 69},
+    {"function", 70}, {"byval", 71}, {"byref", 72}, {"stdcall", 73}, {"cdecl", 74},
+    {"pascal", 75}, {"overload", 76}, {"alias", 77}, {"export", 78}, {"naked", 79}, {"byte", 80},
+    {"ubyte", 81}, {"short", 82}, {"ushort", 83}, {"integer", 84}, {"uinteger", 85},
+    {"longint", 86}, {"ulongint", 87}, {"single", 88}, {"double", 89}, {"string", 90},
+    {"zstring", 91}, {"wstring", 92}, {"any", 93}, {"const", 94}, {"pointer", 95}, {"ptr", 96},
+    {"unsigned", 98}, {"extern", 99}, {"common", 100}, {"shared", 101}, {"static", 102},
+    {"scope", 103}, {"redim", 104}, {"var", 105}, {"preserve", 106}, {"erase", 107},
+    {"class", 108}, {"private", 109}, {"protected", 110}, {"public", 111}, {"extends", 112},
+    {"object", 113}, {"virtural", 114}, {"abstract", 115}, {"constructor", 116},
+    {"destructor", 117}, {"property", 118}, {"operator", 119}, {"this", 120}, {"base", 121},
+    {"include", 123}, {"libpath", 124}, {"once", 125}, {"elseif", 126}, {"endif", 127},
+    {"ifdef", 128}, {"ifndef", 129}, {"define", 130}, {"macro", 131}, {"endmacro", 132},
+    {"lib", 133}, {"namespace", 134}, {"using", 135},
+};
+// clang-format on
+constexpr size_t kWordCount = sizeof(kWords) / sizeof(kWords[0]);
+// Codes 0 to 135 without the four unused ones.
+static_assert(kWordCount == 136 - 4, "the word table must hold every code from 0 to 135 once");
+static_assert(kWords[kWordCount - 1].code == static_cast<int32_t>(TokenKind::Using));
+constexpr bool codesAscend() {
+  for (size_t i = 1; i < kWordCount; i++)
+    if (kWords[i].code <= kWords[i - 1].code) return false;
+  return true;
+}
+static_assert(codesAscend(), "the word table is kept in code order, each code once");
+constexpr int32_t codeOf(std::string_view text) {
+  for (const Word& w : kWords)
+    if (w.text == text) return w.code;
+  return -1;
+}
+static_assert(codeOf("byte") == static_cast<int32_t>(TokenKind::Byte) &&
+                  codeOf("any") == static_cast<int32_t>(TokenKind::Any) &&
+                  codeOf("virtural") == static_cast<int32_t>(TokenKind::Virtural),
+              "TokenKind and the word table must agree");
+
+constexpr size_t kLongestWord = 11;  // "constructor"
+
+constexpr uint32_t hashWord(std::string_view lower) {
+  uint32_t h = 2166136261u;
+  for (char c : lower)
+    h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+  return h;
+}
+
+// Open addressing over kWords; slot value is index + 1, 0 marks an empty slot.
+constexpr size_t kHashSize = 512;
+struct WordHash {
+  uint8_t slot[kHashSize] = {};
+};
+constexpr WordHash buildWordHash() {
+  WordHash table;
+  for (size_t i = 0; i < kWordCount; i++) {
+    size_t at = hashWord(kWords[i].text) % kHashSize;
+    while (table.slot[at] != 0)
+      at = (at + 1) % kHashSize;
+    table.slot[at] = static_cast<uint8_t>(i + 1);
+  }
+  return table;
+}
+constexpr WordHash kWordHash = buildWordHash();
+
+// Byte classes; the scanner switches on the class, not on the byte.
+enum ByteClass : uint8_t {
+  kWord,        // collected into the pending word: letters, digits, _ ! ? $ @ & \ ^ % ; and > 127
+  kBlank,       // space, tab: end a word
+  kLineFeed,    // ends a word and a line
+  kReturn,      // carriage return: ignored
+  kQuote,       // "
+  kApostrophe,  // ' line comment (and the second byte of a block-comment opener)
+  kSlash,       // / an operator, or the first byte of a block-comment opener
+  kHash,        // # preprocessor mark, or ## token pasting
+  kMinus,       // - joins the pending word
+  kDot,         // . decimal point or member access
+  kOperator,    // , + * : ( ) [ ] < > = { }: a token of its own
+  kNul,         // zero byte: also the sentinel after the text
+};
+
+// Short names for the grid below.
+constexpr uint8_t WD = kWord, BL = kBlank, LF = kLineFeed, CR = kReturn, QU = kQuote,
+                  AP = kApostrophe, SL = kSlash, HS = kHash, MI = kMinus, DT = kDot, OP = kOperator,
+                  NU = kNul;
+
+// clang-format off
+constexpr uint8_t kClass[256] = {
+  //     x0  x1  x2  x3  x4  x5  x6  x7  x8  x9  xA  xB  xC  xD  xE  xF
+  /* 0x */ NU, WD, WD, WD, WD, WD, WD, WD, WD, BL, LF, WD, WD, CR, WD, WD,
+  /* 1x */ WD, WD, WD, WD, WD, WD, WD, WD, WD, WD, WD, WD, WD, WD, WD, WD,
+  /* 2x */ BL, WD, QU, HS, WD, WD, WD, AP, OP, OP, OP, OP, OP, MI, DT, SL,
+  /* 3x */ WD, WD, WD, WD, WD, WD, WD, WD, WD, WD, OP, WD, OP, OP, OP, WD,
+  /* 4x */ WD, WD, WD, WD, WD, WD, WD, WD, WD, WD, WD, WD, WD, WD, WD, WD,
+  /* 5x */ WD, WD, WD, WD, WD, WD, WD, WD, WD, WD, WD, OP, WD, OP, WD, WD,
+  /* 6x */ WD, WD, WD, WD, WD, WD, WD, WD, WD, WD, WD, WD, WD, WD, WD, WD,
+  /* 7x */ WD, WD, WD, WD, WD, WD, WD, WD, WD, WD, WD, OP, WD, OP, WD, WD,
+  /* 8x */ WD, WD, WD, WD, WD, WD, WD, WD, WD, WD, WD, WD, WD, WD, WD, WD,
+  /* 9x */ WD, WD, WD, WD, WD, WD, WD, WD, WD, WD, WD, WD, WD, WD, WD, WD,
+  /* Ax */ WD, WD, WD, WD, WD, WD, WD, WD, WD, WD, WD, WD, WD, WD, WD, WD,
+  /* Bx */ WD, WD, WD, WD, WD, WD, WD, WD, WD, WD, WD, WD, WD, WD, WD, WD,
+  /* Cx */ WD, WD, WD, WD, WD, WD, WD, WD, WD, WD, WD, WD, WD, WD, WD, WD,
+  /* Dx */ WD, WD, WD, WD, WD, WD, WD, WD, WD, WD, WD, WD, WD, WD, WD, WD,
+  /* Ex */ WD, WD, WD, WD, WD, WD, WD, WD, WD, WD, WD, WD, WD, WD, WD, WD,
+  /* Fx */ WD, WD, WD, WD, WD, WD, WD, WD, WD, WD, WD, WD, WD, WD, WD, WD,
+};
+// clang-format on
+
+// Texts of one-byte tokens ("#", operators, end of line) point into this table, so they take no
+// room in the list's buffer.
+struct ByteTexts {
+  char byte[256] = {};
+};
+constexpr ByteTexts buildByteTexts() {
+  ByteTexts texts;
+  for (int i = 0; i < 256; i++)
+    texts.byte[i] = static_cast<char>(i);
+  return texts;
+}
+constexpr ByteTexts kByteTexts = buildByteTexts();
+
+std::string_view byteText(unsigned char c) {
+  return std::string_view(&kByteTexts.byte[c], 1);
+}
+
+bool isDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+char lowerAscii(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+}
+
+// The number test for a finished word that is not in the word table.
+bool looksLikeNumber(std::string_view w) {
+  if (isDigit(w[0])) return true;
+  if (w.size() > 1 && w[0] == '-' && isDigit(w[1])) return true;
+  if (w.size() > 2 && w[0] == '&' && lowerAscii(w[1]) == 'h') return true;
+  return w.size() > 2 && w[0] == '-' && w[1] == '&' && lowerAscii(w[2]) == 'h';
+}
+
+// Scanning state of one tokenize call. The pending word is texts[pendingStart, written).
+struct Scanner {
+  const unsigned char* text;  // the prepared text: trimmed, a line feed appended, then a zero
+  size_t length;              // including the appended line feed
+  Token* tokens;
+  int32_t count = 0;
+  char* texts;
+  size_t pendingStart = 0;
+  size_t written = 0;
+  int32_t line = 1;
+
+  void emit(TokenKind kind, std::string_view t) { tokens[count++] = Token{kind, line, t}; }
+  void append(unsigned char c) { texts[written++] = static_cast<char>(c); }
+  std::string_view pending() const {
+    return std::string_view(texts + pendingStart, written - pendingStart);
+  }
+  void discardPending() { written = pendingStart; }
+  void takePending() { pendingStart = written; }
+
+  void flush() {
+    if (written == pendingStart) return;
+    std::string_view word = pending();
+    int32_t code = classifyWord(word);
+    TokenKind kind = code >= 0               ? static_cast<TokenKind>(code)
+                     : looksLikeNumber(word) ? TokenKind::Number
+                                             : TokenKind::Identifier;
+    emit(kind, word);
+    takePending();
+  }
+
+  // Line feed outside strings and comments: ends the word and, unless a continuation mark
+  // stands last, the statement.
+  void lineFeed() {
+    flush();
+    if (count > 0) {
+      TokenKind last = tokens[count - 1].kind;
+      if (last == TokenKind::Underscore) {
+        count--;
+      } else if (last != TokenKind::EndOfLine) {
+        emit(TokenKind::EndOfLine, byteText('\n'));
+      }
+    }
+    line++;
+  }
+
+  // "." ends a word unless it is a decimal point or a leading dot.
+  void dot() {
+    if (written == pendingStart || isDigit(texts[pendingStart])) {
+      append('.');
+      return;
+    }
+    std::string_view word = pending();
+    int32_t code = classifyWord(word);
+    emit(code >= 0 ? static_cast<TokenKind>(code) : TokenKind::Identifier, word);
+    takePending();
+    emit(TokenKind::Dot, byteText('.'));
+  }
+
+  // A block comment opened at `at` (the "/"); scanning inside starts at the "'". Returns the
+  // position after the closing "/", or length when the comment is never closed.
+  size_t blockComment(size_t at) {
+    int64_t depth = 1;
+    for (size_t i = at + 1; i < length; i++) {
+      unsigned char c = text[i];
+      if (c == '/' && text[i + 1] == '\'') {
+        depth++;  // the "'" is examined next: "/'/" opens and closes again
+      } else if (c == '\'' && text[i + 1] == '/') {
+        if (--depth == 0) return i + 2;
+      } else if (c == '\n') {
+        line++;
+      }
+    }
+    return length;
+  }
+
+  // Inside a string that began at the quote before `at`. Returns the position after the closing
+  // quote, or length when the string is never closed. Line feeds inside do not count lines.
+  size_t stringBody(size_t at, bool escapes) {
+    size_t i = at;
+    while (i < length) {
+      unsigned char c = text[i];
+      if (escapes && c == '\\') {
+        append(c);
+        if (i + 1 < length) append(text[i + 1]);
+        i += 2;
+      } else if (c == '"') {
+        append(c);
+        std::string_view word = pending();
+        emit(TokenKind::StringLiteral,
+             word.size() < 3 ? std::string_view() : word.substr(1, word.size() - 2));
+        takePending();
+        return i + 1;
+      } else {
+        append(c);
+        i++;
+      }
+    }
+    return length;
+  }
+
+  void run() {
+    size_t i = 0;
+    while (i < length) {
+      unsigned char c = text[i];
+      switch (kClass[c]) {
+        case kWord:
+          // The appended line feed ends every run, so no bound check is needed here.
+          do {
+            append(text[i++]);
+          } while (kClass[text[i]] == kWord);
+          break;
+        case kNul:  // a zero byte inside the text is an ordinary word byte
+        case kMinus:
+          append(c);
+          i++;
+          break;
+        case kBlank:
+          flush();
+          i++;
+          break;
+        case kLineFeed:
+          lineFeed();
+          i++;
+          break;
+        case kReturn:
+          i++;
+          break;
+        case kApostrophe: {
+          const void* lf = std::memchr(text + i, '\n', length - i);
+          i = lf ? static_cast<size_t>(static_cast<const unsigned char*>(lf) - text) : length;
+          break;
+        }
+        case kSlash:
+          if (text[i + 1] == '\'') {
+            i = blockComment(i);
+            break;
+          }
+          [[fallthrough]];
+        case kOperator:
+          flush();
+          emit(static_cast<TokenKind>(classifyWord(byteText(c))), byteText(c));
+          i++;
+          break;
+        case kHash:
+          if (text[i + 1] == '#') {
+            append('#');
+            append('#');
+            i += 2;
+          } else {
+            discardPending();
+            emit(TokenKind::Hash, byteText('#'));
+            i++;
+          }
+          break;
+        case kDot:
+          dot();
+          i++;
+          break;
+        case kQuote: {
+          bool escapes = i > 0 && text[i - 1] == '!';
+          append(c);
+          i = stringBody(i + 1, escapes);
+          break;
+        }
+      }
+    }
+  }
+};
+
+constexpr size_t kLongestText = 0x7FFFFFF0;  // keeps counts and lines within int32
+
+}  // namespace
+
+TokenList::~TokenList() {
+  std::free(tokens);
+  std::free(texts);
+}
+
+int32_t classifyWord(std::string_view word) {
+  if (word.empty() || word.size() > kLongestWord) return -1;
+  char lower[kLongestWord];
+  for (size_t i = 0; i < word.size(); i++)
+    lower[i] = lowerAscii(word[i]);
+  std::string_view key(lower, word.size());
+  for (size_t at = hashWord(key) % kHashSize; kWordHash.slot[at] != 0; at = (at + 1) % kHashSize) {
+    const Word& entry = kWords[kWordHash.slot[at] - 1];
+    if (entry.text == key) return entry.code;
+  }
+  return -1;
+}
+
+int32_t tokenCount(const TokenList& list) {
+  return list.count;
+}
+
+const Token* tokenize(TokenList& list, std::string_view text) {
+  std::free(list.tokens);
+  std::free(list.texts);
+  list.tokens = nullptr;
+  list.texts = nullptr;
+  list.count = 0;
+
+  if (text.size() > kLongestText) text = text.substr(0, kLongestText);
+  size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return nullptr;
+  size_t last = text.find_last_not_of(' ');
+  std::string_view body = text.substr(first, last - first + 1);
+
+  // The prepared copy: body, one line feed, and a zero byte that ends every look-ahead.
+  size_t length = body.size() + 1;
+  unsigned char* prepared = static_cast<unsigned char*>(std::malloc(length + 1));
+  // No text yields more tokens than bytes, nor more text bytes than it has.
+  Token* tokens = static_cast<Token*>(std::malloc((length + 1) * sizeof(Token)));
+  char* texts = static_cast<char*>(std::malloc(length + 1));
+  if (prepared == nullptr || tokens == nullptr || texts == nullptr) {
+    std::free(prepared);
+    std::free(tokens);
+    std::free(texts);
+    return nullptr;
+  }
+  std::memcpy(prepared, body.data(), body.size());
+  prepared[body.size()] = '\n';
+  prepared[length] = 0;
+
+  Scanner scanner{prepared, length, tokens, 0, texts};
+  scanner.run();
+  std::free(prepared);
+
+  list.texts = texts;
+  list.count = scanner.count;
+  if (scanner.count == 0) {
+    std::free(tokens);
+    return nullptr;
+  }
+  // Shrinking keeps the tokens in place (or copies them); their texts point into `texts`.
+  void* shrunk = std::realloc(tokens, static_cast<size_t>(scanner.count) * sizeof(Token));
+  list.tokens = shrunk ? static_cast<Token*>(shrunk) : tokens;
+  return list.tokens;
+}
