@@ -1,0 +1,102 @@
+// fboutline [--json] FILE...: prints the declaration tree of each FreeBASIC file, as text (one
+// node a line, indented by depth) or as a JSON array of {"file", "root"} objects. Files are read
+// as bytes; a file that cannot be read is named on stderr, the others are still printed, and the
+// exit status is then 1. Each file is parsed by a fresh parser, so conditions do not carry over.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "outline_parser.h"
+#include "tree_print.h"
+
+namespace {
+
+bool readWholeFile(const char* path, std::string& bytes, std::string& error) {
+  std::FILE* file = std::fopen(path, "rb");
+  if (file == nullptr) {
+    error = std::strerror(errno);
+    return false;
+  }
+  bytes.clear();
+  char chunk[1 << 16];
+  size_t got;
+  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+    bytes.append(chunk, got);
+  bool failed = std::ferror(file) != 0;
+  int readErrno = errno;
+  std::fclose(file);
+  if (failed) {
+    error = std::strerror(readErrno);
+    return false;
+  }
+  return true;
+}
+
+OutlineNode* outlineOf(std::string_view bytes, std::string_view name) {
+  TokenList list;
+  OutlineParser parser;
+  const Token* first = tokenize(list, bytes);
+  setTokens(parser, first, first ? tokenCount(list) : 0);
+  return parse(parser, name);
+}
+
+void writeOut(const std::string& text) {
+  std::fwrite(text.data(), 1, text.size(), stdout);
+}
+
+int usage() {
+  std::fputs("usage: fboutline [--json] FILE...\n", stderr);
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  bool json = false;
+  std::vector<const char*> files;
+  for (int i = 1; i < argc; i++) {
+    if (std::strcmp(argv[i], "--json") == 0) {
+      json = true;
+    } else if (std::strcmp(argv[i], "--") == 0) {
+      for (i++; i < argc; i++)
+        files.push_back(argv[i]);
+    } else if (argv[i][0] == '-' && argv[i][1] != '\0') {
+      return usage();
+    } else {
+      files.push_back(argv[i]);
+    }
+  }
+  if (files.empty()) return usage();
+
+  int status = 0;
+  bool firstObject = true;
+  std::string bytes, error, out;
+  if (json) writeOut("[");
+  for (const char* path : files) {
+    if (!readWholeFile(path, bytes, error)) {
+      std::fprintf(stderr, "fboutline: cannot read %s: %s\n", path, error.c_str());
+      status = 1;
+      continue;
+    }
+    OutlineNode* root = outlineOf(bytes, path);
+    out.clear();
+    if (json) {
+      out += firstObject ? "\n{\"file\":" : ",\n{\"file\":";
+      appendJsonString(out, path);
+      out += ",\"root\":\n";
+      appendTreeJson(out, root);
+      out += "}";
+      firstObject = false;
+    } else {
+      appendTreeText(out, root);
+    }
+    writeOut(out);
+    destroyTree(root);
+  }
+  if (json) writeOut("\n]\n");
+  std::fflush(stdout);
+  return status;
+}

@@ -1,0 +1,177 @@
+// Text and JSON forms of a declaration tree. The walks keep their own stack of (node, next son),
+// so that any nesting depth prints without deep calls.
+#include "tree_print.h"
+
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+struct WalkFrame {
+  const OutlineNode* node;
+  int32_t nextSon;
+};
+
+void appendQuotedText(std::string& out, std::string_view bytes) {
+  out += '"';
+  for (unsigned char c : bytes) {
+    switch (c) {
+      case '\\':
+        out += "\\\\";
+        break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      default:
+        if (c < 0x20 || c == 0x7F) {
+          char hex[8];
+          std::snprintf(hex, sizeof hex, "\\x%02X", c);
+          out += hex;
+        } else {
+          out += static_cast<char>(c);
+        }
+    }
+  }
+  out += '"';
+}
+
+void appendNodeLine(std::string& out, const OutlineNode* node, size_t depth) {
+  out.append(depth * 2, ' ');
+  char kind[16];
+  std::snprintf(kind, sizeof kind, "0x%08X ", static_cast<unsigned>(node->kind));
+  out += kind;
+  appendQuotedText(out, node->name);
+  out += " prot=";
+  appendQuotedText(out, node->prot);
+  out += " type=";
+  appendQuotedText(out, node->type);
+  out += " base=";
+  appendQuotedText(out, node->base);
+  out += " line=" + std::to_string(node->line) + " tail=" + std::to_string(node->tail) + "\n";
+}
+
+// Length of the valid UTF-8 sequence at s[0..n), or 0 when it is not one.
+size_t validUtf8Length(const unsigned char* s, size_t n) {
+  unsigned char c = s[0];
+  size_t length;
+  unsigned char low = 0x80, high = 0xBF;  // range of the second byte
+  if (c >= 0xC2 && c <= 0xDF) {
+    length = 2;
+  } else if (c >= 0xE0 && c <= 0xEF) {
+    length = 3;
+    if (c == 0xE0) low = 0xA0;   // no overlong forms
+    if (c == 0xED) high = 0x9F;  // no surrogates
+  } else if (c >= 0xF0 && c <= 0xF4) {
+    length = 4;
+    if (c == 0xF0) low = 0x90;
+    if (c == 0xF4) high = 0x8F;  // nothing above U+10FFFF
+  } else {
+    return 0;
+  }
+  if (n < length || s[1] < low || s[1] > high) return 0;
+  for (size_t i = 2; i < length; i++)
+    if (s[i] < 0x80 || s[i] > 0xBF) return 0;
+  return length;
+}
+
+void appendNodeFields(std::string& out, const OutlineNode* node) {
+  out += "{\"kind\":" + std::to_string(node->kind) + ",\"name\":";
+  appendJsonString(out, node->name);
+  out += ",\"prot\":";
+  appendJsonString(out, node->prot);
+  out += ",\"type\":";
+  appendJsonString(out, node->type);
+  out += ",\"base\":";
+  appendJsonString(out, node->base);
+  out += ",\"line\":" + std::to_string(node->line) + ",\"tail\":" + std::to_string(node->tail) +
+         ",\"sons\":[";
+}
+
+}  // namespace
+
+void appendJsonString(std::string& out, std::string_view bytes) {
+  const unsigned char* s = reinterpret_cast<const unsigned char*>(bytes.data());
+  size_t n = bytes.size();
+  out += '"';
+  for (size_t i = 0; i < n;) {
+    unsigned char c = s[i];
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+      i++;
+    } else if (c == '\n') {
+      out += "\\n";
+      i++;
+    } else if (c == '\r') {
+      out += "\\r";
+      i++;
+    } else if (c == '\t') {
+      out += "\\t";
+      i++;
+    } else if (c < 0x20) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\u%04X", c);
+      out += hex;
+      i++;
+    } else if (c < 0x80) {
+      out += static_cast<char>(c);
+      i++;
+    } else if (size_t length = validUtf8Length(s + i, n - i)) {
+      out.append(bytes.data() + i, length);
+      i += length;
+    } else {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\u%04X", c);
+      out += hex;
+      i++;
+    }
+  }
+  out += '"';
+}
+
+void appendTreeText(std::string& out, const OutlineNode* root) {
+  if (root == nullptr) return;
+  std::vector<WalkFrame> stack{{root, 0}};
+  appendNodeLine(out, root, 0);
+  while (!stack.empty()) {
+    WalkFrame& top = stack.back();
+    if (top.nextSon >= top.node->sonCount) {
+      stack.pop_back();
+      continue;
+    }
+    const OutlineNode* son = top.node->sons[static_cast<size_t>(top.nextSon++)];
+    appendNodeLine(out, son, stack.size());
+    stack.push_back({son, 0});
+  }
+}
+
+void appendTreeJson(std::string& out, const OutlineNode* root) {
+  if (root == nullptr) {
+    out += "null";
+    return;
+  }
+  std::vector<WalkFrame> stack{{root, 0}};
+  appendNodeFields(out, root);
+  while (!stack.empty()) {
+    WalkFrame& top = stack.back();
+    if (top.nextSon >= top.node->sonCount) {
+      out += "]}";
+      stack.pop_back();
+      continue;
+    }
+    if (top.nextSon > 0) out += ',';
+    const OutlineNode* son = top.node->sons[static_cast<size_t>(top.nextSon++)];
+    out += '\n';
+    appendNodeFields(out, son);
+    stack.push_back({son, 0});
+  }
+}
