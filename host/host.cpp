@@ -1,0 +1,412 @@
+// host.cpp: the host's life cycle, its record, its documents and the lookups that tests and the
+// batch mode use. The window itself is built in host_window.cpp, plug-ins are loaded in
+// host_plugins.cpp.
+#include "host.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+
+#include <iup_config.h>
+#include <iup_driver.h>
+#include <iup_scintilla.h>
+
+#include "callback_cast.h"
+#include "host_state.h"
+
+namespace marlpad {
+
+// Defined in host_procedures.cpp: warns when the executable does not export the host procedures.
+void checkHostProceduresExported();
+
+namespace {
+
+using frame::HostField;
+using frame::hostFieldOffset;
+
+void writeHandle(HostField field, const void* handle) {
+  std::memcpy(hostState().record + hostFieldOffset(field), &handle, sizeof handle);
+}
+
+void writeRecord(HostState& state) {
+  std::memset(state.record, 0, sizeof state.record);
+  writeHandle(HostField::mainDialog, state.mainDialog);
+  writeHandle(HostField::documentTabs, state.tabs);
+  writeHandle(HostField::toolbarBox, state.toolbar);
+  writeHandle(HostField::settingsConfig, state.settings);
+  writeHandle(HostField::hostCaptions, state.hostCaptions);
+  writeHandle(HostField::pluginCaptions, state.pluginCaptions);
+  writeHandle(HostField::menuAnchorItem, state.anchorItem);
+  static_assert(sizeof("english") <= frame::kLanguageGroupCapacity);
+  std::memcpy(state.record + hostFieldOffset(HostField::languageGroup), kLanguage,
+              std::strlen(kLanguage) + 1);
+  writeEditorSlots();
+}
+
+std::string currentDirectory() {
+  char buffer[PATH_MAX];
+  return getcwd(buffer, sizeof buffer) ? std::string(buffer) : std::string();
+}
+
+std::string executableDirectory() {
+  char buffer[PATH_MAX];
+  const ssize_t length = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+  if (length <= 0) return currentDirectory();
+  std::string path(buffer, static_cast<std::size_t>(length));
+  const std::size_t slash = path.rfind('/');
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Relative paths given to the host are taken from the working directory of its caller.
+std::string callerPath(const std::string& path) {
+  if (path.empty() || path[0] == '/') return path;
+  const std::string& base = hostState().running ? hostState().previousDir : currentDirectory();
+  return base + "/" + path;
+}
+
+std::string fileName(const std::string& path) {
+  const std::size_t slash = path.find_last_of("/\\");
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+Ihandle* loadConfig(const std::string& path, bool required) {
+  Ihandle* config = IupConfig();
+  IupSetStrAttribute(config, "APP_FILENAME", path.c_str());
+  const int result = IupConfigLoad(config);
+  if (result != 0 && required) {
+    std::cerr << "marlpad: cannot read the caption file " << path << "; captions stay empty\n";
+  }
+  return config;
+}
+
+Ihandle* findItem(Ihandle* menu, const std::string& title) {
+  for (int i = 0; Ihandle* child = IupGetChild(menu, i); ++i) {
+    const char* cls = IupGetClassName(child);
+    if (cls != nullptr && std::strcmp(cls, "item") == 0) {
+      const char* text = IupGetAttribute(child, "TITLE");
+      if (text != nullptr && title == text) return child;
+    } else if (Ihandle* found = findItem(child, title)) {
+      return found;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+HostState& hostState() {
+  static HostState state;
+  return state;
+}
+
+void writeEditorSlots() {
+  HostState& state = hostState();
+  const std::size_t base = hostFieldOffset(HostField::editors);
+  for (std::size_t slot = 0; slot < frame::kHostEditorSlots; ++slot) {
+    Ihandle* editor =
+        (slot >= 1 && slot <= state.documents.size()) ? state.documents[slot - 1].editor : nullptr;
+    std::memcpy(state.record + base + slot * sizeof(void*), &editor, sizeof editor);
+  }
+}
+
+bool startHost(const std::string& hostDir, std::string* error) {
+  HostState& state = hostState();
+  const auto fail = [&](const std::string& message) {
+    if (error) *error = message;
+    return false;
+  };
+  if (state.running) return fail("a host is already running");
+  std::string dir = hostDir.empty() ? executableDirectory() : hostDir;
+  char resolved[PATH_MAX];
+  struct stat info {};
+  if (realpath(dir.c_str(), resolved) == nullptr || stat(resolved, &info) != 0 ||
+      !S_ISDIR(info.st_mode)) {
+    return fail("the host folder " + dir + " does not exist");
+  }
+  state = HostState{};
+  state.hostDir = resolved;
+  state.previousDir = currentDirectory();
+
+  IupOpen(nullptr, nullptr);
+  IupScintillaOpen();
+  state.settings = loadConfig(state.hostDir + "/marlpad.cfg", false);
+  state.hostCaptions = loadConfig(state.hostDir + "/lang/host.english.cfg", true);
+  state.pluginCaptions = loadConfig(state.hostDir + "/lang/plugins.english.cfg", true);
+  buildMainWindow(state);
+  IupShow(state.mainDialog);
+  if (chdir(state.hostDir.c_str()) != 0) {
+    std::cerr << "marlpad: cannot enter " << state.hostDir << ": " << std::strerror(errno) << "\n";
+  }
+  state.running = true;
+  writeRecord(state);
+  checkHostProceduresExported();
+  loadPlugins(state);
+  return true;
+}
+
+void stopHost() {
+  HostState& state = hostState();
+  if (!state.running) return;
+  if (IupConfigSave(state.settings) != 0) {
+    std::cerr << "marlpad: cannot save the settings to " << state.hostDir << "/marlpad.cfg\n";
+  }
+  IupClose();
+  unloadPlugins(state);
+  if (!state.previousDir.empty() && chdir(state.previousDir.c_str()) != 0) {
+    std::cerr << "marlpad: cannot return to " << state.previousDir << "\n";
+  }
+  state = HostState{};
+}
+
+bool hostRunning() {
+  return hostState().running;
+}
+const std::string& hostDirectory() {
+  return hostState().hostDir;
+}
+
+frame::HostRecord* hostRecord() {
+  return reinterpret_cast<frame::HostRecord*>(hostState().record);
+}
+Ihandle* mainDialog() {
+  return hostState().mainDialog;
+}
+Ihandle* documentTabs() {
+  return hostState().tabs;
+}
+Ihandle* toolbarBox() {
+  return hostState().toolbar;
+}
+Ihandle* menuBar() {
+  return hostState().menuBar;
+}
+Ihandle* fileMenu() {
+  return hostState().fileMenu;
+}
+Ihandle* editMenu() {
+  return hostState().editMenu;
+}
+Ihandle* menuAnchorItem() {
+  return hostState().anchorItem;
+}
+Ihandle* settingsConfig() {
+  return hostState().settings;
+}
+Ihandle* hostCaptions() {
+  return hostState().hostCaptions;
+}
+Ihandle* pluginCaptions() {
+  return hostState().pluginCaptions;
+}
+const char* languageGroup() {
+  return kLanguage;
+}
+
+bool readDocumentFile(const std::string& path, std::string* bytes, std::string* error) {
+  const auto fail = [&](const std::string& why) {
+    if (error) *error = why;
+    return false;
+  };
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0) return fail(std::strerror(errno));
+  if (S_ISDIR(info.st_mode)) return fail("it is a folder");
+  if (!S_ISREG(info.st_mode)) return fail("it is not a regular file");
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return fail(std::strerror(errno != 0 ? errno : EACCES));
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return fail("read error");
+  const std::size_t nul = text.find('\0');
+  if (nul != std::string::npos) {
+    return fail("it holds a NUL byte at offset " + std::to_string(nul) +
+                ", which the editor cannot keep");
+  }
+  *bytes = std::move(text);
+  return true;
+}
+
+int openText(const std::string& title, const std::string& text) {
+  HostState& state = hostState();
+  if (!state.running || state.documents.size() + 1 >= frame::kHostEditorSlots) return -1;
+  Ihandle* editor = IupScintilla();
+  IupAppend(state.tabs, editor);
+  IupMap(editor);
+  IupSetStrAttribute(editor, "VALUE", text.c_str());
+  IupSetAttribute(editor, "UNDO", "NO");  // loading is not an undo step: empty the history
+  IupSetAttribute(editor, "SAVEPOINT", "YES");
+  IupSetAttribute(editor, "ISCHANGES", "NO");
+  state.documents.push_back({editor, ""});
+  const int position = static_cast<int>(state.documents.size());
+  IupSetStrAttributeId(state.tabs, "TABTITLE", position, title.c_str());
+  IupRefresh(state.tabs);
+  writeEditorSlots();
+  selectTab(position);
+  return position;
+}
+
+int openFile(const std::string& path, std::string* error) {
+  if (!hostState().running) {
+    if (error) *error = "no host is running";
+    return -1;
+  }
+  const std::string full = callerPath(path);
+  std::string text;
+  std::string why;
+  if (!readDocumentFile(full, &text, &why)) {
+    if (error) *error = "cannot open " + path + ": " + why;
+    return -1;
+  }
+  const int position = openText(fileName(path), text);
+  if (position < 0) {
+    if (error) *error = "cannot open " + path + ": too many documents";
+    return -1;
+  }
+  hostState().documents[position - 1].path = full;
+  return position;
+}
+
+bool saveDocument(int position, const std::string& path, std::string* error) {
+  const auto fail = [&](const std::string& why) {
+    if (error) *error = "cannot write " + path + ": " + why;
+    return false;
+  };
+  Ihandle* editor = editorAt(position);
+  if (editor == nullptr) return fail("no document at tab " + std::to_string(position));
+  const std::string text = documentText(position);
+  const std::string full = callerPath(path);
+  // A new file beside the target, renamed over it once it is complete.
+  std::string temporary = full + ".XXXXXX";
+  const int fd = mkstemp(temporary.data());
+  if (fd < 0) return fail(std::strerror(errno));
+  struct stat info {};
+  if (stat(full.c_str(), &info) == 0) {
+    fchmod(fd, info.st_mode & 07777);
+  } else {
+    const mode_t mask = umask(0);
+    umask(mask);
+    fchmod(fd, 0666 & ~mask);
+  }
+  std::size_t written = 0;
+  while (written < text.size()) {
+    const ssize_t n = write(fd, text.data() + written, text.size() - written);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    written += static_cast<std::size_t>(n);
+  }
+  const int writeErrno = errno;
+  const bool complete = written == text.size() && fsync(fd) == 0;
+  close(fd);
+  if (!complete || std::rename(temporary.c_str(), full.c_str()) != 0) {
+    const int cause = complete ? errno : writeErrno;
+    unlink(temporary.c_str());
+    return fail(std::strerror(cause));
+  }
+  if (full == documentPath(position)) {
+    IupSetAttribute(editor, "SAVEPOINT", "YES");
+    IupSetAttribute(editor, "ISCHANGES", "NO");
+  }
+  return true;
+}
+
+void closeDocument(int position) {
+  HostState& state = hostState();
+  Ihandle* editor = editorAt(position);
+  if (editor == nullptr) return;
+  const int active = activePosition();
+  state.documents.erase(state.documents.begin() + (position - 1));
+  IupDestroy(editor);
+  writeEditorSlots();
+  const int count = static_cast<int>(state.documents.size());
+  int next = active > position ? active - 1 : active;
+  if (next > count) next = count;
+  selectTab(next);
+}
+
+int documentCount() {
+  return static_cast<int>(hostState().documents.size());
+}
+int activePosition() {
+  return hostState().tabs ? IupGetInt(hostState().tabs, "VALUEPOS") : 0;
+}
+void selectTab(int position) {
+  if (hostState().tabs) IupSetInt(hostState().tabs, "VALUEPOS", position);
+}
+
+Ihandle* editorAt(int position) {
+  const auto& documents = hostState().documents;
+  if (position < 1 || position > static_cast<int>(documents.size())) return nullptr;
+  return documents[position - 1].editor;
+}
+
+std::string documentText(int position) {
+  Ihandle* editor = editorAt(position);
+  const char* text = editor ? IupGetAttribute(editor, "VALUE") : nullptr;
+  return text ? std::string(text) : std::string();
+}
+
+std::string tabTitle(int position) {
+  const char* title =
+      hostState().tabs ? IupGetAttributeId(hostState().tabs, "TABTITLE", position) : nullptr;
+  return title ? std::string(title) : std::string();
+}
+
+std::string documentPath(int position) {
+  return editorAt(position) ? hostState().documents[position - 1].path : std::string();
+}
+
+const std::vector<LoadedPlugin>& loadedPlugins() {
+  return hostState().plugins;
+}
+
+int sendHotKey(int code) {
+  Ihandle* dialog = hostState().mainDialog;
+  auto keyAction =
+      callbackCast<int (*)(Ihandle*, int)>(dialog ? IupGetCallback(dialog, "K_ANY") : nullptr);
+  if (keyAction == nullptr) return 0;
+  keyAction(dialog, code);
+  return static_cast<int>(hostState().hotKeyProcs.size());
+}
+
+Ihandle* findToolbarButton(const std::string& tipOrIndex) {
+  Ihandle* toolbar = hostState().toolbar;
+  if (toolbar == nullptr || tipOrIndex.empty()) return nullptr;
+  if (tipOrIndex.find_first_not_of("0123456789") == std::string::npos && tipOrIndex.size() < 6) {
+    return IupGetChild(toolbar, std::stoi(tipOrIndex));
+  }
+  for (int i = 0; Ihandle* child = IupGetChild(toolbar, i); ++i) {
+    const char* tip = IupGetAttribute(child, "TIP");
+    if (tip != nullptr && tipOrIndex == tip) return child;
+  }
+  return nullptr;
+}
+
+Ihandle* findMenuItem(const std::string& title) {
+  return hostState().menuBar ? findItem(hostState().menuBar, title) : nullptr;
+}
+
+int activateElement(Ihandle* element) {
+  if (element == nullptr) return IUP_IGNORE;
+  const char* active = IupGetAttribute(element, "ACTIVE");
+  if (active != nullptr && (std::strcmp(active, "NO") == 0 || std::strcmp(active, "no") == 0)) {
+    return IUP_IGNORE;
+  }
+  Icallback action = IupGetCallback(element, "ACTION");
+  if (action == nullptr) return IUP_IGNORE;
+  const int result = action(element);
+  if (result == IUP_CLOSE) IupExitLoop();
+  return result;
+}
+
+void runTimers(unsigned long ms) {
+  IupDriverAdvance(ms);
+}
+
+}  // namespace marlpad

@@ -1,0 +1,72 @@
+// host_state.h: the host's module state, in one place, shared by its source files (not part of
+// the library's interface; tests use host.h).
+#ifndef HOST_HOST_STATE_H
+#define HOST_HOST_STATE_H
+
+#include <string>
+#include <vector>
+
+#include <iup.h>
+
+#include "frame/host_record.h"
+#include "host.h"
+
+namespace marlpad {
+
+// One open document: the tab's editor and the file behind it ("" when none).
+struct Document {
+  Ihandle* editor = nullptr;
+  std::string path;
+};
+
+struct HostState {
+  bool running = false;
+  std::string hostDir;      // absolute
+  std::string previousDir;  // working directory before startHost
+  alignas(8) unsigned char record[frame::kHostRecordSize] = {};
+  Ihandle* mainDialog = nullptr;
+  Ihandle* tabs = nullptr;
+  Ihandle* toolbar = nullptr;
+  Ihandle* menuBar = nullptr;
+  Ihandle* fileMenu = nullptr;
+  Ihandle* editMenu = nullptr;
+  Ihandle* anchorItem = nullptr;
+  Ihandle* settings = nullptr;
+  Ihandle* hostCaptions = nullptr;
+  Ihandle* pluginCaptions = nullptr;
+  std::vector<Document> documents;  // documents[i] is tab position i + 1
+  std::vector<LoadedPlugin> plugins;
+  std::vector<void*> pluginModules;  // loader handles, for unloading
+  std::vector<std::int32_t(HOST_STDCALL*)(std::int32_t)> hotKeyProcs;
+  std::string clipboard;  // the host's own Cut/Copy/Paste
+  int untitledCount = 0;
+};
+
+HostState& hostState();
+
+// Reads a whole file as a document's bytes. False with the reason in *error when it is missing,
+// not a regular file, unreadable, or holds a NUL byte (which the editor control cannot keep).
+bool readDocumentFile(const std::string& path, std::string* bytes, std::string* error);
+
+// Writes the editor slots of the record from the document list (slot 0 stays null).
+void writeEditorSlots();
+
+// The default tab width and the settings place that overrides it.
+inline constexpr int kDefaultTabWidth = 4;
+inline constexpr const char* kEditorGroup = "Editor";
+inline constexpr const char* kTabWidthKey = "TabWidth";
+inline constexpr const char* kLanguage = "english";
+
+// Builds the main dialog, toolbar, menus and tabs (host_window.cpp).
+void buildMainWindow(HostState& state);
+
+// Loads every plug-in of hostDir/plugins and calls its entry point (host_plugins.cpp).
+void loadPlugins(HostState& state);
+void unloadPlugins(HostState& state);
+
+// The host's own commands, also bound to its toolbar and menus (host_commands.cpp).
+int tabsToSpacesInActiveDocument();
+
+}  // namespace marlpad
+
+#endif  // HOST_HOST_STATE_H

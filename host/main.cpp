@@ -1,0 +1,161 @@
+// main.cpp: the marlpad executable. With files it opens them and runs the window; with --script
+// it runs a batch script; --command and --outline are shortcuts that build a script of their own.
+//
+//   marlpad [--host-dir DIR] [FILE...]
+//   marlpad [--host-dir DIR] --script SCRIPT            (SCRIPT "-" reads standard input)
+//   marlpad [--host-dir DIR] --command KEY FILE [--select START:END] --save OUT
+//   marlpad [--host-dir DIR] --outline FILE [--mode N]
+//
+// Exit status: 0 done, 1 a command failed, 2 wrong arguments.
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <iup.h>
+
+#include "host.h"
+
+namespace {
+
+constexpr const char* kOutlineTip = "norvik Outline";
+
+int usage(const std::string& message) {
+  std::cerr
+      << "marlpad: " << message << "\n"
+      << "usage: marlpad [--host-dir DIR] [FILE...]\n"
+      << "       marlpad [--host-dir DIR] --script SCRIPT\n"
+      << "       marlpad [--host-dir DIR] --command KEY FILE [--select START:END] --save OUT\n"
+      << "       marlpad [--host-dir DIR] --outline FILE [--mode N]\n";
+  return 2;
+}
+
+struct Arguments {
+  std::string hostDir;
+  std::string script;  // --script
+  std::string commandKey;
+  std::string outlineFile;
+  std::string mode;
+  std::string select;
+  std::string save;
+  std::vector<std::string> files;
+};
+
+// Reads the arguments; an empty result string means success.
+std::string parseArguments(int argc, char** argv, Arguments* args) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    const auto value = [&](std::string* into) {
+      if (i + 1 >= argc) return false;
+      *into = argv[++i];
+      return true;
+    };
+    if (arg == "--host-dir") {
+      if (!value(&args->hostDir)) return "--host-dir needs a folder";
+    } else if (arg == "--script") {
+      if (!value(&args->script)) return "--script needs a file";
+    } else if (arg == "--command") {
+      if (!value(&args->commandKey)) return "--command needs a caption key";
+    } else if (arg == "--outline") {
+      if (!value(&args->outlineFile)) return "--outline needs a file";
+    } else if (arg == "--mode") {
+      if (!value(&args->mode)) return "--mode needs a number";
+    } else if (arg == "--select") {
+      if (!value(&args->select)) return "--select needs START:END";
+    } else if (arg == "--save") {
+      if (!value(&args->save)) return "--save needs a file";
+    } else if (arg.rfind("--", 0) == 0) {
+      return "unknown option " + arg;
+    } else {
+      args->files.push_back(arg);
+    }
+  }
+  const int modes = !args->script.empty() + !args->commandKey.empty() + !args->outlineFile.empty();
+  if (modes > 1) return "--script, --command and --outline exclude each other";
+  if (!args->commandKey.empty()) {
+    if (args->files.size() != 1) return "--command needs exactly one FILE";
+    if (args->save.empty()) return "--command needs --save OUT";
+  } else if (!args->select.empty() || !args->save.empty()) {
+    return "--select and --save belong to --command";
+  }
+  if (!args->mode.empty() && args->outlineFile.empty()) return "--mode belongs to --outline";
+  if ((!args->script.empty() || !args->outlineFile.empty()) && !args->files.empty()) {
+    return "unexpected file " + args->files.front();
+  }
+  return "";
+}
+
+bool readScript(const std::string& path, std::string* text) {
+  if (path == "-") {
+    text->assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+    return true;
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  text->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return true;
+}
+
+// The script that a shortcut stands for. Every line names the file or argument as given, so
+// error messages speak of what the user typed.
+std::string shortcutScript(const Arguments& args) {
+  std::ostringstream script;
+  if (!args.commandKey.empty()) {
+    script << "open " << args.files.front() << "\n";
+    if (!args.select.empty()) script << "select " << args.select << "\n";
+    script << "menu-key " << args.commandKey << "\n"
+           << "save " << args.save << "\n";
+    return script.str();
+  }
+  script << "open " << args.outlineFile << "\n";
+  if (marlpad::findToolbarButton(kOutlineTip) == nullptr) {
+    // No outline plug-in installed: show the document and what the host offers instead.
+    script << "print-tabs\nprint-menus\n";
+    return script.str();
+  }
+  script << "press-toolbar " << kOutlineTip << "\n";
+  if (!args.mode.empty()) script << "outline-mode " << args.mode << "\n";
+  script << "print-outline\n";
+  return script.str();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Arguments args;
+  const std::string problem = parseArguments(argc, argv, &args);
+  if (!problem.empty()) return usage(problem);
+
+  std::string script;
+  std::string scriptName = args.script;
+  if (!args.script.empty() && !readScript(args.script, &script)) {
+    std::cerr << "marlpad: cannot read the script " << args.script << "\n";
+    return 1;
+  }
+
+  std::string error;
+  if (!marlpad::startHost(args.hostDir, &error)) {
+    std::cerr << "marlpad: " << error << "\n";
+    return 1;
+  }
+  int status = 0;
+  if (!args.commandKey.empty() || !args.outlineFile.empty()) {
+    script = shortcutScript(args);
+    scriptName = !args.commandKey.empty() ? "--command" : "--outline";
+  }
+  if (!scriptName.empty()) {
+    status = marlpad::runScript(script, scriptName, std::cout, std::cerr);
+  } else {
+    for (const std::string& file : args.files) {
+      if (marlpad::openFile(file, &error) < 0) {
+        std::cerr << "marlpad: " << error << "\n";
+        status = 1;
+      }
+    }
+    if (status == 0) IupMainLoop();
+  }
+  marlpad::stopHost();
+  return status;
+}

@@ -1,0 +1,89 @@
+// outline_print.cpp: printing a tree view as the outline window shows it, and finding that
+// window. The image of a node is write-only in IUP, so it is read through the driver header, as
+// is the list of dialogs (IUP has no call that lists unnamed dialogs).
+#include <cstring>
+#include <ostream>
+#include <string>
+
+#include <iup.h>
+#include <iup_driver.h>
+
+#include "batch.h"
+#include "host.h"
+
+namespace marlpad {
+namespace {
+
+void appendEscaped(std::string& out, const char* text) {
+  for (const char* p = text; p != nullptr && *p != '\0'; ++p) {
+    switch (*p) {
+      case '\t':
+        out += "\\t";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      default:
+        out += *p;
+    }
+  }
+}
+
+Ihandle* findTree(Ihandle* element) {
+  for (int i = 0; Ihandle* child = IupGetChild(element, i); ++i) {
+    const char* cls = IupGetClassName(child);
+    if (cls != nullptr && std::strcmp(cls, "tree") == 0) return child;
+    if (Ihandle* found = findTree(child)) return found;
+  }
+  return nullptr;
+}
+
+bool isShown(Ihandle* dialog) {
+  const char* visible = IupGetAttribute(dialog, "VISIBLE");
+  return visible != nullptr && (std::strcmp(visible, "YES") == 0 || std::strcmp(visible, "1") == 0);
+}
+
+}  // namespace
+
+std::string outlineLine(int depth, bool branch, const char* image, const char* expandedImage,
+                        const char* title) {
+  std::string line = std::to_string(depth);
+  line += branch ? "\tbranch\t" : "\tleaf\t";
+  line += image ? image : "";
+  line += '\t';
+  line += expandedImage ? expandedImage : "";
+  line += '\t';
+  appendEscaped(line, title);
+  return line;
+}
+
+void printTree(Ihandle* tree, std::ostream& out) {
+  const int count = IupGetInt(tree, "COUNT");
+  for (int id = 0; id < count; ++id) {
+    const char* kind = IupGetAttributeId(tree, "KIND", id);
+    const bool branch = kind != nullptr && std::strcmp(kind, "BRANCH") == 0;
+    out << outlineLine(IupGetIntId(tree, "DEPTH", id), branch, IupDriverTreeImage(tree, id),
+                       IupGetAttributeId(tree, "IMAGEEXPANDED", id),
+                       IupGetAttributeId(tree, "TITLE", id))
+        << "\n";
+  }
+}
+
+Ihandle* findOutlineTree() {
+  Ihandle* fallback = nullptr;
+  for (int i = IupDriverDialogCount() - 1; i >= 0; --i) {
+    Ihandle* dialog = IupDriverDialog(i);
+    if (dialog == mainDialog() || !isShown(dialog)) continue;
+    Ihandle* tree = findTree(dialog);
+    if (tree == nullptr) continue;
+    const char* title = IupGetAttribute(dialog, "TITLE");
+    if (title != nullptr && std::strcmp(title, "norvikOutline") == 0) return tree;
+    if (fallback == nullptr) fallback = tree;
+  }
+  return fallback;
+}
+
+}  // namespace marlpad
