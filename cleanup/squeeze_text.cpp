@@ -1,14 +1,72 @@
-// squeeze_text.cpp: squeezeEmptyLinesIn, two collapsing passes and the two end trims. The end
-// comparisons look at four or two bytes only when the text is that long.
+// squeeze_text.cpp: squeezeEmptyLinesIn in one pass, then the two end trims (each comparison
+// only when the text is long enough).
+//
+// Why one pass gives the result of the two collapsing replacements in a row: every line break
+// holds an LF, so the pass jumps from LF to LF. Shrinking a run of CR LF pairs changes no LF's
+// neighbours: inside the run each LF is followed by a CR, and only its last LF can touch LF bytes
+// after it. So the LF step afterwards sees, after a CR LF run, exactly the LF run that starts at
+// the run's last LF in the original text, and elsewhere the original LF runs.
 #include "squeeze_text.h"
 
-#include "collapse_repeats.h"
+#include <cstring>
 
 namespace cleanup {
+namespace {
+
+std::string collapseBreakRuns(std::string_view text) {
+  std::string result;
+  const char* const begin = text.data();
+  const char* const end = begin + text.size();
+  const char* copied = begin;  // [begin, copied) is settled in result
+  const char* at = begin;
+  bool changed = false;
+  while (at < end) {
+    const char* lf = static_cast<const char*>(std::memchr(at, '\n', end - at));
+    if (lf == nullptr) break;
+    const char* cluster = lf;
+    std::size_t pairs = 0;
+    const char* cursor = lf;
+    if (lf > at && lf[-1] == '\r') {
+      // A run of CR LF pairs starting at lf - 1 (an earlier pair would have been met before).
+      cluster = lf - 1;
+      cursor = cluster;
+      while (end - cursor >= 2 && cursor[0] == '\r' && cursor[1] == '\n') {
+        cursor += 2;
+        ++pairs;
+      }
+    }
+    // The LF run: after a CR LF run it starts at that run's last LF.
+    std::size_t lineFeeds = pairs > 0 ? 1 : 0;
+    while (cursor < end && *cursor == '\n') {
+      ++cursor;
+      ++lineFeeds;
+    }
+    std::size_t keptPairs = pairs >= 3 ? 2 : pairs;
+    std::size_t keptLineFeeds = lineFeeds >= 3 ? 2 : lineFeeds;
+    if (keptPairs != pairs || keptLineFeeds != lineFeeds) {
+      if (!changed) {
+        result.reserve(text.size());
+        changed = true;
+      }
+      result.append(copied, cluster);
+      for (std::size_t pair = 0; pair < keptPairs; ++pair)
+        result.append("\r\n", 2);
+      // The last pair's LF already counts as the first LF of the run.
+      std::size_t extra = keptLineFeeds - (keptPairs > 0 ? 1 : 0);
+      result.append(extra, '\n');
+      copied = cursor;
+    }
+    at = cursor;
+  }
+  if (!changed) return std::string(text);
+  result.append(copied, end);
+  return result;
+}
+
+}  // namespace
 
 std::string squeezeEmptyLinesIn(std::string_view text) {
-  std::string result =
-      collapseRepeats(collapseRepeats(text, "\r\n\r\n\r\n", "\r\n\r\n"), "\n\n\n", "\n\n");
+  std::string result = collapseBreakRuns(text);
   std::string_view view(result);
   if (view.starts_with("\r\n\r\n")) {
     view.remove_prefix(2);
