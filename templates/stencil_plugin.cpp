@@ -45,6 +45,10 @@ PLUGIN_EXPORT std::int32_t HOST_STDCALL INITPLUGINPROC(frame::HostRecord* record
   if (frame::toolbarBox() == nullptr) return 0;
   registerTemplateImages();
   StencilState& state = stencilState();
+  // Dialogs of an earlier host in this process (a test's restart) belong to a closed toolkit.
+  state.managerCreated = false;
+  state.managerDialog = state.templateList = state.previewText = nullptr;
+  state.editDialog = state.codeText = state.nameText = nullptr;
   // The tip lives in the state for the life of the library; a missing caption leaves " (F11)".
   state.tipText = std::string(frame::captionOrEmpty("plug_stenciltitle")) + " (F11)";
   Ihandle* button = frame::installToolbarButton("template_toolbar", state.tipText.c_str(), "YES",

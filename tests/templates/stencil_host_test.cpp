@@ -1,0 +1,536 @@
+// stencil_host_test.cpp: the code-templates plug-in loaded into the host stand-in: toolbar
+// button and F11, the manager's add, edit, delete and move actions, the edit dialog's checks,
+// insertion into the active document, and templates that outlive a host restart.
+//
+// The host folder is the folder of this test program, a folder of its own: the plug-in finds its
+// store beside the running executable, as beside the real host. Each test gives it a fresh
+// plugins/ with a link to the plug-in, and the host's caption files in lang/.
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <iup.h>
+#include <iup_config.h>
+#include <iup_driver.h>
+
+#include "host.h"
+#include "host_test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kF11 = 65480;
+
+std::string readFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+void writeFile(const fs::path& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+fs::path executableFolder() {
+  return fs::read_symlink("/proc/self/exe").parent_path();
+}
+
+std::string text(const char* value) {
+  return value == nullptr ? std::string() : value;
+}
+
+std::string caption(const char* key) {
+  return text(IupConfigGetVariableStr(marlpad::pluginCaptions(), marlpad::languageGroup(), key));
+}
+
+bool isVisible(Ihandle* dialog) {
+  return text(IupGetAttribute(dialog, "VISIBLE")) == "YES";
+}
+bool isActive(Ihandle* element) {
+  return text(IupGetAttribute(element, "ACTIVE")) != "NO";
+}
+
+class StencilHostTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    host_ = executableFolder();
+    fs::remove_all(host_ / "plugins");
+    fs::create_directories(host_ / "plugins");
+    const std::string plugin = marlpad::testing::pluginPath("plug_stencil");
+    ASSERT_FALSE(plugin.empty());
+    fs::create_symlink(plugin, host_ / "plugins" / "plug_stencil.so");
+    fs::remove_all(host_ / "lang");
+    fs::copy(MARLPAD_HOST_LANG_DIR, host_ / "lang", fs::copy_options::recursive);
+    start();
+  }
+  void TearDown() override {
+    marlpad::stopHost();
+    IupDriverClearMessages();
+  }
+
+  void start() {
+    std::string error;
+    ASSERT_TRUE(marlpad::startHost(host_.string(), &error)) << error;
+  }
+  void restart() {
+    marlpad::stopHost();
+    start();
+  }
+
+  fs::path folder() const { return host_ / "plugins" / "TEMPLATES"; }
+  fs::path listFile() const { return folder() / "options_template.ini"; }
+
+  Ihandle* toolbarButton() {
+    return marlpad::findToolbarButton(caption("plug_stenciltitle") + " (F11)");
+  }
+
+  // The plug-in's dialogs, found by their titles.
+  Ihandle* dialogTitled(const std::vector<std::string>& titles) {
+    for (int i = 0; i < IupDriverDialogCount(); ++i) {
+      Ihandle* dialog = IupDriverDialog(i);
+      std::string title = text(IupGetAttribute(dialog, "TITLE"));
+      for (const std::string& wanted : titles) {
+        if (title == wanted) return dialog;
+      }
+    }
+    return nullptr;
+  }
+  Ihandle* manager() { return dialogTitled({caption("plug_stenciltitle")}); }
+  Ihandle* editor() {
+    return dialogTitled({caption("plug_stenciladd"), caption("plug_stenciledit")});
+  }
+
+  // The manager's parts: a row of add, edit, delete, a fill, up, down; the list; the preview.
+  Ihandle* managerPart(int index) { return IupGetChild(IupGetChild(manager(), 0), index); }
+  Ihandle* rowButton(int index) { return IupGetChild(managerPart(0), index); }
+  Ihandle* addButton() { return rowButton(0); }
+  Ihandle* editButton() { return rowButton(1); }
+  Ihandle* deleteButton() { return rowButton(2); }
+  Ihandle* upButton() { return rowButton(4); }
+  Ihandle* downButton() { return rowButton(5); }
+  Ihandle* list() { return managerPart(1); }
+  Ihandle* preview() { return managerPart(2); }
+
+  // The edit dialog's parts: the code above a row of name, OK and Cancel.
+  Ihandle* codeField() { return IupGetChild(IupGetChild(editor(), 0), 0); }
+  Ihandle* editorRow() { return IupGetChild(IupGetChild(editor(), 0), 1); }
+  Ihandle* nameField() { return IupGetChild(editorRow(), 0); }
+  Ihandle* okButton() { return IupGetChild(editorRow(), 1); }
+  Ihandle* cancelButton() { return IupGetChild(editorRow(), 2); }
+
+  void openManager() {
+    ASSERT_NE(toolbarButton(), nullptr);
+    IupDriverActivate(toolbarButton());
+    ASSERT_NE(manager(), nullptr);
+  }
+
+  std::vector<std::string> listed() {
+    std::vector<std::string> names;
+    int count = IupGetInt(list(), "COUNT");
+    for (int item = 1; item <= count; ++item) {
+      names.push_back(text(IupGetAttribute(list(), std::to_string(item).c_str())));
+    }
+    return names;
+  }
+  int selection() { return IupGetInt(list(), "VALUE"); }
+  std::string previewText() { return text(IupGetAttribute(preview(), "VALUE")); }
+
+  // Opens the edit dialog in add mode, fills it and presses OK.
+  void addTemplate(const std::string& name, const std::string& code) {
+    ASSERT_NE(IupDriverActivate(addButton()), IUP_IGNORE) << "add " << name;
+    ASSERT_NE(editor(), nullptr);
+    IupSetStrAttribute(nameField(), "VALUE", name.c_str());
+    IupSetStrAttribute(codeField(), "VALUE", code.c_str());
+    IupDriverActivate(okButton());
+  }
+
+  // A store made by hand: template files (text "code of <name>") and a list file.
+  void makeStore(const std::vector<std::string>& names) {
+    fs::create_directories(folder());
+    std::string content;
+    for (const std::string& name : names) {
+      writeFile(folder() / name, "code of " + name);
+      content += name + "\n";
+    }
+    writeFile(listFile(), content);
+  }
+
+  fs::path host_;
+};
+
+TEST_F(StencilHostTest, InstallsItsButtonWithTheTitleCaptionAndF11AsTip) {
+  ASSERT_FALSE(caption("plug_stenciltitle").empty());
+  bool found = false;
+  for (const marlpad::LoadedPlugin& plugin : marlpad::loadedPlugins()) {
+    if (plugin.name != "plug_stencil.so") continue;
+    found = true;
+    EXPECT_TRUE(plugin.hasInit);
+    EXPECT_EQ(plugin.initResult, 1);
+    EXPECT_TRUE(plugin.hasHotKeys);
+  }
+  EXPECT_TRUE(found);
+  Ihandle* button = toolbarButton();
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(text(IupGetAttribute(button, "IMAGE")), "template_toolbar");
+  EXPECT_EQ(text(IupGetAttribute(button, "FLAT")), "YES");
+  EXPECT_EQ(text(IupGetAttribute(button, "CANFOCUS")), "No");
+  EXPECT_EQ(IupGetParent(button), marlpad::toolbarBox());
+  for (const char* image : {"template_add", "template_edit", "template_del", "template_toolbar"}) {
+    EXPECT_NE(IupGetHandle(image), nullptr) << image;
+  }
+}
+
+TEST_F(StencilHostTest, F11OpensTheManagerOtherKeysDoNothing) {
+  int dialogs = IupDriverDialogCount();
+  marlpad::sendHotKey(K_F10);
+  marlpad::sendHotKey('a');
+  EXPECT_EQ(IupDriverDialogCount(), dialogs);
+  EXPECT_EQ(manager(), nullptr);
+  marlpad::sendHotKey(kF11);
+  ASSERT_NE(manager(), nullptr);
+  EXPECT_TRUE(isVisible(manager()));
+}
+
+TEST_F(StencilHostTest, ReopeningShowsTheSameDialogWithAFreshlyLoadedList) {
+  makeStore({"a", "b"});
+  openManager();
+  Ihandle* first = manager();
+  EXPECT_EQ(listed(), (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(selection(), 1);
+  EXPECT_EQ(previewText(), "code of a");
+  IupDriverListSelect(list(), 2);
+  EXPECT_EQ(previewText(), "code of b");
+  IupDriverClose(manager());
+  EXPECT_FALSE(isVisible(first));
+
+  makeStore({"c", "a", "d"});
+  marlpad::sendHotKey(kF11);
+  EXPECT_EQ(manager(), first);
+  EXPECT_TRUE(isVisible(first));
+  EXPECT_EQ(listed(), (std::vector<std::string>{"c", "a", "d"}));
+  EXPECT_EQ(selection(), 1);
+  EXPECT_EQ(previewText(), "code of c");
+
+  // Pressed again while open: reloaded from the file once more.
+  makeStore({"e"});
+  IupDriverActivate(toolbarButton());
+  EXPECT_EQ(listed(), std::vector<std::string>{"e"});
+  EXPECT_EQ(previewText(), "code of e");
+}
+
+TEST_F(StencilHostTest, FirstAddShowsThePlaceholdersLaterAddsStartEmpty) {
+  openManager();
+  IupDriverActivate(addButton());
+  ASSERT_NE(editor(), nullptr);
+  EXPECT_TRUE(isVisible(editor()));
+  EXPECT_EQ(text(IupGetAttribute(editor(), "TITLE")), caption("plug_stenciladd"));
+  EXPECT_EQ(text(IupGetAttribute(codeField(), "VALUE")), caption("plug_stencilcode"));
+  EXPECT_EQ(text(IupGetAttribute(nameField(), "VALUE")), caption("plug_stencilname"));
+  EXPECT_FALSE(isActive(manager()));
+  // Accepted unchanged, the placeholders become a template.
+  IupDriverActivate(okButton());
+  EXPECT_EQ(IupDriverMessageCount(), 0) << text(IupDriverMessageText(0));
+  EXPECT_EQ(listed(), std::vector<std::string>{caption("plug_stencilname")});
+  EXPECT_EQ(readFile(folder() / caption("plug_stencilname")), caption("plug_stencilcode"));
+  EXPECT_EQ(readFile(listFile()), caption("plug_stencilname") + "\n");
+  EXPECT_FALSE(isVisible(editor()));
+  EXPECT_TRUE(isActive(manager()));
+
+  IupDriverActivate(addButton());
+  EXPECT_TRUE(isVisible(editor()));
+  EXPECT_EQ(text(IupGetAttribute(codeField(), "VALUE")), "");
+  EXPECT_EQ(text(IupGetAttribute(nameField(), "VALUE")), "");
+  EXPECT_TRUE(isActive(nameField()));
+}
+
+TEST_F(StencilHostTest, AddPutsTheNewTemplateAfterTheSelection) {
+  openManager();
+  addTemplate("a", "code a");
+  addTemplate("b", "code b");
+  addTemplate("c", "code c");
+  EXPECT_EQ(listed(), (std::vector<std::string>{"a", "b", "c"}));
+  EXPECT_EQ(selection(), 3);
+  IupDriverListSelect(list(), 1);
+  addTemplate("x", "code x");
+  EXPECT_EQ(listed(), (std::vector<std::string>{"a", "x", "b", "c"}));
+  EXPECT_EQ(selection(), 2);
+  EXPECT_EQ(previewText(), "code x");
+  EXPECT_EQ(readFile(listFile()), "a\nx\nb\nc\n");
+  EXPECT_EQ(readFile(folder() / "x"), "code x");
+}
+
+TEST_F(StencilHostTest, TheEditDialogRefusesBadNamesWithItsMessages) {
+  makeStore({"Alpha"});
+  openManager();
+  struct Refusal {
+    std::string name;
+    std::string code;
+    const char* messageKey;
+  };
+  const std::vector<Refusal> refusals = {
+      {"", "code", "plug_errenterdata"},
+      {"name", "", "plug_errenterdata"},
+      {"a/b", "code", "plug_dlgerrname"},
+      {"a+b", "code", "plug_dlgerrname"},
+      {".", "code", "plug_dlgerrname"},
+      {"..", "code", "plug_dlgerrname"},
+      {"a.", "code", "plug_dlgerrname"},
+      {"a ", "code", "plug_dlgerrname"},
+      {"con", "code", "plug_dlgerrname"},
+      {"LPT1.txt", "code", "plug_dlgerrname"},
+      {"OPTIONS_TEMPLATE.INI", "code", "plug_dlgdblname"},
+      {"alpha", "code", "plug_dlgdblname"},
+      {"ALPHA", "code", "plug_dlgdblname"},
+  };
+  for (const Refusal& row : refusals) {
+    SCOPED_TRACE("name \"" + row.name + "\", code \"" + row.code + "\"");
+    IupDriverClearMessages();
+    addTemplate(row.name, row.code);
+    ASSERT_EQ(IupDriverMessageCount(), 1);
+    EXPECT_EQ(text(IupDriverMessageTitle(0)), " ");
+    EXPECT_EQ(text(IupDriverMessageText(0)), caption(row.messageKey));
+    // The dialog stays open with its contents, the manager stays disabled, nothing is stored.
+    EXPECT_TRUE(isVisible(editor()));
+    EXPECT_EQ(text(IupGetAttribute(nameField(), "VALUE")), row.name);
+    EXPECT_FALSE(isActive(manager()));
+    EXPECT_EQ(listed(), std::vector<std::string>{"Alpha"});
+    EXPECT_EQ(readFile(listFile()), "Alpha\n");
+    IupDriverActivate(cancelButton());
+  }
+  std::vector<std::string> files;
+  for (const auto& entry : fs::directory_iterator(folder())) {
+    files.push_back(entry.path().filename().string());
+  }
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files, (std::vector<std::string>{"Alpha", "options_template.ini"}));
+}
+
+TEST_F(StencilHostTest, NamesOfSpacesAndDotsInsideAreAccepted) {
+  openManager();
+  addTemplate("two words", "a");
+  addTemplate("file.bas", "b");
+  addTemplate(" lead", "c");
+  EXPECT_EQ(IupDriverMessageCount(), 0);
+  EXPECT_EQ(readFile(listFile()), "two words\nfile.bas\n lead\n");
+  EXPECT_EQ(readFile(folder() / " lead"), "c");
+}
+
+TEST_F(StencilHostTest, EditKeepsTheNameRewritesTheFileAndKeepsTheOrder) {
+  makeStore({"a", "b", "c"});
+  openManager();
+  IupDriverListSelect(list(), 2);
+  IupDriverActivate(editButton());
+  ASSERT_NE(editor(), nullptr);
+  EXPECT_EQ(text(IupGetAttribute(editor(), "TITLE")), caption("plug_stenciledit"));
+  EXPECT_EQ(text(IupGetAttribute(nameField(), "VALUE")), "b");
+  EXPECT_EQ(text(IupGetAttribute(codeField(), "VALUE")), "code of b");
+  EXPECT_FALSE(isActive(nameField()));
+  EXPECT_FALSE(isActive(manager()));
+  IupSetAttribute(codeField(), "VALUE", "new");
+  IupDriverActivate(okButton());
+  EXPECT_EQ(IupDriverMessageCount(), 0);
+  EXPECT_EQ(readFile(folder() / "b"), "new");
+  EXPECT_EQ(listed(), (std::vector<std::string>{"a", "b", "c"}));
+  EXPECT_EQ(readFile(listFile()), "a\nb\nc\n");
+  EXPECT_EQ(previewText(), "new");
+  EXPECT_TRUE(isActive(manager()));
+  EXPECT_FALSE(isVisible(editor()));
+
+  // Add mode afterwards enables the name field again.
+  IupDriverActivate(addButton());
+  EXPECT_TRUE(isActive(nameField()));
+  IupDriverActivate(cancelButton());
+}
+
+TEST_F(StencilHostTest, EditWithNothingToEditLeavesTheManagerEnabled) {
+  openManager();
+  IupDriverActivate(editButton());
+  EXPECT_TRUE(isActive(manager()));
+  EXPECT_EQ(editor(), nullptr);
+}
+
+TEST_F(StencilHostTest, DeleteSelectsTheItemAboveOrTheNewFirst) {
+  makeStore({"a", "b", "c", "d"});
+  openManager();
+  IupDriverListSelect(list(), 1);
+  IupDriverActivate(deleteButton());
+  EXPECT_EQ(listed(), (std::vector<std::string>{"b", "c", "d"}));
+  EXPECT_EQ(selection(), 1);
+  EXPECT_EQ(previewText(), "code of b");
+  EXPECT_FALSE(fs::exists(folder() / "a"));
+  EXPECT_EQ(readFile(listFile()), "b\nc\nd\n");
+
+  IupDriverListSelect(list(), 3);
+  IupDriverActivate(deleteButton());
+  EXPECT_EQ(listed(), (std::vector<std::string>{"b", "c"}));
+  EXPECT_EQ(selection(), 2);
+  EXPECT_EQ(previewText(), "code of c");
+  EXPECT_EQ(readFile(listFile()), "b\nc\n");
+}
+
+TEST_F(StencilHostTest, DeletingTheOnlyItemEmptiesListAndPreviewAndKeepsTheListFile) {
+  makeStore({"only"});
+  openManager();
+  EXPECT_EQ(previewText(), "code of only");
+  IupDriverActivate(deleteButton());
+  EXPECT_EQ(IupGetInt(list(), "COUNT"), 0);
+  EXPECT_EQ(previewText(), "");
+  EXPECT_FALSE(fs::exists(folder() / "only"));
+  EXPECT_EQ(readFile(listFile()), "only\n");
+  // The next load drops the name whose file is gone.
+  IupDriverActivate(toolbarButton());
+  EXPECT_EQ(IupGetInt(list(), "COUNT"), 0);
+}
+
+TEST_F(StencilHostTest, MovesSwapNeighboursAndEndsDoNothing) {
+  makeStore({"a", "b", "c"});
+  openManager();
+  // An extra empty line: any rewrite of the list file would drop it.
+  writeFile(listFile(), "a\nb\nc\n\n");
+  IupDriverListSelect(list(), 1);
+  IupDriverActivate(upButton());
+  EXPECT_EQ(listed(), (std::vector<std::string>{"a", "b", "c"}));
+  EXPECT_EQ(selection(), 1);
+  IupDriverListSelect(list(), 3);
+  IupDriverActivate(downButton());
+  EXPECT_EQ(selection(), 3);
+  EXPECT_EQ(readFile(listFile()), "a\nb\nc\n\n");
+
+  IupDriverActivate(upButton());
+  EXPECT_EQ(listed(), (std::vector<std::string>{"a", "c", "b"}));
+  EXPECT_EQ(selection(), 2);
+  EXPECT_EQ(readFile(listFile()), "a\nc\nb\n");
+  IupDriverListSelect(list(), 1);
+  IupDriverActivate(downButton());
+  EXPECT_EQ(listed(), (std::vector<std::string>{"c", "a", "b"}));
+  EXPECT_EQ(selection(), 2);
+  EXPECT_EQ(readFile(listFile()), "c\na\nb\n");
+  // The preview is not touched by a move.
+  EXPECT_EQ(previewText(), "code of a");
+}
+
+TEST_F(StencilHostTest, DoubleClickInsertsThePreviewAtTheCaretAndMarksTheDocument) {
+  makeStore({"a", "b"});
+  int position = marlpad::openText("doc.bas", "HEAD TAIL");
+  ASSERT_GE(position, 1);
+  Ihandle* document = marlpad::editorAt(position);
+  IupSetInt(document, "CARETPOS", 5);
+  openManager();
+  IupDriverListDoubleClick(list(), 2);
+  EXPECT_EQ(marlpad::documentText(position), "HEAD code of bTAIL");
+  EXPECT_EQ(text(IupGetAttribute(document, "ISCHANGES")), "YES");
+  EXPECT_TRUE(isVisible(manager()));
+  EXPECT_EQ(selection(), 2);
+  // Again: the same template once more.
+  IupDriverListDoubleClick(list(), 2);
+  EXPECT_EQ(marlpad::documentText(position), "HEAD code of bcode of bTAIL");
+}
+
+TEST_F(StencilHostTest, TheInsertedTextIsThePreviewNotTheFile) {
+  makeStore({"a", "b"});
+  writeFile(folder() / "b", "");
+  int position = marlpad::openText("doc.bas", "");
+  openManager();
+  EXPECT_EQ(previewText(), "code of a");
+  IupDriverListDoubleClick(list(), 2);  // b's file is empty: the preview keeps a's text
+  EXPECT_EQ(marlpad::documentText(position), "code of a");
+}
+
+TEST_F(StencilHostTest, WithNoDocumentNothingIsInserted) {
+  makeStore({"a"});
+  openManager();
+  ASSERT_EQ(marlpad::documentCount(), 0);
+  IupDriverListDoubleClick(list(), 1);
+  EXPECT_EQ(marlpad::documentCount(), 0);
+  EXPECT_TRUE(isVisible(manager()));
+  // The start page active beside a document: no editor there, nothing anywhere changes.
+  int position = marlpad::openText("doc.bas", "text");
+  marlpad::selectTab(0);
+  IupDriverListDoubleClick(list(), 1);
+  EXPECT_EQ(marlpad::documentText(position), "text");
+  EXPECT_EQ(text(IupGetAttribute(marlpad::editorAt(position), "ISCHANGES")), "");
+}
+
+TEST_F(StencilHostTest, TheManagerIsDisabledExactlyWhileTheEditDialogIsOpen) {
+  makeStore({"a"});
+  openManager();
+  EXPECT_TRUE(isActive(manager()));
+  // Every way into the edit dialog disables the manager, every way out enables it again.
+  struct Exit {
+    const char* label;
+    bool edit;
+    int how;  // 0 OK, 1 Cancel, 2 close box
+  };
+  const std::vector<Exit> exits = {{"add, OK", false, 0},        {"add, Cancel", false, 1},
+                                   {"add, close box", false, 2}, {"edit, OK", true, 0},
+                                   {"edit, Cancel", true, 1},    {"edit, close box", true, 2}};
+  int added = 0;
+  for (const Exit& row : exits) {
+    SCOPED_TRACE(row.label);
+    IupDriverListSelect(list(), 1);
+    IupDriverActivate(row.edit ? editButton() : addButton());
+    ASSERT_TRUE(isVisible(editor()));
+    EXPECT_FALSE(isActive(manager()));
+    // The manager's own buttons do not answer now.
+    EXPECT_EQ(IupDriverActivate(deleteButton()), IUP_IGNORE);
+    if (!row.edit) {
+      IupSetStrAttribute(nameField(), "VALUE", ("n" + std::to_string(added++)).c_str());
+      IupSetAttribute(codeField(), "VALUE", "code");
+    }
+    if (row.how == 0) IupDriverActivate(okButton());
+    if (row.how == 1) IupDriverActivate(cancelButton());
+    if (row.how == 2) IupDriverClose(editor());
+    EXPECT_FALSE(isVisible(editor()));
+    EXPECT_TRUE(isActive(manager()));
+  }
+}
+
+TEST_F(StencilHostTest, CancelStoresNothing) {
+  makeStore({"a"});
+  openManager();
+  IupDriverActivate(addButton());
+  IupSetAttribute(nameField(), "VALUE", "typed");
+  IupSetAttribute(codeField(), "VALUE", "typed code");
+  IupDriverActivate(cancelButton());
+  EXPECT_EQ(listed(), std::vector<std::string>{"a"});
+  EXPECT_EQ(previewText(), "code of a");
+  EXPECT_FALSE(fs::exists(folder() / "typed"));
+  EXPECT_EQ(readFile(listFile()), "a\n");
+}
+
+TEST_F(StencilHostTest, TemplatesSurviveARestartInOrder) {
+  openManager();
+  addTemplate("first", "1");
+  addTemplate("second", "2");
+  addTemplate("third", "3");
+  restart();
+  openManager();
+  EXPECT_EQ(listed(), (std::vector<std::string>{"first", "second", "third"}));
+  EXPECT_EQ(selection(), 1);
+  EXPECT_EQ(previewText(), "1");
+}
+
+TEST_F(StencilHostTest, StoreStepsLeaveTheWorkingDirectoryAtTheHostFolder) {
+  // Relative paths of the process (the outline's "plugins/norvikOutline.cfg") must still
+  // resolve against the host folder after the store has looked for its folder.
+  const fs::path before = fs::current_path();
+  openManager();
+  addTemplate("t", "code");
+  EXPECT_EQ(fs::current_path(), before);
+  IupDriverActivate(editButton());
+  IupSetAttribute(codeField(), "VALUE", "more");
+  IupDriverActivate(okButton());
+  IupDriverActivate(upButton());
+  IupDriverActivate(deleteButton());
+  EXPECT_EQ(fs::current_path(), before);
+  EXPECT_TRUE(fs::exists(host_ / "plugins" / "TEMPLATES"));
+}
+
+}  // namespace
