@@ -11,7 +11,7 @@
 
 #include "host_fields.h"
 
-namespace hardcopy_test {
+namespace hand_host {
 
 const std::map<std::string, std::string>& pluginCaptionTexts() {
   static const std::map<std::string, std::string> texts = {
@@ -34,6 +34,9 @@ const std::map<std::string, std::string>& pluginCaptionTexts() {
       {"plug_hardcopyinv", "Invert light"},
       {"plug_hardcopyblwi", "Black on white"},
       {"plug_hardcopycolw", "Colour on white"},
+      {"plug_extedit", "Edit extensions"},
+      {"plug_bptitle", "Block paste"},
+      {"plug_bpok", "OK"},
   };
   return texts;
 }
@@ -139,4 +142,4 @@ Ihandle* findByTitle(Ihandle* root, const std::string& title) {
   return nullptr;
 }
 
-}  // namespace hardcopy_test
+}  // namespace hand_host

@@ -1,5 +1,6 @@
 // hand_built_host.h: a host record filled by the test itself, so each test chooses the shape of
 // the toolbar and menus, the captions and the open documents; plus loading a plug-in library.
+// Shared by the print and block-paste tests.
 #ifndef TESTS_PRINT_HAND_BUILT_HOST_H
 #define TESTS_PRINT_HAND_BUILT_HOST_H
 
@@ -12,7 +13,7 @@
 #include "entry_points.h"
 #include "host_record.h"
 
-namespace hardcopy_test {
+namespace hand_host {
 
 // What the test host is made of. Elements are created in the constructor and destroyed with it.
 struct HostShape {
@@ -34,6 +35,7 @@ class HandBuiltHost {
   Ihandle* mainDialog() const { return dialog_; }
   Ihandle* toolbar() const { return toolbar_; }
   Ihandle* fileMenu() const { return fileMenu_; }
+  Ihandle* menuBar() const { return menuBar_; }
   Ihandle* tabs() const { return tabs_; }
   Ihandle* settings() const { return settings_; }
   Ihandle* pluginCaptions() const { return pluginCaptions_; }
@@ -67,6 +69,6 @@ frame::InitPluginProc loadInitProc(const char* path);
 // The first element below `root` (depth first) whose "TITLE" equals `title`, or null.
 Ihandle* findByTitle(Ihandle* root, const std::string& title);
 
-}  // namespace hardcopy_test
+}  // namespace hand_host
 
 #endif  // TESTS_PRINT_HAND_BUILT_HOST_H

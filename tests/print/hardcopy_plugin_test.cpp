@@ -14,7 +14,7 @@
 
 #include "hand_built_host.h"
 
-namespace hardcopy_test {
+namespace hand_host {
 namespace {
 
 class ToolkitEnvironment : public ::testing::Environment {
@@ -384,4 +384,4 @@ TEST_F(Hardcopy, ToolbarButtonPrintsTheActiveDocument) {
 }
 
 }  // namespace
-}  // namespace hardcopy_test
+}  // namespace hand_host

@@ -1,0 +1,327 @@
+// colfill_host_test.cpp: plug_colfill loaded by the host stand-in, its dialog answered through
+// the driver's popup handler, with the host's real tab conversion and encoding procedures.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <iup.h>
+#include <iup_config.h>
+#include <iup_driver.h>
+
+#include "host/host.h"
+#include "host_test_support.h"
+
+namespace {
+
+std::string text(const char* value) {
+  return value == nullptr ? "(null)" : value;
+}
+
+std::string pluginCaption(const char* key) {
+  return text(IupConfigGetVariableStr(marlpad::pluginCaptions(), marlpad::languageGroup(), key));
+}
+
+// Answers every modal dialog with `answer` while it lives.
+class PopupAnswer {
+ public:
+  explicit PopupAnswer(std::function<void(Ihandle*)> answer) : answer_(std::move(answer)) {
+    IupDriverSetPopupHandler(&PopupAnswer::dispatch, this);
+  }
+  ~PopupAnswer() { IupDriverSetPopupHandler(nullptr, nullptr); }
+  int shown() const { return shown_; }
+
+ private:
+  static void dispatch(Ihandle* dialog, void* self) {
+    auto* answer = static_cast<PopupAnswer*>(self);
+    ++answer->shown_;
+    answer->answer_(dialog);
+  }
+  std::function<void(Ihandle*)> answer_;
+  int shown_ = 0;
+};
+
+// What the user does in the dialog before pressing OK.
+struct Entry {
+  std::string text = "ab";
+  std::string column = "0";
+  bool columnBox = false;
+  bool spaceFill = false;
+  std::string first = "1";
+  std::string last = "1";
+};
+
+void fillIn(Ihandle* dialog, const Entry& entry) {
+  IupSetStrAttribute(IupGetDialogChild(dialog, "PLUG_BPTXT"), "VALUE", entry.text.c_str());
+  IupSetStrAttribute(IupGetDialogChild(dialog, "PLUG_BPUPDOWNCOLUMN"), "VALUE",
+                     entry.column.c_str());
+  IupSetStrAttribute(IupGetDialogChild(dialog, "PLUG_BPUPDOWNFSTR"), "VALUE", entry.first.c_str());
+  IupSetStrAttribute(IupGetDialogChild(dialog, "PLUG_BPUPDOWNLSTR"), "VALUE", entry.last.c_str());
+  Ihandle* columnBox = IupGetDialogChild(dialog, "PLUG_BPCHECK");
+  Ihandle* spaceFill = IupGetDialogChild(dialog, "PLUG_BPCHECKADDSPACE");
+  // As a user does: the column box first, which makes the space-fill box usable.
+  if (entry.columnBox != (text(IupGetAttribute(columnBox, "VALUE")) == "ON")) {
+    IupDriverToggle(columnBox);
+  }
+  if (entry.spaceFill != (text(IupGetAttribute(spaceFill, "VALUE")) == "ON")) {
+    IupDriverToggle(spaceFill);
+  }
+}
+
+void pressOk(Ihandle* dialog) {
+  IupDriverActivate(IupGetDialogChild(dialog, "PLUG_BPOK"));
+}
+
+class Colfill : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    hostDir_ = new marlpad::testing::TestHostDir({"plug_colfill"});
+    std::string error;
+    ASSERT_TRUE(marlpad::startHost(hostDir_->path(), &error)) << error;
+  }
+  static void TearDownTestSuite() {
+    marlpad::stopHost();
+    delete hostDir_;
+    hostDir_ = nullptr;
+  }
+
+  void SetUp() override {
+    ASSERT_TRUE(marlpad::hostRunning());
+    while (marlpad::documentCount() > 0)
+      marlpad::closeDocument(1);
+    menuItem_ = marlpad::findMenuItem(pluginCaption("plug_bptitle"));
+    ASSERT_NE(menuItem_, nullptr) << "block paste is not in the menus";
+  }
+
+  // Opens the dialog from the menu, runs `steps` on it, then closes it with its close box.
+  int runDialog(const std::function<void(Ihandle*)>& steps) {
+    PopupAnswer answer([&](Ihandle* dialog) {
+      steps(dialog);
+      IupDriverClose(dialog);
+    });
+    EXPECT_EQ(marlpad::activateElement(menuItem_), IUP_DEFAULT);
+    return answer.shown();
+  }
+
+  // One dialog, one OK press with `entry`: the document's text afterwards.
+  std::string pasteOnce(const std::string& document, const Entry& entry) {
+    const int position = marlpad::openText("case", document);
+    EXPECT_EQ(runDialog([&](Ihandle* dialog) {
+                fillIn(dialog, entry);
+                pressOk(dialog);
+              }),
+              1);
+    return marlpad::documentText(position);
+  }
+
+  static marlpad::testing::TestHostDir* hostDir_;
+  Ihandle* menuItem_ = nullptr;
+};
+
+marlpad::testing::TestHostDir* Colfill::hostDir_ = nullptr;
+
+struct PasteCase {
+  const char* what;
+  std::string document;
+  Entry entry;
+  std::string expected;
+};
+
+// CR LF as "\r\n"; the insert is "ab" unless a row says otherwise.
+TEST_F(Colfill, Cases) {
+  const std::string pile3 = "xyz\r\nxyz\r\nxyz";
+  const PasteCase cases[] = {
+      {"column 0, every line",
+       pile3,
+       {.column = "0", .first = "1", .last = "3"},
+       "abxyz\r\nabxyz\r\nabxyz"},
+      {"column 2", "xyz\r\nq", {.column = "2"}, "xyabz\r\nq"},
+      {"column 3", "xyz\r\nq", {.column = "3"}, "xyzab\r\nq"},
+      {"column 5 without the column box", "xyz\r\nq", {.column = "5"}, "xyzab\r\nq"},
+      {"column 5, column box", "xyz\r\nq", {.column = "5", .columnBox = true}, "xyz\r\nq"},
+      {"column 5, column box and fill",
+       "xyz\r\nq",
+       {.column = "5", .columnBox = true, .spaceFill = true},
+       "xyz  ab\r\nq"},
+      {"column 2, column box", "xyz\r\nq", {.column = "2", .columnBox = true}, "xyabz\r\nq"},
+      {"empty line, any column", "\r\nq", {.column = "4"}, "ab\r\nq"},
+      {"empty line, column box", "\r\nq", {.column = "2", .columnBox = true}, "\r\nq"},
+      {"empty line, fill to 2",
+       "\r\nq",
+       {.column = "2", .columnBox = true, .spaceFill = true},
+       "  ab\r\nq"},
+      {"last line without a break",
+       "a\r\nxyz",
+       {.column = "2", .first = "2", .last = "2"},
+       "a\r\nxyabz"},
+      {"last line, fill",
+       "a\r\nxyz",
+       {.column = "5", .columnBox = true, .spaceFill = true, .first = "2", .last = "2"},
+       "a\r\nxyz  ab"},
+      {"non-ASCII counts as one column",
+       "\xC3\xA9z\r\n",
+       {.column = "1"},
+       "\xC3\xA9"
+       "abz\r\n"},
+      {"column between the halves of U+1F600",
+       "a\xF0\x9F\x98\x80z\n",
+       {.column = "2"},
+       "aab\xF0\x9F\x98\x80z\n"},
+      {"non-ASCII insert",
+       "xyz\n",
+       {.text = "\xC3\xA9\xE2\x82\xAC", .column = "1"},
+       "x\xC3\xA9\xE2\x82\xACyz\n"},
+      {"first line 0 is the first line",
+       pile3,
+       {.column = "1", .first = "0", .last = "1"},
+       "xabyz\r\nxyz\r\nxyz"},
+      {"first line 1 is the first line",
+       pile3,
+       {.column = "1", .first = "1", .last = "1"},
+       "xabyz\r\nxyz\r\nxyz"},
+      {"negative first line is the first line",
+       pile3,
+       {.column = "1", .first = "-5", .last = "-2"},
+       "xabyz\r\nxyz\r\nxyz"},
+      {"last line beyond the document",
+       pile3,
+       {.column = "1", .first = "2", .last = "99"},
+       "xyz\r\nxabyz\r\nxabyz"},
+      {"both beyond: the last line",
+       pile3,
+       {.column = "1", .first = "9", .last = "12"},
+       "xyz\r\nxyz\r\nxabyz"},
+      {"last before first: raised to first",
+       pile3,
+       {.column = "1", .first = "3", .last = "1"},
+       "xyz\r\nxyz\r\nxabyz"},
+      {"numbers beyond 32 bits are clamped, not wrapped",
+       pile3,
+       {.column = "1", .first = "4294967298", .last = "4294967298"},
+       "xyz\r\nxyz\r\nxabyz"},
+      {"negative column is column 0", "xyz\n", {.column = "-7"}, "abxyz\n"},
+      {"column rounds to the nearest", "xyz\n", {.column = "1.6"}, "xyabz\n"},
+      {"empty column field is column 0", "xyz\n", {.column = ""}, "abxyz\n"},
+      {"document of one empty line", "", {.column = "3"}, "ab"},
+      {"document of one empty line, fill",
+       "",
+       {.column = "3", .columnBox = true, .spaceFill = true},
+       "   ab"},
+      {"lines 0 to 0 of one empty line", "", {.column = "0", .first = "0", .last = "0"}, "ab"},
+      {"LF line ends", "xyz\nxyz\n", {.column = "1", .first = "1", .last = "2"}, "xabyz\nxabyz\n"},
+      {"tabs converted first", "\tx\n", {.column = "2"}, "  ab  x\n"},
+      {"empty insert keeps the lines", pile3, {.text = "", .column = "1", .last = "3"}, pile3},
+      {"undecodable line stays",
+       "xyz\n\xFFq\nxyz",
+       {.column = "1", .first = "1", .last = "3"},
+       "xabyz\n\xFFq\nxabyz"},
+  };
+  for (const PasteCase& c : cases) {
+    EXPECT_EQ(pasteOnce(c.document, c.entry), c.expected) << c.what;
+    marlpad::closeDocument(1);
+  }
+}
+
+TEST_F(Colfill, ColumnAboveTheFieldMaximumIsTheMaximum) {
+  Entry entry{.column = "5000", .columnBox = true, .spaceFill = true};
+  EXPECT_EQ(pasteOnce("xyz\n", entry), "xyz" + std::string(1997, ' ') + "ab\n");
+}
+
+TEST_F(Colfill, EachOkPressIsOneUndoStepAndInsertsAgain) {
+  const int position = marlpad::openText("undo", "\tx\ny\n");
+  Ihandle* editor = marlpad::editorAt(position);
+  IupSetAttribute(editor, "ISCHANGES", "NO");
+  std::vector<std::string> afterPress;
+  runDialog([&](Ihandle* dialog) {
+    fillIn(dialog, Entry{.column = "0", .first = "1", .last = "2"});
+    pressOk(dialog);
+    afterPress.push_back(marlpad::documentText(position));
+    pressOk(dialog);
+    afterPress.push_back(marlpad::documentText(position));
+  });
+  EXPECT_EQ(afterPress, (std::vector<std::string>{"ab    x\naby\n", "abab    x\nababy\n"}));
+  EXPECT_EQ(text(IupGetAttribute(editor, "ISCHANGES")), "YES");
+  IupSetAttribute(editor, "UNDO", "YES");
+  EXPECT_EQ(marlpad::documentText(position), "ab    x\naby\n") << "second press undone alone";
+  IupSetAttribute(editor, "UNDO", "YES");
+  EXPECT_EQ(marlpad::documentText(position), "\tx\ny\n")
+      << "first press undone with its tab conversion";
+}
+
+TEST_F(Colfill, SpaceFillBoxOnlyWhileTheColumnBoxIsOn) {
+  marlpad::openText("boxes", "x\n");
+  std::vector<std::string> active;
+  std::string fillValueWhileInactive;
+  runDialog([&](Ihandle* dialog) {
+    Ihandle* columnBox = IupGetDialogChild(dialog, "PLUG_BPCHECK");
+    Ihandle* spaceFill = IupGetDialogChild(dialog, "PLUG_BPCHECKADDSPACE");
+    active.push_back(text(IupGetAttribute(spaceFill, "ACTIVE")));
+    IupDriverToggle(spaceFill);  // inactive: the user cannot tick it
+    fillValueWhileInactive = text(IupGetAttribute(spaceFill, "VALUE"));
+    EXPECT_EQ(IupDriverToggle(columnBox), IUP_IGNORE);
+    active.push_back(text(IupGetAttribute(spaceFill, "ACTIVE")));
+    IupDriverToggle(columnBox);
+    active.push_back(text(IupGetAttribute(spaceFill, "ACTIVE")));
+  });
+  EXPECT_EQ(active, (std::vector<std::string>{"NO", "YES", "NO"}));
+  EXPECT_EQ(fillValueWhileInactive, "OFF");
+}
+
+TEST_F(Colfill, DialogStartsFromTheDocumentsLineCount) {
+  marlpad::openText("lines", "a\nb\nc\nd\ne\nf\ng");
+  Ihandle* shownDialog = nullptr;
+  EXPECT_EQ(runDialog([&](Ihandle* dialog) {
+              shownDialog = dialog;
+              EXPECT_EQ(text(IupGetAttribute(dialog, "TITLE")), pluginCaption("plug_bptitle"));
+              Ihandle* first = IupGetDialogChild(dialog, "PLUG_BPUPDOWNFSTR");
+              Ihandle* last = IupGetDialogChild(dialog, "PLUG_BPUPDOWNLSTR");
+              Ihandle* column = IupGetDialogChild(dialog, "PLUG_BPUPDOWNCOLUMN");
+              EXPECT_EQ(text(IupGetAttribute(first, "SPINMIN")), "1");
+              EXPECT_EQ(text(IupGetAttribute(first, "SPINMAX")), "7");
+              EXPECT_EQ(text(IupGetAttribute(last, "SPINMAX")), "7");
+              EXPECT_EQ(text(IupGetAttribute(last, "VALUE")), "7");
+              EXPECT_EQ(text(IupGetAttribute(column, "SPINMAX")), "2000");
+              EXPECT_EQ(text(IupGetAttribute(IupGetDialogChild(dialog, "PLUG_BPCHECK"), "VALUE")),
+                        "OFF");
+            }),
+            1);
+  EXPECT_FALSE(IupDriverIsElement(shownDialog)) << "the close box destroys the dialog";
+}
+
+TEST_F(Colfill, ReopenedDialogRemembersNothing) {
+  const int position = marlpad::openText("again", "xyz\n");
+  runDialog([&](Ihandle* dialog) { fillIn(dialog, Entry{.column = "2", .columnBox = true}); });
+  std::string shownText, shownColumnBox;
+  runDialog([&](Ihandle* dialog) {
+    shownText = text(IupGetAttribute(IupGetDialogChild(dialog, "PLUG_BPTXT"), "VALUE"));
+    shownColumnBox = text(IupGetAttribute(IupGetDialogChild(dialog, "PLUG_BPCHECK"), "VALUE"));
+  });
+  EXPECT_EQ(shownText, "");
+  EXPECT_EQ(shownColumnBox, "OFF");
+  EXPECT_EQ(marlpad::documentText(position), "xyz\n") << "no OK, no change";
+}
+
+TEST_F(Colfill, NoDocumentOpenShowsNoDialog) {
+  EXPECT_EQ(runDialog([](Ihandle*) { ADD_FAILURE() << "dialog shown"; }), 0);
+}
+
+TEST_F(Colfill, StartPageActiveReadsNoEditorAndChangesNothing) {
+  const int position = marlpad::openText("kept", "xyz\n");
+  Ihandle* editor = marlpad::editorAt(position);
+  IupSetAttribute(editor, "ISCHANGES", "NO");
+  marlpad::selectTab(0);
+  std::string lastValue;
+  EXPECT_EQ(runDialog([&](Ihandle* dialog) {
+              lastValue =
+                  text(IupGetAttribute(IupGetDialogChild(dialog, "PLUG_BPUPDOWNLSTR"), "VALUE"));
+              fillIn(dialog, Entry{.column = "1"});
+              pressOk(dialog);
+            }),
+            1);
+  EXPECT_EQ(lastValue, "1");
+  EXPECT_EQ(marlpad::documentText(position), "xyz\n");
+  EXPECT_EQ(text(IupGetAttribute(editor, "ISCHANGES")), "NO");
+}
+
+}  // namespace
