@@ -1,0 +1,130 @@
+// outline_panel.h: the outline window of norvikOutline: its state, the button that opens it,
+// the refresh cycle, the tree view, the search list and the jumps into the editor.
+//
+// Every callback runs on the host's GUI thread. All state is in one OutlinePanel, which lives
+// for the whole process (so a callback that the toolkit runs during its own shutdown still finds
+// it); unloadOutlinePanel releases what it holds.
+#ifndef OUTLINE_PANEL_OUTLINE_PANEL_H
+#define OUTLINE_PANEL_OUTLINE_PANEL_H
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include <iup.h>
+
+#include "frame.h"
+#include "outline_node.h"
+#include "outline_parser.h"
+#include "token.h"
+
+namespace outline {
+
+inline constexpr int kSearchMapSize = 30000;
+
+// NAMEs of the window's elements, for IupGetDialogChild.
+inline constexpr const char* kTreeName = "OUTLINETREE";
+inline constexpr const char* kDetailButtonName = "OUTLINEDETAIL";
+inline constexpr const char* kSearchListName = "OUTLINESEARCH";
+inline constexpr const char* kOpacityName = "OUTLINEOPACITY";
+
+inline constexpr const char* kOutlineFont = "Consolas, 9";
+inline constexpr const char* kEmptyRootTitle = " ";
+
+// The toolkit keeps every callback as an Icallback; these convert through the generic function
+// pointer type, which is what the toolkit does too.
+template <typename Function>
+Icallback asCallback(Function* function) {
+  return reinterpret_cast<Icallback>(reinterpret_cast<void (*)()>(function));
+}
+template <typename Function>
+Function* fromCallback(Icallback callback) {
+  return reinterpret_cast<Function*>(reinterpret_cast<void (*)()>(callback));
+}
+
+struct OutlinePanel {
+  Ihandle* outlineTree = nullptr;  // the tree view, created at library load
+  std::int32_t detailMode = 0;     // 0..3, see DetailMode
+  std::int32_t windowX = 0;        // where the window is first shown
+  std::int32_t windowY = 0;
+  std::string windowSize;                       // the window's "RASTERSIZE" text
+  std::string treeForeground;                   // "FGCOLOR" of the tree view
+  std::string treeBackground;                   // "BGCOLOR" of the tree view
+  std::int32_t searchMap[kSearchMapSize] = {};  // tree id of search-list item i + 1
+
+  Ihandle* outlineDialog = nullptr;  // null until the first successful press
+  Ihandle* refreshTimer = nullptr;   // created with the window
+  Ihandle* detailButton = nullptr;
+  Ihandle* searchList = nullptr;
+  OutlineNode* heldRoot = nullptr;  // the tree that the view's nodes point into
+  std::string lastTitle;            // tab title the outline was last built for
+  std::int32_t lastInput = 0;       // last key code, -1 after a left-button release
+  TokenList* tokens = nullptr;      // created at library load
+  OutlineParser* parser = nullptr;
+
+  std::filesystem::path settingsPath;  // fixed (absolute) at the first read
+  bool settingsPathFixed = false;
+  std::string knownPosition;             // last "SCREENPOSITION" read, "x,y"
+  std::string knownSize;                 // last "RASTERSIZE" read
+  bool windowDestroyed = false;          // the host destroyed the window; nothing reopens it
+  bool loaded = false;                   // between loadOutlinePanel and unloadOutlinePanel
+  Icallback hostGlobalButton = nullptr;  // global callbacks ours replaced, called after ours
+  Icallback hostGlobalKeyPress = nullptr;
+};
+
+// The one panel of this library.
+OutlinePanel& outlinePanel();
+
+// ---- Library life -------------------------------------------------------------------------
+
+// Creates the tree view, registers the icons, creates the token list and the parser.
+// REQUIRES: the toolkit is open (what cannot be created now is created at first use).
+void loadOutlinePanel();
+// Releases the parser, the token list, the held tree and the strings. Calls no toolkit
+// function: the toolkit may already be closed.
+void unloadOutlinePanel();
+// The body of INITPLUGINPROC: keeps the record and installs the toolbar button. 1 or 0.
+std::int32_t installOutline(frame::HostRecord* record);
+
+// ---- Window and refresh -------------------------------------------------------------------
+
+int openOutline(Ihandle* button);  // toolbar button "ACTION"
+int refreshTick(Ihandle* timer);   // refresh timer "ACTION_CB"
+Ihandle* activeEditor();           // the active tab's editor, or null
+std::string activeTabTitle();      // "TABTITLE" of the active position (copied; null is "")
+void rebuildOutline(Ihandle* editor);
+
+// ---- Tree view ----------------------------------------------------------------------------
+
+Ihandle* createOutlineTree();
+void clearTree();
+// Rebuilds the view from a tree; false (view unchanged) for a null root or one of another kind.
+bool fillTree(const OutlineNode* root);
+// Adds a node under the tree id parentId and, for a branch, its whole subtree, in the order of
+// a recursive walk that adds the sons from last to first, but with an explicit stack.
+void addNode(const OutlineNode* node, int parentId);
+void setNodeImage(const OutlineNode* node, int id);
+int cycleDetailMode(Ihandle* button);  // detail button "ACTION"
+
+// ---- Search and navigation ----------------------------------------------------------------
+
+int goToNode(int id);
+int treeClick(Ihandle* tree, int button, int pressed, int x, int y, char* status);
+int searchDropdown(Ihandle* list, int state);
+int searchSelect(Ihandle* list, char* text, int item, int state);
+int searchKey(Ihandle* list, int key);
+int globalButton(int button, int pressed, int x, int y, char* status);
+int globalKeyPress(int code, int pressed);
+
+// ---- Settings -----------------------------------------------------------------------------
+
+// Fills windowX, windowY, windowSize, treeForeground, treeBackground from the defaults and the
+// settings file (whose path is fixed here at the first call).
+void loadOutlineSettings();
+// The window's "DESTROY_CB": writes the settings file, then stops the timer and forgets the
+// window, whose elements the toolkit is destroying.
+int saveOutlineSettings(Ihandle* dialog);
+
+}  // namespace outline
+
+#endif  // OUTLINE_PANEL_OUTLINE_PANEL_H

@@ -1,0 +1,175 @@
+// outline_search.cpp: jumps from the outline into the editor: the tree's double click, the
+// search list (drop-down, pick, keys) and the process-wide input callbacks that tell a mouse
+// pick from a keyboard move.
+//
+// A jump moves the caret to the start of the node's line only while the outline shows the
+// active tab's document (the root's title equals the tab's title).
+#include <cctype>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "outline_panel.h"
+#include "outline_titles.h"
+
+namespace outline {
+namespace {
+
+constexpr int kKeyEnter = K_CR;
+constexpr int kKeyEsc = K_ESC;
+constexpr int kMouseReleased = -1;  // lastInput after a left-button release
+
+const char* orEmpty(const char* text) {
+  return text != nullptr ? text : "";
+}
+
+OutlineNode* nodeAt(int id) {
+  Ihandle* tree = outlinePanel().outlineTree;
+  if (tree == nullptr || id < 0) return nullptr;
+  return reinterpret_cast<OutlineNode*>(IupGetAttributeId(tree, "USERDATA", id));
+}
+
+// Step 3 of a jump: caret to the start of the node's line, when the view shows the active tab.
+void jumpToNode(const OutlineNode& node) {
+  Ihandle* tree = outlinePanel().outlineTree;
+  Ihandle* editor = activeEditor();
+  const std::string title = activeTabTitle();
+  const char* rootTitle = IupGetAttributeId(tree, "TITLE", 0);
+  if (editor == nullptr || rootTitle == nullptr || title != rootTitle) return;
+  const int line = node.line > 0 ? node.line - 1 : 0;
+  IupSetAttributeId(editor, "ENSUREVISIBLE", line, "ENFORCEPOLICY");
+  IupSetInt(editor, "CARET", line);
+  IupSetFocus(editor);
+}
+
+std::string lowered(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+std::string_view trimmedSpaces(std::string_view text) {
+  std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  std::size_t last = text.find_last_not_of(' ');
+  return text.substr(first, last - first + 1);
+}
+
+// Fills the list with the nodes in the view whose names hold the pattern; returns the count.
+int listMatches(Ihandle* list, Ihandle* tree, const std::string& pattern) {
+  OutlinePanel& panel = outlinePanel();
+  IupSetAttribute(list, "REMOVEITEM", "ALL");
+  if (pattern.empty()) return 0;  // an empty pattern occurs nowhere
+  int listed = 0;
+  const int count = IupGetInt(tree, "COUNT");
+  for (int id = 1; id < count && listed < kSearchMapSize; ++id) {
+    const OutlineNode* node = nodeAt(id);
+    if (node == nullptr) continue;
+    if (lowered(node->name).find(pattern) == std::string::npos) continue;
+    IupSetStrAttribute(list, "APPENDITEM", node->name.c_str());
+    panel.searchMap[listed++] = id;
+    const std::string image = listImageName(*node);
+    if (!image.empty()) {
+      IupSetStrAttributeId(list, "IMAGE", IupGetInt(list, "COUNT"), image.c_str());
+    }
+  }
+  return listed;
+}
+
+}  // namespace
+
+int goToNode(int id) {
+  const OutlineNode* node = nodeAt(id);
+  if (node == nullptr) return IUP_DEFAULT;
+  jumpToNode(*node);
+  return IUP_IGNORE;
+}
+
+int treeClick(Ihandle* tree, int button, int /*pressed*/, int x, int y, char* status) {
+  const int id = IupConvertXYToPos(tree, x, y);
+  Ihandle* editor = activeEditor();
+  const std::string title = activeTabTitle();
+  const bool doubleClick = status != nullptr && ::strnlen(status, 6) == 6 && iup_isdouble(status);
+  if (editor == nullptr || title.empty() || button != IUP_BUTTON1 || !doubleClick) {
+    return IUP_DEFAULT;
+  }
+  const OutlineNode* node = nodeAt(id);
+  if (node == nullptr) return IUP_DEFAULT;
+  jumpToNode(*node);
+  return IUP_IGNORE;
+}
+
+int searchDropdown(Ihandle* list, int state) {
+  OutlinePanel& panel = outlinePanel();
+  Ihandle* tree = panel.outlineTree;
+  if (tree == nullptr || IupGetInt(tree, "COUNT") == 0) return IUP_DEFAULT;
+  if (state == 1) {
+    const std::string pattern = lowered(trimmedSpaces(orEmpty(IupGetAttribute(list, "VALUE"))));
+    const int listed = listMatches(list, tree, pattern);
+    if (listed == 0 || IupGetInt(list, "COUNT") == 0) return IUP_DEFAULT;
+    const std::string first = orEmpty(IupGetAttribute(list, "1"));  // copied before VALUE changes
+    IupSetStrAttribute(list, "VALUE", first.c_str());
+    IupSetAttributeId(tree, "MARKED", panel.searchMap[0], "YES");
+  } else if (state == 0) {
+    if (panel.lastInput == kKeyEnter) return goToNode(IupGetInt(tree, "VALUE"));
+    if (panel.lastInput == kKeyEsc) IupSetAttribute(list, "REMOVEITEM", "ALL");
+  }
+  return IUP_DEFAULT;
+}
+
+int searchSelect(Ihandle* list, char* /*text*/, int item, int state) {
+  OutlinePanel& panel = outlinePanel();
+  if (state != 1 || IupGetInt(list, "COUNT") <= 0 || item <= 0 || item > kSearchMapSize) {
+    return IUP_DEFAULT;
+  }
+  const int id = panel.searchMap[item - 1];
+  if (panel.outlineTree != nullptr) IupSetAttributeId(panel.outlineTree, "MARKED", id, "YES");
+  if (panel.lastInput == kMouseReleased) {
+    panel.lastInput = 0;
+    return goToNode(id);
+  }
+  return IUP_DEFAULT;  // a keyboard move only marks the node
+}
+
+int searchKey(Ihandle* list, int key) {
+  OutlinePanel& panel = outlinePanel();
+  if (key == kKeyEnter) {
+    Ihandle* tree = panel.outlineTree;
+    if (tree == nullptr) return IUP_DEFAULT;
+    const int id = IupGetInt(tree, "VALUE");
+    const std::string title = orEmpty(IupGetAttributeId(tree, "TITLE", id));
+    std::size_t cut = title.find('(');
+    if (cut == std::string::npos) cut = title.find(' ');
+    if (cut == std::string::npos || cut == 0) return IUP_DEFAULT;
+    // The list shows an array with its bounds ("buf(0 to 9)"): compare up to its "(" as well.
+    std::string_view listed = orEmpty(IupGetAttribute(list, "VALUE"));
+    listed = listed.substr(0, listed.find('('));
+    if (std::string_view(title).substr(0, cut) == listed) return goToNode(id);
+    IupSetAttribute(list, "REMOVEITEM", "ALL");
+  } else if (panel.lastInput == kKeyEsc) {
+    IupSetAttribute(list, "REMOVEITEM", "ALL");
+  }
+  return IUP_DEFAULT;
+}
+
+int globalButton(int button, int pressed, int x, int y, char* status) {
+  OutlinePanel& panel = outlinePanel();
+  if (pressed == 0 && button == IUP_BUTTON1) panel.lastInput = kMouseReleased;
+  if (panel.hostGlobalButton != nullptr) {
+    fromCallback<int(int, int, int, int, char*)>(panel.hostGlobalButton)(button, pressed, x, y,
+                                                                         status);
+  }
+  return IUP_DEFAULT;
+}
+
+int globalKeyPress(int code, int pressed) {
+  OutlinePanel& panel = outlinePanel();
+  panel.lastInput = code;
+  if (panel.hostGlobalKeyPress != nullptr) {
+    fromCallback<int(int, int)>(panel.hostGlobalKeyPress)(code, pressed);
+  }
+  return IUP_DEFAULT;
+}
+
+}  // namespace outline

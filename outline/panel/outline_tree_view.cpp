@@ -1,0 +1,100 @@
+// outline_tree_view.cpp: the outline's tree view: emptying it, filling it from a declaration
+// tree with titles and images, and the detail button that redraws it.
+//
+// The view is always rebuilt whole. Each tree node but the root carries the address of the
+// OutlineNode it shows as "USERDATA"; the held tree outlives the view's use of it.
+#include <vector>
+
+#include "outline_panel.h"
+#include "outline_titles.h"
+
+namespace outline {
+
+Ihandle* createOutlineTree() {
+  Ihandle* tree = IupTree();
+  if (tree == nullptr) return nullptr;
+  IupSetAttributes(tree, "ADDROOT=YES,EXPAND=YES,SIZE=NULL,TITLE=EMPTY");
+  IupSetAttribute(tree, "NAME", kTreeName);
+  IupSetCallback(tree, "BUTTON_CB", asCallback(treeClick));
+  return tree;
+}
+
+void clearTree() {
+  Ihandle* tree = outlinePanel().outlineTree;
+  if (tree == nullptr) return;
+  IupSetAttributeId(tree, "DELNODE", 0, "CHILDREN");
+  IupSetAttributeId(tree, "TITLE", 0, kEmptyRootTitle);
+  IupSetAttribute(tree, "FONT", kOutlineFont);
+  IupMap(tree);
+  IupRefresh(tree);
+}
+
+bool fillTree(const OutlineNode* root) {
+  OutlinePanel& panel = outlinePanel();
+  Ihandle* tree = panel.outlineTree;
+  if (root == nullptr || tree == nullptr) return false;
+  if (root->kind != NodeKind::BasRoot && root->kind != NodeKind::OtherRoot) return false;
+
+  IupSetAttributeId(tree, "DELNODE", 0, "CHILDREN");
+  IupSetStrAttributeId(tree, "TITLE", 0, root->name.c_str());
+  // Stored by the toolkit (and inherited): copies, never the panel's buffers.
+  IupSetStrAttribute(tree, "FGCOLOR", panel.treeForeground.c_str());
+  IupSetStrAttribute(tree, "BGCOLOR", panel.treeBackground.c_str());
+  IupSetAttribute(tree, "FONT", kOutlineFont);
+  IupMap(tree);
+  IupRefresh(tree);
+  for (int i = sonCount(root) - 1; i >= 0; --i)
+    addNode(sonAt(root, i), 0);
+  IupMap(tree);
+  return true;
+}
+
+void addNode(const OutlineNode* node, int parentId) {
+  OutlinePanel& panel = outlinePanel();
+  Ihandle* tree = panel.outlineTree;
+  if (tree == nullptr) return;
+  // Adding a node as the first child of its branch leaves every id before it unchanged, so a
+  // pending entry's parent id stays right until it is taken.
+  struct Pending {
+    const OutlineNode* node;
+    int parentId;
+  };
+  std::vector<Pending> pending{{node, parentId}};
+  while (!pending.empty()) {
+    const Pending at = pending.back();
+    pending.pop_back();
+    if (at.node == nullptr) continue;
+    const bool branch = at.node->sonCount > 0;
+    std::optional<std::string> title = nodeTitle(*at.node, branch, panel.detailMode);
+    if (!title) continue;
+    IupSetStrAttributeId(tree, branch ? "ADDBRANCH" : "ADDLEAF", at.parentId, title->c_str());
+    const int id = IupGetInt(tree, "LASTADDNODE");
+    setNodeImage(at.node, id);
+    IupSetAttributeId(tree, "USERDATA", id,
+                      reinterpret_cast<const char*>(const_cast<OutlineNode*>(at.node)));
+    // Sons pushed first to last are taken last to first, each subtree whole before the next.
+    for (int i = 0; branch && i < sonCount(at.node); ++i)
+      pending.push_back({sonAt(at.node, i), id});
+  }
+}
+
+void setNodeImage(const OutlineNode* node, int id) {
+  Ihandle* tree = outlinePanel().outlineTree;
+  if (node == nullptr || tree == nullptr) return;
+  NodeImage image = nodeImage(*node);
+  if (image.image.empty()) return;
+  IupSetStrAttributeId(tree, "IMAGE", id, image.image.c_str());
+  if (image.expanded) IupSetStrAttributeId(tree, "IMAGEEXPANDED", id, image.image.c_str());
+}
+
+int cycleDetailMode(Ihandle* /*button*/) {
+  OutlinePanel& panel = outlinePanel();
+  panel.detailMode = nextDetailMode(panel.detailMode);
+  if (panel.detailButton != nullptr) {
+    IupSetAttribute(panel.detailButton, "IMAGE", detailButtonImage(panel.detailMode));
+  }
+  fillTree(panel.heldRoot);
+  return IUP_DEFAULT;
+}
+
+}  // namespace outline

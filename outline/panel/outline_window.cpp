@@ -1,0 +1,244 @@
+// outline_window.cpp: the floating outline window: built at the first press of the toolbar
+// button, shown again by later presses, kept in step with the active tab by a 500 ms timer, and
+// the settings file read before it is built and written when the host destroys it.
+//
+// A rebuild tokenizes and parses the active editor's whole text; a tick rebuilds only when the
+// active tab's title changed, so typing does not rebuild.
+#include <cstring>
+#include <string>
+
+#include "outline_icons.h"
+#include "outline_panel.h"
+#include "outline_settings.h"
+#include "outline_titles.h"
+
+namespace outline {
+namespace {
+
+const char* orEmpty(const char* text) {
+  return text != nullptr ? text : "";
+}
+
+int opacityChanged(Ihandle* slider) {
+  Ihandle* dialog = outlinePanel().outlineDialog;
+  if (dialog != nullptr) IupSetInt(dialog, "OPACITY", IupGetInt(slider, "VALUE"));
+  return IUP_DEFAULT;
+}
+
+// The window's place and size as last read; a read that gives null keeps the value before.
+void rememberWindowPlace(Ihandle* dialog) {
+  OutlinePanel& panel = outlinePanel();
+  if (const char* position = IupGetAttribute(dialog, "SCREENPOSITION")) {
+    panel.knownPosition = position;
+  }
+  if (const char* size = IupGetAttribute(dialog, "RASTERSIZE")) panel.knownSize = size;
+}
+
+// Replaces the host's global input callbacks with ours; theirs are still called, after ours.
+void installGlobalInput() {
+  OutlinePanel& panel = outlinePanel();
+  IupSetGlobal("INPUTCALLBACKS", "YES");
+  Icallback ownButton = asCallback(globalButton);
+  Icallback ownKeyPress = asCallback(globalKeyPress);
+  Icallback oldButton = IupSetFunction("GLOBALBUTTON_CB", ownButton);
+  Icallback oldKeyPress = IupSetFunction("GLOBALKEYPRESS_CB", ownKeyPress);
+  if (oldButton != ownButton) panel.hostGlobalButton = oldButton;
+  if (oldKeyPress != ownKeyPress) panel.hostGlobalKeyPress = oldKeyPress;
+}
+
+Ihandle* createDetailButton() {
+  Ihandle* button = IupButton("", nullptr);
+  IupSetAttributes(button, "CANFOCUS=NO,FLAT=YES,IMAGE=nVK_Outline_pr");
+  IupSetAttribute(button, "NAME", kDetailButtonName);
+  IupSetCallback(button, "ACTION", cycleDetailMode);
+  return button;
+}
+
+Ihandle* createOpacitySlider() {
+  Ihandle* slider = IupVal("");
+  IupSetAttributes(slider, "MIN=100,MAX=255,VALUE=200,CANFOCUS=NO,SIZE=48x12");
+  IupSetAttribute(slider, "NAME", kOpacityName);
+  IupSetCallback(slider, "VALUECHANGED_CB", opacityChanged);
+  return slider;
+}
+
+Ihandle* createSearchList() {
+  Ihandle* list = IupList(nullptr);
+  IupSetAttributes(list,
+                   "CANFOCUS =NO,DROPDOWN=YES,SHOWIMAGE=YES,EDITBOX=YES,EXPAND=HORIZONTAL,"
+                   "DROPEXPAND=NO,VISIBLEITEMS=8");
+  IupSetAttribute(list, "FONT", kOutlineFont);
+  IupSetAttribute(list, "NAME", kSearchListName);
+  IupSetCallback(list, "DROPDOWN_CB", asCallback(searchDropdown));
+  IupSetCallback(list, "ACTION", asCallback(searchSelect));
+  IupSetCallback(list, "K_ANY", asCallback(searchKey));
+  return list;
+}
+
+// Builds and shows the window, fills it and starts the timer (the first successful press).
+void createOutlineWindow() {
+  OutlinePanel& panel = outlinePanel();
+  loadOutlineSettings();
+  if (panel.outlineTree == nullptr) panel.outlineTree = createOutlineTree();
+
+  panel.detailButton = createDetailButton();
+  Ihandle* slider = createOpacitySlider();
+  panel.searchList = createSearchList();
+  installGlobalInput();
+
+  Ihandle* row = IupHbox(panel.detailButton, slider, panel.searchList, nullptr);
+  IupSetAttribute(row, "ALIGNMENT", "ACENTER");
+  Ihandle* dialog = IupDialog(IupVbox(row, panel.outlineTree, nullptr));
+  panel.outlineDialog = dialog;
+  IupSetAttributes(dialog,
+                   "TITLE=norvikOutline,MAXBOX=NO,MINBOX=NO,OPACITY=200,ZORDER=TOP,"
+                   "ICON=nVK_Outline,SHRINK=YES");
+  IupSetStrAttribute(dialog, "RASTERSIZE", panel.windowSize.c_str());
+  if (Ihandle* parent = frame::mainDialog()) IupSetAttributeHandle(dialog, "PARENTDIALOG", parent);
+  IupSetCallback(dialog, "DESTROY_CB", saveOutlineSettings);
+  panel.knownPosition = std::to_string(panel.windowX) + "," + std::to_string(panel.windowY);
+  panel.knownSize = panel.windowSize;
+
+  IupShowXY(dialog, panel.windowX, panel.windowY);
+  rememberWindowPlace(dialog);
+
+  Ihandle* editor = activeEditor();
+  std::string title = activeTabTitle();
+  if (editor != nullptr && !title.empty()) {
+    panel.lastTitle = title;
+    rebuildOutline(editor);
+  } else {
+    clearTree();
+  }
+
+  panel.refreshTimer = IupTimer();
+  IupSetAttributes(panel.refreshTimer, "TIME=500,RUN=YES");
+  IupSetCallback(panel.refreshTimer, "ACTION_CB", refreshTick);
+}
+
+// A later press: show the window again and always rebuild from the active tab.
+void reshowOutlineWindow() {
+  OutlinePanel& panel = outlinePanel();
+  if (frame::documentTabs() == nullptr) return;
+  if (!frame::documentsOpen()) {
+    IupHide(panel.outlineDialog);
+    return;
+  }
+  IupShow(panel.outlineDialog);
+  Ihandle* editor = activeEditor();
+  if (editor == nullptr) return;
+  if (panel.refreshTimer != nullptr) IupSetAttribute(panel.refreshTimer, "RUN", "NO");
+  panel.lastTitle = activeTabTitle();
+  rebuildOutline(editor);
+  if (panel.refreshTimer != nullptr) IupSetAttribute(panel.refreshTimer, "RUN", "YES");
+}
+
+}  // namespace
+
+Ihandle* activeEditor() {
+  return frame::activeEditor();
+}
+
+std::string activeTabTitle() {
+  Ihandle* tabs = frame::documentTabs();
+  if (tabs == nullptr) return {};
+  const int position = IupGetInt(tabs, "VALUEPOS");
+  if (position < 0) return {};
+  return orEmpty(IupGetAttributeId(tabs, "TABTITLE", position));  // copied at once
+}
+
+void rebuildOutline(Ihandle* editor) {
+  OutlinePanel& panel = outlinePanel();
+  if (editor == nullptr || panel.tokens == nullptr || panel.parser == nullptr) return;
+  const Token* first = tokenize(*panel.tokens, orEmpty(IupGetAttribute(editor, "VALUE")));
+  if (first == nullptr) {
+    clearTree();
+    return;
+  }
+  setTokens(*panel.parser, first, tokenCount(*panel.tokens));
+  OutlineNode* root = parse(*panel.parser, panel.lastTitle);
+  if (!fillTree(root)) {
+    // The view did not take the new tree and may still point into the held one: keep that.
+    if (root != panel.heldRoot) destroyTree(root);
+    return;
+  }
+  OutlineNode* previous = panel.heldRoot;
+  panel.heldRoot = root;
+  if (previous != root) destroyTree(previous);  // the view now points into the new tree only
+}
+
+int openOutline(Ihandle* /*button*/) {
+  OutlinePanel& panel = outlinePanel();
+  if (!panel.loaded || panel.windowDestroyed) return IUP_DEFAULT;
+  if (panel.outlineDialog == nullptr) {
+    if (frame::documentsOpen()) createOutlineWindow();
+  } else {
+    reshowOutlineWindow();
+  }
+  return IUP_DEFAULT;
+}
+
+int refreshTick(Ihandle* /*timer*/) {
+  OutlinePanel& panel = outlinePanel();
+  Ihandle* dialog = panel.outlineDialog;
+  if (!panel.loaded || dialog == nullptr) return IUP_DEFAULT;
+  if (IupGetInt(dialog, "VISIBLE") == 0) return IUP_DEFAULT;
+  rememberWindowPlace(dialog);
+
+  Ihandle* editor = activeEditor();
+  std::string title = activeTabTitle();
+  if (editor != nullptr && !title.empty()) {
+    if (title != panel.lastTitle) {
+      panel.lastTitle = std::move(title);
+      rebuildOutline(editor);
+    }
+    return IUP_DEFAULT;
+  }
+  const char* rootTitle =
+      panel.outlineTree != nullptr ? IupGetAttributeId(panel.outlineTree, "TITLE", 0) : nullptr;
+  if (rootTitle == nullptr || std::strcmp(rootTitle, kEmptyRootTitle) != 0) clearTree();
+  panel.lastTitle = kEmptyRootTitle;
+  return IUP_DEFAULT;
+}
+
+void loadOutlineSettings() {
+  OutlinePanel& panel = outlinePanel();
+  if (!panel.settingsPathFixed) {
+    panel.settingsPath = absoluteSettingsPath(kSettingsFileName);
+    panel.settingsPathFixed = true;
+  }
+  std::optional<std::string> bytes = readSettingsFile(panel.settingsPath);
+  OutlineSettings settings = parseOutlineSettings(bytes ? &*bytes : nullptr);
+  panel.windowX = settings.windowX;
+  panel.windowY = settings.windowY;
+  panel.windowSize = std::move(settings.windowSize);
+  panel.treeForeground = std::move(settings.treeForeground);
+  panel.treeBackground = std::move(settings.treeBackground);
+}
+
+int saveOutlineSettings(Ihandle* dialog) {
+  OutlinePanel& panel = outlinePanel();
+  if (dialog != nullptr && dialog == panel.outlineDialog) {
+    rememberWindowPlace(dialog);
+    if (panel.settingsPathFixed) {
+      replaceSettingsFile(panel.settingsPath,
+                          formatOutlineSettings(panel.knownPosition, panel.knownSize,
+                                                panel.treeForeground, panel.treeBackground));
+    }
+    // The toolkit destroys the window's elements (the tree with them) after this callback; the
+    // timer is not one of them and would tick on a dead window.
+    if (panel.refreshTimer != nullptr) {
+      IupSetAttribute(panel.refreshTimer, "RUN", "NO");
+      IupDestroy(panel.refreshTimer);
+    }
+    panel.refreshTimer = nullptr;
+    panel.outlineDialog = nullptr;
+    panel.outlineTree = nullptr;
+    panel.detailButton = nullptr;
+    panel.searchList = nullptr;
+    panel.windowDestroyed = true;
+  }
+  return IUP_DEFAULT;
+}
+
+}  // namespace outline
