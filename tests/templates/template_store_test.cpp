@@ -82,7 +82,6 @@ class TemplateStoreTest : public ::testing::Test {
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     host_ = pattern;
     fs::create_directory(host_ / "plugins");
-    startDirectory_ = fs::current_path();
     store_ = stencil::TemplateStore{host_.string(), "/", identity, asciiLower, &files_};
   }
   void TearDown() override {
@@ -103,7 +102,8 @@ class TemplateStoreTest : public ::testing::Test {
   }
 
   fs::path host_;
-  fs::path startDirectory_;
+  // The working directory the program started in; every test ends there again.
+  static inline const fs::path startDirectory_ = fs::current_path();
   FaultyFileSystem files_;
   stencil::TemplateStore store_;
 };
@@ -488,12 +488,14 @@ TEST_F(TemplateStoreTest, TheWorkingDirectoryIsTheSameAfterEveryOperation) {
          stencil::writeTemplate(store_, "d", "w");
        }},
   };
-  testing::internal::CaptureStdout();
   for (const auto& [label, operation] : operations) {
+    testing::internal::CaptureStdout();
     operation();
-    EXPECT_EQ(fs::current_path(), before) << label;
+    testing::internal::GetCapturedStdout();
+    std::error_code error;
+    EXPECT_EQ(fs::current_path(error), before) << label;
+    if (error) FAIL() << label << ": the working directory is gone";
   }
-  testing::internal::GetCapturedStdout();
 }
 
 TEST_F(TemplateStoreTest, TheFolderIsLookedForInThePluginsFolderNotTheWorkingDirectory) {
