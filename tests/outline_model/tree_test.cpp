@@ -1,0 +1,75 @@
+// The declaration tree's operations: creation, linking, reading sons, closing blocks, and the
+// release of trees too deep for any call stack.
+#include <gtest/gtest.h>
+
+#include "outline_support.h"
+
+namespace {
+
+TEST(TreeTest, NewNodeTakesItsFieldsAndTail) {
+  OutlineNode* node = newNode("n", NodeKind::Type, "private", "t", "b", 7, -1);
+  EXPECT_EQ(node->name, "n");
+  EXPECT_EQ(node->kind, NodeKind::Type);
+  EXPECT_EQ(node->prot, "private");
+  EXPECT_EQ(node->type, "t");
+  EXPECT_EQ(node->base, "b");
+  EXPECT_EQ(node->line, 7);
+  EXPECT_EQ(node->tail, 7) << "a tail of -1 becomes the line";
+  EXPECT_EQ(node->parent, nullptr);
+  EXPECT_EQ(sonCount(node), 0);
+  destroyTree(node);
+
+  OutlineNode* root = newNode("r", NodeKind::BasRoot, "", "", "", 0, kTailAllClosed);
+  EXPECT_EQ(root->tail, kTailAllClosed);
+  destroyTree(root);
+}
+
+TEST(TreeTest, SonsKeepTheirOrderAndParent) {
+  OutlineNode* root = newNode("r", NodeKind::OtherRoot, "", "", "", 0, kTailAllClosed);
+  OutlineNode* a = addSon(root, "a", NodeKind::Sub, "", "", "", 1, -1);
+  OutlineNode* b = addSon(root, "b", NodeKind::Variable, "", "", "", 2, -1);
+  OutlineNode* c = addSon(a, "c", NodeKind::Parameter, "", "x", "", 1, -1);
+  EXPECT_EQ(sonCount(root), 2);
+  EXPECT_EQ(root->sonCount, 2);
+  EXPECT_EQ(sonAt(root, 0), a);
+  EXPECT_EQ(sonAt(root, 1), b);
+  EXPECT_EQ(sonAt(root, 2), nullptr) << "index equal to sonCount";
+  EXPECT_EQ(sonAt(root, -1), nullptr);
+  EXPECT_EQ(sonAt(nullptr, 0), nullptr);
+  EXPECT_EQ(sonCount(nullptr), 0);
+  EXPECT_EQ(a->parent, root);
+  EXPECT_EQ(c->parent, a);
+  EXPECT_EQ(sonAt(a, 0), c);
+  EXPECT_EQ(b->tail, 2);
+  destroyTree(root);
+}
+
+TEST(TreeTest, CloseBlock) {
+  OutlineNode* root = newNode("r", NodeKind::BasRoot, "", "", "", 0, kTailAllClosed);
+  OutlineNode* block = addSon(root, "s", NodeKind::Sub, "", "", "", 3, -1);
+  struct {
+    int32_t line;
+    int32_t tail;
+  } cases[] = {{0, 3}, {-1, 3}, {-7, 3}, {9, 9}, {0, 9}, {12, 12}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(closeBlock(block, c.line), root) << c.line;
+    EXPECT_EQ(block->tail, c.tail) << c.line;
+  }
+  EXPECT_EQ(closeBlock(root, -1), nullptr) << "the root has nothing to close into";
+  EXPECT_EQ(closeBlock(root, 5), nullptr);
+  destroyTree(root);
+}
+
+TEST(TreeTest, DestroyTreeOfAnyDepthAndWidth) {
+  OutlineNode* root = newNode("r", NodeKind::BasRoot, "", "", "", 0, kTailAllClosed);
+  OutlineNode* deepest = root;
+  for (int i = 0; i < 1000000; i++)
+    deepest = addSon(deepest, "s", NodeKind::Scope, "", "", "", i + 1, -1);
+  for (int i = 0; i < 100000; i++)
+    addSon(root, "w", NodeKind::Variable, "", "", "", 1, -1);
+  EXPECT_EQ(sonCount(root), 100001);
+  destroyTree(root);  // leaks and overflows show under the sanitizer build
+  destroyTree(nullptr);
+}
+
+}  // namespace
