@@ -16,9 +16,11 @@ extern "C" {
 /* Clicks and activation. Each returns the callback's result, or IUP_IGNORE when the element has no
  * such callback or is inactive (its ACTIVE or a parent dialog's reads NO). An IUP_CLOSE result
  * calls IupExitLoop, as the real drivers do. */
-IUP_EXPORT int IupDriverActivate(Ihandle* ih); /* button or menu item ACTION(ih) */
+IUP_EXPORT int IupDriverActivate(Ihandle* ih);   /* button or menu item ACTION(ih) */
 IUP_EXPORT int IupDriverToggle(Ihandle* toggle); /* flips VALUE, then ACTION(ih, state) */
-IUP_EXPORT int IupDriverClose(Ihandle* dialog); /* the window's close box: CLOSE_CB, then hide */
+/* The window's close box: CLOSE_CB, then hide unless it returned IUP_IGNORE. Returns CLOSE_CB's
+ * result, IUP_DEFAULT without one, or IUP_IGNORE when the dialog is not shown or inactive. */
+IUP_EXPORT int IupDriverClose(Ihandle* dialog);
 
 /* Keys. A key goes first to GLOBALKEYPRESS_CB (only while INPUTCALLBACKS=YES), pressed then
  * released, then to K_ANY of ih and its ancestors (IUP_CONTINUE passes it on). */
@@ -26,7 +28,10 @@ IUP_EXPORT int IupDriverKey(Ihandle* ih, int code);
 /* The global mouse hook alone (only while INPUTCALLBACKS=YES). */
 IUP_EXPORT int IupDriverGlobalButton(int button, int pressed, int x, int y, const char* status);
 
-/* Typing into a text or edit-box list: sets VALUE as the user would, then VALUECHANGED_CB. */
+/* Typing into a text or edit-box list: sets VALUE as the user would, then VALUECHANGED_CB.
+ * ACTION(ih, 0, value) of a text (EDIT_CB of a list) runs first and may refuse with IUP_IGNORE.
+ * On an editor control the text replaces the selection (or goes in at the caret) as one undo
+ * step, with ACTION, VALUECHANGED_CB and CARET_CB. */
 IUP_EXPORT int IupDriverType(Ihandle* ih, const char* value);
 
 /* Trees. Rows have IupDriverTreeRowHeight() pixels, in display order of the visible nodes from
@@ -37,7 +42,8 @@ IUP_EXPORT int IupDriverTreeRowHeight(void);
 IUP_EXPORT int IupDriverTreeRowY(Ihandle* tree, int id); /* -1 when the node is not shown */
 IUP_EXPORT int IupDriverTreeClick(Ihandle* tree, int id);
 IUP_EXPORT int IupDriverTreeDoubleClick(Ihandle* tree, int id);
-/* IMAGEid is write-only in IUP; this reads the image name last set on node id (NULL if none). */
+/* IMAGEid is write-only in IUP; this reads the image name last set on node id, or NULL when
+ * none was set or the name named no image (the node then shows its default image). */
 IUP_EXPORT const char* IupDriverTreeImage(Ihandle* tree, int id);
 
 /* Lists. Select sets the selection as a user's click does and runs ACTION (old item with state 0,
@@ -56,14 +62,15 @@ IUP_EXPORT int IupDriverTabsSelect(Ihandle* tabs, int pos);
 IUP_EXPORT unsigned long IupDriverClock(void);
 IUP_EXPORT void IupDriverAdvance(unsigned long ms);
 
-/* Modal dialogs. The handler runs each time IupPopup (or IupMessage) starts its loop, with the
+/* Modal dialogs. The handler runs each time IupPopup starts its loop, with the
  * dialog that is being shown; it answers it with the public API (set fields, activate buttons)
  * and the popup returns when the dialog is hidden. A handler that leaves the dialog shown lets
  * the popup run its timers; when no timer is left the popup returns by itself. */
 typedef void (*IupDriverPopupHandler)(Ihandle* dialog, void* user);
 IUP_EXPORT void IupDriverSetPopupHandler(IupDriverPopupHandler handler, void* user);
 
-/* Message boxes shown by IupMessage, oldest first; recorded, never blocking. */
+/* Message boxes shown by IupMessage, oldest first; recorded, never blocking (the popup handler
+ * is not called for them). */
 IUP_EXPORT int IupDriverMessageCount(void);
 IUP_EXPORT const char* IupDriverMessageTitle(int index);
 IUP_EXPORT const char* IupDriverMessageText(int index);
@@ -76,6 +83,14 @@ IUP_EXPORT const char* IupDriverPrintJobName(int index);
 IUP_EXPORT const char* IupDriverPrintJobText(int index);
 IUP_EXPORT const char* IupDriverPrintJobAttribute(int index, const char* name);
 IUP_EXPORT void IupDriverClearPrintJobs(void);
+
+/* Images: the pixel bytes copied at creation (width * height * channels), and the colour of
+ * palette entry index of a 1-byte image as it is drawn (entries 0-15 fall back to the default
+ * 16 colours, later ones end the palette at the first missing or invalid entry; "BGCOLOR" gives
+ * alpha 0). Returns 0 when the entry is not part of the palette. */
+IUP_EXPORT const unsigned char* IupDriverImagePixels(Ihandle* image);
+IUP_EXPORT int IupDriverImageColor(Ihandle* image, int index, unsigned char* r, unsigned char* g,
+                                   unsigned char* b, unsigned char* a);
 
 /* Introspection that IUP has no call for: every dialog that exists, in creation order, and the
  * number of live elements (to find leaks in tests). */

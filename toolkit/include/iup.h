@@ -48,6 +48,13 @@ typedef int (*Icallback)(Ihandle*);
 #define IUP_TOP IUP_LEFT
 #define IUP_BOTTOM IUP_RIGHT
 
+/* SHOW_CB states */
+#define IUP_SHOW 0
+#define IUP_RESTORE 1
+#define IUP_MINIMIZE 2
+#define IUP_MAXIMIZE 3
+#define IUP_HIDE 4
+
 /* Mouse buttons */
 #define IUP_BUTTON1 '1'
 #define IUP_BUTTON2 '2'

@@ -1,0 +1,171 @@
+// IupConfig: "GROUP.KEY" attributes on a plain user element, saved to and loaded from a text
+// file of "[group]" headers and "key=value" lines. Unlike IUP, saving keeps every variable (IUP
+// considers only the first 500 attributes) and names have no length limit.
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "iup_config.h"
+#include "iup_object.h"
+
+const iClass* iupUserClass();
+
+namespace {
+
+#ifdef _WIN32
+constexpr const char* kEol = "\r\n";
+#else
+constexpr const char* kEol = "\n";
+#endif
+
+std::string iVarName(const char* group, const char* key) {
+  std::string n = group ? std::string(group) + "." : std::string();
+  return n + (key ? key : "");
+}
+
+// APP_FILENAME, else a name made from APP_NAME (and APP_PATH with APP_CONFIG=YES); empty when
+// neither is set.
+std::string iFileName(Ihandle* ih) {
+  if (const char* f = IupGetAttribute(ih, "APP_FILENAME")) return f;
+  const char* app = IupGetAttribute(ih, "APP_NAME");
+  if (!app) return {};
+  std::string name;
+#ifdef _WIN32
+  if (iupStrBoolean(IupGetAttribute(ih, "APP_CONFIG"))) {
+    const char* path = IupGetAttribute(ih, "APP_PATH");
+    name = std::string(path ? path : "") + app + ".cfg";
+  } else {
+    std::string base;
+    if (iupStrBoolean(IupGetAttribute(ih, "APP_SYSTEMPATH"))) {
+      const char* a = std::getenv("APPDATA");
+      base = a ? a : "";
+    } else {
+      const char* d = std::getenv("HOMEDRIVE");
+      const char* p = std::getenv("HOMEPATH");
+      base = std::string(d ? d : "") + (p ? p : "");
+    }
+    name = base + "\\" + app + ".cfg";
+  }
+#else
+  if (iupStrBoolean(IupGetAttribute(ih, "APP_CONFIG"))) {
+    const char* path = IupGetAttribute(ih, "APP_PATH");
+    name = std::string(path ? path : "") + "." + app;
+  } else {
+    const char* home = std::getenv("HOME");
+    name = std::string(home ? home : "") + "/." + app;
+  }
+#endif
+  return name;
+}
+
+}  // namespace
+
+Ihandle* IupConfig(void) {
+  return iupCreate(iupUserClass());
+}
+
+int IupConfigSave(Ihandle* ih) {
+  if (!iupCheck(ih)) return -3;
+  std::string file = iFileName(ih);
+  if (file.empty()) return -3;
+  iupTableSet(ih, "FILENAME", file.c_str(), true);
+  std::vector<std::pair<std::string, std::string>> vars;
+  for (auto& [name, v] : ih->attribs)
+    if (name.find('.') != std::string::npos && name.compare(0, 4, "_IUP") != 0)
+      vars.emplace_back(name, v.ptr);
+  std::sort(vars.begin(), vars.end());  // byte order, as strcmp
+  std::FILE* f = std::fopen(file.c_str(), "wb");
+  if (!f) return -1;
+  std::string out, group;
+  bool first = true;
+  for (auto& [name, value] : vars) {
+    size_t dot = name.find('.');
+    std::string g = name.substr(0, dot);
+    if (first || g != group) {
+      out += kEol;
+      out += "[" + g + "]" + kEol;
+      group = g;
+      first = false;
+    }
+    out += name.substr(dot + 1) + "=" + value + kEol;
+  }
+  bool ok = std::fwrite(out.data(), 1, out.size(), f) == out.size();
+  ok = (std::fclose(f) == 0) && ok;
+  return ok ? 0 : -2;
+}
+
+int IupConfigLoad(Ihandle* ih) {
+  if (!iupCheck(ih)) return -3;
+  std::string file = iFileName(ih);
+  if (file.empty()) return -3;
+  iupTableSet(ih, "FILENAME", file.c_str(), true);
+  std::FILE* f = std::fopen(file.c_str(), "rb");
+  if (!f) return -1;
+  std::string data;
+  char buf[65536];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
+    data.append(buf, n);
+  bool err = std::ferror(f) != 0;
+  std::fclose(f);
+  if (err) return -2;
+  std::string group;
+  bool haveGroup = false;
+  size_t pos = 0;
+  while (pos < data.size()) {
+    size_t end = data.find('\n', pos);
+    if (end == std::string::npos) end = data.size();
+    std::string line = data.substr(pos, end - pos);
+    pos = end + 1;
+    line.erase(std::remove(line.begin(), line.end(), '\r'), line.end());
+    if (line.empty() || line[0] == '#') continue;
+    if (line[0] == '[') {
+      size_t close = line.find(']');
+      group = line.substr(1, close == std::string::npos ? std::string::npos : close - 1);
+      haveGroup = true;
+      continue;
+    }
+    size_t eq = line.find('=');
+    std::string key = eq == std::string::npos ? line : line.substr(0, eq);
+    std::string value = eq == std::string::npos ? line : line.substr(eq + 1);
+    std::string name = iVarName(haveGroup ? group.c_str() : nullptr, key.c_str());
+    iupTableSet(ih, name, value.c_str(), true);
+  }
+  return 0;
+}
+
+void IupConfigSetVariableStr(Ihandle* ih, const char* group, const char* key, const char* value) {
+  if (!key || !iupCheck(ih)) return;
+  iupTableSet(ih, iVarName(group, key), value, true);
+}
+
+const char* IupConfigGetVariableStr(Ihandle* ih, const char* group, const char* key) {
+  if (!key || !iupCheck(ih)) return nullptr;
+  return iupTableGet(ih, iVarName(group, key));
+}
+
+void IupConfigSetVariableInt(Ihandle* ih, const char* group, const char* key, int value) {
+  IupConfigSetVariableStr(ih, group, key, std::to_string(value).c_str());
+}
+
+int IupConfigGetVariableInt(Ihandle* ih, const char* group, const char* key) {
+  const char* v = IupConfigGetVariableStr(ih, group, key);
+  int n = 0;
+  if (iupStrToInt(v, &n)) return n;
+  return iupStrBoolean(v) ? 1 : 0;
+}
+
+const char* IupConfigGetVariableStrDef(Ihandle* ih, const char* group, const char* key,
+                                       const char* def) {
+  const char* v = IupConfigGetVariableStr(ih, group, key);
+  return v ? v : def;
+}
+
+int IupConfigGetVariableIntDef(Ihandle* ih, const char* group, const char* key, int def) {
+  if (!IupConfigGetVariableStr(ih, group, key)) return def;
+  return IupConfigGetVariableInt(ih, group, key);
+}

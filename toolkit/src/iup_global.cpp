@@ -1,0 +1,114 @@
+// Global attributes (IupSetGlobal keeps the pointer, IupSetStrGlobal a copy), the few that the
+// driver computes on every read, and IupOpen/IupClose which set up and tear down the library.
+#include <cstring>
+
+#include "iup_object.h"
+
+namespace {
+
+struct iGlobals {
+  std::map<std::string, iValue> table;
+  bool open = false;
+  bool utf8 = false;
+};
+
+iGlobals& globals() {
+  static iGlobals g;
+  return g;
+}
+
+void iGlobalStore(const char* name, const char* value, bool copy) {
+  auto& t = globals().table;
+  if (!value) {
+    t.erase(name);
+    return;
+  }
+  iValue& slot = t[name];
+  if (!copy) {
+    slot.copy.reset();
+    slot.ptr = value;
+    return;
+  }
+  size_t n = std::strlen(value) + 1;
+  std::unique_ptr<char[]> c(new char[n]);
+  std::memcpy(c.get(), value, n);
+  slot.copy = std::move(c);
+  slot.ptr = slot.copy.get();
+}
+
+// Names the driver takes or computes; everything else is stored.
+bool iGlobalTaken(const char* name, const char* value) {
+  if (std::strcmp(name, "UTF8MODE") == 0) {
+    globals().utf8 = iupStrBoolean(value);
+    return true;
+  }
+  return std::strcmp(name, "SCREENSIZE") == 0 || std::strcmp(name, "SHIFTKEY") == 0 ||
+         std::strcmp(name, "CONTROLKEY") == 0 || std::strcmp(name, "MODKEYSTATE") == 0;
+}
+
+}  // namespace
+
+const char* iupGlobalGet(const char* name) {
+  if (std::strcmp(name, "UTF8MODE") == 0) return iupBoolStr(globals().utf8);
+  if (std::strcmp(name, "SCREENSIZE") == 0) return "1920x1080";
+  if (std::strcmp(name, "SHIFTKEY") == 0 || std::strcmp(name, "CONTROLKEY") == 0) return "OFF";
+  if (std::strcmp(name, "MODKEYSTATE") == 0) return "    ";
+  if (std::strcmp(name, "VERSION") == 0) return "3.30";
+  if (std::strcmp(name, "DRIVER") == 0) return "Win";
+  auto& t = globals().table;
+  if (std::strcmp(name, "CURSORPOS") == 0) {
+    auto it = t.find(name);
+    return it == t.end() ? "0x0" : it->second.ptr;
+  }
+  auto it = t.find(name);
+  return it == t.end() ? nullptr : it->second.ptr;
+}
+
+bool iupInputCallbacksOn() {
+  return iupStrBoolean(iupGlobalGet("INPUTCALLBACKS"));
+}
+
+void iupGlobalsReset() {
+  globals().table.clear();
+  globals().utf8 = false;
+}
+
+void IupSetGlobal(const char* name, const char* value) {
+  if (!name || iGlobalTaken(name, value)) return;
+  iGlobalStore(name, value, false);
+}
+
+void IupSetStrGlobal(const char* name, const char* value) {
+  if (!name || iGlobalTaken(name, value)) return;
+  iGlobalStore(name, value, true);
+}
+
+char* IupGetGlobal(const char* name) {
+  return name ? const_cast<char*>(iupGlobalGet(name)) : nullptr;
+}
+
+int IupOpen(int* argc, char*** argv) {
+  (void)argc;
+  (void)argv;
+  if (globals().open) return IUP_OPENED;
+  iupGlobalsReset();
+  iupTimersReset();
+  iupDriverReset();
+  globals().open = true;
+  iupTreeOpen();
+  return IUP_NOERROR;
+}
+
+void IupClose(void) {
+  if (!globals().open) return;
+  iupTimerStopAll();
+  iupDestroyAll();
+  iupTimersReset();
+  iupGlobalsReset();
+  iupScintillaReset();
+  globals().open = false;
+}
+
+bool iupIsOpen() {
+  return globals().open;
+}

@@ -1,0 +1,265 @@
+// IupList: items "1".."n" (stored before map, appended at map), VALUE for plain, dropdown,
+// multiple and edit-box lists as the Windows driver reads them, APPENDITEM / INSERTITEMid /
+// REMOVEITEM after map only, and the user's selection through the driver.
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "iup_driver.h"
+#include "iup_object.h"
+
+bool iupDriverIsActive(Ihandle* ih);
+
+namespace {
+
+const unsigned nm = IUPAF_NOT_MAPPED;
+
+struct iListData : iData {
+  std::vector<std::string> items;
+  std::vector<char> marks;  // MULTIPLE: one flag per item
+  int current = 0;          // 1-based, 0 when nothing is selected
+  std::string edit;         // EDITBOX text
+};
+
+iListData* ldata(Ihandle* ih) {
+  return iupData<iListData>(ih);
+}
+int iCount(Ihandle* ih) {
+  return int(ldata(ih)->items.size());
+}
+bool iFlag(Ihandle* ih, const char* name) {
+  return iupStrBoolean(iupTableGet(ih, name));
+}
+bool iEditBox(Ihandle* ih) {
+  return iFlag(ih, "EDITBOX");
+}
+bool iMultiple(Ihandle* ih) {
+  return iFlag(ih, "MULTIPLE");
+}
+bool iDropdown(Ihandle* ih) {
+  return iFlag(ih, "DROPDOWN");
+}
+
+void iInsertItem(Ihandle* ih, int pos, const char* text) {  // pos 1-based, 1..count+1
+  iListData* d = ldata(ih);
+  d->items.insert(d->items.begin() + (pos - 1), text ? text : "");
+  d->marks.insert(d->marks.begin() + (pos - 1), 0);
+  if (d->current >= pos) d->current++;
+}
+
+// Removes item pos (1-based); a dropdown without edit box keeps a selection nearby.
+void iRemoveItem(Ihandle* ih, int pos) {
+  iListData* d = ldata(ih);
+  d->items.erase(d->items.begin() + (pos - 1));
+  d->marks.erase(d->marks.begin() + (pos - 1));
+  if (d->current == pos) {
+    if (iDropdown(ih) && !iEditBox(ih))
+      d->current = d->items.empty() ? 0 : std::max(1, pos - 1);
+    else
+      d->current = 0;
+  } else if (d->current > pos) {
+    d->current--;
+  }
+}
+
+void iRemoveAll(Ihandle* ih) {
+  iListData* d = ldata(ih);
+  d->items.clear();
+  d->marks.clear();
+  d->current = 0;
+  if (iEditBox(ih)) d->edit.clear();  // Windows empties the edit text too, without a callback
+}
+
+// Items "1".."n" up to the first gap.
+int iStoredCount(Ihandle* ih) {
+  int n = 0;
+  while (iupTableGet(ih, std::to_string(n + 1)))
+    n++;
+  return n;
+}
+
+void iListMap(Ihandle* ih) {
+  int n = iStoredCount(ih);
+  for (int i = 1; i <= n; ++i) {
+    std::string key = std::to_string(i);
+    iInsertItem(ih, i, iupTableGet(ih, key));
+    iupTableRemove(ih, key);
+  }
+}
+
+char* iGetItem(Ihandle* ih, int id) {
+  if (id < 1 || id > iCount(ih)) return nullptr;
+  return iupRing(ldata(ih)->items[size_t(id - 1)]);
+}
+
+// "k": replace item k, append at COUNT+1, NULL removes item k and every later one.
+int iSetItem(Ihandle* ih, int id, const char* v) {
+  int n = iCount(ih);
+  if (id < 1) return IUP_SET_NOSTORE;
+  if (!v) {
+    for (int i = n; i >= id; --i)
+      iRemoveItem(ih, i);
+  } else if (id <= n) {
+    ldata(ih)->items[size_t(id - 1)] = v;
+  } else if (id == n + 1) {
+    iInsertItem(ih, id, v);
+  }
+  return IUP_SET_NOSTORE;
+}
+
+char* iGetValue(Ihandle* ih, int) {
+  iListData* d = ldata(ih);
+  if (iEditBox(ih)) return iupRing(d->edit);
+  if (iMultiple(ih)) {
+    std::string s;
+    for (char m : d->marks)
+      s += m ? '+' : '-';
+    return iupRing(s);
+  }
+  return iupRingInt(d->current);  // "0" with no selection, as Windows reads it
+}
+
+int iSetValue(Ihandle* ih, int, const char* v) {
+  iListData* d = ldata(ih);
+  if (iEditBox(ih)) {
+    d->edit = v ? v : "";
+  } else if (iMultiple(ih)) {
+    std::string s = v ? v : "";
+    for (size_t i = 0; i < d->marks.size(); ++i)
+      if (i < s.size() && (s[i] == '+' || s[i] == '-')) d->marks[i] = s[i] == '+';
+  } else {
+    int n = 0;
+    d->current = (iupStrToInt(v, &n) && n >= 1 && n <= iCount(ih)) ? n : 0;
+  }
+  return IUP_SET_NOSTORE;  // never ACTION or VALUECHANGED_CB
+}
+
+int iSetAppendItem(Ihandle* ih, int, const char* v) {
+  if (v) iInsertItem(ih, iCount(ih) + 1, v);
+  return IUP_SET_NOSTORE;
+}
+
+int iSetInsertItem(Ihandle* ih, int id, const char* v) {
+  if (v && id >= 1 && id <= iCount(ih) + 1) iInsertItem(ih, id, v);
+  return IUP_SET_NOSTORE;
+}
+
+int iSetRemoveItem(Ihandle* ih, int, const char* v) {
+  int n = 0;
+  if (!v || iupStrEqualNoCase(v, "ALL"))
+    iRemoveAll(ih);
+  else if (iupStrToInt(v, &n) && n >= 1 && n <= iCount(ih))
+    iRemoveItem(ih, n);
+  return IUP_SET_NOSTORE;
+}
+
+const iClass* iListClass() {
+  static iClass* c = [] {
+    auto* k = new iClass{"list", iChildRule::none};
+    k->map = iListMap;
+    k->add("", iGetItem, iSetItem, nullptr, IUPAF_HAS_ID);
+    k->add(
+        "COUNT",
+        [](Ihandle* ih, int) { return iupRingInt(ih->mapped ? iCount(ih) : iStoredCount(ih)); },
+        nullptr, nullptr, nm | IUPAF_READONLY);
+    k->add("VALUE", iGetValue, iSetValue, nullptr, 0);
+    k->add("APPENDITEM", nullptr, iSetAppendItem, nullptr, IUPAF_DROP_UNMAPPED | IUPAF_WRITEONLY);
+    k->add("INSERTITEM", nullptr, iSetInsertItem, nullptr,
+           IUPAF_DROP_UNMAPPED | IUPAF_WRITEONLY | IUPAF_HAS_ID);
+    k->add("REMOVEITEM", nullptr, iSetRemoveItem, nullptr, IUPAF_DROP_UNMAPPED | IUPAF_WRITEONLY);
+    k->add(
+        "IMAGE", nullptr,
+        [](Ihandle* ih, int, const char*) {
+          return int(iFlag(ih, "SHOWIMAGE") ? IUP_SET_STORE : IUP_SET_NOSTORE);
+        },
+        nullptr, IUPAF_HAS_ID);
+    for (const char* n : {"DROPDOWN", "EDITBOX", "MULTIPLE", "SHOWIMAGE"})
+      k->add(n, nullptr, nullptr, "NO", nm);
+    iupAddCommonAttribs(*k);
+    return k;
+  }();
+  return c;
+}
+
+bool iIsList(Ihandle* ih) {
+  return iupCheck(ih) && ih->cls == iListClass();
+}
+
+using iListActionCb = int (*)(Ihandle*, char*, int, int);
+
+int iAction(Ihandle* ih, int item, int state) {
+  auto cb = iupCallbackAs<iListActionCb>(ih, "ACTION");
+  if (!cb) return IUP_DEFAULT;
+  std::string text = ldata(ih)->items[size_t(item - 1)];
+  return iupCallbackResult(cb(ih, text.data(), item, state));
+}
+
+}  // namespace
+
+Ihandle* IupList(const char* action) {
+  Ihandle* ih = iupCreate(iListClass());
+  ih->data = std::make_unique<iListData>();
+  if (action) iupTableSet(ih, "ACTION", action, true);
+  return ih;
+}
+
+// ---- Driver ----
+
+int IupDriverListSelect(Ihandle* list, int item) {
+  if (!iIsList(list) || !list->mapped || !iupDriverIsActive(list)) return IUP_IGNORE;
+  iListData* d = ldata(list);
+  if (item < 1 || item > iCount(list)) return IUP_IGNORE;
+  int r = IUP_DEFAULT;
+  if (iMultiple(list)) {  // a plain click selects this item alone
+    for (int i = 1; i <= iCount(list) && iupIsAlive(list); ++i) {
+      char want = i == item;
+      if (d->marks[size_t(i - 1)] == want) continue;
+      d->marks[size_t(i - 1)] = want;
+      if (!iupGetCallback(list, "MULTISELECT_CB")) r = iAction(list, i, want);
+    }
+  } else {
+    int old = d->current;
+    if (old == item) return IUP_DEFAULT;
+    d->current = item;
+    if (iEditBox(list)) d->edit = d->items[size_t(item - 1)];
+    if (old >= 1) iAction(list, old, 0);
+    if (!iupIsAlive(list)) return IUP_DEFAULT;
+    r = iAction(list, item, 1);
+  }
+  if (iupIsAlive(list))
+    if (Icallback vc = iupGetCallback(list, "VALUECHANGED_CB")) iupCallbackResult(vc(list));
+  return r;
+}
+
+int IupDriverListDoubleClick(Ihandle* list, int item) {
+  if (!iIsList(list) || !list->mapped || item < 1 || item > iCount(list)) return IUP_IGNORE;
+  if (!iupDriverIsActive(list)) return IUP_IGNORE;
+  IupDriverListSelect(list, item);
+  if (!iupIsAlive(list)) return IUP_DEFAULT;
+  using DblCb = int (*)(Ihandle*, int, char*);
+  auto cb = iupCallbackAs<DblCb>(list, "DBLCLICK_CB");
+  if (!cb) return IUP_IGNORE;
+  std::string text = ldata(list)->items[size_t(item - 1)];
+  return iupCallbackResult(cb(list, item, text.data()));
+}
+
+int IupDriverListDropdown(Ihandle* list, int state) {
+  if (!iIsList(list) || !iDropdown(list) || !iupDriverIsActive(list)) return IUP_IGNORE;
+  using DropCb = int (*)(Ihandle*, int);
+  auto cb = iupCallbackAs<DropCb>(list, "DROPDOWN_CB");
+  return cb ? iupCallbackResult(cb(list, state ? 1 : 0)) : IUP_IGNORE;
+}
+
+// Typing into an edit-box list: EDIT_CB(ih, 0, new_value) may refuse; then VALUECHANGED_CB.
+int iupListType(Ihandle* ih, const char* value) {
+  if (!iEditBox(ih)) return IUP_IGNORE;
+  using EditCb = int (*)(Ihandle*, int, char*);
+  if (auto cb = iupCallbackAs<EditCb>(ih, "EDIT_CB")) {
+    int r = cb(ih, 0, const_cast<char*>(value ? value : ""));
+    if (r == IUP_IGNORE || !iupIsAlive(ih)) return r;
+  }
+  ldata(ih)->edit = value ? value : "";
+  if (Icallback vc = iupGetCallback(ih, "VALUECHANGED_CB")) return iupCallbackResult(vc(ih));
+  return IUP_DEFAULT;
+}

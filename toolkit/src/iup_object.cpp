@@ -1,0 +1,422 @@
+// Element life and the element tree: creation, the live-element registry, destruction order,
+// children (IupAppend, IupInsert, IupGetChild ...), IupGetDialogChild, map and focus, handle
+// names and callbacks.
+#include <algorithm>
+#include <cassert>
+#include <cstdio>
+#include <cstring>
+#include <unordered_set>
+
+#include "iup_driver.h"
+#include "iup_object.h"
+
+namespace {
+
+struct iRegistry {
+  std::unordered_set<const Ihandle*> live;
+  std::vector<Ihandle*> all;  // creation order
+  unsigned long serial = 0;
+  std::map<std::string, Ihandle*> names;
+  std::map<std::string, Icallback> functions;
+  Ihandle* focus = nullptr;
+};
+
+iRegistry& reg() {
+  static iRegistry r;
+  return r;
+}
+
+}  // namespace
+
+// ---- Elements ----
+
+Ihandle* iupCreate(const iClass* cls) {
+  Ihandle* ih = new Ihandle_;
+  ih->cls = cls;
+  ih->serial = ++reg().serial;
+  reg().live.insert(ih);
+  reg().all.push_back(ih);
+  return ih;
+}
+
+bool iupIsAlive(const Ihandle* ih) {
+  return ih && reg().live.count(ih) != 0;
+}
+
+bool iupCheck(const Ihandle* ih) {
+  if (!ih) return false;
+  bool alive = reg().live.count(ih) != 0;
+  assert(alive && "not a live Ihandle");
+  return alive;
+}
+
+std::vector<Ihandle*>& iupAllElements() {
+  return reg().all;
+}
+
+// Attributes every class registers: names that are never inherited, and the inheritable ones
+// with their defaults. Anything else is unregistered: stored, read back and inherited.
+void iupAddCommonAttribs(iClass& c) {
+  const unsigned nm = IUPAF_NOT_MAPPED;
+  for (const char* n : {"NAME", "TITLE", "VALUE", "SIZE", "EXPAND", "TIP", "IMAGE", "X", "Y"})
+    if (!c.attribs.count(n)) c.add(n, nullptr, nullptr, nullptr, nm);
+  if (!c.attribs.count("RASTERSIZE"))
+    c.add(
+        "RASTERSIZE", nullptr,
+        [](Ihandle* ih, int, const char*) {
+          iupTableRemove(ih, "SIZE");
+          return int(IUP_SET_STORE);
+        },
+        nullptr, nm);
+  if (!c.attribs.count("ACTIVE"))
+    c.add(
+        "ACTIVE",
+        [](Ihandle* ih, int) -> char* {
+          // After map the native state: inactive when it or any parent says NO.
+          for (Ihandle* p = ih; p; p = p->parent) {
+            const char* v = iupTableGet(p, "ACTIVE");
+            if (v && !iupStrBoolean(v)) return iupBoolStr(false);
+          }
+          return iupBoolStr(true);
+        },
+        nullptr, "YES", IUPAF_INHERIT);
+  for (const char* n : {"FONT", "FGCOLOR", "BGCOLOR"})
+    if (!c.attribs.count(n)) c.add(n, nullptr, nullptr, nullptr, IUPAF_INHERIT | nm);
+  if (!c.attribs.count("CANFOCUS")) c.add("CANFOCUS", nullptr, nullptr, "YES", nm);
+  if (!c.attribs.count("VISIBLE")) c.add("VISIBLE", nullptr, nullptr, "YES", nm);
+  if (!c.attribs.count("WID"))
+    c.add(
+        "WID",
+        [](Ihandle* ih, int) -> char* {
+          return ih->mapped ? reinterpret_cast<char*>(ih) : nullptr;
+        },
+        nullptr, nullptr, IUPAF_READONLY);
+}
+
+namespace {
+
+void iRemoveNames(Ihandle* ih) {
+  if (ih->handleName.empty()) return;
+  auto it = reg().names.find(ih->handleName);
+  if (it != reg().names.end() && it->second == ih) reg().names.erase(it);
+}
+
+void iDestroyTree(Ihandle* ih) {
+  if (Icallback cb = iupGetCallback(ih, "DESTROY_CB")) cb(ih);
+  while (!ih->children.empty()) {
+    Ihandle* c = ih->children.front();
+    iDestroyTree(c);
+  }
+  if (ih->parent) {
+    auto& sib = ih->parent->children;
+    sib.erase(std::remove(sib.begin(), sib.end(), ih), sib.end());
+    ih->parent = nullptr;
+  }
+  if (ih->cls->destroy) ih->cls->destroy(ih);
+  iRemoveNames(ih);
+  if (reg().focus == ih) reg().focus = nullptr;
+  reg().live.erase(ih);
+  auto& all = reg().all;
+  all.erase(std::remove(all.begin(), all.end(), ih), all.end());
+  delete ih;
+}
+
+}  // namespace
+
+void IupDestroy(Ihandle* ih) {
+  if (!iupCheck(ih)) return;
+  Ihandle* menu = nullptr;
+  if (iupIsDialog(ih)) {
+    iupDialogHideForDestroy(ih);
+    if (!iupIsAlive(ih)) return;
+    menu = iupDialogMenu(ih);
+  }
+  iDestroyTree(ih);
+  if (menu && iupIsAlive(menu) && !menu->parent) IupDestroy(menu);
+}
+
+void iupDestroyAll() {
+  // Dialogs first (they take their menus), then every named element, then the rest.
+  for (;;) {
+    auto& all = reg().all;
+    auto it = std::find_if(all.begin(), all.end(), [](Ihandle* h) { return iupIsDialog(h); });
+    if (it == all.end()) break;
+    IupDestroy(*it);
+  }
+  while (!reg().all.empty()) {
+    Ihandle* h = reg().all.front();
+    while (h->parent)
+      h = h->parent;
+    IupDestroy(h);
+  }
+  reg().names.clear();
+  reg().functions.clear();
+  reg().focus = nullptr;
+}
+
+// ---- Children ----
+
+void iupAddChildren(Ihandle* ih, Ihandle* const* children) {
+  if (!children) return;
+  for (; *children; ++children)
+    IupAppend(ih, *children);
+}
+
+void iupAddChildrenV(Ihandle* ih, Ihandle* first, va_list args) {
+  for (Ihandle* c = first; c; c = va_arg(args, Ihandle*))
+    IupAppend(ih, c);
+}
+
+namespace {
+bool iCanTake(Ihandle* ih, Ihandle* child) {
+  if (ih->cls->children == iChildRule::none) return false;
+  if (ih->cls->children == iChildRule::one && !ih->children.empty()) return false;
+  if (ih->cls->acceptChild && !ih->cls->acceptChild(ih, child)) return false;
+  return true;
+}
+}  // namespace
+
+Ihandle* IupAppend(Ihandle* ih, Ihandle* child) {
+  if (!iupCheck(ih) || !iupCheck(child)) return nullptr;
+  if (child->parent == ih) {  // already here: moved to the end
+    auto& sib = ih->children;
+    sib.erase(std::remove(sib.begin(), sib.end(), child), sib.end());
+    sib.push_back(child);
+    return ih;
+  }
+  if (child->parent || child->mapped || child == ih || !iCanTake(ih, child)) return nullptr;
+  ih->children.push_back(child);
+  child->parent = ih;
+  return ih;
+}
+
+Ihandle* IupInsert(Ihandle* ih, Ihandle* ref_child, Ihandle* child) {
+  if (!iupCheck(ih) || !iupCheck(child)) return nullptr;
+  if (child->parent || child->mapped || child == ih || !iCanTake(ih, child)) return nullptr;
+  auto& sib = ih->children;
+  if (!ref_child) {
+    sib.insert(sib.begin(), child);
+  } else {
+    auto it = std::find(sib.begin(), sib.end(), ref_child);
+    if (it == sib.end()) return nullptr;  // IUP leaves the child unlinked; here it stays free
+    sib.insert(it, child);
+  }
+  child->parent = ih;
+  return ih;
+}
+
+void IupDetach(Ihandle* child) {
+  if (!iupCheck(child) || !child->parent) return;
+  auto& sib = child->parent->children;
+  sib.erase(std::remove(sib.begin(), sib.end(), child), sib.end());
+  child->parent = nullptr;
+}
+
+Ihandle* IupGetChild(Ihandle* ih, int pos) {
+  if (!iupCheck(ih) || pos < 0 || pos >= int(ih->children.size())) return nullptr;
+  return ih->children[size_t(pos)];
+}
+
+int IupGetChildCount(Ihandle* ih) {
+  return iupCheck(ih) ? int(ih->children.size()) : 0;
+}
+
+int IupGetChildPos(Ihandle* ih, Ihandle* child) {
+  if (!iupCheck(ih)) return -1;
+  auto& sib = ih->children;
+  auto it = std::find(sib.begin(), sib.end(), child);
+  return it == sib.end() ? -1 : int(it - sib.begin());
+}
+
+Ihandle* IupGetNextChild(Ihandle* ih, Ihandle* child) {
+  if (!child) return IupGetChild(ih, 0);
+  if (!iupCheck(child) || !child->parent) return nullptr;
+  int pos = IupGetChildPos(child->parent, child);
+  return IupGetChild(child->parent, pos + 1);
+}
+
+Ihandle* IupGetParent(Ihandle* ih) {
+  return iupCheck(ih) ? ih->parent : nullptr;
+}
+
+Ihandle* iupTopOf(Ihandle* ih) {
+  while (ih->parent)
+    ih = ih->parent;
+  return ih;
+}
+
+Ihandle* IupGetDialog(Ihandle* ih) {
+  if (!iupCheck(ih)) return nullptr;
+  Ihandle* top = iupTopOf(ih);
+  return iupIsDialog(top) ? top : nullptr;
+}
+
+namespace {
+Ihandle* iFindByName(Ihandle* ih, const char* name) {
+  if (iupStrEqualNoCase(iupTableGet(ih, "NAME"), name)) return ih;
+  for (Ihandle* c : ih->children)
+    if (Ihandle* f = iFindByName(c, name)) return f;
+  return nullptr;
+}
+}  // namespace
+
+// Case-insensitive NAME search below the top dialog, then in the dialog's MENU tree.
+Ihandle* IupGetDialogChild(Ihandle* ih, const char* name) {
+  if (!name || !iupCheck(ih)) return nullptr;
+  Ihandle* top = iupTopOf(ih);
+  if (!iupIsDialog(top)) return iFindByName(ih, name);
+  if (Ihandle* f = iFindByName(top, name)) return f;
+  if (Ihandle* menu = iupDialogMenu(top)) return iFindByName(menu, name);
+  return nullptr;
+}
+
+// ---- Map and layout ----
+
+namespace {
+void iMapTree(Ihandle* ih) {
+  if (!ih->mapped) {
+    ih->mapped = true;
+    if (ih->cls->map) ih->cls->map(ih);
+    iupAttribReplay(ih);
+    if (!iupIsAlive(ih)) return;
+  }
+  std::vector<Ihandle*> kids = ih->children;
+  for (Ihandle* c : kids)
+    if (iupIsAlive(c) && c->parent == ih) iMapTree(c);
+}
+}  // namespace
+
+int IupMap(Ihandle* ih) {
+  if (!iupCheck(ih)) return IUP_ERROR;
+  if (ih->parent && !ih->parent->mapped) return IUP_ERROR;
+  iMapTree(ih);
+  if (iupIsDialog(ih))
+    if (Ihandle* menu = iupDialogMenu(ih); menu && iupIsAlive(menu)) iMapTree(menu);
+  return IUP_NOERROR;
+}
+
+void IupUnmap(Ihandle* ih) {
+  if (!iupCheck(ih)) return;
+  for (Ihandle* c : ih->children)
+    IupUnmap(c);
+  ih->mapped = false;
+}
+
+void IupRefresh(Ihandle* ih) {
+  (void)iupCheck(ih);
+}
+void IupRefreshChildren(Ihandle* ih) {
+  (void)iupCheck(ih);
+}
+void IupUpdate(Ihandle* ih) {
+  (void)iupCheck(ih);
+}
+void IupRedraw(Ihandle* ih, int children) {
+  (void)children;
+  (void)iupCheck(ih);
+}
+
+Ihandle* IupSetFocus(Ihandle* ih) {
+  Ihandle* old = reg().focus;
+  if (iupCheck(ih)) reg().focus = ih;
+  return old;
+}
+
+Ihandle* IupGetFocus(void) {
+  return reg().focus;
+}
+
+// ---- Handle names ----
+
+Ihandle* IupSetHandle(const char* name, Ihandle* ih) {
+  if (!name) return nullptr;
+  auto& names = reg().names;
+  Ihandle* old = nullptr;
+  if (auto it = names.find(name); it != names.end()) old = it->second;
+  if (!ih) {
+    names.erase(name);
+    return old;
+  }
+  if (!iupCheck(ih)) return old;
+  names[name] = ih;
+  ih->handleName = name;
+  return old;
+}
+
+Ihandle* IupGetHandle(const char* name) {
+  if (!name) return nullptr;
+  auto& names = reg().names;
+  auto it = names.find(name);
+  return it == names.end() ? nullptr : it->second;
+}
+
+char* IupGetName(Ihandle* ih) {
+  if (!ih) return nullptr;
+  if (iupIsAlive(ih)) {
+    if (ih->handleName.empty()) return nullptr;
+    auto it = reg().names.find(ih->handleName);
+    if (it != reg().names.end() && it->second == ih) return const_cast<char*>(it->first.c_str());
+  }
+  for (auto& [n, h] : reg().names)
+    if (h == ih) return const_cast<char*>(n.c_str());
+  return nullptr;
+}
+
+char* IupGetClassName(Ihandle* ih) {
+  return iupCheck(ih) ? const_cast<char*>(ih->cls->name) : nullptr;
+}
+
+// ---- Callbacks and functions ----
+
+Icallback IupSetCallback(Ihandle* ih, const char* name, Icallback func) {
+  if (!name || !iupCheck(ih)) return nullptr;
+  Icallback old = iupGetCallback(ih, name);
+  iupTableRemove(ih, name);  // a function name stored as a string is replaced
+  if (func)
+    ih->callbacks[name] = func;
+  else
+    ih->callbacks.erase(name);
+  return old;
+}
+
+Icallback iupGetCallback(Ihandle* ih, const char* name) {
+  auto it = ih->callbacks.find(name);
+  if (it != ih->callbacks.end()) return it->second;
+  if (const char* fname = iupTableGet(ih, name)) return IupGetFunction(fname);
+  return nullptr;
+}
+
+Icallback IupGetCallback(Ihandle* ih, const char* name) {
+  if (!name || !iupCheck(ih)) return nullptr;
+  return iupGetCallback(ih, name);
+}
+
+Icallback IupSetFunction(const char* name, Icallback func) {
+  if (!name) return nullptr;
+  auto& f = reg().functions;
+  Icallback old = nullptr;
+  if (auto it = f.find(name); it != f.end()) old = it->second;
+  if (func)
+    f[name] = func;
+  else
+    f.erase(name);
+  return old;
+}
+
+Icallback IupGetFunction(const char* name) {
+  if (!name) return nullptr;
+  auto& f = reg().functions;
+  auto it = f.find(name);
+  return it == f.end() ? nullptr : it->second;
+}
+
+int iupCallbackResult(int r) {
+  if (r == IUP_CLOSE) IupExitLoop();
+  return r;
+}
+
+// ---- Driver introspection ----
+
+int iupElementCount() {
+  return int(reg().live.size());
+}
