@@ -1,0 +1,272 @@
+// batch_test.cpp: the batch mode in process: script parsing, commands on documents, modal
+// dialogs answered from the script timer, non-modal dialogs, and the outline print.
+#include "batch.h"
+
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <iup.h>
+
+#include "host.h"
+#include "host_test_support.h"
+
+namespace {
+
+TEST(ParseScript, ReadsOneCommandPerLine) {
+  const std::string script =
+      "# a comment\n"
+      "open  examples/shapes.bas  \r\n"
+      "\n"
+      "menu Tabs to spaces\n"
+      "print-outline\n"
+      "answer a=1 b=\"two words\"\n";
+  std::vector<marlpad::BatchCommand> commands;
+  std::string error;
+  ASSERT_TRUE(marlpad::parseScript(script, &commands, &error)) << error;
+  ASSERT_EQ(commands.size(), 4u);
+  const struct {
+    int line;
+    const char* verb;
+    const char* argument;
+  } expected[] = {{2, "open", "examples/shapes.bas"},
+                  {4, "menu", "Tabs to spaces"},
+                  {5, "print-outline", ""},
+                  {6, "answer", "a=1 b=\"two words\""}};
+  for (std::size_t i = 0; i < commands.size(); ++i) {
+    EXPECT_EQ(commands[i].line, expected[i].line) << i;
+    EXPECT_EQ(commands[i].verb, expected[i].verb) << i;
+    EXPECT_EQ(commands[i].argument, expected[i].argument) << i;
+  }
+}
+
+TEST(ParseScript, RefusesUnknownCommandsAndMissingArguments) {
+  const struct {
+    const char* script;
+    const char* error;
+  } cases[] = {
+      {"open a.bas\nfrobnicate x\n", "2: unknown command frobnicate"},
+      {"open\n", "1: open needs an argument"},
+      {"\n\nsave   \n", "3: save needs an argument"},
+  };
+  for (const auto& c : cases) {
+    std::vector<marlpad::BatchCommand> commands;
+    std::string error;
+    EXPECT_FALSE(marlpad::parseScript(c.script, &commands, &error)) << c.script;
+    EXPECT_EQ(error, c.error);
+  }
+}
+
+TEST(ParseAssignments, SplitsNamesAndValues) {
+  std::vector<std::pair<std::string, std::string>> fields;
+  std::string error;
+  ASSERT_TRUE(
+      marlpad::parseAssignments("mlprint=5 NAME=\"a \\\"b\\\"\\n\" empty= x=1=2", &fields, &error))
+      << error;
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {"mlprint", "5"}, {"NAME", "a \"b\"\n"}, {"empty", ""}, {"x", "1=2"}};
+  EXPECT_EQ(fields, expected);
+  for (const char* bad : {"novalue", "a=\"open", "a b=1"}) {
+    fields.clear();
+    EXPECT_FALSE(marlpad::parseAssignments(bad, &fields, &error)) << bad;
+  }
+}
+
+TEST(OutlineLine, WritesTheFieldsAndEscapesTheTitle) {
+  EXPECT_EQ(marlpad::outlineLine(0, true, nullptr, nullptr, "shapes.bas"),
+            "0\tbranch\t\t\tshapes.bas");
+  EXPECT_EQ(marlpad::outlineLine(2, false, "nVK_Outline_sub", "nVK_Outline_sub", "a\tb\r\nc"),
+            "2\tleaf\tnVK_Outline_sub\tnVK_Outline_sub\ta\\tb\\r\\nc");
+}
+
+// What the test dialog saw when its OK button was pressed.
+struct DialogResult {
+  std::string field;
+  std::string choice;
+  int toggleActions = 0;
+  int lastToggleState = -1;
+  int popups = 0;
+} result;
+
+int toggleAction(Ihandle*, int state) {
+  ++result.toggleActions;
+  result.lastToggleState = state;
+  return IUP_DEFAULT;
+}
+
+int okAction(Ihandle* button) {
+  Ihandle* dialog = IupGetDialog(button);
+  const char* field = IupGetAttribute(IupGetDialogChild(dialog, "FIELD"), "VALUE");
+  if (field == nullptr || std::string(field).empty()) return IUP_DEFAULT;  // refused: stays open
+  result.field = field;
+  result.choice = IupGetAttribute(IupGetDialogChild(dialog, "CHOICE"), "VALUE");
+  IupHide(dialog);
+  return IUP_DEFAULT;
+}
+
+// A toolbar action that asks for a text, a toggle and a list item in a modal dialog.
+int askAction(Ihandle*) {
+  ++result.popups;
+  Ihandle* field = IupText(nullptr);
+  IupSetAttribute(field, "NAME", "FIELD");
+  Ihandle* flag = IupToggle("Flag", nullptr);
+  IupSetAttribute(flag, "NAME", "FLAG");
+  IupSetCallback(flag, "ACTION",
+                 reinterpret_cast<Icallback>(reinterpret_cast<void (*)()>(toggleAction)));
+  Ihandle* choice = IupList(nullptr);
+  IupSetAttributes(choice, "DROPDOWN=YES,1=one,2=two,3=three,VALUE=1,NAME=CHOICE");
+  Ihandle* ok = IupButton("OK", nullptr);
+  IupSetCallback(ok, "ACTION", okAction);
+  Ihandle* dialog = IupDialog(IupVbox(field, flag, choice, ok, nullptr));
+  IupSetAttribute(dialog, "TITLE", "Ask");
+  IupPopup(dialog, IUP_CURRENT, IUP_CURRENT);
+  IupDestroy(dialog);
+  return IUP_DEFAULT;
+}
+
+class BatchTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    result = DialogResult{};
+    dir_ = std::make_unique<marlpad::testing::TestHostDir>();
+    ASSERT_TRUE(marlpad::startHost(dir_->path()));
+    Ihandle* ask = IupButton("Ask", nullptr);
+    IupSetAttribute(ask, "TIP", "Ask");
+    IupSetCallback(ask, "ACTION", askAction);
+    IupAppend(marlpad::toolbarBox(), ask);
+    IupMap(ask);
+  }
+  void TearDown() override { marlpad::stopHost(); }
+
+  int run(const std::string& script) {
+    out_.str("");
+    err_.str("");
+    return marlpad::runScript(script, "test", out_, err_);
+  }
+
+  std::unique_ptr<marlpad::testing::TestHostDir> dir_;
+  std::ostringstream out_;
+  std::ostringstream err_;
+};
+
+TEST_F(BatchTest, RunsCommandsOnTheActiveDocument) {
+  marlpad::openText("a.bas", "\tx = 1\n\ty = 2\n");
+  EXPECT_EQ(run("press-toolbar Tabs to spaces\nprint-document\nselect 0:4\nmenu Cut\n"
+                "print-document\nmenu Undo\nmenu Undo\nprint-document\nprint-tabs\n"),
+            0)
+      << err_.str();
+  EXPECT_EQ(out_.str(),
+            "    x = 1\n    y = 2\n"
+            "x = 1\n    y = 2\n"
+            "\tx = 1\n\ty = 2\n"
+            "0\tStart\n1\ta.bas\t(active)\n");
+}
+
+TEST_F(BatchTest, AnswersAModalDialogFromTheScript) {
+  EXPECT_EQ(run("answer FIELD=\"hello world\" FLAG=ON CHOICE=3\npress OK\npress-toolbar Ask\n"), 0)
+      << err_.str();
+  EXPECT_EQ(result.popups, 1);
+  EXPECT_EQ(result.field, "hello world");
+  EXPECT_EQ(result.choice, "3");
+  EXPECT_EQ(result.toggleActions, 1) << "a toggle is clicked, so its ACTION runs";
+  EXPECT_EQ(result.lastToggleState, 1);
+}
+
+TEST_F(BatchTest, AnswersInOrderWhenADialogRefusesAnAnswer) {
+  // The first OK is refused (empty field), so the dialog stays and takes the second answer.
+  EXPECT_EQ(run("answer FIELD=\npress OK\nanswer FIELD=second\npress OK\npress-toolbar Ask\n"), 0)
+      << err_.str();
+  EXPECT_EQ(result.field, "second");
+}
+
+TEST_F(BatchTest, FailsClearlyOnWhatItCannotDo) {
+  marlpad::openText("a.bas", "abc");
+  const struct {
+    const char* script;
+    const char* message;
+  } cases[] = {
+      {"press-toolbar Ask\n", "test:1: dialog \"Ask\" opened with no answer left; closed"},
+      {"answer NOPE=1\npress OK\npress-toolbar Ask\n", "test:3: dialog \"Ask\" has no field NOPE"},
+      {"answer FIELD=x\npress Maybe\npress-toolbar Ask\n", "has no button Maybe"},
+      {"answer FIELD=x\npress OK\n", "test:1: no dialog opened for this answer"},
+      {"menu No such item\n", "test:1: no menu item titled \"No such item\""},
+      {"menu-key plug_nosuchkey\n", "test:1: unknown caption key plug_nosuchkey"},
+      {"press-toolbar 99\n", "no toolbar button 99"},
+      {"select 2:9\n", "test:1: selection 2:9 is not START:END within the document's 3 bytes"},
+      {"open /no/such/file.bas\n", "cannot open /no/such/file.bas: No such file or directory"},
+      {"print-outline\n", "no outline window is shown"},
+      {"save /no/such/folder/out.bas\n", "cannot write /no/such/folder/out.bas"},
+      {"tab 5\n", "no tab 5"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(run(c.script), 1) << c.script;
+    EXPECT_NE(err_.str().find(c.message), std::string::npos) << c.script << err_.str();
+  }
+  EXPECT_EQ(run("frobnicate\n"), 2);
+  EXPECT_EQ(marlpad::documentCount(), 1) << "nothing opened by the failing scripts";
+}
+
+TEST_F(BatchTest, StopsAtTheFirstFailure) {
+  marlpad::openText("a.bas", "abc");
+  EXPECT_EQ(run("print-document\nmenu Nothing\nprint-document\n"), 1);
+  EXPECT_EQ(out_.str(), "abc");
+}
+
+// A stand-in for an outline window: a dialog with a detail button and a tree.
+const char* const kImages[] = {"nVK_Outline_pr", "nVK_Outline_p", "nVK_Outline_r",
+                               "nVK_Outline_nopr"};
+int detailMode = 0;
+int cycleAction(Ihandle* button) {
+  detailMode = (detailMode + 1) % 4;
+  IupSetAttribute(button, "IMAGE", kImages[detailMode]);
+  return IUP_DEFAULT;
+}
+
+TEST_F(BatchTest, PrintsTheOutlineTreeAndSetsTheDetailMode) {
+  detailMode = 0;
+  Ihandle* button = IupButton(nullptr, nullptr);
+  IupSetAttribute(button, "IMAGE", kImages[0]);
+  IupSetCallback(button, "ACTION", cycleAction);
+  Ihandle* tree = IupTree();
+  IupSetAttribute(tree, "ADDROOT", "YES");
+  Ihandle* dialog = IupDialog(IupVbox(IupHbox(button, nullptr), tree, nullptr));
+  IupSetAttribute(dialog, "TITLE", "norvikOutline");
+  IupShowXY(dialog, 600, 100);
+  IupSetAttribute(tree, "TITLE0", "shapes.bas");
+  IupSetAttributeId(tree, "ADDBRANCH", 0, "Geometry  ...[3]");
+  IupSetAttributeId(tree, "IMAGE", 1, "nVK_Outline_namespace");
+  IupSetAttributeId(tree, "IMAGEEXPANDED", 1, "nVK_Outline_namespace");
+  IupSetAttributeId(tree, "ADDLEAF", 1, "area\tx  ...[9]");
+  IupSetAttributeId(tree, "IMAGE", 2, "nVK_Outline_function");
+
+  EXPECT_EQ(run("outline-mode 2\nprint-outline\n"), 0) << err_.str();
+  EXPECT_EQ(detailMode, 2);
+  EXPECT_STREQ(IupGetAttribute(button, "IMAGE"), "nVK_Outline_r");
+  EXPECT_EQ(out_.str(),
+            "0\tbranch\t\t\tshapes.bas\n"
+            "1\tbranch\tnVK_Outline_namespace\tnVK_Outline_namespace\tGeometry  ...[3]\n"
+            "2\tleaf\tnVK_Outline_function\t\tarea\\tx  ...[9]\n");
+  EXPECT_EQ(run("outline-mode 0\n"), 0) << err_.str();
+  EXPECT_EQ(detailMode, 0);
+  EXPECT_EQ(run("outline-mode 4\n"), 1);
+}
+
+TEST_F(BatchTest, ActsOnAPickedNonModalDialog) {
+  Ihandle* field = IupText(nullptr);
+  IupSetAttribute(field, "NAME", "FIELD");
+  Ihandle* ok = IupButton("OK", nullptr);
+  IupSetCallback(ok, "ACTION", okAction);
+  Ihandle* choice = IupList(nullptr);
+  IupSetAttributes(choice, "DROPDOWN=YES,1=one,2=two,VALUE=1,NAME=CHOICE");
+  Ihandle* dialog = IupDialog(IupVbox(field, choice, ok, nullptr));
+  IupSetAttribute(dialog, "TITLE", "Manager");
+  IupShow(dialog);
+  EXPECT_EQ(run("dialog Manager\nset FIELD=typed CHOICE=2\nclick OK\n"), 0) << err_.str();
+  EXPECT_EQ(result.field, "typed");
+  EXPECT_EQ(result.choice, "2");
+  EXPECT_EQ(run("dialog Nobody\n"), 1);
+}
+
+}  // namespace

@@ -1,0 +1,274 @@
+// host_window_test.cpp: the host's window, its record at the system's byte offsets, its
+// documents and its caption files.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <iup.h>
+#include <iup_config.h>
+
+#include "host.h"
+#include "host_test_support.h"
+
+namespace {
+
+// The record's offsets as the 32-bit host lays them out; a 64-bit host doubles each.
+constexpr std::size_t kScale = sizeof(void*) / 4;
+
+void* slotAt(std::size_t offset32) {
+  void* value = nullptr;
+  std::memcpy(&value, reinterpret_cast<unsigned char*>(marlpad::hostRecord()) + offset32 * kScale,
+              sizeof value);
+  return value;
+}
+
+void* editorSlot(int position) {
+  void* value = nullptr;
+  std::memcpy(&value,
+              reinterpret_cast<unsigned char*>(marlpad::hostRecord()) + 1036 * kScale +
+                  position * sizeof(void*),
+              sizeof value);
+  return value;
+}
+
+std::string writeFile(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+  return path;
+}
+
+class HostWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::make_unique<marlpad::testing::TestHostDir>();
+    std::string error;
+    ASSERT_TRUE(marlpad::startHost(dir_->path(), &error)) << error;
+  }
+  void TearDown() override { marlpad::stopHost(); }
+  std::unique_ptr<marlpad::testing::TestHostDir> dir_;
+};
+
+TEST_F(HostWindowTest, RecordHoldsEveryFieldAtItsOffset) {
+  EXPECT_EQ(slotAt(4), marlpad::mainDialog());
+  EXPECT_EQ(slotAt(16), marlpad::documentTabs());
+  EXPECT_EQ(slotAt(20), marlpad::toolbarBox());
+  EXPECT_EQ(slotAt(52), marlpad::settingsConfig());
+  EXPECT_EQ(slotAt(56), marlpad::hostCaptions());
+  EXPECT_EQ(slotAt(60), marlpad::pluginCaptions());
+  EXPECT_EQ(slotAt(76), marlpad::menuAnchorItem());
+  const char* group = reinterpret_cast<const char*>(marlpad::hostRecord()) + 94 * kScale;
+  EXPECT_STREQ(group, "english");
+  for (void* handle :
+       {slotAt(4), slotAt(16), slotAt(20), slotAt(52), slotAt(56), slotAt(60), slotAt(76)}) {
+    EXPECT_NE(handle, nullptr);
+  }
+  EXPECT_NE(marlpad::hostCaptions(), marlpad::pluginCaptions());
+}
+
+TEST_F(HostWindowTest, EditorSlotsFollowTheTabs) {
+  EXPECT_EQ(editorSlot(0), nullptr);
+  EXPECT_EQ(editorSlot(1), nullptr);
+  const int a = marlpad::openText("a.bas", "a");
+  const int b = marlpad::openText("b.bas", "b");
+  const int c = marlpad::openText("c.bas", "c");
+  ASSERT_EQ(a, 1);
+  ASSERT_EQ(b, 2);
+  ASSERT_EQ(c, 3);
+  EXPECT_EQ(IupGetChildCount(marlpad::documentTabs()), 4);
+  EXPECT_EQ(editorSlot(0), nullptr);
+  for (int p = 1; p <= 3; ++p) {
+    EXPECT_EQ(editorSlot(p), marlpad::editorAt(p)) << p;
+    EXPECT_EQ(editorSlot(p), IupGetChild(marlpad::documentTabs(), p)) << p;
+  }
+  Ihandle* third = marlpad::editorAt(3);
+  marlpad::selectTab(3);
+  marlpad::closeDocument(2);
+  EXPECT_EQ(editorSlot(2), third) << "later tabs move down";
+  EXPECT_EQ(editorSlot(3), nullptr);
+  EXPECT_EQ(marlpad::activePosition(), 2) << "the active document stays active";
+  EXPECT_EQ(marlpad::tabTitle(2), "c.bas");
+  EXPECT_EQ(marlpad::documentText(2), "c");
+}
+
+TEST_F(HostWindowTest, MenusToolbarAndTabsAreWherePluginsLookForThem) {
+  Ihandle* anchor = marlpad::menuAnchorItem();
+  EXPECT_EQ(IupGetParent(IupGetParent(IupGetParent(anchor))), marlpad::menuBar());
+  Ihandle* bar = marlpad::menuBar();
+  EXPECT_STREQ(IupGetAttribute(IupGetChild(bar, 0), "TITLE"), "File");
+  EXPECT_STREQ(IupGetAttribute(IupGetChild(bar, 1), "TITLE"), "Edit");
+  Ihandle* file = IupGetChild(IupGetChild(bar, 0), 0);
+  EXPECT_EQ(file, marlpad::fileMenu());
+  EXPECT_EQ(IupGetChild(IupGetChild(bar, 1), 0), marlpad::editMenu());
+  EXPECT_STREQ(IupGetClassName(file), "menu");
+  EXPECT_STREQ(IupGetAttribute(IupGetChild(file, IupGetChildCount(file) - 1), "TITLE"), "Exit");
+  EXPECT_GE(IupGetChildCount(marlpad::toolbarBox()), 10);
+  EXPECT_EQ(IupGetChildCount(marlpad::documentTabs()), 1) << "the start page alone";
+  EXPECT_EQ(marlpad::activePosition(), 0);
+  EXPECT_EQ(marlpad::editorAt(0), nullptr);
+  EXPECT_STREQ(IupGetClassName(marlpad::mainDialog()), "dialog");
+}
+
+TEST_F(HostWindowTest, OpenedFileIsTitledByItsNameAndHeldByteForByte) {
+  const std::string bytes = "line one\r\nline two\n\tindented \xC3\xA9\n";
+  const std::string path = writeFile(dir_->path() + "/sample.bas", bytes);
+  std::string error;
+  const int position = marlpad::openFile(path, &error);
+  ASSERT_EQ(position, 1) << error;
+  EXPECT_EQ(marlpad::tabTitle(1), "sample.bas");
+  EXPECT_EQ(marlpad::documentText(1), bytes);
+  EXPECT_EQ(marlpad::activePosition(), 1);
+  const std::string out = dir_->path() + "/saved.bas";
+  ASSERT_TRUE(marlpad::saveDocument(1, out, &error)) << error;
+  std::ifstream in(out, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), bytes);
+}
+
+TEST_F(HostWindowTest, FilesThatCannotBeOpenedChangeNothing) {
+  const std::string folder = dir_->path() + "/folder.bas";
+  std::filesystem::create_directory(folder);
+  const std::string withNul = writeFile(dir_->path() + "/nul.bas", std::string("a\0b", 3));
+  struct Case {
+    std::string path;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {dir_->path() + "/missing.bas", "No such file"},
+      {folder, "folder"},
+      {withNul, "NUL"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_EQ(marlpad::openFile(c.path, &error), -1) << c.path;
+    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    EXPECT_NE(error.find(c.path), std::string::npos) << error;
+  }
+  EXPECT_EQ(marlpad::documentCount(), 0);
+  EXPECT_EQ(IupGetChildCount(marlpad::documentTabs()), 1);
+  EXPECT_EQ(editorSlot(1), nullptr);
+}
+
+TEST_F(HostWindowTest, FailedSaveLeavesTheTargetAsItWas) {
+  marlpad::openText("a.bas", "new text");
+  std::string error;
+  EXPECT_FALSE(marlpad::saveDocument(1, dir_->path() + "/no/such/folder/a.bas", &error));
+  EXPECT_NE(error.find("cannot write"), std::string::npos);
+  EXPECT_FALSE(marlpad::saveDocument(0, dir_->path() + "/start.bas", &error));
+  EXPECT_FALSE(std::filesystem::exists(dir_->path() + "/start.bas"));
+  if (geteuid() != 0) {  // root writes into read-only folders
+    const std::string locked = dir_->path() + "/locked";
+    std::filesystem::create_directory(locked);
+    const std::string target = writeFile(locked + "/a.bas", "old text");
+    chmod(locked.c_str(), 0555);
+    EXPECT_FALSE(marlpad::saveDocument(1, target, &error));
+    chmod(locked.c_str(), 0755);
+    std::ifstream in(target, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "old text");
+  }
+}
+
+TEST_F(HostWindowTest, WorkingDirectoryIsTheHostFolderWhileItRuns) {
+  char buffer[4096];
+  ASSERT_NE(getcwd(buffer, sizeof buffer), nullptr);
+  EXPECT_EQ(std::filesystem::canonical(buffer), std::filesystem::canonical(dir_->path()));
+}
+
+TEST_F(HostWindowTest, SettingsAreKeptInAFileBesideTheHost) {
+  IupConfigSetVariableStr(marlpad::settingsConfig(), "Print", "ml", "12");
+  marlpad::stopHost();
+  std::ifstream in(dir_->path() + "/marlpad.cfg");
+  const std::string saved((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_NE(saved.find("[Print]"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("ml=12"), std::string::npos) << saved;
+  ASSERT_TRUE(marlpad::startHost(dir_->path()));
+  EXPECT_STREQ(IupConfigGetVariableStr(marlpad::settingsConfig(), "Print", "ml"), "12");
+}
+
+// Every caption key that the plug-ins look up, with the configuration that must hold it.
+TEST_F(HostWindowTest, CaptionFilesHoldEveryKey) {
+  const char* const pluginKeys[] = {"plug_extedit",
+                                    "plug_bptitle",
+                                    "plug_bpok",
+                                    "plug_bplbltext",
+                                    "plug_bplblcolumn",
+                                    "plug_bplblfstr",
+                                    "plug_bplbllstr",
+                                    "plug_bpcheck",
+                                    "plug_bpcheckaddspace",
+                                    "plug_dupblanklines",
+                                    "plug_cuteof",
+                                    "plug_cuttrailingspctab",
+                                    "plug_hardcopy",
+                                    "plug_hardcopypagesetup",
+                                    "plug_hardcopyml",
+                                    "plug_hardcopymr",
+                                    "plug_hardcopymt",
+                                    "plug_hardcopymb",
+                                    "plug_hardcopyu",
+                                    "plug_hardcopyww",
+                                    "plug_hardcopyc",
+                                    "plug_hardcopymg",
+                                    "plug_hardcopypix",
+                                    "plug_hardcopyinch",
+                                    "plug_hardcopycm",
+                                    "plug_hardcopynone",
+                                    "plug_hardcopyword",
+                                    "plug_hardcopynorm",
+                                    "plug_hardcopyinv",
+                                    "plug_hardcopyblwi",
+                                    "plug_hardcopycolw",
+                                    "plug_stenciltitle",
+                                    "plug_stenciladd",
+                                    "plug_stenciledit",
+                                    "plug_stencildel",
+                                    "plug_stencilup",
+                                    "plug_stencildown",
+                                    "plug_stencilcancel",
+                                    "plug_stencilcode",
+                                    "plug_stencilname",
+                                    "plug_errenterdata",
+                                    "plug_dlgerrname",
+                                    "plug_dlgdblname"};
+  for (const char* key : pluginKeys) {
+    const char* text = IupConfigGetVariableStr(marlpad::pluginCaptions(), "english", key);
+    ASSERT_NE(text, nullptr) << key;
+    EXPECT_GT(std::strlen(text), 0u) << key;
+  }
+  for (const char* key : {"optionbtnok", "optionbtncancel"}) {
+    const char* text = IupConfigGetVariableStr(marlpad::hostCaptions(), "english", key);
+    ASSERT_NE(text, nullptr) << key;
+    EXPECT_GT(std::strlen(text), 0u) << key;
+  }
+  // The submenu title must differ from every host menu title, or plug-ins would attach to the
+  // wrong entry.
+  const std::string extEdit =
+      IupConfigGetVariableStr(marlpad::pluginCaptions(), "english", "plug_extedit");
+  for (int i = 0; Ihandle* child = IupGetChild(marlpad::editMenu(), i); ++i) {
+    const char* title = IupGetAttribute(child, "TITLE");
+    EXPECT_NE(extEdit, title ? title : "") << i;
+  }
+}
+
+TEST(HostLifeCycle, RefusesAMissingFolderAndRestoresTheWorkingDirectory) {
+  char before[4096];
+  ASSERT_NE(getcwd(before, sizeof before), nullptr);
+  std::string error;
+  EXPECT_FALSE(marlpad::startHost("/no/such/marlpad/folder", &error));
+  EXPECT_NE(error.find("/no/such/marlpad/folder"), std::string::npos);
+  EXPECT_FALSE(marlpad::hostRunning());
+  {
+    marlpad::testing::TestHostDir dir;
+    ASSERT_TRUE(marlpad::startHost(dir.path()));
+    marlpad::stopHost();
+  }
+  char after[4096];
+  ASSERT_NE(getcwd(after, sizeof after), nullptr);
+  EXPECT_STREQ(before, after);
+}
+
+}  // namespace
