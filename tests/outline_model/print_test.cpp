@@ -1,0 +1,140 @@
+// The printed forms of a tree: JSON string escaping for every kind of byte, the text form's
+// quoting, and the fboutline tool's files, exit status and messages.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "outline_support.h"
+#include "tree_print.h"
+
+namespace {
+
+struct EscapeCase {
+  std::string bytes;
+  const char* json;
+};
+
+TEST(PrintTest, JsonStringEscapes) {
+  const EscapeCase cases[] = {
+      {"plain", "\"plain\""},
+      {"a\"b\\c", "\"a\\\"b\\\\c\""},
+      {"\n\r\t", "\"\\n\\r\\t\""},
+      {std::string("\0\x01\x1f", 3), "\"\\u0000\\u0001\\u001F\""},
+      {"\x7f", "\"\x7f\""},
+      {"caf\xc3\xa9", "\"caf\xc3\xa9\""},                        // valid two-byte sequence kept
+      {"\xe2\x82\xac", "\"\xe2\x82\xac\""},                      // valid three bytes
+      {"\xf0\x9f\x98\x80", "\"\xf0\x9f\x98\x80\""},              // valid four bytes
+      {"\xe9", "\"\\u00E9\""},                                   // Latin-1 byte alone
+      {"\xff\xfe", "\"\\u00FF\\u00FE\""},                        // never valid
+      {"\xc0\xaf", "\"\\u00C0\\u00AF\""},                        // overlong
+      {"\xed\xa0\x80", "\"\\u00ED\\u00A0\\u0080\""},             // surrogate
+      {"\xf4\x90\x80\x80", "\"\\u00F4\\u0090\\u0080\\u0080\""},  // above U+10FFFF
+      {"\xc3", "\"\\u00C3\""},                                   // cut short at the end
+      {"\xe2\x82x", "\"\\u00E2\\u0082x\""},                      // cut short before ASCII
+  };
+  for (const EscapeCase& c : cases) {
+    std::string out;
+    appendJsonString(out, c.bytes);
+    EXPECT_EQ(out, c.json) << c.json;
+  }
+}
+
+TEST(PrintTest, TextFormQuotesEveryField) {
+  OutlineNode* root = newNode("r\\x", NodeKind::OtherRoot, "", "", "", 0, kTailAllClosed);
+  addSon(root, "a\"b\n\x01\xe9", NodeKind::Variable, "shared", "t\tt", "\x7f", 3, -1);
+  std::string out;
+  appendTreeText(out, root);
+  EXPECT_EQ(out,
+            "0x00008000 \"r\\\\x\" prot=\"\" type=\"\" base=\"\" line=0 tail=2147483647\n"
+            "  0x00000001 \"a\\\"b\\n\\x01\xe9\" prot=\"shared\" type=\"t\\tt\" base=\"\\x7F\" "
+            "line=3 tail=3\n");
+  std::string json;
+  appendTreeJson(json, root);
+  EXPECT_EQ(json,
+            "{\"kind\":32768,\"name\":\"r\\\\x\",\"prot\":\"\",\"type\":\"\",\"base\":\"\","
+            "\"line\":0,\"tail\":2147483647,\"sons\":[\n"
+            "{\"kind\":1,\"name\":\"a\\\"b\\n\\u0001\\u00E9\",\"prot\":\"shared\",\"type\":"
+            "\"t\\tt\",\"base\":\"\x7f\",\"line\":3,\"tail\":3,\"sons\":[]}]}");
+  destroyTree(root);
+}
+
+TEST(PrintTest, DeepTreesPrintWithoutRecursion) {
+  OutlineParser parser;
+  std::string text;
+  for (int i = 0; i < 20000; i++)
+    text += "scope\n";
+  OutlineNode* root = outlineText(parser, text);
+  std::string json;
+  appendTreeJson(json, root);
+  EXPECT_EQ(json.size() - json.find_last_not_of("]}") - 1, 2u * 20001);
+  destroyTree(root);
+}
+
+struct ToolRun {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+std::string readBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+ToolRun runTool(const std::string& arguments) {
+  std::string errPath = "fboutline_test.err";
+  std::string command = std::string("cd '") + OUTLINE_FIXTURE_DIR + "' && '" + FBOUTLINE_PATH +
+                        "' " + arguments + " 2>'" + std::string(CURRENT_BINARY_DIR) + "/" +
+                        errPath + "'";
+  ToolRun run{};
+  std::FILE* pipe = popen(command.c_str(), "r");
+  char chunk[4096];
+  size_t got;
+  while ((got = std::fread(chunk, 1, sizeof chunk, pipe)) > 0)
+    run.out.append(chunk, got);
+  int raw = pclose(pipe);
+  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  run.err = readBytes(std::string(CURRENT_BINARY_DIR) + "/" + errPath);
+  return run;
+}
+
+TEST(ToolTest, PrintsTheGoldenTree) {
+  ToolRun run = runTool("shapes.bas");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, readBytes(std::string(OUTLINE_FIXTURE_DIR) + "/shapes.bas.tree"));
+  EXPECT_EQ(run.err, "");
+}
+
+TEST(ToolTest, UnreadableFileIsNamedAndTheOthersStillPrint) {
+  ToolRun run = runTool("no-such-file.bas app.bas . containers.bi");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("no-such-file.bas"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("cannot read ."), std::string::npos) << "a folder is no file: " << run.err;
+  EXPECT_EQ(run.out, readBytes(std::string(OUTLINE_FIXTURE_DIR) + "/app.bas.tree") +
+                         readBytes(std::string(OUTLINE_FIXTURE_DIR) + "/containers.bi.tree"));
+}
+
+TEST(ToolTest, JsonIsOneArrayOfFileObjects) {
+  ToolRun run = runTool("--json bytes.bas oddities.bas");
+  EXPECT_EQ(run.status, 0);
+  std::string expected = "[\n{\"file\":\"bytes.bas\",\"root\":\n" +
+                         readBytes(std::string(OUTLINE_FIXTURE_DIR) + "/bytes.bas.json");
+  expected.pop_back();  // the golden file ends in a line feed
+  expected += "},\n{\"file\":\"oddities.bas\",\"root\":\n" +
+              readBytes(std::string(OUTLINE_FIXTURE_DIR) + "/oddities.bas.json");
+  expected.pop_back();
+  expected += "}\n]\n";
+  EXPECT_EQ(run.out, expected);
+}
+
+TEST(ToolTest, UsageErrors) {
+  EXPECT_EQ(runTool("").status, 2);
+  EXPECT_EQ(runTool("--bogus app.bas").status, 2);
+}
+
+}  // namespace
