@@ -49,7 +49,7 @@ void runOnSelection(Transformation transformation) {
 
   std::string result = transformation(std::string_view(selected, length));
   IupSetAttribute(editor, "UNDOACTION", "BEGIN");
-  IupSetAttribute(editor, "SELECTEDTEXT", result.c_str());
+  IupSetStrAttribute(editor, "SELECTEDTEXT", result.c_str());
   IupSetAttribute(editor, "UNDOACTION", "END");
   IupSetAttribute(editor, "ISCHANGES", "YES");
 }

@@ -179,7 +179,9 @@ TEST(ToolbarButton, InsertedBeforeTheTenthChildOrFirst) {
     ASSERT_NE(button, nullptr) << row.hostButtons;
     EXPECT_EQ(IupGetChildPos(host.toolbar, button), row.expectedIndex) << row.hostButtons;
     EXPECT_EQ(IupGetChildCount(host.toolbar), row.hostButtons + 1);
-    if (formerTenth != nullptr) EXPECT_EQ(IupGetChild(host.toolbar, 10), formerTenth);
+    if (formerTenth != nullptr) {
+      EXPECT_EQ(IupGetChild(host.toolbar, 10), formerTenth);
+    }
   }
 }
 
