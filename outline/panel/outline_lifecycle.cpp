@@ -5,11 +5,16 @@
 
 namespace outline {
 
+namespace {
+OutlinePanel* panelInstance = nullptr;
+}  // namespace
+
 OutlinePanel& outlinePanel() {
-  // Never destroyed: the toolkit may run the window's callbacks while the process exits, after
-  // this library's static objects are gone. unloadOutlinePanel releases what it holds.
-  static OutlinePanel* panel = new OutlinePanel();
-  return *panel;
+  // Made on first use, so that no other static object's order matters. After unload a callback
+  // that still arrives (the toolkit closing after this library's destructors at process exit)
+  // gets an empty, unloaded panel and does nothing.
+  if (panelInstance == nullptr) panelInstance = new OutlinePanel();
+  return *panelInstance;
 }
 
 void loadOutlinePanel() {
@@ -23,20 +28,13 @@ void loadOutlinePanel() {
 }
 
 void unloadOutlinePanel() {
-  OutlinePanel& panel = outlinePanel();
-  if (!panel.loaded) return;
-  panel.loaded = false;
-  delete panel.parser;
-  panel.parser = nullptr;
-  delete panel.tokens;
-  panel.tokens = nullptr;
-  destroyTree(panel.heldRoot);
-  panel.heldRoot = nullptr;
-  for (std::string* text : {&panel.windowSize, &panel.treeForeground, &panel.treeBackground,
-                            &panel.lastTitle, &panel.knownPosition, &panel.knownSize}) {
-    std::string().swap(*text);
-  }
-  panel.settingsPath.clear();
+  if (panelInstance == nullptr) return;
+  OutlinePanel* panel = panelInstance;
+  panelInstance = nullptr;
+  delete panel->parser;
+  delete panel->tokens;
+  destroyTree(panel->heldRoot);
+  delete panel;  // its strings with it
 }
 
 std::int32_t installOutline(frame::HostRecord* record) {

@@ -1,9 +1,8 @@
 // outline_panel.h: the outline window of norvikOutline: its state, the button that opens it,
 // the refresh cycle, the tree view, the search list and the jumps into the editor.
 //
-// Every callback runs on the host's GUI thread. All state is in one OutlinePanel, which lives
-// for the whole process (so a callback that the toolkit runs during its own shutdown still finds
-// it); unloadOutlinePanel releases what it holds.
+// Every callback runs on the host's GUI thread. All state is in one OutlinePanel, made at library
+// load and released at unload; every callback does nothing while no panel is loaded.
 #ifndef OUTLINE_PANEL_OUTLINE_PANEL_H
 #define OUTLINE_PANEL_OUTLINE_PANEL_H
 
@@ -80,8 +79,8 @@ OutlinePanel& outlinePanel();
 // Creates the tree view, registers the icons, creates the token list and the parser.
 // REQUIRES: the toolkit is open (what cannot be created now is created at first use).
 void loadOutlinePanel();
-// Releases the parser, the token list, the held tree and the strings. Calls no toolkit
-// function: the toolkit may already be closed.
+// Releases the panel: the parser, the token list, the held tree and the strings. Calls no
+// toolkit function: the toolkit may already be closed.
 void unloadOutlinePanel();
 // The body of INITPLUGINPROC: keeps the record and installs the toolbar button. 1 or 0.
 std::int32_t installOutline(frame::HostRecord* record);

@@ -1,0 +1,503 @@
+// End-to-end tests of norvikOutline: the host stand-in loads the plug-in from plugins/, and the
+// tests press its buttons, switch tabs, type, click and let the timer run, then read what the
+// outline window shows and where the editor's caret went.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <iup.h>
+#include <iup_driver.h>
+
+#include "host.h"
+#include "host_test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Lines are numbered in the comments; the tests look nodes up by the start of their titles.
+const char* const kShapes =
+    "' shapes: a small program\n"                           // 1
+    "type Vec\n"                                            // 2
+    "  x as single\n"                                       // 3
+    "  declare property Length() as single\n"               // 4
+    "end type\n"                                            // 5
+    "dim shared buf(0 to 9) as integer\n"                   // 6
+    "function strlen(byval s as zstring ptr) as integer\n"  // 7
+    "  return 0\n"                                          // 8
+    "end function\n"                                        // 9
+    "property Vec.Length() as single\n"                     // 10
+    "  return x\n"                                          // 11
+    "end property\n"                                        // 12
+    "sub drawAll(byval c as long)\n"                        // 13
+    "end sub\n";                                            // 14
+
+const char* const kOther =
+    "sub other()\n"            // 1
+    "end sub\n"                // 2
+    "dim shared w as long\n";  // 3
+
+class OutlinePlugin : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ =
+        std::make_unique<marlpad::testing::TestHostDir>(std::vector<std::string>{"norvikOutline"});
+  }
+  void TearDown() override {
+    marlpad::stopHost();
+    dir_.reset();
+  }
+
+  void start() {
+    std::string error;
+    ASSERT_TRUE(marlpad::startHost(dir_->path(), &error)) << error;
+    ASSERT_EQ(marlpad::loadedPlugins().size(), 1u);
+    ASSERT_EQ(marlpad::loadedPlugins()[0].initResult, 1) << marlpad::loadedPlugins()[0].error;
+  }
+
+  fs::path settingsFile() const { return fs::path(dir_->path()) / "plugins" / "norvikOutline.cfg"; }
+
+  void writeSettings(const std::string& bytes) {
+    std::ofstream out(settingsFile(), std::ios::binary);
+    out << bytes;
+  }
+  std::string readSettings() const {
+    std::ifstream in(settingsFile(), std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  }
+
+  static int press() {
+    Ihandle* button = marlpad::findToolbarButton("norvik Outline");
+    EXPECT_NE(button, nullptr);
+    return button ? marlpad::activateElement(button) : IUP_IGNORE;
+  }
+
+  static Ihandle* outlineDialog() {
+    for (int i = 0; i < IupDriverDialogCount(); ++i) {
+      Ihandle* dialog = IupDriverDialog(i);
+      const char* title = IupGetAttribute(dialog, "TITLE");
+      if (title != nullptr && std::strcmp(title, "norvikOutline") == 0) return dialog;
+    }
+    return nullptr;
+  }
+  static Ihandle* child(const char* name) {
+    Ihandle* dialog = outlineDialog();
+    return dialog ? IupGetDialogChild(dialog, name) : nullptr;
+  }
+  static Ihandle* tree() { return child("OUTLINETREE"); }
+  static Ihandle* detailButton() { return child("OUTLINEDETAIL"); }
+  static Ihandle* searchList() { return child("OUTLINESEARCH"); }
+
+  static std::string attr(Ihandle* ih, const char* name) {
+    const char* value = IupGetAttribute(ih, name);
+    return value ? value : "";
+  }
+  static std::string titleOf(int id) {
+    const char* value = IupGetAttributeId(tree(), "TITLE", id);
+    return value ? value : "";
+  }
+  static std::vector<std::string> titles() {
+    std::vector<std::string> all;
+    for (int id = 0; id < IupGetInt(tree(), "COUNT"); ++id)
+      all.push_back(titleOf(id));
+    return all;
+  }
+  // The id of the first node whose title starts with prefix, or -1.
+  static int nodeStarting(const std::string& prefix) {
+    for (int id = 1; id < IupGetInt(tree(), "COUNT"); ++id) {
+      if (titleOf(id).rfind(prefix, 0) == 0) return id;
+    }
+    return -1;
+  }
+  static std::string caret(int position) { return attr(marlpad::editorAt(position), "CARET"); }
+
+  std::unique_ptr<marlpad::testing::TestHostDir> dir_;
+};
+
+TEST_F(OutlinePlugin, InstallsItsButton) {
+  start();
+  Ihandle* button = marlpad::findToolbarButton("norvik Outline");
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(attr(button, "IMAGE"), "nVK_Outline");
+  EXPECT_NE(IupGetHandle("nVK_Outline"), nullptr);
+}
+
+TEST_F(OutlinePlugin, NoDocumentNothingIsCreated) {
+  start();
+  EXPECT_EQ(press(), IUP_DEFAULT);
+  EXPECT_EQ(outlineDialog(), nullptr);
+  marlpad::runTimers(2000);
+  EXPECT_EQ(outlineDialog(), nullptr);
+  marlpad::stopHost();
+  EXPECT_FALSE(fs::exists(settingsFile())) << "never opened: never written";
+}
+
+TEST_F(OutlinePlugin, FirstPressOpensAtTheDefaultPlaceAndFillsTheTree) {
+  start();
+  ASSERT_EQ(marlpad::openText("shapes.bas", kShapes), 1);
+  EXPECT_EQ(press(), IUP_DEFAULT);
+  Ihandle* dialog = outlineDialog();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(IupGetInt(dialog, "VISIBLE"), 1);
+  EXPECT_EQ(attr(dialog, "SCREENPOSITION"), "600,100");
+  EXPECT_EQ(attr(dialog, "RASTERSIZE"), "400x600");
+  ASSERT_NE(tree(), nullptr);
+  EXPECT_EQ(attr(tree(), "FGCOLOR"), "0 0 0");
+  EXPECT_EQ(attr(tree(), "BGCOLOR"), "255 255 255");
+  EXPECT_EQ(titleOf(0), "shapes.bas");
+  EXPECT_GE(nodeStarting("Vec  ...[2]"), 1);
+  EXPECT_GE(nodeStarting("strlen("), 1);
+  const int drawAll = nodeStarting("drawAll(");
+  ASSERT_GE(drawAll, 1);
+  EXPECT_TRUE(titleOf(drawAll).ends_with(")  ...[13]")) << titleOf(drawAll);
+  EXPECT_EQ(attr(detailButton(), "IMAGE"), "nVK_Outline_pr");
+}
+
+TEST_F(OutlinePlugin, StoredPlaceSizeAndColours) {
+  writeSettings("-300,50\r\n500x400\r\n10 20 30\r\n1 2 3\r\n");
+  start();
+  marlpad::openText("shapes.bas", kShapes);
+  press();
+  ASSERT_NE(outlineDialog(), nullptr);
+  EXPECT_EQ(attr(outlineDialog(), "SCREENPOSITION"), "-300,50");
+  EXPECT_EQ(attr(outlineDialog(), "RASTERSIZE"), "500x400");
+  EXPECT_EQ(attr(tree(), "FGCOLOR"), "10 20 30");
+  EXPECT_EQ(attr(tree(), "BGCOLOR"), "1 2 3");
+}
+
+TEST_F(OutlinePlugin, FirstLineWithoutACommaPlacesTheWindowAtTheOrigin) {
+  writeSettings("600 100\r\n400x600\r\n0 0 0\r\n255 255 255\r\n");
+  start();
+  marlpad::openText("shapes.bas", kShapes);
+  press();
+  ASSERT_NE(outlineDialog(), nullptr);
+  EXPECT_EQ(attr(outlineDialog(), "SCREENPOSITION"), "0,0");
+}
+
+TEST_F(OutlinePlugin, AbsurdSettingsStillOpenTheWindow) {
+  writeSettings(std::string(1 << 20, '9') + "\r\nx\r\n" + std::string(5000, '#') + "\r\n\x01\r\n");
+  start();
+  marlpad::openText("shapes.bas", kShapes);
+  press();
+  ASSERT_NE(outlineDialog(), nullptr);
+  EXPECT_EQ(IupGetInt(outlineDialog(), "VISIBLE"), 1);
+  EXPECT_EQ(attr(outlineDialog(), "RASTERSIZE"), "400x600");
+  EXPECT_GE(nodeStarting("strlen("), 1);
+}
+
+TEST_F(OutlinePlugin, DestroyWritesNewPlaceAndSizeAndKeepsTheColours) {
+  writeSettings("20,30\r\n300x300\r\n9 8 7\r\nsome colour\r\n");
+  start();
+  marlpad::openText("shapes.bas", kShapes);
+  press();
+  Ihandle* dialog = outlineDialog();
+  ASSERT_NE(dialog, nullptr);
+  IupSetAttribute(dialog, "RASTERSIZE", "350x450");  // the user resizes and moves the window
+  IupShowXY(dialog, 70, 80);
+  marlpad::stopHost();  // the host destroys the window
+  EXPECT_EQ(readSettings(), "70,80\r\n350x450\r\n9 8 7\r\nsome colour\r\n");
+}
+
+TEST_F(OutlinePlugin, SettingsGoWhereTheyWereReadAfterTheDirectoryChanged) {
+  writeSettings("1,2\r\n300x300\r\n0 0 0\r\n1 1 1\r\n");
+  start();
+  marlpad::openText("shapes.bas", kShapes);
+  press();
+  ASSERT_NE(outlineDialog(), nullptr);
+  const fs::path elsewhere = fs::path(dir_->path()) / "elsewhere";
+  fs::create_directories(elsewhere / "plugins");
+  fs::current_path(elsewhere);
+  marlpad::stopHost();
+  EXPECT_EQ(readSettings().rfind("1,2\r\n300x300\r\n", 0), 0u) << readSettings();
+  EXPECT_FALSE(fs::exists(elsewhere / "plugins" / "norvikOutline.cfg"));
+}
+
+TEST_F(OutlinePlugin, TimerRebuildsOnAnotherTitleButNotOnTyping) {
+  start();
+  marlpad::openText("shapes.bas", kShapes);
+  press();
+  ASSERT_NE(outlineDialog(), nullptr);
+  const std::vector<std::string> before = titles();
+
+  // Typing in the same document: no rebuild.
+  IupSetAttribute(marlpad::editorAt(1), "VALUE",
+                  (std::string(kShapes) + "sub typed()\nend sub\n").c_str());
+  marlpad::runTimers(1500);
+  EXPECT_EQ(titles(), before);
+
+  // Another tab with another title: rebuilt within one period.
+  ASSERT_EQ(marlpad::openText("other.bas", kOther), 2);
+  marlpad::runTimers(500);
+  EXPECT_EQ(titleOf(0), "other.bas");
+  EXPECT_GE(nodeStarting("other()"), 1);
+  EXPECT_EQ(nodeStarting("strlen("), -1);
+
+  // Back to the first: rebuilt from its current text.
+  marlpad::selectTab(1);
+  marlpad::runTimers(500);
+  EXPECT_EQ(titleOf(0), "shapes.bas");
+  EXPECT_GE(nodeStarting("typed()"), 1);
+}
+
+TEST_F(OutlinePlugin, TheButtonAlwaysRebuilds) {
+  start();
+  marlpad::openText("shapes.bas", kShapes);
+  press();
+  IupSetAttribute(marlpad::editorAt(1), "VALUE", "sub fresh()\nend sub\n");
+  marlpad::runTimers(1000);
+  EXPECT_EQ(nodeStarting("fresh()"), -1);
+  press();
+  EXPECT_GE(nodeStarting("fresh()"), 1);
+  EXPECT_EQ(nodeStarting("strlen("), -1);
+}
+
+TEST_F(OutlinePlugin, TabsWithTheSameTitleRebuildOnlyOnThePress) {
+  start();
+  marlpad::openText("same.bas", kShapes);
+  press();
+  marlpad::openText("same.bas", kOther);
+  marlpad::runTimers(1500);
+  EXPECT_GE(nodeStarting("strlen("), 1);
+  press();
+  EXPECT_GE(nodeStarting("other()"), 1);
+}
+
+TEST_F(OutlinePlugin, PositionZeroEmptiesTheViewOnce) {
+  start();
+  marlpad::openText("shapes.bas", kShapes);
+  press();
+  marlpad::selectTab(0);
+  marlpad::runTimers(500);
+  EXPECT_EQ(titles(), std::vector<std::string>{" "});
+  marlpad::selectTab(1);
+  marlpad::runTimers(500);
+  EXPECT_EQ(titleOf(0), "shapes.bas");
+  EXPECT_GE(nodeStarting("strlen("), 1);
+}
+
+TEST_F(OutlinePlugin, HiddenWindowWaitsForThePress) {
+  start();
+  marlpad::openText("shapes.bas", kShapes);
+  press();
+  IupDriverClose(outlineDialog());
+  EXPECT_EQ(IupGetInt(outlineDialog(), "VISIBLE"), 0);
+  marlpad::openText("other.bas", kOther);
+  marlpad::runTimers(1500);
+  EXPECT_EQ(titleOf(0), "shapes.bas");
+  press();
+  EXPECT_EQ(IupGetInt(outlineDialog(), "VISIBLE"), 1);
+  EXPECT_EQ(titleOf(0), "other.bas");
+}
+
+TEST_F(OutlinePlugin, EmptyDocumentShowsTheRootAlone) {
+  start();
+  marlpad::openText("empty.bas", "");
+  press();
+  ASSERT_NE(tree(), nullptr);
+  EXPECT_EQ(titles(), std::vector<std::string>{" "});
+}
+
+TEST_F(OutlinePlugin, DetailButtonCyclesModesImagesAndRedraws) {
+  start();
+  marlpad::openText("shapes.bas", kShapes);
+  press();
+  const char* const images[] = {"nVK_Outline_p", "nVK_Outline_r", "nVK_Outline_nopr",
+                                "nVK_Outline_pr"};
+  // The function's title in modes 1, 2, 3, 0: parameters and result shown as the mode says.
+  const bool showsParameters[] = {true, false, false, true};
+  const bool showsResult[] = {false, true, false, true};
+  for (int pressNo = 0; pressNo < 4; ++pressNo) {
+    EXPECT_EQ(marlpad::activateElement(detailButton()), IUP_DEFAULT);
+    EXPECT_EQ(attr(detailButton(), "IMAGE"), images[pressNo]);
+    const int id = nodeStarting("strlen");
+    ASSERT_GE(id, 1);
+    const std::string title = titleOf(id);
+    EXPECT_EQ(title.find('(') != std::string::npos, showsParameters[pressNo]) << title;
+    EXPECT_EQ(title.find(" : ") != std::string::npos, showsResult[pressNo]) << title;
+    EXPECT_NE(title.find("  ...[7]"), std::string::npos) << title;
+  }
+}
+
+TEST_F(OutlinePlugin, DetailButtonRedrawsTheHeldTreeWhileTheViewIsEmpty) {
+  start();
+  marlpad::openText("shapes.bas", kShapes);
+  press();
+  marlpad::selectTab(0);
+  marlpad::runTimers(500);
+  ASSERT_EQ(titles(), std::vector<std::string>{" "});
+  marlpad::activateElement(detailButton());
+  EXPECT_EQ(titleOf(0), "shapes.bas");
+  EXPECT_GE(nodeStarting("strlen("), 1);
+}
+
+TEST_F(OutlinePlugin, DoubleClickMovesTheCaretToTheLineAndFocusesTheEditor) {
+  start();
+  marlpad::openText("shapes.bas", kShapes);
+  press();
+  const int id = nodeStarting("drawAll");
+  ASSERT_GE(id, 1);
+  IupDriverTreeDoubleClick(tree(), id);
+  EXPECT_EQ(caret(1), "12,0");
+  EXPECT_EQ(IupGetFocus(), marlpad::editorAt(1));
+
+  const int vec = nodeStarting("Vec  ...[2]");
+  ASSERT_GE(vec, 1);
+  IupDriverTreeClick(tree(), vec);  // a single click does not jump
+  EXPECT_EQ(caret(1), "12,0");
+  IupDriverTreeDoubleClick(tree(), 0);  // nor does the root
+  EXPECT_EQ(caret(1), "12,0");
+  IupDriverTreeDoubleClick(tree(), vec);
+  EXPECT_EQ(caret(1), "1,0");
+}
+
+TEST_F(OutlinePlugin, NothingJumpsWhileTheOutlineShowsAnotherTab) {
+  start();
+  marlpad::openText("shapes.bas", kShapes);
+  press();
+  marlpad::openText("other.bas", kOther);  // active now; no tick has run yet
+  const std::string before = caret(2);
+  const int id = nodeStarting("drawAll");
+  ASSERT_GE(id, 1);
+  IupDriverTreeDoubleClick(tree(), id);
+  EXPECT_EQ(caret(2), before);
+  EXPECT_EQ(caret(1), "0,0");
+}
+
+TEST_F(OutlinePlugin, SearchListsMatchingNamesWithImages) {
+  start();
+  marlpad::openText("shapes.bas", kShapes);
+  press();
+  Ihandle* list = searchList();
+  ASSERT_NE(list, nullptr);
+  IupDriverType(list, "  LEN ");
+  IupDriverListDropdown(list, 1);
+  ASSERT_EQ(IupGetInt(list, "COUNT"), 3) << attr(list, "1") << "|" << attr(list, "2");
+  std::vector<std::string> items = {attr(list, "1"), attr(list, "2"), attr(list, "3")};
+  // In display order: the property's declaration in Vec, strlen, the property's body.
+  EXPECT_EQ(items[0], "Length");
+  EXPECT_EQ(items[1], "strlen");
+  EXPECT_EQ(items[2], "Vec.Length");
+  EXPECT_EQ(attr(list, "VALUE"), "Length");
+  EXPECT_EQ(attr(list, "IMAGE2"), "nVK_Outline_function");
+  EXPECT_EQ(IupGetInt(tree(), "VALUE"), nodeStarting("Length"));
+}
+
+TEST_F(OutlinePlugin, EmptySearchGivesAnEmptyList) {
+  start();
+  marlpad::openText("shapes.bas", kShapes);
+  press();
+  IupDriverType(searchList(), "   ");
+  IupDriverListDropdown(searchList(), 1);
+  EXPECT_EQ(IupGetInt(searchList(), "COUNT"), 0);
+}
+
+TEST_F(OutlinePlugin, ParametersAreNotFound) {
+  start();
+  marlpad::openText("shapes.bas", kShapes);
+  press();
+  IupDriverType(searchList(), "c");  // the parameter c of drawAll, s of strlen
+  IupDriverListDropdown(searchList(), 1);
+  for (int item = 1; item <= IupGetInt(searchList(), "COUNT"); ++item) {
+    EXPECT_NE(attr(searchList(), std::to_string(item).c_str()), "c");
+  }
+}
+
+TEST_F(OutlinePlugin, MousePickJumpsKeyboardOnlyMarksEnterJumpsEscClears) {
+  start();
+  marlpad::openText("shapes.bas", kShapes);
+  press();
+  Ihandle* list = searchList();
+  IupDriverType(list, "len");
+  IupDriverListDropdown(list, 1);
+  ASSERT_EQ(IupGetInt(list, "COUNT"), 3);
+
+  // Keyboard: an arrow key moves the selection; the node is marked, the caret stays.
+  IupDriverKey(list, K_DOWN);
+  IupDriverListSelect(list, 2);
+  EXPECT_EQ(IupGetInt(tree(), "VALUE"), nodeStarting("strlen"));
+  EXPECT_EQ(caret(1), "0,0");
+
+  // Enter while the list is open jumps to the marked node.
+  IupSetAttribute(list, "VALUE", "strlen");
+  IupDriverKey(list, K_CR);
+  EXPECT_EQ(caret(1), "6,0");
+  EXPECT_EQ(IupGetFocus(), marlpad::editorAt(1));
+
+  // A mouse pick: the left button's release, then the list's selection.
+  IupSetAttribute(marlpad::editorAt(1), "CARET", "0");
+  IupDriverGlobalButton(IUP_BUTTON1, 1, 5, 5, "  1       ");
+  IupDriverGlobalButton(IUP_BUTTON1, 0, 5, 5, "          ");
+  IupDriverListSelect(list, 3);
+  EXPECT_EQ(caret(1), "9,0");
+
+  // Esc clears the list.
+  IupDriverKey(list, K_ESC);
+  EXPECT_EQ(IupGetInt(list, "COUNT"), 0);
+}
+
+TEST_F(OutlinePlugin, EnterOnAnArrayJumpsToo) {
+  start();
+  marlpad::openText("shapes.bas", kShapes);
+  press();
+  Ihandle* list = searchList();
+  IupDriverType(list, "buf");
+  IupDriverListDropdown(list, 1);
+  ASSERT_EQ(IupGetInt(list, "COUNT"), 1);
+  EXPECT_EQ(attr(list, "VALUE"), "buf(0 to 9)");
+  IupDriverKey(list, K_CR);
+  EXPECT_EQ(caret(1), "5,0");
+  EXPECT_EQ(IupGetInt(list, "COUNT"), 1) << "a jump leaves the list as it is";
+}
+
+TEST_F(OutlinePlugin, EnterOnTextThatNamesAnotherNodeClearsTheList) {
+  start();
+  marlpad::openText("shapes.bas", kShapes);
+  press();
+  Ihandle* list = searchList();
+  IupDriverType(list, "len");
+  IupDriverListDropdown(list, 1);
+  IupSetAttribute(list, "VALUE", "nothing");
+  IupDriverKey(list, K_CR);
+  EXPECT_EQ(IupGetInt(list, "COUNT"), 0);
+  EXPECT_EQ(caret(1), "0,0");
+}
+
+TEST_F(OutlinePlugin, SearchStopsListingAtThirtyThousand) {
+  std::string program;
+  for (int i = 1; i <= 30010; ++i)
+    program += "dim shared v" + std::to_string(i) + " as long\n";
+  start();
+  marlpad::openText("many.bas", program);
+  press();
+  ASSERT_EQ(IupGetInt(tree(), "COUNT"), 30011);
+  IupDriverType(searchList(), "v");
+  IupDriverListDropdown(searchList(), 1);
+  EXPECT_EQ(IupGetInt(searchList(), "COUNT"), 30000);
+  EXPECT_EQ(attr(searchList(), "30000"), "v30000");
+  // The last item still maps to its node.
+  IupDriverKey(searchList(), K_DOWN);
+  IupDriverListSelect(searchList(), 30000);
+  EXPECT_EQ(IupGetInt(tree(), "VALUE"), 30000);
+}
+
+TEST_F(OutlinePlugin, DeeplyNestedBlocksFillWithoutRecursion) {
+  constexpr int kDepth = 100000;
+  std::string program;
+  program.reserve(kDepth * 6);
+  for (int i = 0; i < kDepth; ++i)
+    program += "scope\n";
+  start();
+  marlpad::openText("deep.bas", program);
+  press();
+  ASSERT_NE(tree(), nullptr);
+  // The innermost scope has no sons and is not shown; every other one is a branch.
+  ASSERT_EQ(IupGetInt(tree(), "COUNT"), kDepth);
+  EXPECT_EQ(IupGetIntId(tree(), "DEPTH", kDepth - 1), kDepth - 1);
+  EXPECT_EQ(titleOf(kDepth - 1), "  ...[" + std::to_string(kDepth - 1) + "]");
+}
+
+}  // namespace
