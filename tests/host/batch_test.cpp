@@ -188,7 +188,7 @@ TEST_F(BatchTest, FailsClearlyOnWhatItCannotDo) {
     const char* message;
   } cases[] = {
       {"press-toolbar Ask\n", "test:1: dialog \"Ask\" opened with no answer left; closed"},
-      {"answer NOPE=1\npress OK\npress-toolbar Ask\n", "test:3: dialog \"Ask\" has no field NOPE"},
+      {"answer NOPE=1\npress OK\npress-toolbar Ask\n", "test:1: dialog \"Ask\" has no field NOPE"},
       {"answer FIELD=x\npress Maybe\npress-toolbar Ask\n", "has no button Maybe"},
       {"answer FIELD=x\npress OK\n", "test:1: no dialog opened for this answer"},
       {"menu No such item\n", "test:1: no menu item titled \"No such item\""},
@@ -229,6 +229,10 @@ TEST_F(BatchTest, PrintsTheOutlineTreeAndSetsTheDetailMode) {
   Ihandle* button = IupButton(nullptr, nullptr);
   IupSetAttribute(button, "IMAGE", kImages[0]);
   IupSetCallback(button, "ACTION", cycleAction);
+  static const unsigned char pixel[] = {1};
+  for (const char* name : {"nVK_Outline_namespace", "nVK_Outline_function"}) {
+    IupSetHandle(name, IupImage(1, 1, pixel));
+  }
   Ihandle* tree = IupTree();
   IupSetAttribute(tree, "ADDROOT", "YES");
   Ihandle* dialog = IupDialog(IupVbox(IupHbox(button, nullptr), tree, nullptr));

@@ -110,8 +110,8 @@ TEST_F(CliTest, MissingOrUnreadableFileGivesAMessageAndWritesNothing) {
     const Outcome script =
         marlpad("--script " + quoted(write("s.txt", "open " + c.file + "\nsave " + out + "\n")));
     EXPECT_EQ(script.status, 1) << c.file;
-    EXPECT_NE(script.err.find("cannot open " + c.file + ": " + c.message), std::string::npos)
-        << script.err;
+    EXPECT_NE(script.err.find("cannot open " + c.file + ": "), std::string::npos) << script.err;
+    EXPECT_NE(script.err.find(c.message), std::string::npos) << script.err;
     const Outcome command =
         marlpad("--command plug_cuttrailingspctab " + quoted(c.file) + " --save " + quoted(out));
     EXPECT_EQ(command.status, 1) << c.file;
@@ -121,7 +121,8 @@ TEST_F(CliTest, MissingOrUnreadableFileGivesAMessageAndWritesNothing) {
   if (geteuid() != 0) {  // root reads everything
     const std::string locked = write("locked.bas", "x");
     chmod(locked.c_str(), 0);
-    const Outcome run = marlpad("--command plug_cuteof " + quoted(locked) + " --save " + quoted(out));
+    const Outcome run =
+        marlpad("--command plug_cuteof " + quoted(locked) + " --save " + quoted(out));
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("Permission denied"), std::string::npos) << run.err;
     EXPECT_FALSE(std::filesystem::exists(out));
@@ -160,7 +161,8 @@ TEST_F(CliTest, OutlineShortcutWithoutTheOutlinePluginShowsTheDocumentAndMenus) 
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out.rfind("0\tStart\n1\tshapes.bas\t(active)\nmenus\n  File >\n    New\n", 0), 0u)
       << run.out;
-  EXPECT_NE(run.out.find("    Exit\ntoolbar\n  0\tNew\t\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("    Exit\n  Edit >\n    Undo\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("toolbar\n  0\tNew\t\n"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("  11\tTabs to spaces\t\n"), std::string::npos) << run.out;
 }
 

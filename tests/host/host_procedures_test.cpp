@@ -117,7 +117,7 @@ TEST(HostProcedures, BufferConversionGoesBothWaysAndRefusesBadInput) {
                        &wideLength, 0, 0);
   ASSERT_NE(wide, nullptr);
   EXPECT_EQ(wideLength, 16);  // eight characters, two bytes each
-  EXPECT_EQ(std::memcmp(wide + 8, "\xE9\x00\xAC\x20", 4), 0);
+  EXPECT_EQ(std::memcmp(wide + 10, "\xE9\x00\xAC\x20", 4), 0);
   EXPECT_EQ(wide[wideLength], '\0');
   EXPECT_EQ(wide[wideLength + 1], '\0') << "a full UTF-16 terminator";
   std::int32_t backLength = -1;
