@@ -1,0 +1,5 @@
+end
+end sub
+end namespace
+#
+#endmacro

@@ -1,0 +1,5 @@
+type T
+  union
+    a as integer
+  end union
+end type

@@ -1,0 +1,2 @@
+/' open comment
+ sub s

@@ -1,0 +1,3 @@
+"unterminated
+sub s
+end sub

@@ -1,0 +1,29 @@
+// Fuzz target over tokenize + parse + destroyTree: any input must give a token list and a tree
+// that keep their invariants. Built with libFuzzer by scripts/fuzz-outline.sh, and replayed over
+// the fixtures and the corpus by fuzz_replay_main.cpp in every build.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+
+#include "outline_support.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  std::string_view text(reinterpret_cast<const char*>(data), size);
+  TokenList list;
+  const Token* first = tokenize(list, text);
+  int32_t count = first ? tokenCount(list) : 0;
+  std::string fault = checkTokens(first, count, text);
+  if (fault.empty()) {
+    OutlineParser parser;
+    setTokens(parser, first, count);
+    OutlineNode* root = parse(parser, "fuzz.bas");
+    fault = checkTree(root, text);
+    destroyTree(root);
+  }
+  if (!fault.empty()) {
+    std::fprintf(stderr, "outline invariant broken: %s\n", fault.c_str());
+    std::abort();
+  }
+  return 0;
+}
