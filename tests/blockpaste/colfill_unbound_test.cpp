@@ -45,6 +45,7 @@ TEST(ColfillWithoutHostProcedures, OkChangesNothing) {
   ASSERT_NE(item, nullptr);
   Ihandle* editor = host.openDocument("\txyz\nxyz\n");
   IupSetAttribute(editor, "ISCHANGES", "NO");
+  IupSetAttribute(editor, "UNDO", "CLEAR");  // any value but YES or ALL empties the history
 
   Answer answer;
   IupDriverSetPopupHandler(answerWithOk, &answer);
