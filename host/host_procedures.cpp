@@ -24,11 +24,15 @@ using frame::StringRecord;
 namespace marlpad {
 namespace {
 
-// The bytes of a caller's record: the length without its temporary flag, and never past the zero
-// byte that ends the bytes (a record whose length overstates its text is read up to that zero).
+// The bytes of a caller's record: the length without its temporary flag, cut at a positive
+// capacity smaller than it and at the first zero byte, so that a record that overstates its
+// text is never read beyond its bytes.
 std::string_view recordText(const StringRecord* record) {
   if (record == nullptr || record->data == nullptr) return {};
-  const std::uint32_t length = static_cast<std::uint32_t>(record->length) & ~frame::kTemporaryFlag;
+  std::uint32_t length = static_cast<std::uint32_t>(record->length) & ~frame::kTemporaryFlag;
+  if (record->capacity > 0 && static_cast<std::uint32_t>(record->capacity) < length) {
+    length = static_cast<std::uint32_t>(record->capacity);
+  }
   return std::string_view(record->data, strnlen(record->data, length));
 }
 

@@ -86,6 +86,9 @@ TEST(HostProcedures, CaseFoldGivesTheLowerCaseText) {
   std::string longer = "ABC";
   frame::StringRecord overstated{longer.data(), 1000, 4};
   EXPECT_EQ(takeRecord(fold(&overstated, 1)), "abc") << "reading stops at the zero byte";
+  char unterminated[] = {'A', 'B', 'C', 'D'};
+  frame::StringRecord cutByCapacity{unterminated, 100, 2};
+  EXPECT_EQ(takeRecord(fold(&cutByCapacity, 1)), "ab") << "never past what the record holds";
 }
 
 TEST(HostProcedures, PathIsKeptWhenUsableAndEmptyWhenNot) {

@@ -1,0 +1,157 @@
+// plugin_batch_test.cpp: the marlpad executable with the real plug-ins in its plugins folder:
+// the outline of an example program (the README's main command) and the clean-up commands run
+// by the --command shortcut on a file, checked against what each command promises.
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "host_test_support.h"
+
+namespace {
+
+struct Outcome {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::vector<std::string> split(const std::string& text, char separator) {
+  std::vector<std::string> parts;
+  std::string part;
+  std::istringstream in(text);
+  while (std::getline(in, part, separator))
+    parts.push_back(part);
+  return parts;
+}
+
+// Each line without the spaces and tabs at its end.
+std::string stripModel(const std::string& text) {
+  std::string out;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t end = text.find('\n', start);
+    const bool last = end == std::string::npos;
+    if (last) end = text.size();
+    std::string line = text.substr(start, end - start);
+    line.erase(line.find_last_not_of(" \t") + 1);
+    out += line;
+    if (last) break;
+    out += '\n';
+    start = end + 1;
+  }
+  return out;
+}
+
+class PluginBatchTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::make_unique<marlpad::testing::TestHostDir>(std::vector<std::string>{
+        "norvikOutline", "plug_squeeze_blanks", "plug_join_lines", "plug_strip_trail"});
+  }
+
+  Outcome marlpad(const std::string& arguments) {
+    const std::string out = dir_->path() + "/stdout.txt";
+    const std::string err = dir_->path() + "/stderr.txt";
+    const std::string command = std::string(MARLPAD_EXE) + " --host-dir '" + dir_->path() + "' " +
+                                arguments + " >'" + out + "' 2>'" + err + "'";
+    const int raw = std::system(command.c_str());
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readFile(out), readFile(err)};
+  }
+
+  std::string example(const std::string& name) {
+    return marlpad::testing::examplesDir() + "/" + name;
+  }
+
+  std::unique_ptr<marlpad::testing::TestHostDir> dir_;
+};
+
+TEST_F(PluginBatchTest, OutlineShortcutPrintsTheTreeInEveryDetailMode) {
+  std::vector<std::vector<std::string>> modes;
+  for (const char* mode : {"0", "1", "2", "3"}) {
+    const Outcome run = marlpad("--outline '" + example("shapes.bas") + "' --mode " + mode);
+    ASSERT_EQ(run.status, 0) << run.err;
+    modes.push_back(split(run.out, '\n'));
+  }
+  const std::vector<std::string>& lines = modes[0];
+  ASSERT_GT(lines.size(), 20u);
+  EXPECT_EQ(lines[0], "0\tbranch\t\t\tshapes.bas") << "the root is titled by the tab";
+  int previousDepth = 0;
+  bool sawNamespace = false;
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    const std::vector<std::string> fields = split(lines[i], '\t');
+    ASSERT_EQ(fields.size(), 5u) << lines[i];
+    const int depth = std::stoi(fields[0]);
+    EXPECT_GE(depth, 1) << lines[i];
+    EXPECT_LE(depth, previousDepth + 1) << "display order: a node follows its parent";
+    previousDepth = depth;
+    EXPECT_TRUE(fields[1] == "branch" || fields[1] == "leaf") << lines[i];
+    EXPECT_EQ(fields[2].rfind("nVK_Outline_", 0), 0u) << lines[i];
+    EXPECT_NE(fields[4].find("  ...["), std::string::npos) << lines[i];
+    if (fields[2] == "nVK_Outline_namespace" && fields[4].rfind("Geometry", 0) == 0) {
+      sawNamespace = true;
+    }
+  }
+  EXPECT_TRUE(sawNamespace);
+  // The detail modes change titles only, and mode 3 shows neither parameters nor result types.
+  for (std::size_t mode = 1; mode < 4; ++mode) {
+    ASSERT_EQ(modes[mode].size(), lines.size()) << mode;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      const auto a = split(lines[i], '\t');
+      const auto b = split(modes[mode][i], '\t');
+      EXPECT_EQ(std::vector<std::string>(a.begin(), a.begin() + 4),
+                std::vector<std::string>(b.begin(), b.begin() + 4))
+          << lines[i];
+    }
+  }
+  EXPECT_NE(modes[0], modes[3]);
+  for (const std::string& line : modes[3]) {
+    EXPECT_EQ(line.find(" : "), std::string::npos) << line;
+  }
+}
+
+TEST_F(PluginBatchTest, CommandShortcutRunsEachCleanUpOnAFile) {
+  const std::string input = example("messy.bas");
+  const std::string original = readFile(input);
+  ASSERT_NE(original.find(" \n"), std::string::npos) << "the example has trailing blanks";
+  ASSERT_NE(original.find("\n\n\n"), std::string::npos) << "and runs of blank lines";
+  const std::string out = dir_->path() + "/out.bas";
+
+  Outcome run = marlpad("--command plug_cuttrailingspctab '" + input + "' --save '" + out + "'");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(readFile(out), stripModel(original));
+
+  run = marlpad("--command plug_dupblanklines '" + input + "' --save '" + out + "'");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string squeezed = readFile(out);
+  EXPECT_EQ(squeezed.find("\n\n\n"), std::string::npos);
+  EXPECT_LT(squeezed.size(), original.size());
+
+  run = marlpad("--command plug_cuteof '" + input + "' --save '" + out + "'");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string joined = readFile(out);
+  EXPECT_EQ(joined.find('\n'), std::string::npos);
+  EXPECT_EQ(joined.find('\r'), std::string::npos);
+
+  // With a selection of whole lines, only those lines change.
+  const std::size_t cut = original.find("end sub");
+  ASSERT_NE(cut, std::string::npos);
+  run = marlpad("--command plug_cuttrailingspctab '" + input +
+                "' --select 0:" + std::to_string(cut) + " --save '" + out + "'");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(readFile(out), stripModel(original.substr(0, cut)) + original.substr(cut));
+  EXPECT_EQ(readFile(input), original) << "the input file is never written";
+}
+
+}  // namespace
