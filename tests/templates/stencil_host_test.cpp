@@ -422,6 +422,7 @@ TEST_F(StencilHostTest, DoubleClickInsertsThePreviewAtTheCaretAndMarksTheDocumen
   ASSERT_GE(position, 1);
   Ihandle* document = marlpad::editorAt(position);
   IupSetInt(document, "CARETPOS", 5);
+  ASSERT_NE(text(IupGetAttribute(document, "ISCHANGES")), "YES");
   openManager();
   IupDriverListDoubleClick(list(), 2);
   EXPECT_EQ(marlpad::documentText(position), "HEAD code of bTAIL");
@@ -452,10 +453,12 @@ TEST_F(StencilHostTest, WithNoDocumentNothingIsInserted) {
   EXPECT_TRUE(isVisible(manager()));
   // The start page active beside a document: no editor there, nothing anywhere changes.
   int position = marlpad::openText("doc.bas", "text");
+  const std::string changedBefore = text(IupGetAttribute(marlpad::editorAt(position), "ISCHANGES"));
+  ASSERT_NE(changedBefore, "YES");
   marlpad::selectTab(0);
   IupDriverListDoubleClick(list(), 1);
   EXPECT_EQ(marlpad::documentText(position), "text");
-  EXPECT_EQ(text(IupGetAttribute(marlpad::editorAt(position), "ISCHANGES")), "");
+  EXPECT_EQ(text(IupGetAttribute(marlpad::editorAt(position), "ISCHANGES")), changedBefore);
 }
 
 TEST_F(StencilHostTest, TheManagerIsDisabledExactlyWhileTheEditDialogIsOpen) {
