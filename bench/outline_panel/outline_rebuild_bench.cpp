@@ -4,7 +4,8 @@
 //
 // Cases: a generated program of about 20 MB (types, procedures with long bodies, variables,
 // enumerations), and one of 1,000 lines with the same mix. Times in milliseconds; the byte rate
-// is reported too.
+// is reported too. BM_ParseTwentyMegabytes is the tokenize and parse part alone, so that the
+// share of the tree view shows.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -104,6 +105,22 @@ void BM_RebuildTwentyMegabytes(benchmark::State& state) {
   rebuild(state, text);
 }
 BENCHMARK(BM_RebuildTwentyMegabytes)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_ParseTwentyMegabytes(benchmark::State& state) {
+  static const std::string text = program(20u << 20);
+  TokenList tokens;
+  OutlineParser parser;
+  for (auto _ : state) {
+    const Token* first = tokenize(tokens, text);
+    setTokens(parser, first, tokenCount(tokens));
+    OutlineNode* root = parse(parser, "bench.bas");
+    benchmark::DoNotOptimize(root);
+    destroyTree(root);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(text.size()));
+}
+BENCHMARK(BM_ParseTwentyMegabytes)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_RebuildThousandLines(benchmark::State& state) {
   static const std::string text = programOfLines(1000);
