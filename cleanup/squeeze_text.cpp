@@ -15,11 +15,12 @@ namespace {
 
 std::string collapseBreakRuns(std::string_view text) {
   std::string result;
+  result.resize(text.size());  // the result is never longer
+  char* out = result.data();
   const char* const begin = text.data();
   const char* const end = begin + text.size();
   const char* copied = begin;  // [begin, copied) is settled in result
   const char* at = begin;
-  bool changed = false;
   while (at < end) {
     const char* lf = static_cast<const char*>(std::memchr(at, '\n', end - at));
     if (lf == nullptr) break;
@@ -44,22 +45,23 @@ std::string collapseBreakRuns(std::string_view text) {
     std::size_t keptPairs = pairs >= 3 ? 2 : pairs;
     std::size_t keptLineFeeds = lineFeeds >= 3 ? 2 : lineFeeds;
     if (keptPairs != pairs || keptLineFeeds != lineFeeds) {
-      if (!changed) {
-        result.reserve(text.size());
-        changed = true;
+      std::memcpy(out, copied, static_cast<std::size_t>(cluster - copied));
+      out += cluster - copied;
+      for (std::size_t pair = 0; pair < keptPairs; ++pair) {
+        *out++ = '\r';
+        *out++ = '\n';
       }
-      result.append(copied, cluster);
-      for (std::size_t pair = 0; pair < keptPairs; ++pair)
-        result.append("\r\n", 2);
       // The last pair's LF already counts as the first LF of the run.
-      std::size_t extra = keptLineFeeds - (keptPairs > 0 ? 1 : 0);
-      result.append(extra, '\n');
+      for (std::size_t extra = keptLineFeeds - (keptPairs > 0 ? 1 : 0); extra > 0; --extra) {
+        *out++ = '\n';
+      }
       copied = cursor;
     }
     at = cursor;
   }
-  if (!changed) return std::string(text);
-  result.append(copied, end);
+  std::memcpy(out, copied, static_cast<std::size_t>(end - copied));
+  out += end - copied;
+  result.resize(static_cast<std::size_t>(out - result.data()));
   return result;
 }
 

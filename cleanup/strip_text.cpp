@@ -1,7 +1,10 @@
-// strip_text.cpp: stripTrailingBlanksIn, one left-to-right pass that copies each run of
-// non-blank bytes together with the blanks before it, and leaves out blanks that a line break or
-// the end follows. Output and input are separate buffers, so no copy ever overlaps.
+// strip_text.cpp: stripTrailingBlanksIn. Every line-break byte ends a piece; each piece is copied
+// without the blanks at its end, and the line-break byte after it is kept. That is the worded
+// pass (a blank run goes exactly when a line-break byte or the end follows it) done a piece at a
+// time with memchr and memcpy; output and input are separate buffers, so no copy overlaps.
 #include "strip_text.h"
+
+#include <cstring>
 
 namespace cleanup {
 namespace {
@@ -9,8 +12,11 @@ namespace {
 bool isBlank(char byte) {
   return byte == ' ' || byte == '\t';
 }
-bool isLineBreak(char byte) {
-  return byte == '\n' || byte == '\r';
+
+// The end of the next piece: the first CR before the next LF (or the end), else that LF.
+const char* pieceEnd(const char* from, const char* nextLineFeed) {
+  const void* cr = std::memchr(from, '\r', static_cast<std::size_t>(nextLineFeed - from));
+  return cr == nullptr ? nextLineFeed : static_cast<const char*>(cr);
 }
 
 }  // namespace
@@ -19,22 +25,25 @@ std::string stripTrailingBlanksIn(std::string_view text) {
   std::string result;
   result.resize(text.size());
   char* out = result.data();
-  const char* const end = text.data() + text.size();
-  const char* pendingRun = nullptr;  // start of the blanks not yet written
-  for (const char* at = text.data(); at != end; ++at) {
-    char byte = *at;
-    if (isBlank(byte)) {
-      if (pendingRun == nullptr) pendingRun = at;
-    } else if (isLineBreak(byte) || pendingRun == nullptr) {
-      pendingRun = nullptr;
-      *out++ = byte;
-    } else {
-      // The blanks were inside the line: they stay, with the byte that ends them.
-      while (pendingRun != at)
-        *out++ = *pendingRun++;
-      pendingRun = nullptr;
-      *out++ = byte;
+  const char* at = text.data();
+  const char* const end = at + text.size();
+  while (at < end) {
+    const void* found = std::memchr(at, '\n', static_cast<std::size_t>(end - at));
+    const char* lineFeed = found == nullptr ? end : static_cast<const char*>(found);
+    for (;;) {
+      const char* breakAt = pieceEnd(at, lineFeed);
+      const char* kept = breakAt;
+      while (kept > at && isBlank(kept[-1]))
+        --kept;
+      std::memcpy(out, at, static_cast<std::size_t>(kept - at));
+      out += kept - at;
+      if (breakAt == lineFeed) break;
+      *out++ = '\r';
+      at = breakAt + 1;
     }
+    if (lineFeed == end) break;
+    *out++ = '\n';
+    at = lineFeed + 1;
   }
   result.resize(static_cast<std::size_t>(out - result.data()));
   return result;
