@@ -235,7 +235,7 @@ struct iTabsData : iData {
 
 Ihandle* iTabsCurrent(Ihandle* ih) {
   iTabsData* d = iupData<iTabsData>(ih);
-  if (d->current && d->current->parent == ih) return d->current;
+  if (iupIsAlive(d->current) && d->current->parent == ih) return d->current;
   d->current = ih->children.empty() ? nullptr : ih->children.front();
   return d->current;
 }

@@ -3,6 +3,7 @@
 // everything a node owns (title, USERDATA, marks, images) moves with it. Follows the Windows
 // driver where the drivers differ (single-mark MARKEDid moves the focus).
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -131,6 +132,7 @@ void iInsertNode(Ihandle* ih, int at, int depth, bool branch, const char* title)
 // for -1. INSERT...: always the next sibling.
 int iAdd(Ihandle* ih, int id, const char* v, bool branch, bool insert) {
   iTreeData* d = tdata(ih);
+  if (id == IUP_INVALID_ID && d->focus < 0) return IUP_SET_NOSTORE;  // no focus node to use
   int ref = iRef(ih, id);
   if (d->nodes.empty() && ref != -1) return IUP_SET_NOSTORE;
   if (ref == -1) {
@@ -396,7 +398,7 @@ int iSetValue(Ihandle* ih, int, const char* v) {
     if (iValid(ih, n)) d->nodes[size_t(n)].marked = !d->nodes[size_t(n)].marked;
   } else if (iupStrToInt(v, &n)) {
     int a = 0, b = 0;
-    if (multiple && std::strchr(v + 1, '-') && iupStrToIntInt(v, &a, &b) == 2) {
+    if (multiple && std::sscanf(v, "%d-%d", &a, &b) == 2) {
       for (int i = std::max(0, std::min(a, b)); i <= std::max(a, b) && i < iCount(ih); ++i)
         d->nodes[size_t(i)].marked = true;
     } else {

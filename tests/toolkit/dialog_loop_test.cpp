@@ -1,0 +1,413 @@
+// Dialogs, the event loop and timers on the virtual clock: show and hide, the modal popup and
+// its nested loop answered from a timer or the driver's handler, CLOSE_CB, the main loop ending
+// with the last dialog, timer rules, and IupMessage recording.
+#include <vector>
+
+#include "toolkit_fixture.h"
+
+namespace {
+
+using Dialogs = Toolkit;
+
+TEST_F(Dialogs, ShowHideAndVisible) {
+  Ihandle* dlg = IupDialog(IupLabel("x"));
+  EXPECT_EQ(attr(dlg, "VISIBLE"), "NO");
+  EXPECT_EQ(IupShow(dlg), IUP_NOERROR);
+  EXPECT_EQ(attr(dlg, "VISIBLE"), "YES");
+  IupSetAttribute(dlg, "VISIBLE", "NO");
+  EXPECT_EQ(attr(dlg, "VISIBLE"), "NO");
+  IupSetAttribute(dlg, "VISIBLE", "YES");
+  EXPECT_EQ(attr(dlg, "VISIBLE"), "YES");
+  EXPECT_EQ(IupHide(dlg), IUP_NOERROR);
+  EXPECT_EQ(attr(dlg, "VISIBLE"), "NO");
+}
+
+TEST_F(Dialogs, PositionsOnTheVirtualScreen) {
+  Ihandle* dlg = IupDialog(nullptr);
+  IupSetAttribute(dlg, "RASTERSIZE", "200x100");
+  IupShow(dlg);  // the first IUP_CURRENT centres
+  EXPECT_EQ(attr(dlg, "SCREENPOSITION"), "860,490");
+  IupShowXY(dlg, 10, 20);
+  EXPECT_EQ(attr(dlg, "SCREENPOSITION"), "10,20");
+  IupHide(dlg);
+  IupShow(dlg);  // later IUP_CURRENT keeps the position
+  EXPECT_EQ(attr(dlg, "SCREENPOSITION"), "10,20");
+  IupShowXY(dlg, IUP_LEFT, IUP_BOTTOM);
+  EXPECT_EQ(attr(dlg, "SCREENPOSITION"), "0,980");
+  Ihandle* child = IupDialog(nullptr);
+  IupSetHandle("parentdlg", dlg);
+  IupSetAttribute(child, "PARENTDIALOG", "parentdlg");
+  IupSetAttribute(child, "RASTERSIZE", "100x50");
+  IupShow(child);  // first show with a parent: centred on it
+  EXPECT_EQ(attr(child, "SCREENPOSITION"), "50,1005");
+}
+
+TEST_F(Dialogs, DialogFrameTurnsOffResizing) {
+  Ihandle* dlg = IupDialog(nullptr);
+  IupSetAttribute(dlg, "DIALOGFRAME", "YES");
+  for (const char* n : {"RESIZE", "MAXBOX", "MINBOX"})
+    EXPECT_EQ(attr(dlg, n), "NO") << n;
+  EXPECT_EQ(attr(IupDialog(nullptr), "RESIZE"), "YES");
+  EXPECT_EQ(attr(dlg, "MINSIZE"), "1x1");
+  EXPECT_EQ(attr(dlg, "MAXSIZE"), "65535x65535");
+}
+
+struct PopupAnswer {
+  Ihandle* dialog;
+  Ihandle* field;
+  int result;  // what the timer returns
+  bool exitLoop;
+  bool hide;
+  int fired = 0;
+};
+
+PopupAnswer* gAnswer = nullptr;
+
+int answerFromTimer(Ihandle*) {
+  PopupAnswer& a = *gAnswer;
+  a.fired++;
+  IupSetAttribute(a.field, "VALUE", "answered");
+  if (a.exitLoop) IupExitLoop();
+  if (a.hide) IupHide(a.dialog);
+  return a.result;
+}
+
+// A modal popup answered from a timer returns IUP_NOERROR with the field set and the dialog
+// hidden, whichever way the timer ends it.
+TEST_F(Dialogs, PopupAnsweredFromATimer) {
+  struct Row {
+    const char* how;
+    int result;
+    bool exitLoop, hide;
+  } rows[] = {{"hide", IUP_DEFAULT, false, true},
+              {"IUP_CLOSE", IUP_CLOSE, false, false},
+              {"IupExitLoop", IUP_DEFAULT, true, false}};
+  for (const Row& r : rows) {
+    Ihandle* field = IupText(nullptr);
+    Ihandle* dlg = IupDialog(IupVbox(field, nullptr));
+    PopupAnswer a{dlg, field, r.result, r.exitLoop, r.hide};
+    gAnswer = &a;
+    Ihandle* timer = IupTimer();
+    IupSetAttribute(timer, "TIME", "250");
+    IupSetCallback(timer, "ACTION_CB", answerFromTimer);
+    IupSetAttribute(timer, "RUN", "YES");
+    unsigned long start = IupDriverClock();
+    EXPECT_EQ(IupPopup(dlg, IUP_CENTER, IUP_CENTER), IUP_NOERROR) << r.how;
+    EXPECT_EQ(attr(field, "VALUE"), "answered") << r.how;
+    EXPECT_EQ(attr(dlg, "VISIBLE"), "NO") << r.how;
+    EXPECT_EQ(attr(dlg, "MODAL"), "NO") << r.how;
+    EXPECT_EQ(a.fired, 1) << r.how;
+    EXPECT_EQ(IupDriverClock() - start, 250u) << r.how;  // the clock jumped to the timer
+    IupDestroy(timer);
+    IupDestroy(dlg);
+  }
+  gAnswer = nullptr;
+}
+
+struct HandlerLog {
+  std::vector<Ihandle*> seen;
+  Ihandle* button = nullptr;
+};
+
+int pressOk(Ihandle* ih) {
+  IupSetAttribute(IupGetDialog(ih), "STATUS", "ok");
+  return IUP_CLOSE;
+}
+
+void answerByButton(Ihandle* dialog, void* user) {
+  auto* log = static_cast<HandlerLog*>(user);
+  log->seen.push_back(dialog);
+  EXPECT_EQ(attr(dialog, "VISIBLE"), "YES");
+  EXPECT_EQ(attr(dialog, "MODAL"), "YES");
+  IupDriverActivate(log->button);
+}
+
+TEST_F(Dialogs, PopupHandlerAnswersTheDialog) {
+  HandlerLog log;
+  log.button = IupButton("OK", nullptr);
+  IupSetCallback(log.button, "ACTION", pressOk);
+  Ihandle* dlg = IupDialog(IupVbox(log.button, nullptr));
+  Ihandle* other = IupDialog(IupButton("main", nullptr));
+  IupShow(other);
+  IupDriverSetPopupHandler(answerByButton, &log);
+  EXPECT_EQ(IupPopup(dlg, IUP_CURRENT, IUP_CURRENT), IUP_NOERROR);
+  ASSERT_EQ(log.seen.size(), 1u);
+  EXPECT_EQ(log.seen[0], dlg);
+  EXPECT_EQ(attr(dlg, "STATUS"), "ok");
+  EXPECT_EQ(attr(dlg, "VISIBLE"), "NO");
+  EXPECT_EQ(attr(other, "VISIBLE"), "YES");
+  EXPECT_EQ(attr(other, "ACTIVE"), "YES");  // enabled again
+}
+
+void checkOthersDisabled(Ihandle*, void* user) {
+  Ihandle* other = static_cast<Ihandle*>(user);
+  EXPECT_EQ(attr(other, "ACTIVE"), "NO");
+  EXPECT_EQ(IupDriverActivate(IupGetChild(other, 0)), IUP_IGNORE);
+}
+
+TEST_F(Dialogs, PopupDisablesTheOtherDialogs) {
+  Ihandle* other = IupDialog(IupButton("main", nullptr));
+  IupShow(other);
+  IupDriverSetPopupHandler(checkOthersDisabled, other);
+  Ihandle* dlg = IupDialog(nullptr);
+  EXPECT_EQ(IupPopup(dlg, IUP_CENTER, IUP_CENTER), IUP_NOERROR);  // nothing ends it: returns
+  EXPECT_EQ(attr(other, "ACTIVE"), "YES");
+}
+
+TEST_F(Dialogs, PopupThatNothingCanEndReturns) {
+  Ihandle* dlg = IupDialog(IupLabel("stuck"));
+  EXPECT_EQ(IupPopup(dlg, IUP_CENTER, IUP_CENTER), IUP_NOERROR);
+  EXPECT_EQ(attr(dlg, "VISIBLE"), "NO");
+  EXPECT_EQ(IupPopup(IupLabel("not a dialog"), 0, 0), IUP_INVALID);
+}
+
+void moveInsidePopup(Ihandle* dialog, void*) {
+  IupShowXY(dialog, 5, 6);  // inside the popup only the position changes
+  EXPECT_EQ(attr(dialog, "MODAL"), "YES");
+  EXPECT_EQ(attr(dialog, "SCREENPOSITION"), "5,6");
+  IupHide(dialog);
+}
+
+TEST_F(Dialogs, ShowInsidePopupOnlyMoves) {
+  IupDriverSetPopupHandler(moveInsidePopup, nullptr);
+  Ihandle* dlg = IupDialog(nullptr);
+  EXPECT_EQ(IupPopup(dlg, IUP_CENTER, IUP_CENTER), IUP_NOERROR);
+  EXPECT_EQ(attr(dlg, "VISIBLE"), "NO");
+}
+
+int gCloseResult = IUP_DEFAULT;
+int gCloseCalls = 0;
+int onClose(Ihandle*) {
+  gCloseCalls++;
+  return gCloseResult;
+}
+
+TEST_F(Dialogs, CloseBoxRunsCloseCb) {
+  struct Row {
+    int result;
+    const char* visibleAfter;
+  } rows[] = {{IUP_IGNORE, "YES"}, {IUP_DEFAULT, "NO"}, {IUP_CLOSE, "NO"}};
+  for (const Row& r : rows) {
+    Ihandle* dlg = IupDialog(nullptr);
+    IupSetCallback(dlg, "CLOSE_CB", onClose);
+    IupShow(dlg);
+    gCloseResult = r.result;
+    gCloseCalls = 0;
+    EXPECT_EQ(IupDriverClose(dlg), r.result);
+    EXPECT_EQ(gCloseCalls, 1);
+    EXPECT_EQ(attr(dlg, "VISIBLE"), r.visibleAfter) << r.result;
+    EXPECT_TRUE(IupDriverIsElement(dlg));  // never destroyed
+    IupDestroy(dlg);
+  }
+  Ihandle* plain = IupDialog(nullptr);
+  IupShow(plain);
+  EXPECT_EQ(IupDriverClose(plain), IUP_DEFAULT);
+  EXPECT_EQ(attr(plain, "VISIBLE"), "NO");
+  EXPECT_EQ(IupDriverClose(plain), IUP_IGNORE);  // not shown
+}
+
+struct LoopProbe {
+  Ihandle* dialog;
+  int ticks = 0;
+  int hideAt = 2;
+};
+LoopProbe* gProbe = nullptr;
+int tickAndHide(Ihandle*) {
+  if (++gProbe->ticks == gProbe->hideAt) IupHide(gProbe->dialog);
+  return IUP_DEFAULT;
+}
+
+TEST_F(Dialogs, HidingTheLastDialogEndsTheMainLoop) {
+  Ihandle* dlg = IupDialog(nullptr);
+  IupShow(dlg);
+  LoopProbe probe{dlg};
+  gProbe = &probe;
+  Ihandle* timer = IupTimer();
+  IupSetAttribute(timer, "TIME", "100");
+  IupSetCallback(timer, "ACTION_CB", tickAndHide);
+  IupSetAttribute(timer, "RUN", "YES");
+  EXPECT_EQ(IupMainLoop(), IUP_NOERROR);
+  EXPECT_EQ(probe.ticks, 2);
+  EXPECT_EQ(IupDriverClock(), 200u);
+  EXPECT_EQ(attr(timer, "RUN"), "YES");
+  gProbe = nullptr;
+}
+
+TEST_F(Dialogs, LockLoopKeepsTheMainLoopRunning) {
+  IupSetGlobal("LOCKLOOP", "YES");
+  Ihandle* dlg = IupDialog(nullptr);
+  IupShow(dlg);
+  LoopProbe probe{dlg};
+  gProbe = &probe;
+  Ihandle* timer = IupTimer();
+  IupSetAttribute(timer, "TIME", "100");
+  IupSetCallback(timer, "ACTION_CB", [](Ihandle*) {
+    if (++gProbe->ticks == 2) IupHide(gProbe->dialog);
+    return gProbe->ticks == 5 ? IUP_CLOSE : IUP_DEFAULT;
+  });
+  IupSetAttribute(timer, "RUN", "YES");
+  IupMainLoop();
+  EXPECT_EQ(probe.ticks, 5);  // the hide did not end it; IUP_CLOSE did
+  gProbe = nullptr;
+}
+
+TEST_F(Dialogs, ExitLoopNoAtTheOutermostLevel) {
+  IupSetGlobal("EXITLOOP", "NO");
+  static int ticks;
+  ticks = 0;
+  Ihandle* timer = IupTimer();
+  IupSetAttribute(timer, "TIME", "10");
+  IupSetCallback(timer, "ACTION_CB", [](Ihandle* t) {
+    if (++ticks == 3) {
+      IupSetGlobal("EXITLOOP", nullptr);
+      IupSetAttribute(t, "RUN", "NO");
+    }
+    return IUP_CLOSE;
+  });
+  IupSetAttribute(timer, "RUN", "YES");
+  IupMainLoop();
+  EXPECT_EQ(ticks, 3);  // the first two IUP_CLOSE were skipped; then no timer was left
+}
+
+TEST_F(Dialogs, MainLoopWithNothingToDoReturns) {
+  EXPECT_EQ(IupMainLoop(), IUP_NOERROR);
+}
+
+std::vector<std::string> gFired;
+
+int recordTimer(Ihandle* ih) {
+  gFired.push_back(std::string(IupGetAttribute(ih, "TAG")) + "@" +
+                   std::to_string(IupDriverClock()));
+  return IUP_DEFAULT;
+}
+
+Ihandle* makeTimer(const char* tag, const char* time) {
+  Ihandle* t = IupTimer();
+  IupSetAttribute(t, "TAG", tag);
+  IupSetAttribute(t, "TIME", time);
+  IupSetCallback(t, "ACTION_CB", recordTimer);
+  return t;
+}
+
+TEST_F(Dialogs, AdvanceFiresTimersInTimeOrder) {
+  gFired.clear();
+  Ihandle* a = makeTimer("a", "30");
+  Ihandle* b = makeTimer("b", "20");
+  IupSetAttribute(a, "RUN", "YES");
+  IupSetAttribute(b, "RUN", "YES");
+  IupDriverAdvance(65);
+  std::vector<std::string> expected{"b@20", "a@30", "b@40", "a@60", "b@60"};
+  EXPECT_EQ(gFired, expected);
+  EXPECT_EQ(IupDriverClock(), 65u);
+  EXPECT_EQ(attr(a, "ELAPSEDTIME"), "65");
+}
+
+TEST_F(Dialogs, TimerRules) {
+  gFired.clear();
+  Ihandle* zero = makeTimer("zero", "0");
+  IupSetAttribute(zero, "RUN", "YES");
+  EXPECT_EQ(attr(zero, "RUN"), "NO");  // TIME 0 never starts
+  Ihandle* t = makeTimer("t", "10");
+  IupSetAttribute(t, "RUN", "YES");
+  IupSetAttribute(t, "TIME", "1000");  // ignored while running
+  IupDriverAdvance(25);
+  EXPECT_EQ(gFired.size(), 2u);
+  IupSetAttribute(t, "RUN", "NO");
+  IupSetAttribute(t, "RUN", "YES");  // now the new TIME counts
+  IupDriverAdvance(999);
+  EXPECT_EQ(gFired.size(), 2u);
+  IupDriverAdvance(1);
+  EXPECT_EQ(gFired.size(), 3u);
+  IupDestroy(t);  // destroying stops it
+  IupDriverAdvance(5000);
+  EXPECT_EQ(gFired.size(), 3u);
+  EXPECT_EQ(attr(makeTimer("d", "5"), "TIME"), "5");
+  EXPECT_EQ(attr(IupTimer(), "TIME"), "1000");
+}
+
+TEST_F(Dialogs, TimersFireInsidePopupsAndLoopStep) {
+  gFired.clear();
+  Ihandle* t = makeTimer("t", "40");
+  IupSetAttribute(t, "RUN", "YES");
+  EXPECT_EQ(IupLoopStep(), IUP_DEFAULT);  // nothing due: the clock jumps to the timer
+  EXPECT_EQ(gFired, std::vector<std::string>{"t@40"});
+  IupFlush();  // nothing due now
+  EXPECT_EQ(gFired.size(), 1u);
+  IupExitLoop();
+  EXPECT_EQ(IupLoopStep(), IUP_CLOSE);
+}
+
+TEST_F(Dialogs, QuitPostedOutsideALoopDoesNotEndTheNextOne) {
+  gFired.clear();
+  Ihandle* dlg = IupDialog(nullptr);
+  IupShow(dlg);
+  IupHide(dlg);  // the last dialog hidden with no loop running
+  Ihandle* t = makeTimer("t", "10");
+  IupSetAttribute(t, "RUN", "YES");
+  Ihandle* popup = IupDialog(nullptr);
+  IupSetCallback(t, "ACTION_CB", [](Ihandle* ih) {
+    recordTimer(ih);
+    return IUP_CLOSE;
+  });
+  EXPECT_EQ(IupPopup(popup, IUP_CENTER, IUP_CENTER), IUP_NOERROR);
+  EXPECT_EQ(gFired.size(), 1u);  // the popup ran until its timer closed it
+}
+
+TEST_F(Dialogs, MessagesAreRecordedNotBlocking) {
+  IupDriverClearMessages();
+  IupMessage("Title", "Text one");
+  IupMessage(nullptr, "Second");
+  ASSERT_EQ(IupDriverMessageCount(), 2);
+  EXPECT_EQ(str(IupDriverMessageTitle(0)), "Title");
+  EXPECT_EQ(str(IupDriverMessageText(0)), "Text one");
+  EXPECT_EQ(str(IupDriverMessageTitle(1)), "");
+  EXPECT_EQ(str(IupDriverMessageText(1)), "Second");
+  EXPECT_EQ(IupDriverMessageText(2), nullptr);
+  IupDriverClearMessages();
+  EXPECT_EQ(IupDriverMessageCount(), 0);
+}
+
+void pickItem(Ihandle* menu, void*) {
+  IupDriverActivate(IupGetChild(menu, 1));
+}
+
+TEST_F(Dialogs, MenuPopupLetsTheHandlerPick) {
+  static int picked;
+  picked = 0;
+  Ihandle* second = IupItem("second", nullptr);
+  IupSetCallback(second, "ACTION", [](Ihandle*) { return ++picked, IUP_DEFAULT; });
+  Ihandle* menu = IupMenu(IupItem("first", nullptr), second, nullptr);
+  IupDriverSetPopupHandler(pickItem, nullptr);
+  EXPECT_EQ(IupPopup(menu, IUP_MOUSEPOS, IUP_MOUSEPOS), IUP_NOERROR);
+  EXPECT_EQ(picked, 1);
+}
+
+TEST_F(Dialogs, DialogListInCreationOrder) {
+  int before = IupDriverDialogCount();
+  Ihandle* a = IupDialog(nullptr);
+  Ihandle* b = IupDialog(nullptr);
+  ASSERT_EQ(IupDriverDialogCount(), before + 2);
+  EXPECT_EQ(IupDriverDialog(before), a);
+  EXPECT_EQ(IupDriverDialog(before + 1), b);
+  IupDestroy(a);
+  EXPECT_EQ(IupDriverDialog(before), b);
+  EXPECT_EQ(IupDriverDialog(before + 1), nullptr);
+}
+
+std::vector<int> gShowStates;
+int onShow(Ihandle*, int state) {
+  gShowStates.push_back(state);
+  return IUP_DEFAULT;
+}
+
+TEST_F(Dialogs, DestroyHidesFirst) {
+  gShowStates.clear();
+  Ihandle* dlg = IupDialog(nullptr);
+  IupSetCallback(dlg, "SHOW_CB", cb(onShow));
+  IupShow(dlg);
+  IupDestroy(dlg);
+  std::vector<int> expected{IUP_SHOW, IUP_HIDE};
+  EXPECT_EQ(gShowStates, expected);
+}
+
+}  // namespace

@@ -1,0 +1,212 @@
+// IupList as the Windows driver behaves: items "1".."n" kept before map, the action attributes
+// dropped before map, VALUE per list kind ("0" with no selection), insert and remove rules, the
+// selection after a removal, and the user's selection through the driver.
+#include <vector>
+
+#include "toolkit_fixture.h"
+
+namespace {
+
+class List : public Toolkit {
+ protected:
+  // A list of the given kind with items a, b, c, mapped in a dialog.
+  Ihandle* make(const char* kind = nullptr) {
+    Ihandle* l = IupList(nullptr);
+    if (kind) IupSetAttribute(l, kind, "YES");
+    IupSetAttribute(l, "1", "a");
+    IupSetAttribute(l, "2", "b");
+    IupSetAttribute(l, "3", "c");
+    IupMap(IupDialog(l));
+    return l;
+  }
+  std::string items(Ihandle* l) {
+    std::string s;
+    for (int i = 1; i <= IupGetInt(l, "COUNT"); ++i)
+      s += attrId(l, "", i) + ";";
+    return s;
+  }
+};
+
+TEST_F(List, ItemsBeforeMapAreKeptAndActionsDropped) {
+  Ihandle* l = IupList(nullptr);
+  char first[] = "one";
+  IupSetAttribute(l, "1", first);
+  IupSetAttribute(l, "2", "two");
+  IupSetAttribute(l, "4", "after a gap");
+  IupSetAttribute(l, "APPENDITEM", "dropped");
+  IupSetAttribute(l, "INSERTITEM1", "dropped");
+  IupSetAttribute(l, "REMOVEITEM", "1");
+  EXPECT_EQ(attr(l, "COUNT"), "2");           // up to the first gap
+  EXPECT_EQ(IupGetAttribute(l, "1"), first);  // the stored pointer
+  IupMap(IupDialog(l));
+  EXPECT_EQ(attr(l, "COUNT"), "2");
+  EXPECT_EQ(items(l), "one;two;");
+  EXPECT_EQ(attr(l, "4"), "(null)");
+}
+
+TEST_F(List, ItemAttributesAfterMap) {
+  Ihandle* l = make();
+  IupSetAttribute(l, "2", "B");  // replace
+  IupSetAttribute(l, "4", "d");  // COUNT+1 appends
+  IupSetAttribute(l, "6", "f");  // beyond: nothing
+  EXPECT_EQ(items(l), "a;B;c;d;");
+  IupSetAttribute(l, "3", nullptr);  // removes 3 and everything after it
+  EXPECT_EQ(items(l), "a;B;");
+  IupSetAttribute(l, "1", nullptr);
+  EXPECT_EQ(attr(l, "COUNT"), "0");
+}
+
+TEST_F(List, InsertAppendAndRemove) {
+  struct Row {
+    const char* attr;
+    const char* value;
+    const char* items;
+  } rows[] = {{"INSERTITEM2", "X", "a;X;b;c;"}, {"INSERTITEM1", "X", "X;a;b;c;"},
+              {"INSERTITEM4", "X", "a;b;c;X;"}, {"INSERTITEM5", "X", "a;b;c;"},
+              {"INSERTITEM0", "X", "a;b;c;"},   {"APPENDITEM", "X", "a;b;c;X;"},
+              {"REMOVEITEM", "2", "a;c;"},      {"REMOVEITEM", "9", "a;b;c;"},
+              {"REMOVEITEM", "ALL", ""},        {"REMOVEITEM", nullptr, ""}};
+  for (const Row& r : rows) {
+    Ihandle* l = make();
+    IupSetAttribute(l, r.attr, r.value);
+    EXPECT_EQ(items(l), r.items) << r.attr << "=" << str(r.value);
+  }
+}
+
+TEST_F(List, ValueByKind) {
+  Ihandle* plain = make();
+  EXPECT_EQ(attr(plain, "VALUE"), "0");  // Windows: no selection reads "0"
+  IupSetAttribute(plain, "VALUE", "2");
+  EXPECT_EQ(attr(plain, "VALUE"), "2");
+  IupSetAttribute(plain, "VALUE", "x");  // a non-number clears the selection
+  EXPECT_EQ(attr(plain, "VALUE"), "0");
+  IupSetAttribute(plain, "VALUE", "9");
+  EXPECT_EQ(attr(plain, "VALUE"), "0");
+
+  Ihandle* drop = make("DROPDOWN");
+  EXPECT_EQ(attr(drop, "VALUE"), "0");
+  IupSetAttribute(drop, "VALUE", "3");
+  EXPECT_EQ(attr(drop, "VALUE"), "3");
+
+  Ihandle* multi = make("MULTIPLE");
+  EXPECT_EQ(attr(multi, "VALUE"), "---");
+  IupSetAttribute(multi, "VALUE", "+-+");
+  EXPECT_EQ(attr(multi, "VALUE"), "+-+");
+
+  Ihandle* edit = make("EDITBOX");
+  EXPECT_EQ(attr(edit, "VALUE"), "");
+  IupSetAttribute(edit, "VALUE", "typed text");
+  EXPECT_EQ(attr(edit, "VALUE"), "typed text");
+  IupSetAttribute(edit, "REMOVEITEM", "ALL");  // Windows empties the edit text as well
+  EXPECT_EQ(attr(edit, "VALUE"), "");
+}
+
+TEST_F(List, ValueBeforeMapIsAppliedAtMap) {
+  Ihandle* l = IupList(nullptr);
+  IupSetAttribute(l, "1", "a");
+  IupSetAttribute(l, "2", "b");
+  IupSetAttribute(l, "VALUE", "2");
+  EXPECT_EQ(attr(l, "VALUE"), "2");
+  IupMap(IupDialog(l));
+  EXPECT_EQ(attr(l, "VALUE"), "2");
+}
+
+TEST_F(List, SelectionAfterRemoval) {
+  struct Row {
+    const char* kind;
+    const char* selected;
+    const char* removed;
+    const char* after;
+  } rows[] = {
+      {"DROPDOWN", "2", "2", "1"},  // the item before it
+      {"DROPDOWN", "1", "1", "1"},  // the new item 1
+      {"DROPDOWN", "3", "1", "2"},  // renumbered
+      {nullptr, "2", "2", "0"},     // a plain list just loses it
+      {nullptr, "3", "1", "2"},
+  };
+  for (const Row& r : rows) {
+    Ihandle* l = make(r.kind);
+    IupSetAttribute(l, "VALUE", r.selected);
+    IupSetAttribute(l, "REMOVEITEM", r.removed);
+    EXPECT_EQ(attr(l, "VALUE"), r.after) << str(r.kind) << " " << r.selected << "-" << r.removed;
+  }
+  Ihandle* one = IupList(nullptr);
+  IupSetAttribute(one, "DROPDOWN", "YES");
+  IupSetAttribute(one, "1", "only");
+  IupMap(IupDialog(one));
+  IupSetAttribute(one, "VALUE", "1");
+  IupSetAttribute(one, "REMOVEITEM", "1");
+  EXPECT_EQ(attr(one, "VALUE"), "0");
+}
+
+std::vector<std::string> gEvents;
+int onAction(Ihandle*, char* text, int item, int state) {
+  gEvents.push_back(std::string(text) + "," + std::to_string(item) + "," + std::to_string(state));
+  return IUP_DEFAULT;
+}
+int onChanged(Ihandle*) {
+  gEvents.push_back("changed");
+  return IUP_DEFAULT;
+}
+
+TEST_F(List, UserSelectionRunsActionProgrammaticDoesNot) {
+  gEvents.clear();
+  Ihandle* l = make();
+  IupSetCallback(l, "ACTION", cb(onAction));
+  IupSetCallback(l, "VALUECHANGED_CB", onChanged);
+  IupSetAttribute(l, "VALUE", "1");
+  EXPECT_TRUE(gEvents.empty());
+  IupDriverListSelect(l, 3);
+  IupDriverListSelect(l, 3);  // no change: nothing
+  std::vector<std::string> expected{"a,1,0", "c,3,1", "changed"};
+  EXPECT_EQ(gEvents, expected);
+  EXPECT_EQ(attr(l, "VALUE"), "3");
+}
+
+TEST_F(List, DoubleClickAndDropdown) {
+  static std::string dbl;
+  static std::vector<int> drops;
+  dbl.clear();
+  drops.clear();
+  Ihandle* l = make("DROPDOWN");
+  IupSetCallback(l, "DBLCLICK_CB", cb(+[](Ihandle*, int item, char* text) {
+                   dbl = std::to_string(item) + ":" + text;
+                   return IUP_DEFAULT;
+                 }));
+  IupSetCallback(l, "DROPDOWN_CB", cb(+[](Ihandle*, int state) {
+                   drops.push_back(state);
+                   return IUP_DEFAULT;
+                 }));
+  IupDriverListDoubleClick(l, 2);
+  EXPECT_EQ(dbl, "2:b");
+  EXPECT_EQ(attr(l, "VALUE"), "2");
+  IupDriverListDropdown(l, 1);
+  IupDriverListDropdown(l, 0);
+  EXPECT_EQ(drops, (std::vector<int>{1, 0}));
+  EXPECT_EQ(IupDriverListDropdown(make(), 1), IUP_IGNORE);  // not a dropdown
+}
+
+TEST_F(List, EditBoxTypingAndSelection) {
+  gEvents.clear();
+  Ihandle* l = make("EDITBOX");
+  IupSetCallback(l, "VALUECHANGED_CB", onChanged);
+  IupDriverType(l, "new text");
+  EXPECT_EQ(attr(l, "VALUE"), "new text");
+  IupDriverListSelect(l, 2);
+  EXPECT_EQ(attr(l, "VALUE"), "b");
+  EXPECT_EQ(gEvents, (std::vector<std::string>{"changed", "changed"}));
+}
+
+TEST_F(List, ImagesNeedShowImage) {
+  Ihandle* l = IupList(nullptr);
+  IupSetAttribute(l, "SHOWIMAGE", "YES");
+  IupSetAttribute(l, "1", "a");
+  IupSetAttribute(l, "IMAGE1", "IMGLEAF");
+  IupMap(IupDialog(l));
+  EXPECT_EQ(attr(l, "IMAGE1"), "IMGLEAF");
+  Ihandle* plain = make();
+  IupSetAttribute(plain, "IMAGE1", "IMGLEAF");
+  EXPECT_EQ(attr(plain, "IMAGE1"), "(null)");
+}
+
+}  // namespace

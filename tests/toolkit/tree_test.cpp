@@ -1,0 +1,396 @@
+// IupTree as the Windows driver behaves: the root made at map, COUNT NULL before map, where
+// ADD/INSERT put a node and how ids renumber, DELNODE values with NODEREMOVED_CB order,
+// USERDATA moving with its node, images, marks and focus, and clicks through the driver.
+#include <vector>
+
+#include "toolkit_fixture.h"
+
+namespace {
+
+class Tree : public Toolkit {
+ protected:
+  Ihandle* mapped(Ihandle* t) {
+    IupMap(IupDialog(t));
+    return t;
+  }
+  // Titles in id order with depth marks: "root;-a;--b;".
+  std::string shape(Ihandle* t) {
+    std::string s;
+    int n = IupGetInt(t, "COUNT");
+    for (int i = 0; i < n; ++i)
+      s += std::string(size_t(IupGetIntId(t, "DEPTH", i)), '-') + attrId(t, "TITLE", i) + ";";
+    return s;
+  }
+  // root(branch) with children: A(branch) { a1, a2 }, b(leaf).
+  Ihandle* sample() {
+    Ihandle* t = mapped(IupTree());
+    IupSetAttribute(t, "TITLE0", "root");
+    IupSetAttribute(t, "ADDLEAF0", "b");
+    IupSetAttribute(t, "ADDBRANCH0", "A");
+    IupSetAttribute(t, "ADDLEAF1", "a2");
+    IupSetAttribute(t, "ADDLEAF1", "a1");
+    return t;
+  }
+};
+
+TEST_F(Tree, BeforeMapNothingExists) {
+  Ihandle* t = IupTree();
+  EXPECT_EQ(attr(t, "COUNT"), "(null)");
+  EXPECT_EQ(IupGetInt(t, "COUNT"), 0);
+  EXPECT_EQ(attr(t, "VALUE"), "(null)");
+  EXPECT_EQ(attr(t, "RASTERSIZE"), "400x200");
+  EXPECT_EQ(attr(t, "EXPAND"), "YES");
+  EXPECT_EQ(attr(t, "ADDROOT"), "YES");
+  IupSetAttribute(t, "ADDLEAF0", "dropped");
+  IupSetAttribute(t, "DELNODE0", "ALL");
+  IupSetAttribute(t, "TITLE0", "root title");
+  EXPECT_EQ(IupConvertXYToPos(t, 0, 0), -1);
+  mapped(t);
+  EXPECT_EQ(attr(t, "COUNT"), "1");
+  EXPECT_EQ(attr(t, "TITLE0"), "root title");  // set before map, applied at map
+  EXPECT_EQ(attr(t, "KIND0"), "BRANCH");
+  EXPECT_EQ(attr(t, "STATE0"), "COLLAPSED");
+  EXPECT_EQ(attr(t, "VALUE"), "0");
+}
+
+TEST_F(Tree, NoRootWithAddRootNo) {
+  Ihandle* t = IupTree();
+  IupSetAttribute(t, "ADDROOT", "NO");
+  mapped(t);
+  EXPECT_EQ(attr(t, "COUNT"), "0");
+  EXPECT_EQ(attr(t, "VALUE"), "-1");
+  IupSetAttribute(t, "ADDLEAF0", "ignored");  // an empty tree takes only -1
+  IupSetAttribute(t, "ADDLEAF", "ignored");
+  EXPECT_EQ(attr(t, "COUNT"), "0");
+  IupSetAttribute(t, "ADDLEAF-1", "first");
+  EXPECT_EQ(shape(t), "first;");
+  EXPECT_EQ(attr(t, "VALUE"), "0");  // the first node gets the focus and the mark
+  EXPECT_EQ(attr(t, "MARKED0"), "YES");
+}
+
+// Where a new node goes, and its id.
+TEST_F(Tree, AddAndInsertPlacement) {
+  struct Row {
+    const char* attr;
+    const char* shape;
+    int lastAdd;
+  } rows[] = {
+      {"ADDLEAF0", "root;-new;-A;--a1;--a2;-b;", 1},   // branch: first child
+      {"ADDLEAF1", "root;-A;--new;--a1;--a2;-b;", 2},  // collapsed or not: first child
+      {"ADDLEAF2", "root;-A;--a1;--new;--a2;-b;", 3},  // leaf: next sibling
+      {"ADDBRANCH4", "root;-A;--a1;--a2;-b;-new;", 5},
+      {"ADDLEAF-1", "new;root;-A;--a1;--a2;-b;", 0},     // a new first top-level node
+      {"INSERTLEAF1", "root;-A;--a1;--a2;-new;-b;", 4},  // after the branch's subtree
+      {"INSERTLEAF2", "root;-A;--a1;--new;--a2;-b;", 3},
+      {"INSERTBRANCH0", "root;-A;--a1;--a2;-b;new;", 5},  // after the whole tree
+  };
+  for (const Row& r : rows) {
+    Ihandle* t = sample();
+    IupSetAttribute(t, r.attr, "new");
+    EXPECT_EQ(shape(t), r.shape) << r.attr;
+    EXPECT_EQ(IupGetInt(t, "LASTADDNODE"), r.lastAdd) << r.attr;
+    IupDestroy(IupGetDialog(t));
+  }
+}
+
+TEST_F(Tree, AddingKeepsFocusMarksAndUserData) {
+  Ihandle* t = sample();
+  int data[5];
+  for (int i = 0; i < 5; ++i)
+    IupSetAttributeId(t, "USERDATA", i, reinterpret_cast<char*>(&data[i]));
+  IupSetAttribute(t, "VALUE", "4");
+  EXPECT_EQ(attr(t, "MARKED4"), "YES");
+  IupSetAttribute(t, "ADDLEAF0", "new");
+  EXPECT_EQ(attr(t, "VALUE"), "5");  // the focus stays on its node
+  EXPECT_EQ(attr(t, "TITLE"), "b");
+  EXPECT_EQ(attr(t, "MARKED5"), "YES");
+  EXPECT_EQ(attr(t, "MARKED1"), "NO");  // the reference is not marked
+  EXPECT_EQ(IupGetAttributeId(t, "USERDATA", 5), reinterpret_cast<char*>(&data[4]));
+  EXPECT_EQ(IupGetAttributeId(t, "USERDATA", 1), nullptr);
+  EXPECT_EQ(IupTreeGetId(t, &data[2]), 3);
+  EXPECT_EQ(IupTreeGetUserId(t, 3), &data[2]);
+  EXPECT_EQ(IupTreeSetUserId(t, 1, &data[0]), 1);
+  EXPECT_EQ(IupTreeGetId(t, &data[0]), 0);  // the first match in id order
+}
+
+TEST_F(Tree, AddingSonsLastToFirstGivesSourceOrder) {
+  Ihandle* t = mapped(IupTree());
+  for (const char* s : {"third", "second", "first"})
+    IupSetAttribute(t, "ADDLEAF0", s);
+  EXPECT_EQ(shape(t), ";-first;-second;-third;");
+}
+
+TEST_F(Tree, BranchStateOnFirstChild) {
+  Ihandle* t = mapped(IupTree());
+  IupSetAttribute(t, "ADDBRANCH0", "B");
+  EXPECT_EQ(attr(t, "STATE0"), "EXPANDED");
+  EXPECT_EQ(attr(t, "STATE1"), "COLLAPSED");  // empty
+  IupSetAttribute(t, "ADDLEAF1", "x");
+  EXPECT_EQ(attr(t, "STATE1"), "EXPANDED");  // ADDEXPANDED=YES
+  IupSetAttribute(t, "STATE1", "COLLAPSED");
+  IupSetAttribute(t, "ADDLEAF1", "y");  // a collapsed branch with children stays collapsed
+  EXPECT_EQ(attr(t, "STATE1"), "COLLAPSED");
+  IupSetAttribute(t, "ADDEXPANDED", "NO");
+  IupSetAttribute(t, "ADDBRANCH0", "C");
+  IupSetAttribute(t, "ADDLEAF1", "z");
+  EXPECT_EQ(attr(t, "STATE1"), "COLLAPSED");
+  EXPECT_EQ(attr(t, "STATE2"), "(null)");  // a leaf has no state
+  IupSetAttribute(t, "DELNODE0", "CHILDREN");
+  EXPECT_EQ(attr(t, "STATE0"), "EXPANDED");  // Windows keeps the root expanded
+}
+
+std::vector<std::string> gRemoved;
+int onRemoved(Ihandle*, char* userdata) {
+  gRemoved.push_back(userdata ? userdata : "-");
+  return IUP_DEFAULT;
+}
+
+TEST_F(Tree, DelNodeValuesAndRemovalOrder) {
+  struct Row {
+    const char* attr;
+    const char* value;
+    const char* shape;
+    const char* removed;  // NODEREMOVED_CB order
+  } rows[] = {
+      {"DELNODE1", "SELECTED", "root;-b;", "a1,a2,A,"},
+      {"DELNODE1", "CHILDREN", "root;-A;-b;", "a1,a2,"},
+      {"DELNODE0", "CHILDREN", "root;", "a1,a2,A,b,"},
+      {"DELNODE2", "SELECTED", "root;-A;--a2;-b;", "a1,"},
+      {"DELNODE3", "ALL", "", "root,A,a1,a2,b,"},
+      {"DELNODE3", "MARKED", "root;-A;--a1;--a2;", "b,"},
+      {"DELNODE9", "SELECTED", "root;-A;--a1;--a2;-b;", ""},
+  };
+  for (const Row& r : rows) {
+    Ihandle* t = sample();
+    static const char* names[] = {"root", "A", "a1", "a2", "b"};
+    for (int i = 0; i < 5; ++i)
+      IupSetAttributeId(t, "USERDATA", i, names[i]);
+    IupSetAttribute(t, "VALUE", "4");  // marks b in single mode
+    gRemoved.clear();
+    IupSetCallback(t, "NODEREMOVED_CB", cb(onRemoved));
+    IupSetAttribute(t, r.attr, r.value);
+    EXPECT_EQ(shape(t), r.shape) << r.attr << "=" << r.value;
+    std::string removed;
+    for (auto& s : gRemoved)
+      removed += s + ",";
+    EXPECT_EQ(removed, r.removed) << r.attr << "=" << r.value;
+    IupDestroy(IupGetDialog(t));
+  }
+}
+
+TEST_F(Tree, AfterDelNodeIdsShiftAndFocusMoves) {
+  Ihandle* t = sample();
+  int marker = 0;
+  IupSetAttributeId(t, "USERDATA", 4, reinterpret_cast<char*>(&marker));
+  IupSetAttribute(t, "USERDATA0", "rootdata");
+  IupSetAttribute(t, "VALUE", "4");
+  IupSetAttribute(t, "DELNODE1", "SELECTED");
+  EXPECT_EQ(attr(t, "VALUE"), "1");  // b is now node 1
+  EXPECT_EQ(IupGetAttributeId(t, "USERDATA", 1), reinterpret_cast<char*>(&marker));
+  IupSetAttribute(t, "DELNODE0", "CHILDREN");
+  EXPECT_EQ(attr(t, "COUNT"), "1");
+  EXPECT_EQ(attr(t, "VALUE"), "0");
+  EXPECT_EQ(attr(t, "TITLE0"), "root");
+  EXPECT_EQ(attr(t, "USERDATA0"), "rootdata");
+  IupSetAttribute(t, "DELNODE0", "ALL");
+  EXPECT_EQ(attr(t, "COUNT"), "0");
+  EXPECT_EQ(attr(t, "VALUE"), "-1");
+}
+
+TEST_F(Tree, LastAddNodeFollowsRemovals) {
+  Ihandle* t = sample();
+  IupSetAttribute(t, "ADDLEAF4", "c");
+  EXPECT_EQ(attr(t, "LASTADDNODE"), "5");
+  IupSetAttribute(t, "DELNODE1", "SELECTED");
+  EXPECT_EQ(attr(t, "LASTADDNODE"), "2");
+  IupSetAttribute(t, "DELNODE2", "SELECTED");
+  EXPECT_EQ(attr(t, "LASTADDNODE"), "(null)");
+}
+
+TEST_F(Tree, IdLessAttributesUseTheFocusNode) {
+  Ihandle* t = sample();
+  IupSetAttribute(t, "VALUE", "3");
+  EXPECT_EQ(attr(t, "TITLE"), "a2");
+  IupSetAttribute(t, "TITLE", "renamed");
+  EXPECT_EQ(attr(t, "TITLE3"), "renamed");
+  IupSetAttribute(t, "USERDATA", "focusdata");
+  EXPECT_EQ(attr(t, "USERDATA3"), "focusdata");
+  EXPECT_EQ(attr(t, "KIND"), "LEAF");
+  IupSetAttribute(t, "TITLE99", "nothing");  // a bad id is a no-op and reads NULL
+  EXPECT_EQ(attr(t, "TITLE99"), "(null)");
+  EXPECT_EQ(attr(t, "TITLE"), "renamed");
+  IupSetAttribute(t, "TITLE3", nullptr);  // NULL stores ""
+  EXPECT_EQ(attr(t, "TITLE3"), "");
+  IupSetAttribute(t, "TITLE3", "EMPTY");  // a literal title
+  EXPECT_EQ(attr(t, "TITLE3"), "EMPTY");
+  EXPECT_EQ(attr(t, "PARENT3"), "1");
+  EXPECT_EQ(attr(t, "CHILDCOUNT0"), "2");
+  EXPECT_EQ(attr(t, "TOTALCHILDCOUNT0"), "4");
+}
+
+TEST_F(Tree, ImagesWriteOnlyAndExpandedReadable) {
+  Ihandle* t = sample();
+  IupSetHandle("myimg", IupImage(4, 4, nullptr));
+  IupSetAttribute(t, "IMAGE2", "myimg");
+  EXPECT_EQ(attr(t, "IMAGE2"), "(null)");  // write-only
+  EXPECT_EQ(str(IupDriverTreeImage(t, 2)), "myimg");
+  IupSetAttribute(t, "ADDLEAF0", "shift");
+  EXPECT_EQ(str(IupDriverTreeImage(t, 3)), "myimg");  // the image moves with its node
+  EXPECT_EQ(IupDriverTreeImage(t, 2), nullptr);
+  IupSetAttribute(t, "IMAGE3", "no such image");  // unknown: the default image again
+  EXPECT_EQ(IupDriverTreeImage(t, 3), nullptr);
+  IupSetAttribute(t, "IMAGE3", "IMGLEAF");  // the tree's own images have handle names
+  EXPECT_EQ(str(IupDriverTreeImage(t, 3)), "IMGLEAF");
+  IupSetAttribute(t, "IMAGEEXPANDED2", "IMGEXPANDED");
+  EXPECT_EQ(attr(t, "IMAGEEXPANDED2"), "IMGEXPANDED");
+}
+
+// Windows, single mark: MARKEDid moves the focus.
+TEST_F(Tree, MarkedSingleModeMovesTheFocus) {
+  Ihandle* t = sample();
+  IupSetAttribute(t, "VALUE", "1");
+  IupSetAttribute(t, "MARKED3", "YES");
+  EXPECT_EQ(attr(t, "VALUE"), "3");
+  EXPECT_EQ(attr(t, "MARKED1"), "NO");
+  EXPECT_EQ(attr(t, "MARKED3"), "YES");
+  IupSetAttribute(t, "MARKED2", "YES");
+  EXPECT_EQ(attr(t, "VALUE"), "2");
+  IupSetAttribute(t, "MARKED4", "NO");  // even NO moves the focus and leaves nothing marked
+  EXPECT_EQ(attr(t, "VALUE"), "4");
+  for (int i = 0; i < 5; ++i)
+    EXPECT_EQ(attrId(t, "MARKED", i), "NO") << i;
+}
+
+TEST_F(Tree, MarkedMultipleModeKeepsTheFocus) {
+  Ihandle* t = IupTree();
+  IupSetAttribute(t, "MARKMODE", "MULTIPLE");
+  mapped(t);
+  for (const char* s : {"c", "b", "a"})
+    IupSetAttribute(t, "ADDLEAF0", s);
+  IupSetAttribute(t, "VALUE", "1");
+  IupSetAttribute(t, "MARKED3", "YES");
+  IupSetAttribute(t, "MARKED2", "YES");
+  EXPECT_EQ(attr(t, "VALUE"), "1");
+  EXPECT_EQ(attr(t, "MARKED3"), "YES");
+  EXPECT_EQ(attr(t, "MARKED2"), "YES");
+  IupSetAttribute(t, "VALUE", "CLEARALL");
+  EXPECT_EQ(attr(t, "MARKED2"), "NO");
+  IupSetAttribute(t, "VALUE", "1-2");
+  EXPECT_EQ(attr(t, "MARKED1"), "YES");
+  EXPECT_EQ(attr(t, "MARKED2"), "YES");
+  EXPECT_EQ(attr(t, "MARKED3"), "NO");
+  IupSetAttribute(t, "VALUE", "INVERT3");
+  EXPECT_EQ(attr(t, "MARKED3"), "YES");
+  IupSetAttribute(t, "VALUE", "MARKALL");
+  EXPECT_EQ(attr(t, "MARKED0"), "YES");
+}
+
+TEST_F(Tree, ValueWrites) {
+  struct Row {
+    const char* from;
+    const char* set;
+    const char* reads;
+  } rows[] = {{"2", "ROOT", "0"}, {"2", "FIRST", "0"},    {"0", "LAST", "4"},
+              {"2", "NEXT", "3"}, {"2", "PREVIOUS", "1"}, {"2", "99", "2"},
+              {"2", "junk", "2"}, {"0", "PGDN", "4"},     {"4", "PGUP", "0"}};
+  for (const Row& r : rows) {
+    Ihandle* t = sample();
+    IupSetAttribute(t, "VALUE", r.from);
+    IupSetAttribute(t, "VALUE", r.set);
+    EXPECT_EQ(attr(t, "VALUE"), r.reads) << r.from << " " << r.set;
+    IupDestroy(IupGetDialog(t));
+  }
+  Ihandle* t = sample();
+  IupSetAttribute(t, "VALUE", "2");
+  EXPECT_EQ(attr(t, "MARKED2"), "YES");
+  IupSetAttribute(t, "VALUE", "3");  // single mode: the old focus is unmarked
+  EXPECT_EQ(attr(t, "MARKED2"), "NO");
+  IupSetAttribute(t, "VALUE", "CLEAR");
+  EXPECT_EQ(attr(t, "MARKED3"), "NO");
+  EXPECT_EQ(attr(t, "VALUE"), "3");
+}
+
+TEST_F(Tree, FgColorGoesToNewNodes) {
+  Ihandle* t = sample();
+  IupSetAttribute(t, "FGCOLOR", "255 0 0");
+  IupSetAttribute(t, "ADDLEAF0", "red");
+  IupSetAttribute(t, "FGCOLOR", "0 0 255");
+  IupSetAttribute(t, "ADDLEAF0", "blue");
+  EXPECT_EQ(attr(t, "COLOR1"), "0 0 255");
+  EXPECT_EQ(attr(t, "COLOR2"), "255 0 0");
+  EXPECT_EQ(attr(t, "COLOR3"), "0 0 0");
+  Ihandle* inherited = IupTree();
+  Ihandle* d = IupDialog(IupVbox(inherited, nullptr));
+  IupSetAttribute(d, "FGCOLOR", "1 2 3");
+  IupMap(d);
+  IupSetAttribute(inherited, "ADDLEAF0", "x");
+  EXPECT_EQ(attr(inherited, "COLOR1"), "1 2 3");
+}
+
+TEST_F(Tree, ConvertXYToPosUsesFixedRows) {
+  Ihandle* t = sample();
+  int h = IupDriverTreeRowHeight();
+  ASSERT_GT(h, 0);
+  struct Row {
+    int y, id;
+  } rows[] = {{0, 0}, {h - 1, 0}, {h, 1}, {2 * h + 1, 2}, {4 * h, 4}, {5 * h, -1}, {-1, -1}};
+  for (const Row& r : rows)
+    EXPECT_EQ(IupConvertXYToPos(t, 123, r.y), r.id) << r.y;
+  IupSetAttribute(t, "STATE1", "COLLAPSED");  // hidden rows are skipped
+  EXPECT_EQ(IupConvertXYToPos(t, 0, 2 * h), 4);
+  EXPECT_EQ(IupDriverTreeRowY(t, 2), -1);
+  EXPECT_EQ(IupDriverTreeRowY(t, 4), 2 * h);
+}
+
+std::vector<std::string> gClicks;
+int onButton(Ihandle* ih, int button, int pressed, int, int, char* status) {
+  gClicks.push_back("button " + std::to_string(button - '0') + (pressed ? " down" : " up") +
+                    (iup_isdouble(status) ? " D" : "") + " value " + attr(ih, "VALUE"));
+  return IUP_DEFAULT;
+}
+int onSelection(Ihandle*, int id, int status) {
+  gClicks.push_back("selection " + std::to_string(id) + "," + std::to_string(status));
+  return IUP_DEFAULT;
+}
+int onExecute(Ihandle*, int id) {
+  gClicks.push_back("execute " + std::to_string(id));
+  return IUP_DEFAULT;
+}
+
+TEST_F(Tree, ClicksAndDoubleClicks) {
+  Ihandle* t = sample();
+  IupSetCallback(t, "BUTTON_CB", cb(onButton));
+  IupSetCallback(t, "SELECTION_CB", cb(onSelection));
+  IupSetCallback(t, "EXECUTELEAF_CB", cb(onExecute));
+  gClicks.clear();
+  IupSetAttribute(t, "VALUE", "1");  // programmatic: no SELECTION_CB
+  IupDriverTreeDoubleClick(t, 2);
+  std::vector<std::string> expected{
+      "button 1 down value 1",   "selection 1,0",       "selection 2,1", "button 1 up value 2",
+      "button 1 down D value 2", "button 1 up value 2", "execute 2"};
+  EXPECT_EQ(gClicks, expected);
+  gClicks.clear();
+  IupDriverTreeDoubleClick(t, 1);  // a branch: no EXECUTELEAF_CB
+  EXPECT_EQ(gClicks.back(), "button 1 up value 1");
+  gClicks.clear();
+  IupSetCallback(t, "BUTTON_CB",
+                 cb(+[](Ihandle*, int, int, int, int, char*) { return IUP_IGNORE; }));
+  IupDriverTreeClick(t, 4);  // IUP_IGNORE blocks the native click
+  EXPECT_EQ(attr(t, "VALUE"), "1");
+  EXPECT_TRUE(gClicks.empty());
+}
+
+TEST_F(Tree, ConvertXYAgreesWithClicks) {
+  Ihandle* t = sample();
+  static int lastY;
+  IupSetCallback(t, "BUTTON_CB", cb(+[](Ihandle*, int, int, int, int y, char*) {
+                   lastY = y;
+                   return IUP_DEFAULT;
+                 }));
+  for (int id = 0; id < 5; ++id) {
+    IupDriverTreeClick(t, id);
+    EXPECT_EQ(IupConvertXYToPos(t, 10, lastY), id);
+  }
+}
+
+}  // namespace
