@@ -536,4 +536,83 @@ TEST_F(StencilHostTest, StoreStepsLeaveTheWorkingDirectoryAtTheHostFolder) {
   EXPECT_TRUE(fs::exists(host_ / "plugins" / "TEMPLATES"));
 }
 
+TEST_F(StencilHostTest, AFolderThatCannotBeMadeLeavesTheNameListedAndTheDialogOpen) {
+  // A file where the template folder should be: the folder step fails.
+  writeFile(host_ / "plugins" / "TEMPLATES", "not a folder");
+  openManager();
+  testing::internal::CaptureStdout();
+  addTemplate("t", "code");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Folder \"TEMPLATES\" not created!!!\r\n");
+  EXPECT_EQ(IupDriverMessageCount(), 0);
+  EXPECT_EQ(listed(), std::vector<std::string>{"t"});
+  EXPECT_EQ(selection(), 1);
+  EXPECT_EQ(previewText(), "code");
+  EXPECT_TRUE(isVisible(editor()));
+  EXPECT_TRUE(isActive(manager()));
+  EXPECT_EQ(readFile(host_ / "plugins" / "TEMPLATES"), "not a folder");
+  // OK again: the name already stands in the list.
+  IupDriverActivate(okButton());
+  ASSERT_EQ(IupDriverMessageCount(), 1);
+  EXPECT_EQ(text(IupDriverMessageText(0)), caption("plug_dlgdblname"));
+}
+
+TEST_F(StencilHostTest, ATemplateWhoseFileIsGoneCannotBeEdited) {
+  makeStore({"a", "b"});
+  openManager();
+  // The first opening in edit mode builds the dialog even when the fields cannot be filled.
+  IupDriverListSelect(list(), 2);
+  fs::remove(folder() / "b");
+  IupDriverActivate(editButton());
+  ASSERT_NE(editor(), nullptr);
+  EXPECT_TRUE(isVisible(editor()));
+  EXPECT_EQ(text(IupGetAttribute(nameField(), "VALUE")), "");
+  EXPECT_EQ(text(IupGetAttribute(codeField(), "VALUE")), "");
+  EXPECT_FALSE(isActive(nameField()));
+  IupDriverActivate(cancelButton());
+  // Later openings do not show the dialog and enable the manager again.
+  writeFile(folder() / "a", "");
+  IupDriverListSelect(list(), 1);
+  IupDriverActivate(editButton());
+  EXPECT_FALSE(isVisible(editor()));
+  EXPECT_TRUE(isActive(manager()));
+}
+
+TEST_F(StencilHostTest, AHandEditedNameWithAForbiddenCharacterCannotBeSaved) {
+  makeStore({"a+b"});
+  openManager();
+  EXPECT_EQ(listed(), std::vector<std::string>{"a+b"});
+  IupDriverActivate(editButton());
+  ASSERT_TRUE(isVisible(editor()));
+  IupSetAttribute(codeField(), "VALUE", "changed");
+  IupDriverActivate(okButton());
+  ASSERT_EQ(IupDriverMessageCount(), 1);
+  EXPECT_EQ(text(IupDriverMessageText(0)), caption("plug_dlgerrname"));
+  EXPECT_EQ(readFile(folder() / "a+b"), "code of a+b");
+}
+
+TEST_F(StencilHostTest, AHandEditedListCannotReachFilesOutsideTheFolder) {
+  makeStore({"a"});
+  writeFile(host_ / "plugins" / "victim", "precious");
+  writeFile(listFile(), "../victim\na\n" + (host_ / "plugins" / "victim").string() + "\n");
+  openManager();
+  EXPECT_EQ(listed(), std::vector<std::string>{"a"});
+  IupDriverActivate(deleteButton());
+  EXPECT_EQ(readFile(host_ / "plugins" / "victim"), "precious");
+}
+
+TEST_F(StencilHostTest, WithoutItsCaptionTheTipIsF11Alone) {
+  marlpad::stopHost();
+  // The caption file without the title key.
+  const fs::path captions = host_ / "lang" / "plugins.english.cfg";
+  std::istringstream lines(readFile(captions));
+  std::string kept;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("plug_stenciltitle=", 0) != 0) kept += line + "\n";
+  }
+  writeFile(captions, kept);
+  start();
+  ASSERT_EQ(caption("plug_stenciltitle"), "");
+  EXPECT_NE(marlpad::findToolbarButton(" (F11)"), nullptr);
+}
+
 }  // namespace
