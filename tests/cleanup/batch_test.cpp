@@ -1,0 +1,106 @@
+// batch_test.cpp: the clean-up commands run by the marlpad executable's batch shortcut
+//   marlpad --host-dir DIR --command KEY FILE [--select START:END] --save OUT
+// on files, with the three plug-ins in the host folder: the saved bytes, and the refusals (an
+// unknown key, a missing file, an OUT that cannot be written) that exit non-zero and write nothing.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "host_test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void writeFile(const fs::path& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out << bytes;
+}
+
+class BatchCommand : public ::testing::Test {
+ protected:
+  // Runs marlpad with the arguments (each single-quoted) and gives its exit status; stderr goes
+  // to errors_.
+  int marlpad(const std::vector<std::string>& arguments) {
+    std::string command = "'" + std::string(MARLPAD_EXE) + "' --host-dir '" + host_.path() + "'";
+    for (const std::string& argument : arguments)
+      command += " '" + argument + "'";
+    command += " >/dev/null 2>'" + (work_ / "errors.txt").string() + "'";
+    int status = std::system(command.c_str());
+    errors_ = readFile(work_ / "errors.txt");
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  marlpad::testing::TestHostDir host_{
+      {"plug_squeeze_blanks", "plug_join_lines", "plug_strip_trail"}};
+  fs::path work_ = fs::path(host_.path()) / "work";
+  std::string errors_;
+
+  void SetUp() override { fs::create_directories(work_); }
+};
+
+TEST_F(BatchCommand, EachCommandSavesTheTransformedBytes) {
+  struct Row {
+    const char* key;
+    const char* input;
+    const char* select;  // empty: the whole document
+    const char* expected;
+  };
+  const Row rows[] = {
+      {"plug_dupblanklines", "a\r\n\r\n\r\n\r\nb\n\n\n\n", "", "a\r\n\r\nb\n"},
+      {"plug_cuteof", "x\r\ny\nz\r", "", "xyz\r"},
+      {"plug_cuttrailingspctab", "x  \r\ny\t\nz ", "", "x\r\ny\nz"},
+      {"plug_cuttrailingspctab", "abc   def  ", "0:6", "abcdef  "},
+      {"plug_cuteof", "1\n2\n3\n4", "2:5", "1\n23\n4"},
+  };
+  for (const Row& row : rows) {
+    fs::path in = work_ / "in.bas";
+    fs::path out = work_ / "out.bas";
+    fs::remove(out);
+    writeFile(in, row.input);
+    std::vector<std::string> arguments = {"--command", row.key, in.string()};
+    if (row.select[0] != '\0') {
+      arguments.push_back("--select");
+      arguments.push_back(row.select);
+    }
+    arguments.push_back("--save");
+    arguments.push_back(out.string());
+    EXPECT_EQ(marlpad(arguments), 0) << row.key << ": " << errors_;
+    EXPECT_EQ(readFile(out), row.expected) << row.key;
+    EXPECT_EQ(readFile(in), row.input) << row.key << ": the input file changed";
+  }
+}
+
+TEST_F(BatchCommand, RefusalsExitNonZeroWithAMessageAndWriteNothing) {
+  fs::path in = work_ / "in.bas";
+  writeFile(in, "x  \n");
+  struct Row {
+    const char* what;
+    std::string key;
+    std::string file;
+    std::string out;
+  };
+  const Row rows[] = {
+      {"unknown key", "plug_no_such_command", in.string(), (work_ / "out1").string()},
+      {"missing file", "plug_cuteof", (work_ / "missing.bas").string(), (work_ / "out2").string()},
+      {"unwritable output", "plug_cuteof", in.string(), (work_ / "no" / "such" / "out").string()},
+  };
+  for (const Row& row : rows) {
+    EXPECT_NE(marlpad({"--command", row.key, row.file, "--save", row.out}), 0) << row.what;
+    EXPECT_FALSE(errors_.empty()) << row.what;
+    EXPECT_FALSE(fs::exists(row.out)) << row.what;
+  }
+  EXPECT_EQ(readFile(in), "x  \n");
+}
+
+}  // namespace
