@@ -1,7 +1,7 @@
 // batch.cpp: parsing and running batch scripts. The script runs from a toolkit timer inside
 // IupMainLoop and acts on the program only through the public IUP API: it runs callbacks found
 // with IupGetCallback, answers a modal dialog from the same timer while IupPopup runs, and reads
-// fields and documents through attributes. The driver header serves only to list dialogs and to
+// fields and documents through attributes. introspection.h serves only to list dialogs and to
 // read what IUP shows but cannot report (message boxes, print jobs, tree images).
 #include "batch.h"
 
@@ -15,10 +15,10 @@
 
 #include <iup.h>
 #include <iup_config.h>
-#include <iup_driver.h>
 
 #include "callback_cast.h"
 #include "host.h"
+#include "introspection.h"
 
 namespace marlpad {
 namespace {
@@ -186,8 +186,8 @@ int batchTimerAction(Ihandle*) {
 }
 
 int BatchRun::run() {
-  messagesShown_ = IupDriverMessageCount();
-  jobsShown_ = IupDriverPrintJobCount();
+  messagesShown_ = shownMessageCount();
+  jobsShown_ = printJobCount();
   timer_ = IupTimer();
   IupSetInt(timer_, "TIME", kTickMs);
   IupSetCallback(timer_, "ACTION_CB", batchTimerAction);
@@ -236,8 +236,8 @@ int BatchRun::tick() {
   const BatchCommand& command = commands_[next_++];
   currentLine_ = command.line;
   shownBefore_.clear();
-  for (int i = 0; i < IupDriverDialogCount(); ++i) {
-    if (isShown(IupDriverDialog(i))) shownBefore_.insert(IupDriverDialog(i));
+  for (Ihandle* dialog : existingDialogs()) {
+    if (isShown(dialog)) shownBefore_.insert(dialog);
   }
   busy_ = true;
   const bool ok = execute(command);
@@ -248,8 +248,9 @@ int BatchRun::tick() {
 
 // The newest shown dialog that was not shown when the running command started.
 Ihandle* BatchRun::newModalDialog() {
-  for (int i = IupDriverDialogCount() - 1; i >= 0; --i) {
-    Ihandle* dialog = IupDriverDialog(i);
+  const std::vector<Ihandle*> dialogs = existingDialogs();
+  for (auto it = dialogs.rbegin(); it != dialogs.rend(); ++it) {
+    Ihandle* dialog = *it;
     if (dialog != mainDialog() && isShown(dialog) && shownBefore_.count(dialog) == 0) return dialog;
   }
   return nullptr;
@@ -267,7 +268,7 @@ void BatchRun::answerModalDialog() {
   answers_.pop_front();
   if (!fillFields(dialog, answer.fields, answer.line) ||
       !pressButton(dialog, answer.button, answer.line)) {
-    if (IupDriverIsElement(dialog) && isShown(dialog)) IupHide(dialog);
+    if (isLiveElement(dialog) && isShown(dialog)) IupHide(dialog);
   }
 }
 
@@ -424,7 +425,7 @@ bool BatchRun::execute(const BatchCommand& command) {
     std::vector<std::pair<std::string, std::string>> fields;
     if (!parseAssignments(arg, &fields, &error)) return fail(line, error);
     if (verb == "set") {
-      if (pickedDialog_ == nullptr || !IupDriverIsElement(pickedDialog_)) {
+      if (pickedDialog_ == nullptr || !isLiveElement(pickedDialog_)) {
         return fail(line, "no dialog picked (use: dialog TITLE)");
       }
       return fillFields(pickedDialog_, fields, line);
@@ -439,13 +440,14 @@ bool BatchRun::execute(const BatchCommand& command) {
     havePendingFields_ = false;
   } else if (verb == "dialog") {
     pickedDialog_ = nullptr;
-    for (int i = IupDriverDialogCount() - 1; i >= 0 && pickedDialog_ == nullptr; --i) {
-      Ihandle* dialog = IupDriverDialog(i);
+    const std::vector<Ihandle*> dialogs = existingDialogs();
+    for (auto it = dialogs.rbegin(); it != dialogs.rend() && pickedDialog_ == nullptr; ++it) {
+      Ihandle* dialog = *it;
       if (isShown(dialog) && titleOf(dialog) == arg) pickedDialog_ = dialog;
     }
     if (pickedDialog_ == nullptr) return fail(line, "no shown dialog titled \"" + arg + "\"");
   } else if (verb == "click") {
-    if (pickedDialog_ == nullptr || !IupDriverIsElement(pickedDialog_)) {
+    if (pickedDialog_ == nullptr || !isLiveElement(pickedDialog_)) {
       return fail(line, "no dialog picked (use: dialog TITLE)");
     }
     return pressButton(pickedDialog_, arg, line);
@@ -477,22 +479,22 @@ bool BatchRun::execute(const BatchCommand& command) {
       out_ << "  " << i << "\t" << (tip ? tip : "") << "\t" << (image ? image : "") << "\n";
     }
   } else if (verb == "print-messages") {
-    for (; messagesShown_ < IupDriverMessageCount(); ++messagesShown_) {
-      const char* title = IupDriverMessageTitle(messagesShown_);
-      const char* text = IupDriverMessageText(messagesShown_);
+    for (; messagesShown_ < shownMessageCount(); ++messagesShown_) {
+      const char* title = shownMessageTitle(messagesShown_);
+      const char* text = shownMessageText(messagesShown_);
       out_ << "message\t" << (title ? title : "") << "\t" << (text ? text : "") << "\n";
     }
   } else if (verb == "print-jobs") {
     static const char* const kPrintAttributes[] = {
         "PRINTMARGINLEFT",  "PRINTMARGINRIGHT", "PRINTMARGINTOP", "PRINTMARGINBOTTOM",
         "PRINTMARGINUNITS", "PRINTWORDWRAP",    "PRINTCOLOR",     "PRINTMAGNIFICATION"};
-    for (; jobsShown_ < IupDriverPrintJobCount(); ++jobsShown_) {
-      const char* name = IupDriverPrintJobName(jobsShown_);
-      const char* text = IupDriverPrintJobText(jobsShown_);
+    for (; jobsShown_ < printJobCount(); ++jobsShown_) {
+      const char* name = printJobName(jobsShown_);
+      const char* text = printJobText(jobsShown_);
       out_ << "print job\t" << (name ? name : "") << "\t" << (text ? std::strlen(text) : 0)
            << " bytes\n";
       for (const char* attribute : kPrintAttributes) {
-        const char* value = IupDriverPrintJobAttribute(jobsShown_, attribute);
+        const char* value = printJobAttribute(jobsShown_, attribute);
         out_ << "  " << attribute << "=" << (value ? value : "(unset)") << "\n";
       }
     }

@@ -17,11 +17,11 @@
 #include <iterator>
 
 #include <iup_config.h>
-#include <iup_driver.h>
 #include <iup_scintilla.h>
 
 #include "callback_cast.h"
 #include "host_state.h"
+#include "introspection.h"
 
 namespace marlpad {
 
@@ -406,7 +406,7 @@ int activateElement(Ihandle* element) {
 }
 
 void runTimers(unsigned long ms) {
-  IupDriverAdvance(ms);
+  letTimePass(ms);
 }
 
 }  // namespace marlpad

@@ -1,15 +1,15 @@
 // outline_print.cpp: printing a tree view as the outline window shows it, and finding that
-// window. The image of a node is write-only in IUP, so it is read through the driver header, as
-// is the list of dialogs (IUP has no call that lists unnamed dialogs).
+// window. A node's image is write-only in IUP and IUP cannot list unnamed dialogs, so both come
+// from introspection.h.
 #include <cstring>
 #include <ostream>
 #include <string>
 
 #include <iup.h>
-#include <iup_driver.h>
 
 #include "batch.h"
 #include "host.h"
+#include "introspection.h"
 
 namespace marlpad {
 namespace {
@@ -65,7 +65,7 @@ void printTree(Ihandle* tree, std::ostream& out) {
   for (int id = 0; id < count; ++id) {
     const char* kind = IupGetAttributeId(tree, "KIND", id);
     const bool branch = kind != nullptr && std::strcmp(kind, "BRANCH") == 0;
-    out << outlineLine(IupGetIntId(tree, "DEPTH", id), branch, IupDriverTreeImage(tree, id),
+    out << outlineLine(IupGetIntId(tree, "DEPTH", id), branch, treeNodeImage(tree, id),
                        IupGetAttributeId(tree, "IMAGEEXPANDED", id),
                        IupGetAttributeId(tree, "TITLE", id))
         << "\n";
@@ -74,8 +74,9 @@ void printTree(Ihandle* tree, std::ostream& out) {
 
 Ihandle* findOutlineTree() {
   Ihandle* fallback = nullptr;
-  for (int i = IupDriverDialogCount() - 1; i >= 0; --i) {
-    Ihandle* dialog = IupDriverDialog(i);
+  const std::vector<Ihandle*> dialogs = existingDialogs();
+  for (auto it = dialogs.rbegin(); it != dialogs.rend(); ++it) {
+    Ihandle* dialog = *it;
     if (dialog == mainDialog() || !isShown(dialog)) continue;
     Ihandle* tree = findTree(dialog);
     if (tree == nullptr) continue;
