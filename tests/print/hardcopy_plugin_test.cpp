@@ -346,6 +346,28 @@ TEST_F(Hardcopy, CancelAndCloseStoreNothing) {
   EXPECT_EQ(shownLeft, "5");
 }
 
+TEST_F(Hardcopy, PopupEndingWithoutAButtonLeavesNoDialog) {
+  HandBuiltHost host;
+  ASSERT_EQ(install(host), 1);
+  const int dialogsBefore = IupDriverDialogCount();
+  Ihandle* shownDialog = nullptr;
+  // The handler leaves the dialog shown; with no timer left the popup returns by itself.
+  PopupAnswer answer([&](Ihandle* dialog) {
+    shownDialog = dialog;
+    IupSetAttribute(IupGetDialogChild(dialog, "mlprint"), "VALUE", "8");
+  });
+  openPageSetup(host);
+  ASSERT_EQ(answer.shown(), 1);
+  EXPECT_FALSE(IupDriverIsElement(shownDialog));
+  EXPECT_EQ(IupDriverDialogCount(), dialogsBefore);
+  EXPECT_EQ(stored(host.settings(), "ml"), "(null)");
+  // And the next page setup opens a dialog again.
+  PopupAnswer again([&](Ihandle* dialog) { press(dialog, "OK"); });
+  openPageSetup(host);
+  EXPECT_EQ(again.shown(), 1);
+  EXPECT_EQ(stored(host.settings(), "ml"), "0");
+}
+
 TEST_F(Hardcopy, PageSetupWorksWithoutDocumentsWhilePrintDoesNothing) {
   HandBuiltHost host;
   ASSERT_EQ(install(host), 1);
