@@ -368,6 +368,21 @@ TEST_F(Hardcopy, PopupEndingWithoutAButtonLeavesNoDialog) {
   EXPECT_EQ(stored(host.settings(), "ml"), "0");
 }
 
+TEST_F(Hardcopy, FieldMissingAtOkKeepsItsStoredSetting) {
+  HandBuiltHost host;
+  ASSERT_EQ(install(host), 1);
+  IupConfigSetVariableStr(host.settings(), "Print", "mg", "4");
+  PopupAnswer answer([&](Ihandle* dialog) {
+    IupDestroy(IupGetDialogChild(dialog, "mgprint"));
+    IupSetAttribute(IupGetDialogChild(dialog, "mlprint"), "VALUE", "6");
+    press(dialog, "OK");
+  });
+  openPageSetup(host);
+  ASSERT_EQ(answer.shown(), 1);
+  EXPECT_EQ(stored(host.settings(), "mg"), "4") << "not removed";
+  EXPECT_EQ(stored(host.settings(), "ml"), "6");
+}
+
 TEST_F(Hardcopy, PageSetupWorksWithoutDocumentsWhilePrintDoesNothing) {
   HandBuiltHost host;
   ASSERT_EQ(install(host), 1);
