@@ -5,8 +5,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "outline_parser.h"
@@ -14,6 +16,7 @@
 
 namespace {
 
+// Reads the whole file; the buffer is sized from the file's length when it has one.
 bool readWholeFile(const char* path, std::string& bytes, std::string& error) {
   std::FILE* file = std::fopen(path, "rb");
   if (file == nullptr) {
@@ -21,6 +24,12 @@ bool readWholeFile(const char* path, std::string& bytes, std::string& error) {
     return false;
   }
   bytes.clear();
+  // Only a regular file's length is a size to go by (a folder opens, then fails to read).
+  std::error_code ignored;
+  if (std::filesystem::is_regular_file(path, ignored)) {
+    std::uintmax_t size = std::filesystem::file_size(path, ignored);
+    if (!ignored && size < bytes.max_size() / 2) bytes.reserve(static_cast<size_t>(size));
+  }
   char chunk[1 << 16];
   size_t got;
   while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
@@ -87,11 +96,11 @@ int main(int argc, char** argv) {
       out += firstObject ? "\n{\"file\":" : ",\n{\"file\":";
       appendJsonString(out, path);
       out += ",\"root\":\n";
-      appendTreeJson(out, root);
+      appendTreeJson(out, root, stdout);
       out += "}";
       firstObject = false;
     } else {
-      appendTreeText(out, root);
+      appendTreeText(out, root, stdout);
     }
     writeOut(out);
     destroyTree(root);

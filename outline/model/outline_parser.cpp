@@ -247,30 +247,6 @@ void setTokens(OutlineParser& parser, const Token* first, int32_t count) {
   parser.position = 0;
 }
 
-const Token& currentToken(const OutlineParser& parser) {
-  if (parser.position < 0 || parser.position >= parser.count) return parser.sentinel;
-  return parser.tokens[parser.position];
-}
-
-const Token& previousToken(const OutlineParser& parser) {
-  if (parser.position <= 0 || parser.position > parser.count) return parser.sentinel;
-  return parser.tokens[parser.position - 1];
-}
-
-const Token& nextToken(const OutlineParser& parser) {
-  if (parser.position < 0 || parser.position + 1 >= parser.count) return parser.sentinel;
-  return parser.tokens[parser.position + 1];
-}
-
-const Token& tokenAfterNext(const OutlineParser& parser) {
-  if (parser.position < 0 || parser.position + 2 >= parser.count) return parser.sentinel;
-  return parser.tokens[parser.position + 2];
-}
-
-void advance(OutlineParser& parser) {
-  if (parser.position < parser.count) parser.position++;
-}
-
 OutlineNode* parse(OutlineParser& parser, std::string_view documentName) {
   size_t dot = documentName.rfind('.');
   bool isBas = dot != std::string_view::npos && lowerAscii(documentName.substr(dot + 1)) == "bas";

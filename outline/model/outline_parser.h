@@ -28,11 +28,27 @@ void setTokens(OutlineParser& parser, const Token* first, int32_t count);
 OutlineNode* parse(OutlineParser& parser, std::string_view documentName);
 
 // Cursor. Every read beyond the list yields the sentinel (kind 0, empty text, line 0).
-const Token& currentToken(const OutlineParser& parser);
-const Token& previousToken(const OutlineParser& parser);
-const Token& nextToken(const OutlineParser& parser);
-const Token& tokenAfterNext(const OutlineParser& parser);
-void advance(OutlineParser& parser);  // moves on by one unless the position equals the count
+// (Inline: the parser reads every token through them.)
+inline const Token& currentToken(const OutlineParser& parser) {
+  if (parser.position < 0 || parser.position >= parser.count) return parser.sentinel;
+  return parser.tokens[parser.position];
+}
+inline const Token& previousToken(const OutlineParser& parser) {
+  if (parser.position <= 0 || parser.position > parser.count) return parser.sentinel;
+  return parser.tokens[parser.position - 1];
+}
+inline const Token& nextToken(const OutlineParser& parser) {
+  if (parser.position < 0 || parser.position + 1 >= parser.count) return parser.sentinel;
+  return parser.tokens[parser.position + 1];
+}
+inline const Token& tokenAfterNext(const OutlineParser& parser) {
+  if (parser.position < 0 || parser.position + 2 >= parser.count) return parser.sentinel;
+  return parser.tokens[parser.position + 2];
+}
+// Moves on by one unless the position equals the count.
+inline void advance(OutlineParser& parser) {
+  if (parser.position < parser.count) parser.position++;
+}
 
 // Procedure and operator headers. `declarationMode` makes the node a closed leaf; `prot` is
 // stored in the node. Each returns whether it read a header; callers may ignore the result.

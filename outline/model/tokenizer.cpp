@@ -1,10 +1,15 @@
 // The tokenizer: one pass over a FreeBASIC text that yields keywords and operator characters
 // (through one word table), identifiers, numbers, string literals and end-of-line marks. Comments
 // are dropped, and so is a continuation mark with the line break it joins. It never fails.
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
 #include "token.h"
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 namespace {
 
@@ -62,29 +67,74 @@ static_assert(codeOf("byte") == static_cast<int32_t>(TokenKind::Byte) &&
 
 constexpr size_t kLongestWord = 11;  // "constructor"
 
-constexpr uint32_t hashWord(std::string_view lower) {
-  uint32_t h = 2166136261u;
-  for (char c : lower)
-    h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
-  return h;
+constexpr char lowerAscii(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
 }
 
-// Open addressing over kWords; slot value is index + 1, 0 marks an empty slot.
+// Words of two or more bytes are letters only, so a byte matches an entry's (lower-case) letter
+// exactly when byte | 0x20 equals it. The hash looks at the length and the first and last
+// letters; most identifiers are turned away before it by the length and first-letter filter.
+constexpr uint32_t hashWord(size_t length, char first, char last) {
+  return (static_cast<uint32_t>(static_cast<unsigned char>(first | 0x20)) * 31u +
+          static_cast<uint32_t>(static_cast<unsigned char>(last | 0x20)) * 7u +
+          static_cast<uint32_t>(length) * 131u) %
+         256u;
+}
+
+// Open addressing over kWords; slot value is index + 1, 0 marks an empty slot. Alongside, per
+// length, a mask of the first letters that occur, and the code of every one-byte word.
 constexpr size_t kHashSize = 512;
-struct WordHash {
+struct WordLookup {
   uint8_t slot[kHashSize] = {};
+  uint32_t firstLetters[kLongestWord + 1] = {};
+  int16_t singleByte[256] = {};
 };
-constexpr WordHash buildWordHash() {
-  WordHash table;
+constexpr WordLookup buildWordLookup() {
+  WordLookup table;
+  for (int16_t& code : table.singleByte)
+    code = -1;
   for (size_t i = 0; i < kWordCount; i++) {
-    size_t at = hashWord(kWords[i].text) % kHashSize;
+    std::string_view w = kWords[i].text;
+    if (w.size() == 1) {
+      table.singleByte[static_cast<unsigned char>(w[0])] = static_cast<int16_t>(kWords[i].code);
+      continue;
+    }
+    table.firstLetters[w.size()] |= 1u << (w[0] - 'a');
+    size_t at = hashWord(w.size(), w[0], w.back());
     while (table.slot[at] != 0)
       at = (at + 1) % kHashSize;
     table.slot[at] = static_cast<uint8_t>(i + 1);
   }
   return table;
 }
-constexpr WordHash kWordHash = buildWordHash();
+constexpr WordLookup kLookup = buildWordLookup();
+
+constexpr bool wordsAreLetters() {
+  for (const Word& w : kWords) {
+    if (w.text.size() < 2) continue;
+    for (char c : w.text)
+      if (c < 'a' || c > 'z') return false;
+  }
+  return true;
+}
+static_assert(wordsAreLetters(), "the case folding of classify needs letter-only long words");
+
+// classifyWord's body, inlined into the scanner.
+inline int32_t lookupWord(const char* w, size_t n) {
+  if (n == 1) return kLookup.singleByte[static_cast<unsigned char>(w[0])];
+  if (n == 0 || n > kLongestWord) return -1;
+  unsigned letter = static_cast<unsigned char>(w[0] | 0x20) - 'a';
+  if (letter >= 26 || (kLookup.firstLetters[n] & (1u << letter)) == 0) return -1;
+  for (size_t at = hashWord(n, w[0], w[n - 1]); kLookup.slot[at] != 0; at = (at + 1) % kHashSize) {
+    const Word& entry = kWords[kLookup.slot[at] - 1];
+    if (entry.text.size() != n) continue;
+    size_t i = 0;
+    while (i < n && (w[i] | 0x20) == entry.text[i])
+      i++;
+    if (i == n) return entry.code;
+  }
+  return -1;
+}
 
 // Byte classes; the scanner switches on the class, not on the byte.
 enum ByteClass : uint8_t {
@@ -149,9 +199,6 @@ std::string_view byteText(unsigned char c) {
 bool isDigit(char c) {
   return c >= '0' && c <= '9';
 }
-char lowerAscii(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
-}
 
 // The number test for a finished word that is not in the word table.
 bool looksLikeNumber(std::string_view w) {
@@ -161,34 +208,91 @@ bool looksLikeNumber(std::string_view w) {
   return w.size() > 2 && w[0] == '-' && w[1] == '&' && lowerAscii(w[2]) == 'h';
 }
 
-// Scanning state of one tokenize call. The pending word is texts[pendingStart, written).
+// Scanning state of one tokenize call.
+//
+// The pending word is, as long as its bytes stand side by side in the prepared text, just the
+// slice [sliceStart, sliceEnd) of it: most tokens cost no copy. Only a word broken up by a
+// carriage return or a block comment is copied into `texts` (allocated at the first need),
+// where it continues at texts[pendingStart, written).
 struct Scanner {
   const unsigned char* text;  // the prepared text: trimmed, a line feed appended, then a zero
   size_t length;              // including the appended line feed
   Token* tokens;
   int32_t count = 0;
-  char* texts;
+  char* texts = nullptr;
+  size_t sliceStart = 0;
+  size_t sliceEnd = 0;  // == sliceStart: no slice pending
+  bool copied = false;  // the pending word lives in texts
   size_t pendingStart = 0;
   size_t written = 0;
   int32_t line = 1;
+  bool outOfMemory = false;
 
   void emit(TokenKind kind, std::string_view t) { tokens[count++] = Token{kind, line, t}; }
-  void append(unsigned char c) { texts[written++] = static_cast<char>(c); }
-  std::string_view pending() const {
-    return std::string_view(texts + pendingStart, written - pendingStart);
+  bool pendingEmpty() const { return !copied && sliceStart == sliceEnd; }
+
+  // Moves the pending slice into texts, from where it can grow with any byte.
+  void copyPending() {
+    if (texts == nullptr) {
+      // No text has more bytes to copy than it has bytes.
+      texts = static_cast<char*>(std::malloc(length + 1));
+      if (texts == nullptr) {
+        outOfMemory = true;
+        return;
+      }
+    }
+    size_t n = sliceEnd - sliceStart;
+    std::memcpy(texts + written, text + sliceStart, n);
+    pendingStart = written;
+    written += n;
+    sliceStart = sliceEnd = 0;
+    copied = true;
   }
-  void discardPending() { written = pendingStart; }
-  void takePending() { pendingStart = written; }
+
+  // Appends the bytes [from, to) of the text to the pending word.
+  void append(size_t from, size_t to) {
+    if (!copied) {
+      if (sliceStart == sliceEnd) {
+        sliceStart = from;
+        sliceEnd = to;
+        return;
+      }
+      if (sliceEnd == from) {
+        sliceEnd = to;
+        return;
+      }
+      copyPending();
+      if (outOfMemory) return;
+    }
+    std::memcpy(texts + written, text + from, to - from);
+    written += to - from;
+  }
+
+  std::string_view pending() const {
+    if (copied) return std::string_view(texts + pendingStart, written - pendingStart);
+    return std::string_view(reinterpret_cast<const char*>(text) + sliceStart,
+                            sliceEnd - sliceStart);
+  }
+  void clearPending() {
+    sliceStart = sliceEnd = 0;
+    if (copied) pendingStart = written;
+    copied = false;
+  }
+  void discardPending() {
+    if (copied) written = pendingStart;
+    sliceStart = sliceEnd = 0;
+    copied = false;
+  }
 
   void flush() {
-    if (written == pendingStart) return;
+    if (pendingEmpty()) return;
     std::string_view word = pending();
-    int32_t code = classifyWord(word);
+    int32_t code = lookupWord(word.data(), word.size());
     TokenKind kind = code >= 0               ? static_cast<TokenKind>(code)
                      : looksLikeNumber(word) ? TokenKind::Number
                                              : TokenKind::Identifier;
     emit(kind, word);
-    takePending();
+    clearPending();
   }
 
   // Line feed outside strings and comments: ends the word and, unless a continuation mark
@@ -206,16 +310,16 @@ struct Scanner {
     line++;
   }
 
-  // "." ends a word unless it is a decimal point or a leading dot.
-  void dot() {
-    if (written == pendingStart || isDigit(texts[pendingStart])) {
-      append('.');
+  // "." at `at` ends a word unless it is a decimal point or a leading dot.
+  void dot(size_t at) {
+    if (pendingEmpty() || isDigit(pending()[0])) {
+      append(at, at + 1);
       return;
     }
     std::string_view word = pending();
-    int32_t code = classifyWord(word);
+    int32_t code = lookupWord(word.data(), word.size());
     emit(code >= 0 ? static_cast<TokenKind>(code) : TokenKind::Identifier, word);
-    takePending();
+    clearPending();
     emit(TokenKind::Dot, byteText('.'));
   }
 
@@ -236,45 +340,49 @@ struct Scanner {
     return length;
   }
 
-  // Inside a string that began at the quote before `at`. Returns the position after the closing
-  // quote, or length when the string is never closed. Line feeds inside do not count lines.
+  // Inside a string whose opening quote is at `at - 1` (already pending). Returns the position
+  // after the closing quote, or length when the string is never closed. Line feeds inside do
+  // not count lines.
   size_t stringBody(size_t at, bool escapes) {
     size_t i = at;
-    while (i < length) {
-      unsigned char c = text[i];
-      if (escapes && c == '\\') {
-        append(c);
-        if (i + 1 < length) append(text[i + 1]);
-        i += 2;
-      } else if (c == '"') {
-        append(c);
-        std::string_view word = pending();
-        emit(TokenKind::StringLiteral,
-             word.size() < 3 ? std::string_view() : word.substr(1, word.size() - 2));
-        takePending();
-        return i + 1;
-      } else {
-        append(c);
-        i++;
+    for (;;) {
+      // The run up to the next quote (or backslash, for an escaped string) is one slice.
+      size_t j = i;
+      while (j < length && text[j] != '"' && !(escapes && text[j] == '\\'))
+        j++;
+      if (j >= length) return length;
+      if (text[j] == '\\') {
+        append(i, j + 1 < length ? j + 2 : j + 1);  // the pair: an escaped quote ends nothing
+        i = j + 2;
+        if (i >= length) return length;
+        continue;
       }
+      append(i, j + 1);
+      std::string_view word = pending();
+      emit(TokenKind::StringLiteral,
+           word.size() < 3 ? std::string_view() : word.substr(1, word.size() - 2));
+      clearPending();
+      return j + 1;
     }
-    return length;
   }
 
   void run() {
     size_t i = 0;
-    while (i < length) {
+    while (i < length && !outOfMemory) {
       unsigned char c = text[i];
       switch (kClass[c]) {
-        case kWord:
+        case kWord: {
           // The appended line feed ends every run, so no bound check is needed here.
-          do {
-            append(text[i++]);
-          } while (kClass[text[i]] == kWord);
+          size_t j = i + 1;
+          while (kClass[text[j]] == kWord)
+            j++;
+          append(i, j);
+          i = j;
           break;
+        }
         case kNul:  // a zero byte inside the text is an ordinary word byte
         case kMinus:
-          append(c);
+          append(i, i + 1);
           i++;
           break;
         case kBlank:
@@ -301,13 +409,12 @@ struct Scanner {
           [[fallthrough]];
         case kOperator:
           flush();
-          emit(static_cast<TokenKind>(classifyWord(byteText(c))), byteText(c));
+          emit(static_cast<TokenKind>(kLookup.singleByte[c]), byteText(c));
           i++;
           break;
         case kHash:
           if (text[i + 1] == '#') {
-            append('#');
-            append('#');
+            append(i, i + 2);
             i += 2;
           } else {
             discardPending();
@@ -316,12 +423,12 @@ struct Scanner {
           }
           break;
         case kDot:
-          dot();
+          dot(i);
           i++;
           break;
         case kQuote: {
           bool escapes = i > 0 && text[i - 1] == '!';
-          append(c);
+          append(i, i + 1);
           i = stringBody(i + 1, escapes);
           break;
         }
@@ -332,24 +439,32 @@ struct Scanner {
 
 constexpr size_t kLongestText = 0x7FFFFFF0;  // keeps counts and lines within int32
 
+// The token array is sized for the worst case and then written front to back; a text of 20 MB
+// touches about 100 MB of it. Where the system offers huge pages on request, asking for them
+// saves most of the page faults. Only whole huge pages inside the block are advised.
+void adviseLargeBlock(void* block, size_t size) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  constexpr uintptr_t kHuge = uintptr_t{2} << 20;
+  if (size < 4 * kHuge) return;
+  uintptr_t start = (reinterpret_cast<uintptr_t>(block) + kHuge - 1) & ~(kHuge - 1);
+  uintptr_t end = (reinterpret_cast<uintptr_t>(block) + size) & ~(kHuge - 1);
+  if (end > start) madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+#else
+  (void)block;
+  (void)size;
+#endif
+}
+
 }  // namespace
 
 TokenList::~TokenList() {
   std::free(tokens);
   std::free(texts);
+  std::free(source);
 }
 
 int32_t classifyWord(std::string_view word) {
-  if (word.empty() || word.size() > kLongestWord) return -1;
-  char lower[kLongestWord];
-  for (size_t i = 0; i < word.size(); i++)
-    lower[i] = lowerAscii(word[i]);
-  std::string_view key(lower, word.size());
-  for (size_t at = hashWord(key) % kHashSize; kWordHash.slot[at] != 0; at = (at + 1) % kHashSize) {
-    const Word& entry = kWords[kWordHash.slot[at] - 1];
-    if (entry.text == key) return entry.code;
-  }
-  return -1;
+  return lookupWord(word.data(), word.size());
 }
 
 int32_t tokenCount(const TokenList& list) {
@@ -359,8 +474,10 @@ int32_t tokenCount(const TokenList& list) {
 const Token* tokenize(TokenList& list, std::string_view text) {
   std::free(list.tokens);
   std::free(list.texts);
+  std::free(list.source);
   list.tokens = nullptr;
   list.texts = nullptr;
+  list.source = nullptr;
   list.count = 0;
 
   if (text.size() > kLongestText) text = text.substr(0, kLongestText);
@@ -372,30 +489,29 @@ const Token* tokenize(TokenList& list, std::string_view text) {
   // The prepared copy: body, one line feed, and a zero byte that ends every look-ahead.
   size_t length = body.size() + 1;
   unsigned char* prepared = static_cast<unsigned char*>(std::malloc(length + 1));
-  // No text yields more tokens than bytes, nor more text bytes than it has.
+  // No text yields more tokens than it has bytes.
   Token* tokens = static_cast<Token*>(std::malloc((length + 1) * sizeof(Token)));
-  char* texts = static_cast<char*>(std::malloc(length + 1));
-  if (prepared == nullptr || tokens == nullptr || texts == nullptr) {
+  if (prepared == nullptr || tokens == nullptr) {
     std::free(prepared);
     std::free(tokens);
-    std::free(texts);
     return nullptr;
   }
+  adviseLargeBlock(tokens, (length + 1) * sizeof(Token));
   std::memcpy(prepared, body.data(), body.size());
   prepared[body.size()] = '\n';
   prepared[length] = 0;
 
-  Scanner scanner{prepared, length, tokens, 0, texts};
+  Scanner scanner{prepared, length, tokens};
   scanner.run();
-  std::free(prepared);
 
-  list.texts = texts;
+  list.source = reinterpret_cast<char*>(prepared);
+  list.texts = scanner.texts;
   list.count = scanner.count;
   if (scanner.count == 0) {
     std::free(tokens);
     return nullptr;
   }
-  // Shrinking keeps the tokens in place (or copies them); their texts point into `texts`.
+  // Shrinking keeps the tokens in place or copies them; their texts point into the buffers.
   void* shrunk = std::realloc(tokens, static_cast<size_t>(scanner.count) * sizeof(Token));
   list.tokens = shrunk ? static_cast<Token*>(shrunk) : tokens;
   return list.tokens;

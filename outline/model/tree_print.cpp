@@ -2,6 +2,7 @@
 // so that any nesting depth prints without deep calls.
 #include "tree_print.h"
 
+#include <charconv>
 #include <cstdio>
 #include <vector>
 
@@ -12,9 +13,32 @@ struct WalkFrame {
   int32_t nextSon;
 };
 
+constexpr size_t kFlushSize = 1 << 20;
+
+void flushIfLarge(std::string& out, std::FILE* flushTo) {
+  if (flushTo == nullptr || out.size() < kFlushSize) return;
+  std::fwrite(out.data(), 1, out.size(), flushTo);
+  out.clear();
+}
+
+void appendNumber(std::string& out, long long value) {
+  char digits[24];
+  auto result = std::to_chars(digits, digits + sizeof digits, value);
+  out.append(digits, result.ptr);
+}
+
+bool needsTextEscape(unsigned char c) {
+  return c < 0x20 || c == 0x7F || c == '"' || c == '\\';
+}
+
 void appendQuotedText(std::string& out, std::string_view bytes) {
   out += '"';
-  for (unsigned char c : bytes) {
+  size_t run = 0;  // start of the bytes not yet copied
+  for (size_t i = 0; i < bytes.size(); i++) {
+    unsigned char c = static_cast<unsigned char>(bytes[i]);
+    if (!needsTextEscape(c)) continue;
+    out.append(bytes.data() + run, i - run);
+    run = i + 1;
     switch (c) {
       case '\\':
         out += "\\\\";
@@ -31,24 +55,25 @@ void appendQuotedText(std::string& out, std::string_view bytes) {
       case '\t':
         out += "\\t";
         break;
-      default:
-        if (c < 0x20 || c == 0x7F) {
-          char hex[8];
-          std::snprintf(hex, sizeof hex, "\\x%02X", c);
-          out += hex;
-        } else {
-          out += static_cast<char>(c);
-        }
+      default: {
+        static const char kHex[] = "0123456789ABCDEF";
+        char escape[4] = {'\\', 'x', kHex[c >> 4], kHex[c & 15]};
+        out.append(escape, 4);
+      }
     }
   }
+  out.append(bytes.data() + run, bytes.size() - run);
   out += '"';
 }
 
 void appendNodeLine(std::string& out, const OutlineNode* node, size_t depth) {
   out.append(depth * 2, ' ');
-  char kind[16];
-  std::snprintf(kind, sizeof kind, "0x%08X ", static_cast<unsigned>(node->kind));
-  out += kind;
+  static const char kHex[] = "0123456789ABCDEF";
+  char kind[11] = {'0', 'x'};
+  for (int i = 0; i < 8; i++)
+    kind[2 + i] = kHex[(node->kind >> (28 - 4 * i)) & 15];
+  kind[10] = ' ';
+  out.append(kind, sizeof kind);
   appendQuotedText(out, node->name);
   out += " prot=";
   appendQuotedText(out, node->prot);
@@ -56,7 +81,11 @@ void appendNodeLine(std::string& out, const OutlineNode* node, size_t depth) {
   appendQuotedText(out, node->type);
   out += " base=";
   appendQuotedText(out, node->base);
-  out += " line=" + std::to_string(node->line) + " tail=" + std::to_string(node->tail) + "\n";
+  out += " line=";
+  appendNumber(out, node->line);
+  out += " tail=";
+  appendNumber(out, node->tail);
+  out += '\n';
 }
 
 // Length of the valid UTF-8 sequence at s[0..n), or 0 when it is not one.
@@ -84,7 +113,9 @@ size_t validUtf8Length(const unsigned char* s, size_t n) {
 }
 
 void appendNodeFields(std::string& out, const OutlineNode* node) {
-  out += "{\"kind\":" + std::to_string(node->kind) + ",\"name\":";
+  out += "{\"kind\":";
+  appendNumber(out, node->kind);
+  out += ",\"name\":";
   appendJsonString(out, node->name);
   out += ",\"prot\":";
   appendJsonString(out, node->prot);
@@ -92,8 +123,11 @@ void appendNodeFields(std::string& out, const OutlineNode* node) {
   appendJsonString(out, node->type);
   out += ",\"base\":";
   appendJsonString(out, node->base);
-  out += ",\"line\":" + std::to_string(node->line) + ",\"tail\":" + std::to_string(node->tail) +
-         ",\"sons\":[";
+  out += ",\"line\":";
+  appendNumber(out, node->line);
+  out += ",\"tail\":";
+  appendNumber(out, node->tail);
+  out += ",\"sons\":[";
 }
 
 }  // namespace
@@ -138,7 +172,7 @@ void appendJsonString(std::string& out, std::string_view bytes) {
   out += '"';
 }
 
-void appendTreeText(std::string& out, const OutlineNode* root) {
+void appendTreeText(std::string& out, const OutlineNode* root, std::FILE* flushTo) {
   if (root == nullptr) return;
   std::vector<WalkFrame> stack{{root, 0}};
   appendNodeLine(out, root, 0);
@@ -150,11 +184,12 @@ void appendTreeText(std::string& out, const OutlineNode* root) {
     }
     const OutlineNode* son = top.node->sons[static_cast<size_t>(top.nextSon++)];
     appendNodeLine(out, son, stack.size());
+    flushIfLarge(out, flushTo);
     stack.push_back({son, 0});
   }
 }
 
-void appendTreeJson(std::string& out, const OutlineNode* root) {
+void appendTreeJson(std::string& out, const OutlineNode* root, std::FILE* flushTo) {
   if (root == nullptr) {
     out += "null";
     return;
@@ -172,6 +207,7 @@ void appendTreeJson(std::string& out, const OutlineNode* root) {
     const OutlineNode* son = top.node->sons[static_cast<size_t>(top.nextSon++)];
     out += '\n';
     appendNodeFields(out, son);
+    flushIfLarge(out, flushTo);
     stack.push_back({son, 0});
   }
 }

@@ -2,6 +2,7 @@
 // fboutline tool, the golden tests and the benchmarks. Both walk the tree without recursion.
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -11,10 +12,11 @@
 //   0x00000080 "Vec" prot="" type="" base="Object" line=2 tail=5
 // Texts are quoted; backslash, quote, and bytes below 0x20 or 0x7F are escaped (\\ \" \n \r \t,
 // else \xHH); bytes above 127 are copied as they are.
-void appendTreeText(std::string& out, const OutlineNode* root);
+// With `flushTo`, out is written there and emptied whenever it passes 1 MB.
+void appendTreeText(std::string& out, const OutlineNode* root, std::FILE* flushTo = nullptr);
 
 // The tree as one JSON object: kind (a number), name, prot, type, base, line, tail, sons.
-void appendTreeJson(std::string& out, const OutlineNode* root);
+void appendTreeJson(std::string& out, const OutlineNode* root, std::FILE* flushTo = nullptr);
 
 // A JSON string literal. Valid UTF-8 is copied; every byte that is not part of a valid UTF-8
 // sequence is written as \u00XX with XX the byte's value, so the output is always valid JSON.

@@ -1,0 +1,189 @@
+// The benchmark corpus: one module template filled with varying names and counts, repeated
+// until the requested size. Every construct of the outline's parser appears in each module.
+#include "corpus.h"
+
+#include <random>
+#include <string_view>
+
+namespace {
+
+struct Writer {
+  std::string& out;
+  std::mt19937& random;
+  bool crlf;
+
+  void line(std::string_view text) {
+    out += text;
+    out += crlf ? "\r\n" : "\n";
+  }
+  int pick(int n) { return static_cast<int>(random() % static_cast<uint32_t>(n)); }
+};
+
+const char* const kTypes[] = {"Integer", "Single",  "Double",      "String",   "UByte",
+                              "Long",    "Any Ptr", "ZString Ptr", "UInteger", "Short"};
+const char* const kWords[] = {"alpha",  "beta", "gamma", "delta", "count", "total", "index",
+                              "buffer", "name", "value", "left",  "right", "node",  "item"};
+
+std::string name(Writer& w, const char* prefix, int n) {
+  return std::string(prefix) + kWords[w.pick(14)] + std::to_string(n);
+}
+
+void header(Writer& w, int m) {
+  w.line("' ---------------------------------------------------------------------------");
+  w.line("' module " + std::to_string(m) + ": generated for the outline benchmarks");
+  w.line("' ---------------------------------------------------------------------------");
+  w.line("#ifndef __MODULE" + std::to_string(m) + "_BI__");
+  w.line("#define __MODULE" + std::to_string(m) + "_BI__");
+  w.line("#ifdef __FB_WIN32__");
+  w.line("  #include once \"windows.bi\"");
+  w.line("#else");
+  w.line("  #include once \"crt\\unistd.bi\"");
+  w.line("#endif");
+  w.line("#define MAX_ITEMS" + std::to_string(m) + " " + std::to_string(100 + m));
+  w.line("#define RATIO" + std::to_string(m) + " 1.25");
+  w.line("#define TITLE" + std::to_string(m) + " \"Module " + std::to_string(m) + "\"");
+  w.line("#define SQUARE" + std::to_string(m) + "(x) ((x) * (x))");
+  w.line("#macro DECLARE_LIST" + std::to_string(m) + "(T, N)");
+  w.line("  Type List_##T##N");
+  w.line("    items(0 To N - 1) As T");
+  w.line("  End Type");
+  w.line("#endmacro");
+  w.line("");
+}
+
+void typeBlock(Writer& w, int m) {
+  std::string t = "Shape" + std::to_string(m);
+  w.line("Enum Kind" + std::to_string(m));
+  for (int i = 0; i < 5; i++)
+    w.line("  K" + std::to_string(m) + "_" + std::to_string(i) + " = " + std::to_string(i * 2));
+  w.line("End Enum");
+  w.line("");
+  w.line("Type " + t + " Extends Object");
+  w.line("  Public:");
+  w.line("    Declare Constructor ()");
+  w.line("    Declare Constructor (ByVal k As Integer, ByRef label As Const String = \"\")");
+  w.line("    Declare Destructor ()");
+  w.line("    Declare Function Area () As Double");
+  w.line("    Declare Property Size () As Integer");
+  w.line("    Declare Property Size (ByVal v As Integer)");
+  w.line("    Declare Operator Cast () As String");
+  w.line("    Declare Operator += (ByRef other As " + t + ")");
+  w.line("  Protected:");
+  int fields = 3 + w.pick(6);
+  for (int i = 0; i < fields; i++)
+    w.line("    " + name(w, "m_", i) + " As " + kTypes[w.pick(10)] + "   ' field " +
+           std::to_string(i));
+  w.line("    As Integer x, y, z");
+  w.line("    cache(0 To 15) As Single");
+  w.line("    Union");
+  w.line("      raw As ULongInt");
+  w.line("      Type");
+  w.line("        lo As ULong");
+  w.line("        hi As ULong");
+  w.line("      End Type");
+  w.line("    End Union");
+  w.line("    Enum State");
+  w.line("      ST_IDLE");
+  w.line("      ST_BUSY");
+  w.line("    End Enum");
+  w.line("  Private:");
+  w.line("    onChange As Sub (ByVal sender As Any Ptr, ByVal code As Integer)");
+  w.line("    flags : 4 As UByte");
+  w.line("End Type");
+  w.line("");
+  w.line("Type Handler" + std::to_string(m) + " As Function (ByVal p As " + t + " Ptr) As Integer");
+  w.line("Type Handle" + std::to_string(m) + " As Any Ptr");
+  w.line("");
+  w.line("Constructor " + t + " ()");
+  w.line("  This.x = 0 : This.y = 0");
+  w.line("End Constructor");
+  w.line("");
+  w.line("Function " + t + ".Area () As Double");
+  w.line("  Dim result As Double = x * y");
+  w.line("  Return result");
+  w.line("End Function");
+  w.line("");
+  w.line("Property " + t + ".Size () As Integer");
+  w.line("  Return x * y * z");
+  w.line("End Property");
+  w.line("");
+  w.line("Operator " + t + ".Cast () As String");
+  w.line("  Return \"shape(\" & Str(x) & \", \" & Str(y) & \")\"");
+  w.line("End Operator");
+  w.line("");
+  w.line("Operator + (ByRef a As " + t + ", ByRef b As " + t + ") As " + t);
+  w.line("  Dim r As " + t);
+  w.line("  r.x = a.x + b.x");
+  w.line("  Return r");
+  w.line("End Operator");
+  w.line("");
+}
+
+void procedures(Writer& w, int m) {
+  w.line("Namespace Lib" + std::to_string(m) + ".Detail");
+  w.line("  Declare Function Ticks Lib \"kernel32\" Alias \"GetTickCount\" () As ULong");
+  w.line("  Const LIMIT = " + std::to_string(m % 1000));
+  w.line("  Const SCALE = 0.5");
+  w.line("  Const LABEL = \"detail\"");
+  w.line("  Dim Shared As Integer counter, errors(0 To 9)");
+  int count = 3 + w.pick(4);
+  for (int p = 0; p < count; p++) {
+    std::string f = name(w, "Compute", p);
+    w.line("  Function " + f + " (ByVal a As Integer, ByVal b As Double = 1.0, _");
+    w.line(
+        "                    ByVal cb As Function (ByVal n As Integer) As Integer = 0) As Double");
+    w.line("    Dim total As Double");
+    w.line("    Dim As String label = \"step \" & Str(a), suffix");
+    w.line("    Var scaled = b * 2");
+    w.line("    Var text = \"value\"");
+    w.line("    Static calls As Integer");
+    w.line("    /' nested /' block '/ comment");
+    w.line("       spanning two lines '/");
+    w.line("    For i As Integer = 0 To a - 1");
+    w.line("      If (i Mod 3) = 0 Then");
+    w.line("        total += i * b   ' accumulate");
+    w.line("      ElseIf i > 100 Then");
+    w.line("        Exit For");
+    w.line("      Else");
+    w.line("        total -= SQUARE" + std::to_string(m) + "(i) / 2");
+    w.line("      End If");
+    w.line("    Next");
+    w.line("    Select Case a");
+    w.line("      Case 1 To 5: total *= 2");
+    w.line("      Case Else: total = -total");
+    w.line("    End Select");
+    w.line("    Print !\"tab\\there \\\"quoted\\\"\"; Using \"##.##\"; total");
+    w.line("    Return total");
+    w.line("  End Function");
+    w.line("");
+  }
+  w.line("  Sub Reset" + std::to_string(m) + " (buf() As UByte, ByRef n As Integer)");
+  w.line("    Scope");
+  w.line("      Dim i As Integer");
+  w.line("      ReDim Preserve buf(n) As UByte");
+  w.line("    End Scope");
+  w.line("    With errors(0)");
+  w.line("      counter = 0");
+  w.line("    End With");
+  w.line("  End Sub");
+  w.line("End Namespace");
+  w.line("Using Lib" + std::to_string(m) + ".Detail");
+  w.line("DECLARE_LIST" + std::to_string(m) + "(Integer, 8)");
+  w.line("#endif");
+  w.line("");
+}
+
+}  // namespace
+
+std::string generateCorpus(size_t bytes, bool crlf, uint32_t seed) {
+  std::string out;
+  out.reserve(bytes + 8192);
+  std::mt19937 random(seed);
+  Writer w{out, random, crlf};
+  for (int m = 0; out.size() < bytes; m++) {
+    header(w, m);
+    typeBlock(w, m);
+    procedures(w, m);
+  }
+  return out;
+}
