@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -123,6 +124,10 @@ TEST_F(ChainTest, EveryKeyReachesTheHotKeyProcedure) {
   marlpad::sendHotKey(K_F11);
   marlpad::sendHotKey('a');
   EXPECT_EQ(seen("hotKeys"), "65480,97");
+  std::ostringstream out;
+  std::ostringstream err;
+  EXPECT_EQ(marlpad::runScript("key ESC\nkey 0x41\nkey 66\n", "keys", out, err), 0) << err.str();
+  EXPECT_EQ(seen("hotKeys"), "65480,97,65307,65,66") << "batch keys take the same road";
 }
 
 #if defined(__i386__)

@@ -208,6 +208,39 @@ TEST_F(BatchTest, FailsClearlyOnWhatItCannotDo) {
   EXPECT_EQ(marlpad::documentCount(), 1) << "nothing opened by the failing scripts";
 }
 
+int timerTicks = 0;
+int countTick(Ihandle*) {
+  ++timerTicks;
+  return IUP_DEFAULT;
+}
+
+TEST_F(BatchTest, WaitLetsTimersRunAndMessagesArePrinted) {
+  timerTicks = 0;
+  Ihandle* timer = IupTimer();
+  IupSetAttribute(timer, "TIME", "100");
+  IupSetCallback(timer, "ACTION_CB", countTick);
+  IupSetAttribute(timer, "RUN", "YES");
+  EXPECT_EQ(run("wait 350\n"), 0) << err_.str();
+  IupSetAttribute(timer, "RUN", "NO");
+  EXPECT_GE(timerTicks, 3);
+  EXPECT_LE(timerTicks, 4);
+  IupDestroy(timer);
+
+  EXPECT_EQ(run("menu About marlpad\nprint-messages\nprint-messages\n"), 0) << err_.str();
+  EXPECT_EQ(out_.str(),
+            "message\tAbout marlpad\tmarlpad: the host stand-in of the marlpad plug-in suite.\n")
+      << "each message is printed once";
+}
+
+TEST_F(BatchTest, CaretAndSelectionPlaceTheEditor) {
+  marlpad::openText("a.bas", "one\ntwo\n");
+  EXPECT_EQ(run("caret 4\n"), 0) << err_.str();
+  EXPECT_EQ(IupGetInt(marlpad::editorAt(1), "CARETPOS"), 4);
+  EXPECT_EQ(run("select all\n"), 0) << err_.str();
+  EXPECT_STREQ(IupGetAttribute(marlpad::editorAt(1), "SELECTIONPOS"), "0:8");
+  EXPECT_EQ(run("caret 9\n"), 1) << "past the end";
+}
+
 TEST_F(BatchTest, StopsAtTheFirstFailure) {
   marlpad::openText("a.bas", "abc");
   EXPECT_EQ(run("print-document\nmenu Nothing\nprint-document\n"), 1);
