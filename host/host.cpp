@@ -153,10 +153,10 @@ bool startHost(const std::string& hostDir, std::string* error) {
   return true;
 }
 
-void stopHost() {
+void stopHost(bool saveSettings) {
   HostState& state = hostState();
   if (!state.running) return;
-  if (IupConfigSave(state.settings) != 0) {
+  if (saveSettings && IupConfigSave(state.settings) != 0) {
     std::cerr << "marlpad: cannot save the settings to " << state.hostDir << "/marlpad.cfg\n";
   }
   IupClose();

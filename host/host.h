@@ -35,10 +35,11 @@ namespace marlpad {
 // and the host still starts.
 bool startHost(const std::string& hostDir, std::string* error = nullptr);
 
-// Saves the settings configuration, closes the toolkit, unloads the plug-ins (in that order: a
-// plug-in's unload hook runs after the toolkit is closed, as at the real host's exit) and
-// restores the working directory. Does nothing when no host runs.
-void stopHost();
+// Saves the settings configuration (unless saveSettings is false: a failed batch run leaves the
+// settings file alone), closes the toolkit, unloads the plug-ins (in that order: a plug-in's
+// unload hook runs after the toolkit is closed, as at the real host's exit) and restores the
+// working directory. Does nothing when no host runs.
+void stopHost(bool saveSettings = true);
 
 bool hostRunning();
 const std::string& hostDirectory();  // absolute, no trailing separator

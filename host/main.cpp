@@ -156,6 +156,6 @@ int main(int argc, char** argv) {
     }
     if (status == 0) IupMainLoop();
   }
-  marlpad::stopHost();
+  marlpad::stopHost(status == 0);
   return status;
 }

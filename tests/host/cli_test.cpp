@@ -117,6 +117,7 @@ TEST_F(CliTest, MissingOrUnreadableFileGivesAMessageAndWritesNothing) {
     EXPECT_EQ(command.status, 1) << c.file;
     EXPECT_NE(command.err.find(c.message), std::string::npos) << command.err;
     EXPECT_FALSE(std::filesystem::exists(out)) << c.file;
+    EXPECT_FALSE(std::filesystem::exists(dir_->path() + "/marlpad.cfg")) << "settings untouched";
   }
   if (geteuid() != 0) {  // root reads everything
     const std::string locked = write("locked.bas", "x");
