@@ -439,6 +439,23 @@ TEST_F(OutlinePlugin, MousePickJumpsKeyboardOnlyMarksEnterJumpsEscClears) {
   EXPECT_EQ(IupGetInt(list, "COUNT"), 0);
 }
 
+int hostKeys = 0;
+int hostKeyPress(int, int) {
+  ++hostKeys;
+  return IUP_DEFAULT;
+}
+
+TEST_F(OutlinePlugin, TheHostsGlobalKeyCallbackStillRuns) {
+  start();
+  IupSetFunction("GLOBALKEYPRESS_CB",
+                 reinterpret_cast<Icallback>(reinterpret_cast<void (*)()>(hostKeyPress)));
+  marlpad::openText("shapes.bas", kShapes);
+  press();
+  hostKeys = 0;
+  IupDriverKey(searchList(), 'a');
+  EXPECT_EQ(hostKeys, 2) << "pressed and released";
+}
+
 TEST_F(OutlinePlugin, EnterOnAnArrayJumpsToo) {
   start();
   marlpad::openText("shapes.bas", kShapes);
