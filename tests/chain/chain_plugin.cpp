@@ -4,6 +4,7 @@
 // procedure, bound through the platform loader by its plain or stdcall-decorated name. All it
 // sees goes into the host's settings configuration, group "Chain", for the test to check.
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -23,6 +24,14 @@ using frame::StringRecord;
 
 frame::HostRecord* hostRecord = nullptr;
 const char* const kGroup = "Chain";
+
+std::string currentDirectory() {
+  char buffer[4096];
+  return getcwd(buffer, sizeof buffer) ? buffer : "(unknown)";
+}
+
+// Taken when the loader runs the library's initializers.
+const std::string directoryAtLoad = currentDirectory();
 
 template <typename T>
 T readField(HostField field) {
@@ -156,6 +165,8 @@ PLUGIN_EXPORT std::int32_t HOST_STDCALL INITPLUGINPROC(frame::HostRecord* record
   Ihandle* anchor = readField<Ihandle*>(HostField::menuAnchorItem);
   Ihandle* menuBar = IupGetParent(IupGetParent(IupGetParent(anchor)));
 
+  report("directoryAtLoad", directoryAtLoad);
+  report("directoryAtInit", currentDirectory());
   report("mainDialog", pointerText(mainDialog));
   report("mainDialogClass", orNull(IupGetClassName(mainDialog)));
   report("documentTabs", pointerText(tabs));

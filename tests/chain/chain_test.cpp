@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -58,6 +59,26 @@ TEST_F(ChainTest, HostLoadsThePluginAndCallsItsEntryPoints) {
   EXPECT_EQ(plugins[0].initResult, 1);
   EXPECT_TRUE(plugins[0].hasHotKeys);
   EXPECT_NE(marlpad::findToolbarButton("Chain check"), nullptr);
+}
+
+TEST_F(ChainTest, LoadsFromThePluginsFolderAndStartsFromTheHostFolder) {
+  namespace fs = std::filesystem;
+  EXPECT_EQ(fs::canonical(seen("directoryAtLoad")), fs::canonical(dir_->pluginsDir()));
+  EXPECT_EQ(fs::canonical(seen("directoryAtInit")), fs::canonical(dir_->path()));
+}
+
+TEST(ChainOrder, PluginsLoadInFileNameOrder) {
+  marlpad::testing::TestHostDir dir;
+  for (const char* name : {"m_chain.so", "b_chain.so", "x_chain.so", "a_chain.so"}) {
+    dir.addPlugin("chain_plugin", name);
+  }
+  ASSERT_TRUE(marlpad::startHost(dir.path()));
+  std::vector<std::string> names;
+  for (const auto& plugin : marlpad::loadedPlugins())
+    names.push_back(plugin.name);
+  marlpad::stopHost();
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"a_chain.so", "b_chain.so", "m_chain.so", "x_chain.so"}));
 }
 
 TEST_F(ChainTest, EntryPointReadsEveryRecordField) {
