@@ -133,6 +133,8 @@ TEST_F(HostWindowTest, FilesThatCannotBeOpenedChangeNothing) {
   const std::string folder = dir_->path() + "/folder.bas";
   std::filesystem::create_directory(folder);
   const std::string withNul = writeFile(dir_->path() + "/nul.bas", std::string("a\0b", 3));
+  const std::string pipe = dir_->path() + "/pipe.bas";  // reading it would wait for a writer
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
   struct Case {
     std::string path;
     const char* reason;
@@ -141,6 +143,7 @@ TEST_F(HostWindowTest, FilesThatCannotBeOpenedChangeNothing) {
       {dir_->path() + "/missing.bas", "No such file"},
       {folder, "folder"},
       {withNul, "NUL"},
+      {pipe, "not a regular file"},
   };
   for (const Case& c : cases) {
     std::string error;
