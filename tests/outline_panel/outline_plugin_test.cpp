@@ -210,10 +210,25 @@ TEST_F(OutlinePlugin, SettingsGoWhereTheyWereReadAfterTheDirectoryChanged) {
   ASSERT_NE(outlineDialog(), nullptr);
   const fs::path elsewhere = fs::path(dir_->path()) / "elsewhere";
   fs::create_directories(elsewhere / "plugins");
+  IupShowXY(outlineDialog(), 33, 44);
   fs::current_path(elsewhere);
   marlpad::stopHost();
-  EXPECT_EQ(readSettings().rfind("1,2\r\n300x300\r\n", 0), 0u) << readSettings();
+  EXPECT_EQ(readSettings(), "33,44\r\n300x300\r\n0 0 0\r\n1 1 1\r\n");
   EXPECT_FALSE(fs::exists(elsewhere / "plugins" / "norvikOutline.cfg"));
+}
+
+TEST_F(OutlinePlugin, TheSliderSetsTheWindowsOpacity) {
+  start();
+  marlpad::openText("shapes.bas", kShapes);
+  press();
+  EXPECT_EQ(IupGetInt(outlineDialog(), "OPACITY"), 200);
+  Ihandle* slider = child("OUTLINEOPACITY");
+  ASSERT_NE(slider, nullptr);
+  IupSetAttribute(slider, "VALUE", "150");
+  Icallback changed = IupGetCallback(slider, "VALUECHANGED_CB");
+  ASSERT_NE(changed, nullptr);
+  changed(slider);
+  EXPECT_EQ(IupGetInt(outlineDialog(), "OPACITY"), 150);
 }
 
 TEST_F(OutlinePlugin, TimerRebuildsOnAnotherTitleButNotOnTyping) {
