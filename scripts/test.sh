@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Sets up the machine, then builds and tests every configuration: native, i386 and the
-# sanitizers. Any failure fails the run.
+# Sets up the machine, then builds and tests every configuration (native, i386 and the
+# sanitizers) and fuzzes the outline parser for a minute. Any failure fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -9,4 +9,6 @@ for name in native i386 sanitize; do
   scripts/build.sh "$name"
   ctest --test-dir "build/$name" --output-on-failure -j2
 done
-echo "=== all configurations passed"
+echo "=== fuzz"
+scripts/fuzz-outline.sh 60
+echo "=== all stages passed"
