@@ -40,6 +40,14 @@ HostModule loadHostModule() {
 #endif
 }
 
+void pinPluginModule() {
+#if defined(_WIN32)
+  HMODULE self = nullptr;
+  GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_PIN,
+                     reinterpret_cast<LPCWSTR>(&pinPluginModule), &self);
+#endif
+}
+
 void* bindProcedureBy(SymbolLookup lookup, void* context, const char* name, int argumentBytes) {
   if (lookup == nullptr || name == nullptr) return nullptr;
   if (void* found = lookup(context, name)) return found;

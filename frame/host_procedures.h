@@ -16,8 +16,15 @@ inline constexpr int kAnyArgumentBytes = -1;
 // The largest byte count tried in a decorated name.
 inline constexpr int kMaxArgumentBytes = 252;
 
-// The host module, or null when it cannot be loaded. The handle is never released.
+// The host module, or null when it cannot be loaded. The handle is never released. On Windows
+// this may call LoadLibrary: call it outside DllMain (first thing in INITPLUGINPROC, say).
 HostModule loadHostModule();
+
+// Keeps the plug-in that holds this frame loaded for the rest of the process, once it has handed
+// callback addresses to the toolkit, so that a host unloading it cannot leave the toolkit calling
+// into unmapped code. Windows only (the module is pinned); elsewhere it does nothing, because
+// there the host stand-in unloads plug-ins only after the toolkit is closed.
+void pinPluginModule();
 
 // Looks `name` up in a module: the plain name; then, when it has no '@', "name@0", "name@4", ...
 // "name@252", taking the first found. With argumentBytes >= 0 only "name@<argumentBytes>" is

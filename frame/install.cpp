@@ -8,6 +8,7 @@
 
 #include "captions.h"
 #include "host_fields.h"
+#include "host_procedures.h"
 #include "plugin_state.h"
 
 namespace frame {
@@ -93,6 +94,7 @@ Ihandle* installToolbarButton(const char* image, const char* tip, const char* fl
   }
   IupMap(button);
   IupRefreshChildren(box);
+  pinPluginModule();
   return button;
 }
 
@@ -130,6 +132,7 @@ Ihandle* installExtensionItem(const char* captionKey, Icallback action) {
     IupMap(submenu);
   }
   IupMap(item);
+  pinPluginModule();
   return item;
 }
 
@@ -148,8 +151,10 @@ bool installFileMenuItems(std::span<const FileMenuItem> items) {
       return false;
     }
   }
-  for (Ihandle* item : created)
+  for (Ihandle* item : created) {
     IupMap(item);
+  }
+  pinPluginModule();
   return true;
 }
 
