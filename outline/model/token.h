@@ -171,7 +171,8 @@ struct TokenList {
 
 // Empties the list, scans the whole text and fills the list. Returns the first token, or null
 // when no token was produced (empty text, spaces only, or everything hidden by an open comment).
-// Never fails. Texts longer than 2 GiB - 16 bytes are read up to that length.
+// Never fails. Texts longer than 2 GiB - 16 bytes (on 32-bit systems, than a 16th of the
+// address space) are read up to that length. When memory runs out, fewer tokens or none come.
 const Token* tokenize(TokenList& list, std::string_view text);
 
 // The number of tokens in the list (0 when empty).

@@ -480,7 +480,11 @@ const Token* tokenize(TokenList& list, std::string_view text) {
   list.source = nullptr;
   list.count = 0;
 
+  // Beyond these lengths the counts would leave int32, or the worst-case token array would not
+  // fit the address space (a 32-bit build): such texts are read up to that length.
+  constexpr size_t kLongestAddressable = SIZE_MAX / sizeof(Token) - 2;
   if (text.size() > kLongestText) text = text.substr(0, kLongestText);
+  if (text.size() > kLongestAddressable) text = text.substr(0, kLongestAddressable);
   size_t first = text.find_first_not_of(' ');
   if (first == std::string_view::npos) return nullptr;
   size_t last = text.find_last_not_of(' ');
