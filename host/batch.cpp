@@ -113,6 +113,27 @@ Ihandle* findButton(Ihandle* element, const std::string& title) {
   return nullptr;
 }
 
+// The detail mode that a button's image shows, or -1 when it shows none.
+int detailModeShown(Ihandle* button) {
+  const char* image = IupGetAttribute(button, "IMAGE");
+  for (int mode = 0; image != nullptr && mode < 4; ++mode) {
+    if (std::strcmp(image, kDetailImages[mode]) == 0) return mode;
+  }
+  return -1;
+}
+
+// The outline window's detail button: the button below `element` that shows a detail mode.
+Ihandle* findDetailButton(Ihandle* element) {
+  for (int i = 0; Ihandle* child = IupGetChild(element, i); ++i) {
+    const char* cls = IupGetClassName(child);
+    if (cls != nullptr && std::strcmp(cls, "button") == 0 && detailModeShown(child) >= 0) {
+      return child;
+    }
+    if (Ihandle* found = findDetailButton(child)) return found;
+  }
+  return nullptr;
+}
+
 void printMenu(Ihandle* menu, int depth, std::ostream& out) {
   for (int i = 0; Ihandle* child = IupGetChild(menu, i); ++i) {
     const std::string cls = IupGetClassName(child) ? IupGetClassName(child) : "";
@@ -329,28 +350,10 @@ bool BatchRun::setOutlineMode(const BatchCommand& command) {
     return fail(command.line, "the detail mode is a number from 0 to 3");
   }
   Ihandle* tree = findOutlineTree();
-  Ihandle* dialog = tree ? IupGetDialog(tree) : nullptr;
-  Ihandle* button = nullptr;
-  for (const char* image : kDetailImages) {
-    if (button != nullptr || dialog == nullptr) break;
-    std::vector<Ihandle*> stack{dialog};
-    while (!stack.empty() && button == nullptr) {
-      Ihandle* element = stack.back();
-      stack.pop_back();
-      for (int i = 0; Ihandle* child = IupGetChild(element, i); ++i) {
-        const char* current = IupGetAttribute(child, "IMAGE");
-        const char* cls = IupGetClassName(child);
-        if (cls && std::strcmp(cls, "button") == 0 && current && std::strcmp(current, image) == 0) {
-          button = child;
-        }
-        stack.push_back(child);
-      }
-    }
-  }
+  Ihandle* button = tree ? findDetailButton(IupGetDialog(tree)) : nullptr;
   if (button == nullptr) return fail(command.line, "the outline window has no detail button");
   for (int presses = 0; presses < 4; ++presses) {
-    const char* image = IupGetAttribute(button, "IMAGE");
-    if (image != nullptr && std::strcmp(image, kDetailImages[mode]) == 0) return true;
+    if (detailModeShown(button) == mode) return true;
     if (!runElement(button, "the detail button", command.line)) return false;
   }
   return fail(command.line, "the detail button never showed mode " + command.argument);

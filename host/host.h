@@ -60,6 +60,7 @@ Ihandle* pluginCaptions();
 const char* languageGroup();  // "english"
 
 // ---- Documents -----------------------------------------------------------------------------
+// Relative file paths are taken from the working directory that was current before startHost.
 
 // Opens a file in a new tab, makes it the active tab and returns its position (1 or more).
 // Returns -1 with a message when the file is missing, unreadable, a folder, or holds a NUL byte
