@@ -121,6 +121,7 @@ const iAttribDef* iupFindAttrib(const Ihandle* ih, const char* name, int* id);
 // ---- Strings (iup_str.cpp) ----
 // Computed values come from rings, so a returned string lives until its ring wraps.
 char* iupRing(std::string_view s);
+char* iupRingBuffer(size_t n);  // n bytes to fill, NUL after them
 char* iupRingInt(int v);
 char* iupRingf(const char* fmt, ...);
 char* iupBoolStr(bool v);           // the constant "YES"/"NO"

@@ -6,19 +6,23 @@
 #include <algorithm>
 #include <cstring>
 
-std::string iSciDocument::text(size_t pos, size_t len) const {
-  std::string out;
-  out.resize(len);
+void iSciDocument::copyTo(char* out, size_t pos, size_t len) const {
+  if (len == 0) return;
   size_t end = pos + len;
   size_t n1 = 0;
   if (pos < gap0_) {
     n1 = std::min(end, gap0_) - pos;
-    std::memcpy(out.data(), buf_.data() + pos, n1);
+    std::memcpy(out, buf_.data() + pos, n1);
   }
   if (end > gap0_) {
     size_t from = std::max(pos, gap0_);
-    std::memcpy(out.data() + n1, buf_.data() + from + gapLength(), end - from);
+    std::memcpy(out + n1, buf_.data() + from + gapLength(), end - from);
   }
+}
+
+std::string iSciDocument::text(size_t pos, size_t len) const {
+  std::string out(len, '\0');
+  copyTo(out.data(), pos, len);
   return out;
 }
 
@@ -41,9 +45,9 @@ void iSciDocument::reserveGap(size_t n) {
   size_t len = length();
   size_t newGap = std::max(n, len / 2 + 4096);
   std::vector<char> nb(len + newGap);
-  std::memcpy(nb.data(), buf_.data(), gap0_);
   size_t tail = buf_.size() - gap1_;
-  std::memcpy(nb.data() + gap0_ + newGap, buf_.data() + gap1_, tail);
+  if (gap0_) std::memcpy(nb.data(), buf_.data(), gap0_);
+  if (tail) std::memcpy(nb.data() + gap0_ + newGap, buf_.data() + gap1_, tail);
   buf_.swap(nb);
   gap1_ = gap0_ + newGap;
 }
@@ -76,37 +80,101 @@ bool iSciDocument::startsLineAt(size_t pos) const {
   return pos >= length() || at(pos) != '\n';
 }
 
+void iSciDocument::moveStepTo(size_t index) {
+  if (stepLength_ == 0) {
+    stepIndex_ = index;
+    return;
+  }
+  size_t n = lineStarts_.size();
+  for (size_t i = stepIndex_ + 1; i <= index && i < n; ++i)
+    lineStarts_[i] += stepLength_;
+  for (size_t i = index + 1; i <= stepIndex_ && i < n; ++i)
+    lineStarts_[i] -= stepLength_;
+  stepIndex_ = index;
+}
+
+size_t iSciDocument::firstStartAtOrAfter(size_t pos, size_t from) const {
+  size_t lo = from, hi = lineStarts_.size();
+  while (lo < hi) {
+    size_t mid = lo + (hi - lo) / 2;
+    if (startAt(mid) < pos)
+      lo = mid + 1;
+    else
+      hi = mid;
+  }
+  return lo;
+}
+
+size_t iSciDocument::firstStartAfter(size_t pos, size_t from) const {
+  size_t lo = from, hi = lineStarts_.size();
+  while (lo < hi) {
+    size_t mid = lo + (hi - lo) / 2;
+    if (startAt(mid) <= pos)
+      lo = mid + 1;
+    else
+      hi = mid;
+  }
+  return lo;
+}
+
 // A line start s depends on the bytes at s-1 and s. After replacing `removed` bytes at pos with
 // `inserted` bytes, the starts in [pos, pos+removed] (old text) are recomputed over
-// [pos, pos+inserted] (new text); later ones shift.
+// [pos, pos+inserted] (new text); later ones shift through the pending step.
 void iSciDocument::updateLines(size_t pos, size_t removed, size_t inserted) {
+  size_t first = firstStartAtOrAfter(pos, 1);
+  size_t last = firstStartAfter(pos + removed, first);
+  moveStepTo(first - 1);  // every entry from `first` on is now pending
   auto& ls = lineStarts_;
-  auto first = std::lower_bound(ls.begin() + 1, ls.end(), pos);
-  auto last = std::upper_bound(first, ls.end(), pos + removed);
-  size_t idx = size_t(first - ls.begin());
-  ls.erase(first, last);
-  if (inserted != removed) {
-    for (size_t i = idx; i < ls.size(); ++i)
-      ls[i] = ls[i] - removed + inserted;
-  }
+  stepLength_ += inserted - removed;  // modulo 2^N
   std::vector<size_t> fresh;
-  size_t end = std::min(pos + inserted, length());
-  for (size_t s = std::max<size_t>(pos, 1); s <= end; ++s) {
-    if (s >= 1 && startsLineAt(s)) fresh.push_back(s);
+  if (pos > 0 && startsLineAt(pos)) fresh.push_back(pos);
+  if (inserted > 0) {
+    // The inserted bytes sit just before the gap, in one piece: scan them directly, with memchr
+    // alone when they hold no CR.
+    const char* p = buf_.data() + pos;
+    if (!std::memchr(p, '\r', inserted)) {
+      const char* end = p + inserted;
+      for (const char* q = p;
+           (q = static_cast<const char*>(std::memchr(q, '\n', size_t(end - q))));)
+        fresh.push_back(pos + size_t(++q - p));
+    } else {
+      for (size_t k = 0; k < inserted; ++k) {
+        char c = p[k];
+        if (c == '\n') {
+          fresh.push_back(pos + k + 1);
+        } else if (c == '\r') {
+          bool lf = k + 1 < inserted ? p[k + 1] == '\n'
+                                     : (pos + k + 1 < length() && at(pos + k + 1) == '\n');
+          if (!lf) fresh.push_back(pos + k + 1);
+        }
+      }
+    }
   }
-  ls.insert(ls.begin() + std::ptrdiff_t(idx), fresh.begin(), fresh.end());
+  for (size_t& f : fresh)
+    f -= stepLength_;  // stored raw, behind the step
+  // Overwrite the old entries in place and move the array only by the difference, so an edit
+  // that keeps the number of lines never moves a million entries.
+  size_t old = last - first, common = std::min(old, fresh.size());
+  std::copy(fresh.begin(), fresh.begin() + std::ptrdiff_t(common),
+            ls.begin() + std::ptrdiff_t(first));
+  auto at = ls.begin() + std::ptrdiff_t(first + common);
+  if (fresh.size() > old)
+    ls.insert(at, fresh.begin() + std::ptrdiff_t(common), fresh.end());
+  else if (old > common)
+    ls.erase(at, ls.begin() + std::ptrdiff_t(last));
+  if (stepIndex_ >= ls.size()) stepIndex_ = ls.size() - 1;
 }
 
 size_t iSciDocument::lineStart(int line) const {
   if (line <= 0) return 0;
   if (line >= lineCount()) return length();
-  return lineStarts_[size_t(line)];
+  return startAt(size_t(line));
 }
 
 size_t iSciDocument::lineEndWithEol(int line) const {
   if (line < 0) return 0;
   if (line + 1 >= lineCount()) return length();
-  return lineStarts_[size_t(line) + 1];
+  return startAt(size_t(line) + 1);
 }
 
 size_t iSciDocument::lineEndNoEol(int line) const {
@@ -118,8 +186,7 @@ size_t iSciDocument::lineEndNoEol(int line) const {
 }
 
 int iSciDocument::lineOf(size_t pos) const {
-  auto it = std::upper_bound(lineStarts_.begin(), lineStarts_.end(), pos);
-  return int(it - lineStarts_.begin()) - 1;
+  return int(firstStartAfter(pos, 1)) - 1;
 }
 
 // ---- History ----

@@ -23,6 +23,7 @@ class iSciDocument {
   char at(size_t pos) const { return pos < gap0_ ? buf_[pos] : buf_[pos + gapLength()]; }
   std::string text(size_t pos, size_t len) const;  // REQUIRES: pos + len <= length()
   std::string all() const { return text(0, length()); }
+  void copyTo(char* out, size_t pos, size_t len) const;  // REQUIRES: pos + len <= length()
 
   // Primitive edits; each is recorded in the history unless recording is off.
   void insert(size_t pos, std::string_view s);  // REQUIRES: pos <= length()
@@ -63,12 +64,23 @@ class iSciDocument {
   void rawInsert(size_t pos, std::string_view s);
   void rawErase(size_t pos, size_t len);
   void updateLines(size_t pos, size_t removed, size_t inserted);
-  bool startsLineAt(size_t pos) const;  // in the current text
+  // Line starts with one pending shift: entries after stepIndex_ still lack stepLength_ (added
+  // modulo 2^N, so a "negative" raw value is fine). Edits that walk through the text move the
+  // step point a little each time instead of shifting every later line.
+  size_t startAt(size_t i) const {
+    return i > stepIndex_ ? lineStarts_[i] + stepLength_ : lineStarts_[i];
+  }
+  void moveStepTo(size_t index);
+  size_t firstStartAtOrAfter(size_t pos, size_t from) const;  // index of the first start >= pos
+  size_t firstStartAfter(size_t pos, size_t from) const;      // index of the first start > pos
+  bool startsLineAt(size_t pos) const;                        // in the current text
   void record(Action a);
 
   std::vector<char> buf_;
   size_t gap0_ = 0, gap1_ = 0;
   std::vector<size_t> lineStarts_{0};
+  size_t stepIndex_ = 0;
+  size_t stepLength_ = 0;
 
   std::vector<std::vector<Action>> undo_, redo_;
   int groupDepth_ = 0;

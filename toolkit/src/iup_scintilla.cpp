@@ -144,10 +144,15 @@ bool iUndoRedo(Ihandle* ih, bool undo) {
 
 // ---- Attribute handlers ----
 
+// A range of the text straight into a ring slot: one copy, even for a whole big document.
+char* iRingText(Ihandle* ih, size_t pos, size_t len) {
+  char* out = iupRingBuffer(len);
+  sdata(ih)->doc.copyTo(out, pos, len);
+  return out;
+}
+
 char* iGetValue(Ihandle* ih, int) {
-  const iSciDocument& doc = sdata(ih)->doc;
-  std::string s = doc.all();
-  return iupRing(s);
+  return iRingText(ih, 0, sdata(ih)->doc.length());
 }
 
 int iSetValue(Ihandle* ih, int, const char* v) {
@@ -210,7 +215,7 @@ char* iGetSelectedText(Ihandle* ih, int) {
   iSciData* d = sdata(ih);
   if (d->caret == d->anchor) return nullptr;
   size_t s = std::min(d->caret, d->anchor), e = std::max(d->caret, d->anchor);
-  return iupRing(d->doc.text(s, e - s));
+  return iRingText(ih, s, e - s);
 }
 
 // SCI_REPLACESEL: one undo step, callbacks fire, caret after the new text.
@@ -343,14 +348,14 @@ char* iGetLine(Ihandle* ih, int id) {
   const iSciDocument& d = sdata(ih)->doc;
   if (id < 0 || id >= d.lineCount()) return nullptr;
   size_t s = d.lineStart(id), e = d.lineEndWithEol(id);
-  return iupRing(d.text(s, e - s));
+  return iRingText(ih, s, e - s);
 }
 
 char* iGetLineValue(Ihandle* ih, int) {
   const iSciDocument& d = sdata(ih)->doc;
   int line = d.lineOf(sdata(ih)->caret);
   size_t s = d.lineStart(line), e = d.lineEndNoEol(line);
-  return iupRing(d.text(s, e - s));
+  return iRingText(ih, s, e - s);
 }
 
 int iSetEnsureVisible(Ihandle* ih, int id, const char*) {

@@ -39,10 +39,10 @@ char* smallSlot() {
 
 }  // namespace
 
-char* iupRing(std::string_view s) {
+char* iupRingBuffer(size_t n) {
   iRings& r = rings();
   std::string* slot;
-  if (s.size() >= kBigString) {
+  if (n >= kBigString) {
     slot = &r.big[r.bigNext];
     r.bigNext = (r.bigNext + 1) % kBigRingSlots;
   } else {
@@ -50,8 +50,14 @@ char* iupRing(std::string_view s) {
     r.generalNext = (r.generalNext + 1) % kRingSlots;
     if (slot->capacity() >= kBigString) std::string().swap(*slot);  // give big memory back
   }
-  slot->assign(s.data(), s.size());
+  slot->resize(n);
   return slot->data();
+}
+
+char* iupRing(std::string_view s) {
+  char* p = iupRingBuffer(s.size());
+  if (!s.empty()) std::memcpy(p, s.data(), s.size());
+  return p;
 }
 
 char* iupRingInt(int v) {
