@@ -43,6 +43,9 @@ bool isAmbiguousFileName(std::string_view name) {
   if (name.empty()) return false;
   if (name == "." || name == "..") return true;
   if (name.back() == '.' || name.back() == ' ') return true;
+  for (char c : name) {
+    if (c >= 1 && c <= 31) return true;
+  }
   return isDeviceName(name);
 }
 

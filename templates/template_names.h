@@ -23,8 +23,8 @@ inline constexpr std::string_view kForbiddenNameCharacters = "\\/:;*?\"<>|+%!@&$
 // What the edit dialog makes of a typed, non-empty name.
 enum class NameVerdict {
   accepted,
-  badName,  // "plug_dlgerrname": a forbidden character, "." or "..", or a name that Windows
-            // reads as another file (trailing dot or space, a device name)
+  badName,  // "plug_dlgerrname": a forbidden character, "." or "..", a control character, or
+            // a name that Windows reads as another file (trailing dot or space, a device name)
   taken,    // "plug_dlgdblname": the list file's name, or (adding) a name already listed
 };
 
@@ -34,8 +34,10 @@ using TextMap = std::function<std::string(const std::string& text)>;
 // True when name holds one of the 22 forbidden characters.
 bool holdsForbiddenCharacter(std::string_view name);
 
-// True for ".", "..", a name ending in a dot or a space, and the device names CON, PRN, AUX,
-// NUL, COM1 to COM9 and LPT1 to LPT9 in any letter case, alone or before a dot.
+// True for ".", "..", a name ending in a dot or a space, a name holding a control character
+// (bytes 1 to 31: an LF would split the name in the list file, and Windows refuses them all), and
+// the device names CON, PRN, AUX, NUL, COM1 to COM9 and LPT1 to LPT9 in any letter case, alone or
+// before a dot.
 bool isAmbiguousFileName(std::string_view name);
 
 // The checks of the edit dialog after the empty test, in order: forbidden characters, then the

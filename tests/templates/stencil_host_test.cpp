@@ -73,6 +73,9 @@ class StencilHostTest : public ::testing::Test {
   void TearDown() override {
     marlpad::stopHost();
     IupDriverClearMessages();
+    std::error_code ignored;
+    fs::remove_all(host_ / "plugins", ignored);
+    fs::remove_all(host_ / "lang", ignored);
   }
 
   void start() {
@@ -285,6 +288,7 @@ TEST_F(StencilHostTest, TheEditDialogRefusesBadNamesWithItsMessages) {
       {"a ", "code", "plug_dlgerrname"},
       {"con", "code", "plug_dlgerrname"},
       {"LPT1.txt", "code", "plug_dlgerrname"},
+      {"split\nname", "code", "plug_dlgerrname"},
       {"OPTIONS_TEMPLATE.INI", "code", "plug_dlgdblname"},
       {"alpha", "code", "plug_dlgdblname"},
       {"ALPHA", "code", "plug_dlgdblname"},
@@ -598,6 +602,23 @@ TEST_F(StencilHostTest, AHandEditedListCannotReachFilesOutsideTheFolder) {
   EXPECT_EQ(listed(), std::vector<std::string>{"a"});
   IupDriverActivate(deleteButton());
   EXPECT_EQ(readFile(host_ / "plugins" / "victim"), "precious");
+}
+
+TEST_F(StencilHostTest, AListWhoseNamesHaveNoFilesEmptiesTheListButKeepsThePreview) {
+  makeStore({"a"});
+  openManager();
+  EXPECT_EQ(previewText(), "code of a");
+  writeFile(listFile(), "gone\nalso gone\n");
+  IupDriverActivate(toolbarButton());
+  EXPECT_EQ(IupGetInt(list(), "COUNT"), 0);
+  EXPECT_EQ(selection(), 0);
+  EXPECT_EQ(previewText(), "code of a");
+  // A missing list file leaves the list as it is.
+  makeStore({"b"});
+  IupDriverActivate(toolbarButton());
+  fs::remove(listFile());
+  IupDriverActivate(toolbarButton());
+  EXPECT_EQ(listed(), std::vector<std::string>{"b"});
 }
 
 TEST_F(StencilHostTest, WithoutItsCaptionTheTipIsF11Alone) {

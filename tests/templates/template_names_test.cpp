@@ -78,6 +78,12 @@ TEST(TemplateNames, TypedNamesTable) {
       {"a ", NameVerdict::badName},
       {"   ", NameVerdict::badName},
       {"a. ", NameVerdict::badName},
+      // Control characters: an LF would split the name into two lines of the list file.
+      {"two\nlines", NameVerdict::badName},
+      {"cr\r", NameVerdict::badName},
+      {"tab\there", NameVerdict::badName},
+      {"\x1F", NameVerdict::badName},
+      {"\x7F", NameVerdict::accepted},
       {"CON", NameVerdict::badName},
       {"con", NameVerdict::badName},
       {"Con.bas", NameVerdict::badName},
