@@ -5,11 +5,35 @@
 #include <limits>
 #include <memory>
 
+#if defined(_WIN32)
+#include <windows.h>
+#endif
+
 namespace blockpaste {
 namespace {
 
+// The host allocates its buffers with its own C runtime. On Windows every runtime has its own
+// heap, and the host's is msvcrt.dll, so its buffers go back through that runtime's free; a
+// plug-in built against another runtime would otherwise corrupt the host's heap.
+void releaseHostBuffer(char* buffer) {
+#if defined(_WIN32)
+  using FreeProc = void(__cdecl*)(void*);
+  static const FreeProc hostFree = [] {
+    HMODULE runtime = GetModuleHandleW(L"msvcrt.dll");
+    return runtime == nullptr ? static_cast<FreeProc>(nullptr)
+                              : reinterpret_cast<FreeProc>(
+                                    reinterpret_cast<void (*)()>(GetProcAddress(runtime, "free")));
+  }();
+  if (hostFree != nullptr) {
+    hostFree(buffer);
+    return;
+  }
+#endif
+  std::free(buffer);
+}
+
 struct FreeBuffer {
-  void operator()(char* buffer) const { std::free(buffer); }
+  void operator()(char* buffer) const { releaseHostBuffer(buffer); }
 };
 using HostBuffer = std::unique_ptr<char, FreeBuffer>;
 
