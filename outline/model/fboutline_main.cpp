@@ -56,9 +56,24 @@ void writeOut(const std::string& text) {
   std::fwrite(text.data(), 1, text.size(), stdout);
 }
 
-int usage() {
-  std::fputs("usage: fboutline [--json] FILE...\n", stderr);
-  return 2;
+const char kUsage[] =
+    "usage: fboutline [--json] FILE...\n"
+    "Prints the declaration tree of each FreeBASIC file.\n"
+    "  text (default): one node a line, two spaces of indent per level:\n"
+    "    KIND(hex) \"name\" prot=\"..\" type=\"..\" base=\"..\" line=N tail=N\n"
+    "    in the quoted texts \\ \" \\n \\r \\t are escaped, other bytes below 0x20 and 0x7F\n"
+    "    as \\xHH; bytes above 127 are written as they are.\n"
+    "  --json: one array holding {\"file\", \"root\"} per file; a node is {\"kind\" (number),\n"
+    "    \"name\", \"prot\", \"type\", \"base\", \"line\", \"tail\", \"sons\"}. Valid UTF-8 is "
+    "copied;\n"
+    "    every byte that is not part of valid UTF-8 is written as \\u00XX (XX its value), so the\n"
+    "    output is always valid JSON.\n"
+    "Files are read as bytes. A file that cannot be read is named on stderr and the exit status\n"
+    "is 1; the other files are still printed. Each file is parsed on its own.\n";
+
+int usage(bool asked) {
+  std::fputs(kUsage, asked ? stdout : stderr);
+  return asked ? 0 : 2;
 }
 
 }  // namespace
@@ -67,18 +82,20 @@ int main(int argc, char** argv) {
   bool json = false;
   std::vector<const char*> files;
   for (int i = 1; i < argc; i++) {
-    if (std::strcmp(argv[i], "--json") == 0) {
+    if (std::strcmp(argv[i], "--help") == 0) {
+      return usage(true);
+    } else if (std::strcmp(argv[i], "--json") == 0) {
       json = true;
     } else if (std::strcmp(argv[i], "--") == 0) {
       for (i++; i < argc; i++)
         files.push_back(argv[i]);
     } else if (argv[i][0] == '-' && argv[i][1] != '\0') {
-      return usage();
+      return usage(false);
     } else {
       files.push_back(argv[i]);
     }
   }
-  if (files.empty()) return usage();
+  if (files.empty()) return usage(false);
 
   int status = 0;
   bool firstObject = true;

@@ -35,6 +35,7 @@ int32_t sonCount(const OutlineNode* node) {
 }
 
 OutlineNode* closeBlock(OutlineNode* node, int32_t line) {
+  if (node == nullptr) return nullptr;
   if (line > 0) node->tail = line;
   return node->parent;
 }

@@ -68,7 +68,7 @@ OutlineNode* sonAt(const OutlineNode* node, int32_t index);
 // The number of sons (0 for null).
 int32_t sonCount(const OutlineNode* node);
 
-// Sets tail to line when line > 0; returns the parent (null for the root).
+// Sets tail to line when line > 0; returns the parent (null for the root and for null).
 OutlineNode* closeBlock(OutlineNode* node, int32_t line);
 
 // Releases a node and everything below it, without recursion (any depth is safe). Null is ignored.

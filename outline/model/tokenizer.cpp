@@ -386,8 +386,11 @@ struct Scanner {
           i++;
           break;
         case kBlank:
+          // Indentation comes in runs; one turn of the switch takes the whole run.
           flush();
-          i++;
+          do {
+            i++;
+          } while (kClass[text[i]] == kBlank);
           break;
         case kLineFeed:
           lineFeed();
