@@ -14,7 +14,7 @@
 namespace stencil {
 
 // What the manager's add and edit actions open the edit dialog for.
-enum EditMode : int { addMode = 0, editMode = 1 };
+enum TemplateEditMode : int { addingTemplate = 0, editingTemplate = 1 };
 
 struct StencilState {
   // Bound at library load; null when the host does not export them.
@@ -29,7 +29,7 @@ struct StencilState {
   Ihandle* managerDialog = nullptr;
   Ihandle* templateList = nullptr;  // the only in-memory copy of the template names
   Ihandle* previewText = nullptr;  // the code of the selected template; what a double-click inserts
-  int editMode = addMode;
+  int editMode = addingTemplate;
 
   // The edit dialog.
   Ihandle* editDialog = nullptr;

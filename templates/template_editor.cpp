@@ -47,7 +47,7 @@ void buildEditor() {
   IupSetAttributes(state.codeText, "EXPAND=YES");
   state.nameText = IupText(nullptr);
   IupSetAttribute(state.nameText, "MINSIZE", "250x30");
-  if (state.editMode == editMode) {
+  if (state.editMode == editingTemplate) {
     fillEditorFromSelection();
   } else {
     IupSetStrAttribute(state.codeText, "VALUE", frame::lookupCaption("plug_stencilcode"));
@@ -57,7 +57,7 @@ void buildEditor() {
       IupDialog(IupVbox(state.codeText, IupHbox(state.nameText, ok, cancel, nullptr), nullptr));
   IupSetAttribute(state.editDialog, "DIALOGFRAME", "YES");
   IupSetAttributeHandle(state.editDialog, "PARENTDIALOG", state.managerDialog);
-  setDialogTitle(state.editMode == editMode ? "plug_stenciledit" : "plug_stenciladd");
+  setDialogTitle(state.editMode == editingTemplate ? "plug_stenciledit" : "plug_stenciladd");
   IupSetCallback(state.editDialog, "CLOSE_CB", closeTemplateDialog);
 }
 
@@ -101,7 +101,7 @@ void openTemplateEditor() {
     IupShow(state.editDialog);
     return;
   }
-  if (state.editMode == editMode) {
+  if (state.editMode == editingTemplate) {
     if (fillEditorFromSelection() == 0) {
       IupSetAttribute(state.managerDialog, "ACTIVE", "YES");
       return;
@@ -126,7 +126,7 @@ int acceptTemplate(Ihandle*) {
     showMessage("plug_errenterdata");
     return IUP_DEFAULT;
   }
-  bool adding = state.editMode != editMode;
+  bool adding = state.editMode != editingTemplate;
   std::vector<std::string> listed;
   if (adding) listed = listedNames();
   switch (checkTemplateName(name, foldCase, adding ? &listed : nullptr)) {

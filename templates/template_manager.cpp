@@ -36,7 +36,7 @@ int selectionAction(Ihandle*) {
 int addAction(Ihandle*) {
   StencilState& state = stencilState();
   IupSetAttribute(state.managerDialog, "ACTIVE", "NO");
-  state.editMode = addMode;
+  state.editMode = addingTemplate;
   openTemplateEditor();
   return IUP_DEFAULT;
 }
@@ -45,7 +45,7 @@ int editAction(Ihandle*) {
   StencilState& state = stencilState();
   if (listCount() == 0 || listSelection() <= 0) return IUP_DEFAULT;
   IupSetAttribute(state.managerDialog, "ACTIVE", "NO");
-  state.editMode = editMode;
+  state.editMode = editingTemplate;
   openTemplateEditor();
   return IUP_DEFAULT;
 }

@@ -621,6 +621,31 @@ TEST_F(StencilHostTest, AListWhoseNamesHaveNoFilesEmptiesTheListButKeepsThePrevi
   EXPECT_EQ(listed(), std::vector<std::string>{"b"});
 }
 
+TEST_F(StencilHostTest, DuplicatesAreFoundWithTheHostsUtf8CaseFold) {
+  // "\xC3\xA4rger" and "\xC3\x84rger" differ beyond ASCII: only the host's fold makes them one.
+  makeStore({"\xC3\xA4rger"});
+  openManager();
+  addTemplate("\xC3\x84rger", "code");
+  ASSERT_EQ(IupDriverMessageCount(), 1);
+  EXPECT_EQ(text(IupDriverMessageText(0)), caption("plug_dlgdblname"));
+  IupDriverActivate(cancelButton());
+}
+
+TEST_F(StencilHostTest, APathTheHostCannotUseIsSkipped) {
+  // Not UTF-8: the host's path conversion gives nothing, so no file is written and the list file
+  // is not saved; the dialog closes as after a write.
+  makeStore({"a"});
+  openManager();
+  const std::string name = "bad\xFF";
+  addTemplate(name, "code");
+  EXPECT_EQ(IupDriverMessageCount(), 0);
+  EXPECT_EQ(listed(), (std::vector<std::string>{"a", name}));
+  EXPECT_FALSE(fs::exists(folder() / name));
+  EXPECT_EQ(readFile(listFile()), "a\n");
+  EXPECT_FALSE(isVisible(editor()));
+  EXPECT_TRUE(isActive(manager()));
+}
+
 TEST_F(StencilHostTest, WithoutItsCaptionTheTipIsF11Alone) {
   marlpad::stopHost();
   // The caption file without the title key.
