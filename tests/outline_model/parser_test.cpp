@@ -277,6 +277,13 @@ const TreeCase kProcedureCases[] = {
      "0x100000 - @1-2\n  0x40 a t=T @1\n"},
     {"unknown operator", "Operator Foo (x As T)\nEnd Operator\n", ""},
     {"operator without parameters", "Operator + x\n", ""},
+    {"lib only in declarations", "Sub s Lib \"x\"\nEnd Sub\n", "0x4 s @1-2\n"},
+    {"one identifier after the name is skipped", "Sub s Foo ()\nEnd Sub\n", "0x4 s t=() @1-2\n"},
+    {"naked and convention", "Function f Naked Cdecl () As Integer\nEnd Function\n",
+     "0x2 f t=integer() @1-2\n"},
+    {"export", "Sub s () Export\nEnd Sub\n", "0x4 s t=() @1-2\n"},
+    {"anything after the header leaves it untyped", "Sub s () x\nEnd Sub\n", "0x4 s @1-2\n"},
+    {"declaration left open by a stray word", "Declare Sub s () x\n", "0x4 s @1\n", true},
 };
 
 TEST(ParserTest, ProcedureAndOperatorHeaders) {
@@ -334,6 +341,8 @@ const TreeCase kTypeCases[] = {
      "0x100 Colors @1-5\n  0x1000 Red @2\n  0x1000 Green @3\n  0x1000 Blue @4\n"},
     {"enumeration members on one line", "Enum\n  A, B = 2, C\nEnd Enum\n",
      "0x100 \"\" @1-3\n  0x1000 A @2\n  0x1000 B @2\n  0x1000 C @2\n"},
+    {"enumeration member value with a comma", "Enum E\n  A = f(1, 2)\n  B\nEnd Enum\n",
+     "0x100 E @1-4\n  0x1000 A @2\n"},
     {"enum explicit makes nothing", "Enum E Explicit\n  A\nEnd Enum\n", ""},
     {"enumeration stops at a keyword", "Enum E\n  A\n  Step\n  B\nEnd Enum\n",
      "0x100 E @1-5\n  0x1000 A @2\n"},
