@@ -11,7 +11,14 @@
 #include "frame.h"
 #include "replace_string.h"
 
-PLUGIN_EXPORT frame::StringRecord* HOST_STDCALL MISC_REPLACE_STRING_PROC(
+#if defined(_WIN32)
+// The definition file exports it, under the name its callers look up only.
+#define REPLACE_STRING_EXPORT extern "C"
+#else
+#define REPLACE_STRING_EXPORT PLUGIN_EXPORT
+#endif
+
+REPLACE_STRING_EXPORT frame::StringRecord* HOST_STDCALL MISC_REPLACE_STRING_PROC(
     const frame::StringRecord* text, const frame::StringRecord* pattern,
     const frame::StringRecord* replacement, std::int32_t start, std::int32_t repeat) {
   std::string_view textBytes = frame::recordBytes(text);
