@@ -143,6 +143,22 @@ TEST_F(Controls, ValKeepsItsValueInRange) {
   EXPECT_EQ(attr(IupVal("VERTICAL"), "ORIENTATION"), "VERTICAL");
 }
 
+TEST_F(Controls, ValDraggedByTheUser) {
+  static int changes;
+  changes = 0;
+  Ihandle* v = IupVal(nullptr);
+  IupSetAttributes(v, "MIN=100,MAX=255,VALUE=200");
+  EXPECT_EQ(attr(v, "VALUE"), "200");
+  IupSetCallback(v, "VALUECHANGED_CB", [](Ihandle*) { return ++changes, IUP_DEFAULT; });
+  IupSetAttribute(v, "VALUE", "150");  // programmatic: no callback
+  EXPECT_EQ(changes, 0);
+  EXPECT_EQ(IupDriverType(v, "300"), IUP_DEFAULT);
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(IupGetInt(v, "VALUE"), 255);
+  EXPECT_EQ(IupDriverType(v, "not a number"), IUP_IGNORE);
+  EXPECT_EQ(changes, 1);
+}
+
 TEST_F(Controls, BoxDefaultsAndInheritance) {
   Ihandle* inner = IupHbox(nullptr);
   Ihandle* outer = IupVbox(inner, nullptr);

@@ -42,6 +42,23 @@ TEST_F(Dialogs, PositionsOnTheVirtualScreen) {
   EXPECT_EQ(attr(child, "SCREENPOSITION"), "50,1005");
 }
 
+TEST_F(Dialogs, RasterSizeIsTheUserSizeBeforeMapAndTheCurrentSizeAfter) {
+  Ihandle* dlg = IupDialog(nullptr);
+  EXPECT_EQ(attr(dlg, "RASTERSIZE"), "(null)");
+  IupSetAttribute(dlg, "SIZE", "100x50");
+  IupSetAttribute(dlg, "RASTERSIZE", "400x600");
+  EXPECT_EQ(attr(dlg, "SIZE"), "(null)");  // setting RASTERSIZE clears SIZE
+  EXPECT_EQ(attr(dlg, "RASTERSIZE"), "400x600");
+  IupShow(dlg);
+  EXPECT_EQ(attr(dlg, "RASTERSIZE"), "400x600");
+  Ihandle* plain = IupDialog(nullptr);
+  IupMap(plain);
+  int w = 0, h = 0;
+  EXPECT_EQ(IupGetIntInt(plain, "RASTERSIZE", &w, &h), 2);  // some current size once mapped
+  EXPECT_GT(w, 0);
+  EXPECT_GT(h, 0);
+}
+
 TEST_F(Dialogs, DialogFrameTurnsOffResizing) {
   Ihandle* dlg = IupDialog(nullptr);
   IupSetAttribute(dlg, "DIALOGFRAME", "YES");

@@ -31,7 +31,8 @@ IUP_EXPORT int IupDriverGlobalButton(int button, int pressed, int x, int y, cons
 /* Typing into a text or edit-box list: sets VALUE as the user would, then VALUECHANGED_CB.
  * ACTION(ih, 0, value) of a text (EDIT_CB of a list) runs first and may refuse with IUP_IGNORE.
  * On an editor control the text replaces the selection (or goes in at the caret) as one undo
- * step, with ACTION, VALUECHANGED_CB and CARET_CB. */
+ * step, with ACTION, VALUECHANGED_CB and CARET_CB. On a val it moves the slider to the number
+ * (kept inside MIN..MAX), then VALUECHANGED_CB. */
 IUP_EXPORT int IupDriverType(Ihandle* ih, const char* value);
 
 /* Trees. Rows have IupDriverTreeRowHeight() pixels, in display order of the visible nodes from

@@ -488,7 +488,20 @@ const iClass* iupUserClass() {
   return iUserClass();
 }
 
-// ---- Driver: activation, toggles, tabs ----
+// ---- Driver: activation, toggles, tabs, the val slider ----
+
+// The user drags the slider to value: VALUE (kept in range), then VALUECHANGED_CB.
+int iupValType(Ihandle* ih, const char* value) {
+  iValData* d = iupData<iValData>(ih);
+  if (!iupStrToDouble(value, &d->value)) return IUP_IGNORE;
+  d->crop();
+  if (Icallback vc = iupGetCallback(ih, "VALUECHANGED_CB")) return iupCallbackResult(vc(ih));
+  return IUP_DEFAULT;
+}
+
+bool iupIsVal(const Ihandle* ih) {
+  return ih && ih->cls == iValClass();
+}
 
 bool iupDriverIsActive(Ihandle* ih) {
   if (!iupStrBoolean(IupGetAttribute(ih, "ACTIVE"))) return false;

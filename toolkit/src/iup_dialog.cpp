@@ -161,6 +161,19 @@ const iClass* iupDialogClass() {
           return int(IUP_SET_STORE);
         },
         nullptr, nm);
+    k->add(
+        "RASTERSIZE",
+        [](Ihandle* ih, int) -> char* {
+          if (!ih->mapped) return nullptr;  // before map: the user size from the table
+          int w, h;
+          iSize(ih, &w, &h);  // after map: the current size
+          return iupRingf("%dx%d", w, h);
+        },
+        [](Ihandle* ih, int, const char*) {
+          iupTableRemove(ih, "SIZE");
+          return int(IUP_SET_STORE);
+        },
+        nullptr, nm);
     k->add("MINSIZE", nullptr, nullptr, "1x1", nm);
     k->add("MAXSIZE", nullptr, nullptr, "65535x65535", nm);
     k->add("RESIZE", nullptr, nullptr, "YES", nm);

@@ -12,6 +12,8 @@ bool iupIsScintilla(const Ihandle* ih);
 int iupSciType(Ihandle* ih, const char* value);
 int iupTextType(Ihandle* ih, const char* value);
 int iupListType(Ihandle* ih, const char* value);
+int iupValType(Ihandle* ih, const char* value);
+bool iupIsVal(const Ihandle* ih);
 bool iupDriverIsActive(Ihandle* ih);
 
 namespace {
@@ -204,6 +206,7 @@ int IupDriverGlobalButton(int button, int pressed, int x, int y, const char* sta
 int IupDriverType(Ihandle* ih, const char* value) {
   if (!iupCheck(ih) || !iupDriverIsActive(ih)) return IUP_IGNORE;
   if (iupIsScintilla(ih)) return iupSciType(ih, value);
+  if (iupIsVal(ih)) return iupValType(ih, value);
   const char* cls = ih->cls->name;
   if (std::strcmp(cls, "text") == 0) return iupTextType(ih, value);
   if (std::strcmp(cls, "list") == 0) return iupListType(ih, value);
