@@ -43,6 +43,8 @@ bool fillTree(const OutlineNode* root) {
   IupSetAttribute(tree, "FONT", kOutlineFont);
   IupMap(tree);
   IupRefresh(tree);
+  // An unmapped tree (no window yet) drops every add and would leave LASTADDNODE stale.
+  if (IupGetAttribute(tree, "COUNT") == nullptr) return false;
   for (int i = sonCount(root) - 1; i >= 0; --i)
     addNode(sonAt(root, i), 0);
   IupMap(tree);
