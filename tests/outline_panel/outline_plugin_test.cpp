@@ -294,6 +294,20 @@ TEST_F(OutlinePlugin, PositionZeroEmptiesTheViewOnce) {
   EXPECT_GE(nodeStarting("strlen("), 1);
 }
 
+TEST_F(OutlinePlugin, FirstPressOnTheStartPageShowsAnEmptyTreeThatTheTimerFills) {
+  start();
+  marlpad::openText("shapes.bas", kShapes);
+  marlpad::selectTab(0);
+  press();
+  ASSERT_NE(outlineDialog(), nullptr);
+  EXPECT_EQ(IupGetInt(outlineDialog(), "VISIBLE"), 1);
+  EXPECT_EQ(titles(), std::vector<std::string>{" "});
+  marlpad::selectTab(1);
+  marlpad::runTimers(500);
+  EXPECT_EQ(titleOf(0), "shapes.bas");
+  EXPECT_GE(nodeStarting("strlen("), 1);
+}
+
 TEST_F(OutlinePlugin, HiddenWindowWaitsForThePress) {
   start();
   marlpad::openText("shapes.bas", kShapes);
