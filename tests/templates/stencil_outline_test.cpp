@@ -83,6 +83,8 @@ TEST(StencilWithOutline, OutlineSettingsStayInTheHostsPluginsFolderAfterATemplat
   EXPECT_FALSE(settings.empty());
   EXPECT_NE(settings.find("0 0 0\r\n255 255 255\r\n"), std::string::npos) << settings;
   EXPECT_FALSE(fs::exists(host / "plugins" / "plugins"));
+  fs::remove_all(host / "plugins");
+  fs::remove_all(host / "lang");
 }
 
 }  // namespace
