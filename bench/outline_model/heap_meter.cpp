@@ -12,16 +12,17 @@ void __libc_free(void* block);
 }
 
 namespace {
+bool metering = false;
 size_t inUse = 0;
 size_t peak = 0;
 
 void counted(void* block) {
-  if (block == nullptr) return;
+  if (!metering || block == nullptr) return;
   inUse += malloc_usable_size(block);
   if (inUse > peak) peak = inUse;
 }
 void uncounted(void* block) {
-  if (block != nullptr) inUse -= malloc_usable_size(block);
+  if (metering && block != nullptr) inUse -= malloc_usable_size(block);
 }
 }  // namespace
 
@@ -49,12 +50,13 @@ void free(void* block) {
 }
 }
 
-size_t heapInUse() {
-  return inUse;
+void startHeapMeter() {
+  inUse = 0;
+  peak = 0;
+  metering = true;
 }
-size_t heapPeak() {
+
+size_t stopHeapMeter() {
+  metering = false;
   return peak;
-}
-void resetHeapPeak() {
-  peak = inUse;
 }

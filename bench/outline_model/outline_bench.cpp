@@ -27,15 +27,16 @@ const std::string& corpus(int megabytes, bool crlf) {
 
 // One full rebuild outside the timed loop, to read its peak heap use.
 double peakPerSourceByte(const std::string& text) {
-  resetHeapPeak();
-  size_t before = heapInUse();
-  TokenList list;
-  OutlineParser parser;
-  const Token* first = tokenize(list, text);
-  setTokens(parser, first, tokenCount(list));
-  OutlineNode* root = parse(parser, "bench.bas");
-  destroyTree(root);
-  return static_cast<double>(heapPeak() - before) / static_cast<double>(text.size());
+  startHeapMeter();
+  {
+    TokenList list;
+    OutlineParser parser;
+    const Token* first = tokenize(list, text);
+    setTokens(parser, first, tokenCount(list));
+    OutlineNode* root = parse(parser, "bench.bas");
+    destroyTree(root);
+  }
+  return static_cast<double>(stopHeapMeter()) / static_cast<double>(text.size());
 }
 
 void Tokenize(benchmark::State& state) {
