@@ -1,0 +1,274 @@
+// platform_win.cpp: the host's Windows calls: the loader behind dlopen/dlsym, the executable's
+// folder, folder resolution, the replacing file write, the UTF-8/UTF-16LE conversion of
+// ENC_ENCODE_BUFFER_PROC and the per-character lower case of MISC_CASE_UTF8.
+#if defined(_WIN32)
+
+#include "platform_win.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "text_tools.h"
+
+namespace {
+
+std::string lastLoaderError;
+bool loaderErrorPending = false;
+
+std::wstring widen(std::string_view text) {
+  if (text.empty()) return {};
+  const int length =
+      MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  if (length <= 0) return {};
+  std::wstring wide(static_cast<std::size_t>(length), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
+  return wide;
+}
+
+std::string narrow(std::wstring_view wide) {
+  if (wide.empty()) return {};
+  const int length = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
+                                         nullptr, 0, nullptr, nullptr);
+  if (length <= 0) return {};
+  std::string text(static_cast<std::size_t>(length), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), text.data(), length,
+                      nullptr, nullptr);
+  return text;
+}
+
+std::string systemMessage(DWORD code) {
+  wchar_t* buffer = nullptr;
+  const DWORD length = FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+  std::string text = length > 0 ? narrow(std::wstring_view(buffer, length)) : std::string();
+  if (buffer != nullptr) LocalFree(buffer);
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) {
+    text.pop_back();
+  }
+  return text.empty() ? "error " + std::to_string(code) : text;
+}
+
+// A UTF-16 sequence is valid when every high surrogate is followed by a low one and no low
+// surrogate stands alone.
+bool isValidUtf16(std::wstring_view units) {
+  for (std::size_t i = 0; i < units.size(); ++i) {
+    const wchar_t unit = units[i];
+    if (unit >= 0xD800 && unit <= 0xDBFF) {
+      if (i + 1 >= units.size() || units[i + 1] < 0xDC00 || units[i + 1] > 0xDFFF) return false;
+      ++i;
+    } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
+      return false;
+    }
+  }
+  return true;
+}
+
+enum class Encoding { unknown, utf8, utf16le };
+
+// The encodings that the conversion knows, by their iconv names (any letter case).
+Encoding encodingNamed(const char* name) {
+  if (name == nullptr) return Encoding::unknown;
+  if (lstrcmpiA(name, "UTF-8") == 0 || lstrcmpiA(name, "UTF8") == 0) return Encoding::utf8;
+  if (lstrcmpiA(name, "UTF-16LE") == 0) return Encoding::utf16le;
+  return Encoding::unknown;
+}
+
+// The text as UTF-16 units, or nothing when the bytes are not valid in the encoding.
+std::optional<std::wstring> decode(std::string_view bytes, Encoding encoding) {
+  if (bytes.empty()) return std::wstring();
+  if (bytes.size() > 0x7FFFFFFFu) return std::nullopt;
+  if (encoding == Encoding::utf8) {
+    const int length = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, bytes.data(),
+                                           static_cast<int>(bytes.size()), nullptr, 0);
+    if (length <= 0) return std::nullopt;
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, bytes.data(), static_cast<int>(bytes.size()),
+                        wide.data(), length);
+    // The system's decoder lets some forms through that strict UTF-8 refuses; check the bytes.
+    if (!marlpad::isValidUtf8(bytes)) return std::nullopt;
+    return wide;
+  }
+  if (bytes.size() % 2 != 0) return std::nullopt;  // a unit cut off at the end
+  std::wstring wide(bytes.size() / 2, L'\0');
+  for (std::size_t i = 0; i < wide.size(); ++i) {
+    const auto low = static_cast<unsigned char>(bytes[2 * i]);
+    const auto high = static_cast<unsigned char>(bytes[2 * i + 1]);
+    wide[i] = static_cast<wchar_t>(low | (high << 8));
+  }
+  if (!isValidUtf16(wide)) return std::nullopt;
+  return wide;
+}
+
+std::optional<std::string> encode(std::wstring_view wide, Encoding encoding) {
+  if (wide.empty()) return std::string();
+  if (encoding == Encoding::utf8) {
+    const int length =
+        WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, wide.data(),
+                            static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
+    if (length <= 0) return std::nullopt;
+    std::string text(static_cast<std::size_t>(length), '\0');
+    WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, wide.data(), static_cast<int>(wide.size()),
+                        text.data(), length, nullptr, nullptr);
+    return text;
+  }
+  std::string bytes(wide.size() * 2, '\0');
+  for (std::size_t i = 0; i < wide.size(); ++i) {
+    const auto unit = static_cast<std::uint16_t>(wide[i]);
+    bytes[2 * i] = static_cast<char>(unit & 0xFF);
+    bytes[2 * i + 1] = static_cast<char>(unit >> 8);
+  }
+  return bytes;
+}
+
+}  // namespace
+
+void* dlopen(const char* path, int /*flags*/) {
+  if (path == nullptr) return GetModuleHandleW(nullptr);
+  HMODULE module = LoadLibraryW(widen(path).c_str());
+  if (module == nullptr) {
+    lastLoaderError = systemMessage(GetLastError());
+    loaderErrorPending = true;
+  }
+  return module;
+}
+
+void* dlsym(void* module, const char* name) {
+  FARPROC found = GetProcAddress(static_cast<HMODULE>(module), name);
+  if (found == nullptr) {
+    lastLoaderError = std::string(name) + ": " + systemMessage(GetLastError());
+    loaderErrorPending = true;
+  }
+  return reinterpret_cast<void*>(found);
+}
+
+int dlclose(void* module) {
+  // The running executable is not a loaded library and is never released.
+  if (module == nullptr || module == GetModuleHandleW(nullptr)) return 0;
+  return FreeLibrary(static_cast<HMODULE>(module)) ? 0 : -1;
+}
+
+const char* dlerror() {
+  if (!loaderErrorPending) return nullptr;
+  loaderErrorPending = false;
+  return lastLoaderError.c_str();
+}
+
+namespace marlpad {
+
+namespace platform {
+
+std::string executableDirectory() {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (length == 0) return {};
+    if (length < path.size()) {
+      path.resize(length);
+      break;
+    }
+    if (path.size() >= 32768) return {};
+    path.resize(path.size() * 2);
+  }
+  const std::size_t slash = path.find_last_of(L"\\/");
+  if (slash == std::wstring::npos) return {};
+  return narrow(std::wstring_view(path).substr(0, slash));
+}
+
+bool isAbsolutePath(const std::string& path) {
+  if (path.empty()) return false;
+  if (path[0] == '/' || path[0] == '\\') return true;
+  const char drive = path[0];
+  return path.size() >= 3 && ((drive >= 'A' && drive <= 'Z') || (drive >= 'a' && drive <= 'z')) &&
+         path[1] == ':' && (path[2] == '\\' || path[2] == '/');
+}
+
+bool resolveFolder(const std::string& path, std::string* resolved) {
+  if (path.empty()) return false;
+  const std::wstring wide = widen(path);
+  const DWORD length = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+  if (length == 0) return false;
+  std::wstring full(length, L'\0');
+  const DWORD written = GetFullPathNameW(wide.c_str(), length, full.data(), nullptr);
+  if (written == 0 || written >= length) return false;
+  full.resize(written);
+  const DWORD attributes = GetFileAttributesW(full.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+    return false;
+  }
+  // "C:\dir\" and "C:\dir" name the same folder; keep the root's own backslash.
+  while (full.size() > 3 && (full.back() == L'\\' || full.back() == L'/'))
+    full.pop_back();
+  *resolved = narrow(full);
+  return true;
+}
+
+bool replaceFile(const std::string& path, const std::string& bytes, std::string* why) {
+  const std::wstring target = widen(path);
+  if (target.empty()) {
+    *why = "not a usable file name";
+    return false;
+  }
+  // A name beside the target that no other writer picks at the same moment.
+  const std::wstring temporary = target + L"." + std::to_wstring(GetCurrentProcessId()) + L"." +
+                                 std::to_wstring(GetTickCount()) + L".tmp";
+  HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    *why = systemMessage(GetLastError());
+    return false;
+  }
+  std::size_t written = 0;
+  DWORD failure = 0;
+  while (written < bytes.size()) {
+    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - written, 1u << 30));
+    DWORD done = 0;
+    if (!WriteFile(file, bytes.data() + written, chunk, &done, nullptr) || done == 0) {
+      failure = GetLastError();
+      break;
+    }
+    written += done;
+  }
+  if (written == bytes.size() && !FlushFileBuffers(file)) failure = GetLastError();
+  CloseHandle(file);
+  if (written != bytes.size() || failure != 0 ||
+      !MoveFileExW(temporary.c_str(), target.c_str(),
+                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    if (failure == 0) failure = GetLastError();
+    DeleteFileW(temporary.c_str());
+    *why = systemMessage(failure != 0 ? failure : ERROR_WRITE_FAULT);
+    return false;
+  }
+  return true;
+}
+
+char32_t lowerCodePoint(char32_t code) {
+  // Surrogates and code points beyond the 16-bit range stay as they are (wchar_t is 16 bits).
+  if (code > 0xFFFF || (code >= 0xD800 && code <= 0xDFFF)) return code;
+  wchar_t unit = static_cast<wchar_t>(code);
+  CharLowerBuffW(&unit, 1);
+  if (unit >= 0xD800 && unit <= 0xDFFF) return code;
+  return static_cast<char32_t>(unit);
+}
+
+}  // namespace platform
+
+std::optional<std::string> convertEncoding(std::string_view bytes, const char* target,
+                                           const char* source) {
+  const Encoding to = encodingNamed(target);
+  const Encoding from = encodingNamed(source);
+  if (to == Encoding::unknown || from == Encoding::unknown) return std::nullopt;
+  const std::optional<std::wstring> wide = decode(bytes, from);
+  if (!wide) return std::nullopt;
+  return encode(*wide, to);
+}
+
+}  // namespace marlpad
+
+#endif  // _WIN32

@@ -1,0 +1,45 @@
+// platform_win.h: what the host needs of Windows, in the form its POSIX code uses elsewhere:
+// the loader calls (dlopen and friends over LoadLibrary), the executable's folder, folder
+// resolution, the replacing file write and the lower case of a character. Paths are UTF-8; the wide
+// Windows calls take them.
+#ifndef HOST_PLATFORM_WIN_H
+#define HOST_PLATFORM_WIN_H
+
+#if defined(_WIN32)
+
+#include <string>
+
+// The loader, as <dlfcn.h> offers it. dlopen(nullptr) is the running executable; the flags
+// are accepted and ignored (Windows binds every import at load).
+#define RTLD_NOW 2
+#define RTLD_LOCAL 0
+void* dlopen(const char* path, int flags);
+void* dlsym(void* module, const char* name);
+int dlclose(void* module);
+// The last loader failure as text, or null when there was none since the last call.
+const char* dlerror();
+
+namespace marlpad::platform {
+
+// The folder of the running executable, or "" when Windows cannot tell.
+std::string executableDirectory();
+
+// True for "C:\...", "C:/...", "\\server\..." and "/..." or "\..." (the current drive's root).
+bool isAbsolutePath(const std::string& path);
+
+// The absolute form of `path` when it names an existing folder; false otherwise.
+bool resolveFolder(const std::string& path, std::string* resolved);
+
+// Writes `bytes` to a new file beside `path` and moves it over `path` once it is complete and
+// flushed, so that a failed write leaves the old file as it was. False with the reason in *why.
+bool replaceFile(const std::string& path, const std::string& bytes, std::string* why);
+
+// The lower case of one code point by the system's Unicode tables, independent of the user's
+// locale; code points above U+FFFF come back unchanged.
+char32_t lowerCodePoint(char32_t code);
+
+}  // namespace marlpad::platform
+
+#endif  // _WIN32
+
+#endif  // HOST_PLATFORM_WIN_H
