@@ -22,6 +22,9 @@
 #include "callback_cast.h"
 #include "host_state.h"
 #include "introspection.h"
+#if defined(_WIN32)
+#include "platform_win.h"
+#endif
 
 namespace marlpad {
 
@@ -58,17 +61,25 @@ std::string currentDirectory() {
 }
 
 std::string executableDirectory() {
+#if defined(_WIN32)
+  const std::string folder = platform::executableDirectory();
+  return folder.empty() ? currentDirectory() : folder;
+#else
   char buffer[PATH_MAX];
   const ssize_t length = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
   if (length <= 0) return currentDirectory();
   std::string path(buffer, static_cast<std::size_t>(length));
   const std::size_t slash = path.rfind('/');
   return slash == 0 ? "/" : path.substr(0, slash);
+#endif
 }
 
 // Relative paths given to the host are taken from the working directory of its caller.
 std::string callerPath(const std::string& path) {
   if (path.empty() || path[0] == '/') return path;
+#if defined(_WIN32)
+  if (platform::isAbsolutePath(path)) return path;
+#endif
   const std::string& base = hostState().running ? hostState().previousDir : currentDirectory();
   return base + "/" + path;
 }
@@ -126,12 +137,19 @@ bool startHost(const std::string& hostDir, std::string* error) {
   };
   if (state.running) return fail("a host is already running");
   std::string dir = hostDir.empty() ? executableDirectory() : hostDir;
+#if defined(_WIN32)
+  std::string resolved;
+  if (!platform::resolveFolder(dir, &resolved)) {
+    return fail("the host folder " + dir + " does not exist");
+  }
+#else
   char resolved[PATH_MAX];
   struct stat info {};
   if (realpath(dir.c_str(), resolved) == nullptr || stat(resolved, &info) != 0 ||
       !S_ISDIR(info.st_mode)) {
     return fail("the host folder " + dir + " does not exist");
   }
+#endif
   state = HostState{};
   state.hostDir = resolved;
   state.previousDir = currentDirectory();
@@ -282,6 +300,10 @@ bool saveDocument(int position, const std::string& path, std::string* error) {
   if (editor == nullptr) return fail("no document at tab " + std::to_string(position));
   const std::string text = documentText(position);
   const std::string full = callerPath(path);
+#if defined(_WIN32)
+  std::string why;
+  if (!platform::replaceFile(full, text, &why)) return fail(why);
+#else
   // A new file beside the target, renamed over it once it is complete.
   std::string temporary = full + ".XXXXXX";
   const int fd = mkstemp(temporary.data());
@@ -309,6 +331,7 @@ bool saveDocument(int position, const std::string& path, std::string* error) {
     unlink(temporary.c_str());
     return fail(std::strerror(cause));
   }
+#endif
   if (full == documentPath(position)) {
     IupSetAttribute(editor, "SAVEPOINT", "YES");
     IupSetAttribute(editor, "ISCHANGES", "NO");
