@@ -2,8 +2,14 @@
 // Libraries load in file-name order with the working directory set to plugins/ (a plug-in may
 // open "../marlpad.exe" at load); the host then returns to its own folder and calls each
 // INITPLUGINPROC with the record, in the same order.
+#if defined(_WIN32)
+#include <direct.h>
+
+#include "platform_win.h"
+#else
 #include <dlfcn.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cstdint>
@@ -30,7 +36,12 @@ std::vector<std::filesystem::path> pluginFiles(const std::string& folder) {
   std::vector<std::filesystem::path> files;
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-    if (entry.path().extension() == ".so" && entry.is_regular_file(error)) {
+#if defined(_WIN32)
+    const char* const kLibraryExtension = ".dll";
+#else
+    const char* const kLibraryExtension = ".so";
+#endif
+    if (entry.path().extension() == kLibraryExtension && entry.is_regular_file(error)) {
       files.push_back(entry.path());
     }
   }
