@@ -2,7 +2,11 @@
 // on 32-bit x86), found by the plug-ins through the platform loader in the running executable.
 // Texts come in as the caller's string records (never freed here) and go out as temporary
 // records whose record and bytes come from malloc and belong to the caller.
+#if defined(_WIN32)
+#include "platform_win.h"
+#else
 #include <dlfcn.h>
+#endif
 
 #include <cstdint>
 #include <cstdlib>
@@ -96,8 +100,14 @@ int tabsToSpacesInActiveDocument() {
 // built without ENABLE_EXPORTS fails with a reason rather than with unbound procedures.
 void checkHostProceduresExported() {
   void* self = dlopen(nullptr, RTLD_NOW);
+#if defined(_WIN32)
+  // A Windows build exports them under their stdcall-decorated names only.
+  const char* names[] = {"ENC_ENCODE_PATH_PROC@8", "MISC_CASE_UTF8@8", "ENC_ENCODE_BUFFER_PROC@28",
+                         "TBSPC_TAB_TO_SPACES_PROC@0"};
+#else
   const char* names[] = {"ENC_ENCODE_PATH_PROC", "MISC_CASE_UTF8", "ENC_ENCODE_BUFFER_PROC",
                          "TBSPC_TAB_TO_SPACES_PROC"};
+#endif
   for (const char* name : names) {
     if (self == nullptr || dlsym(self, name) == nullptr) {
       std::cerr << "marlpad: the program does not export " << name
@@ -109,18 +119,24 @@ void checkHostProceduresExported() {
 
 }  // namespace marlpad
 
+#if defined(_WIN32)
+#define HOST_PROCEDURE_EXPORT __declspec(dllexport)
+#else
+#define HOST_PROCEDURE_EXPORT __attribute__((visibility("default")))
+#endif
+
 extern "C" {
 
 // The path as the host would use it: unchanged when it can name a file here, empty when not.
-__attribute__((visibility("default"))) StringRecord* HOST_STDCALL
-ENC_ENCODE_PATH_PROC(StringRecord* path, std::int32_t /*mode*/) {
+HOST_PROCEDURE_EXPORT StringRecord* HOST_STDCALL ENC_ENCODE_PATH_PROC(StringRecord* path,
+                                                                      std::int32_t /*mode*/) {
   const std::string_view text = marlpad::recordText(path);
   return marlpad::temporaryRecord(marlpad::isUsablePath(text) ? text : std::string_view());
 }
 
 // Mode 1: the lower-case fold of UTF-8 text. Other modes give the text unchanged.
-__attribute__((visibility("default"))) StringRecord* HOST_STDCALL
-MISC_CASE_UTF8(StringRecord* text, std::int32_t mode) {
+HOST_PROCEDURE_EXPORT StringRecord* HOST_STDCALL MISC_CASE_UTF8(StringRecord* text,
+                                                                std::int32_t mode) {
   const std::string_view bytes = marlpad::recordText(text);
   if (mode != 1) return marlpad::temporaryRecord(bytes);
   return marlpad::temporaryRecord(marlpad::foldLowerUtf8(bytes));
@@ -128,7 +144,7 @@ MISC_CASE_UTF8(StringRecord* text, std::int32_t mode) {
 
 // The bytes converted from `source` to `target` encoding through iconv, in a malloc'd buffer
 // followed by four zero bytes (a terminator for any unit size); null when the conversion fails.
-__attribute__((visibility("default"))) char* HOST_STDCALL
+HOST_PROCEDURE_EXPORT char* HOST_STDCALL
 ENC_ENCODE_BUFFER_PROC(const char* target, const char* source, const char* bytes,
                        std::int32_t length, std::int32_t* outLength, std::int32_t, std::int32_t) {
   if (outLength != nullptr) *outLength = 0;
@@ -148,7 +164,7 @@ ENC_ENCODE_BUFFER_PROC(const char* target, const char* source, const char* bytes
 
 // Turns the tabs of the active document into spaces, as one undo step. Returns 1 when the text
 // changed, 0 when there was no document or no tab.
-__attribute__((visibility("default"))) std::int32_t HOST_STDCALL TBSPC_TAB_TO_SPACES_PROC() {
+HOST_PROCEDURE_EXPORT std::int32_t HOST_STDCALL TBSPC_TAB_TO_SPACES_PROC() {
   return marlpad::tabsToSpacesInActiveDocument();
 }
 
