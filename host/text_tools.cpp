@@ -2,9 +2,13 @@
 // host procedures. The fold uses the C.UTF-8 locale object explicitly, never the global locale.
 #include "text_tools.h"
 
+#if defined(_WIN32)
+#include "platform_win.h"
+#else
 #include <iconv.h>
 #include <locale.h>
 #include <wctype.h>
+#endif
 
 #include <cerrno>
 #include <cstdint>
@@ -63,6 +67,12 @@ void appendUtf8(std::string& out, char32_t code) {
   }
 }
 
+#if defined(_WIN32)
+char32_t lowerCodePoint(char32_t code) {
+  if (code < 0x80) return (code >= 'A' && code <= 'Z') ? code + 32 : code;
+  return platform::lowerCodePoint(code);
+}
+#else
 // The C.UTF-8 character classes, made once; null when the system lacks the locale, in which case
 // only ASCII letters fold.
 locale_t utf8Locale() {
@@ -83,6 +93,7 @@ char32_t lowerCodePoint(char32_t code) {
   if (lowered > 0x10FFFF || (lowered >= 0xD800 && lowered <= 0xDFFF)) return code;
   return static_cast<char32_t>(lowered);
 }
+#endif
 
 // Walks the text once, calling emit(start, byte) for each byte and tab(start, spaces) for each
 // tab; shared by expandTabs and expandedPosition so that both agree.
@@ -154,6 +165,7 @@ std::size_t expandedPosition(std::string_view text, std::size_t position, int ta
   return mapped;
 }
 
+#if !defined(_WIN32)  // Windows converts with its own calls (platform_win.cpp)
 std::optional<std::string> convertEncoding(std::string_view bytes, const char* target,
                                            const char* source) {
   if (target == nullptr || source == nullptr) return std::nullopt;
@@ -188,6 +200,7 @@ std::optional<std::string> convertEncoding(std::string_view bytes, const char* t
   out.resize(used);
   return out;
 }
+#endif
 
 bool isUsablePath(std::string_view path) {
   if (path.empty()) return false;
