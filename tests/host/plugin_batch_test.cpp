@@ -152,6 +152,13 @@ TEST_F(PluginBatchTest, CommandShortcutRunsEachCleanUpOnAFile) {
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(readFile(out), stripModel(original.substr(0, cut)) + original.substr(cut));
   EXPECT_EQ(readFile(input), original) << "the input file is never written";
+
+  // The command ran, but its output cannot be written: a message, status 1, no file.
+  const std::string unwritable = dir_->path() + "/no/such/folder/out.bas";
+  run = marlpad("--command plug_cuteof '" + input + "' --save '" + unwritable + "'");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("cannot write " + unwritable), std::string::npos) << run.err;
+  EXPECT_FALSE(std::ifstream(unwritable).good());
 }
 
 }  // namespace
