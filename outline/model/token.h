@@ -155,8 +155,8 @@ struct Token {
   std::string_view text;  // as written; string literals without their quotes; "\n" for EndOfLine
 };
 
-// The token list of one document. Owns the token array and the buffers of token texts; all are
-// replaced by every tokenize. Copying is deleted: tokens point into the list's own buffer.
+// The token list of one document. Owns the token array and the one buffer of token texts; both
+// are replaced by every tokenize. Copying is deleted: tokens point into the list's own buffer.
 struct TokenList {
   TokenList() = default;
   ~TokenList();
@@ -165,8 +165,7 @@ struct TokenList {
 
   Token* tokens = nullptr;  // count tokens, index base 0
   int32_t count = 0;
-  char* source = nullptr;  // the prepared copy of the text, which most token texts point into
-  char* texts = nullptr;   // the token texts that are not one piece of the source (or null)
+  char* texts = nullptr;  // every token text: a copy of the text, then the words copied apart
 };
 
 // Empties the list, scans the whole text and fills the list. Returns the first token, or null

@@ -212,8 +212,8 @@ bool looksLikeNumber(std::string_view w) {
 //
 // The pending word is, as long as its bytes stand side by side in the prepared text, just the
 // slice [sliceStart, sliceEnd) of it: most tokens cost no copy. Only a word broken up by a
-// carriage return or a block comment is copied into `texts` (allocated at the first need),
-// where it continues at texts[pendingStart, written).
+// carriage return or a block comment is copied into `texts`, the second half of the same
+// buffer, where it continues at texts[pendingStart, written).
 struct Scanner {
   const unsigned char* text;  // the prepared text: trimmed, a line feed appended, then a zero
   size_t length;              // including the appended line feed
@@ -226,21 +226,12 @@ struct Scanner {
   size_t pendingStart = 0;
   size_t written = 0;
   int32_t line = 1;
-  bool outOfMemory = false;
 
   void emit(TokenKind kind, std::string_view t) { tokens[count++] = Token{kind, line, t}; }
   bool pendingEmpty() const { return !copied && sliceStart == sliceEnd; }
 
   // Moves the pending slice into texts, from where it can grow with any byte.
   void copyPending() {
-    if (texts == nullptr) {
-      // No text has more bytes to copy than it has bytes.
-      texts = static_cast<char*>(std::malloc(length + 1));
-      if (texts == nullptr) {
-        outOfMemory = true;
-        return;
-      }
-    }
     size_t n = sliceEnd - sliceStart;
     std::memcpy(texts + written, text + sliceStart, n);
     pendingStart = written;
@@ -262,7 +253,6 @@ struct Scanner {
         return;
       }
       copyPending();
-      if (outOfMemory) return;
     }
     std::memcpy(texts + written, text + from, to - from);
     written += to - from;
@@ -368,7 +358,7 @@ struct Scanner {
 
   void run() {
     size_t i = 0;
-    while (i < length && !outOfMemory) {
+    while (i < length) {
       unsigned char c = text[i];
       switch (kClass[c]) {
         case kWord: {
@@ -463,7 +453,6 @@ void adviseLargeBlock(void* block, size_t size) {
 TokenList::~TokenList() {
   std::free(tokens);
   std::free(texts);
-  std::free(source);
 }
 
 int32_t classifyWord(std::string_view word) {
@@ -477,10 +466,9 @@ int32_t tokenCount(const TokenList& list) {
 const Token* tokenize(TokenList& list, std::string_view text) {
   std::free(list.tokens);
   std::free(list.texts);
-  std::free(list.source);
   list.tokens = nullptr;
   list.texts = nullptr;
-  list.source = nullptr;
+  list.texts = nullptr;
   list.count = 0;
 
   // Beyond these lengths the counts would leave int32, or the worst-case token array would not
@@ -493,9 +481,12 @@ const Token* tokenize(TokenList& list, std::string_view text) {
   size_t last = text.find_last_not_of(' ');
   std::string_view body = text.substr(first, last - first + 1);
 
-  // The prepared copy: body, one line feed, and a zero byte that ends every look-ahead.
+  // One buffer for every token text: first the prepared copy (body, one line feed, and a zero
+  // byte that ends every look-ahead), which most texts are slices of; then room for the words
+  // that must be copied, which never hold more bytes than the text (its pages stay untouched
+  // unless needed).
   size_t length = body.size() + 1;
-  unsigned char* prepared = static_cast<unsigned char*>(std::malloc(length + 1));
+  unsigned char* prepared = static_cast<unsigned char*>(std::malloc(2 * (length + 1)));
   // No text yields more tokens than it has bytes.
   Token* tokens = static_cast<Token*>(std::malloc((length + 1) * sizeof(Token)));
   if (prepared == nullptr || tokens == nullptr) {
@@ -509,15 +500,16 @@ const Token* tokenize(TokenList& list, std::string_view text) {
   prepared[length] = 0;
 
   Scanner scanner{prepared, length, tokens};
+  scanner.texts = reinterpret_cast<char*>(prepared) + length + 1;
   scanner.run();
 
-  list.source = reinterpret_cast<char*>(prepared);
-  list.texts = scanner.texts;
-  list.count = scanner.count;
   if (scanner.count == 0) {
     std::free(tokens);
+    std::free(prepared);
     return nullptr;
   }
+  list.texts = reinterpret_cast<char*>(prepared);
+  list.count = scanner.count;
   // Shrinking keeps the tokens in place or copies them; their texts point into the buffers.
   void* shrunk = std::realloc(tokens, static_cast<size_t>(scanner.count) * sizeof(Token));
   list.tokens = shrunk ? static_cast<Token*>(shrunk) : tokens;
