@@ -2,6 +2,7 @@
 // dialogs answered from the script timer, non-modal dialogs, and the outline print.
 #include "batch.h"
 
+#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -162,6 +163,28 @@ TEST_F(BatchTest, RunsCommandsOnTheActiveDocument) {
             "x = 1\n    y = 2\n"
             "\tx = 1\n\ty = 2\n"
             "0\tStart\n1\ta.bas\t(active)\n");
+}
+
+TEST_F(BatchTest, HostCommandsSaveCloseCreateAndCopy) {
+  const std::string path = dir_->path() + "/doc.bas";
+  std::ofstream(path, std::ios::binary) << "\tab\n";
+  EXPECT_EQ(run("open " + path + "\nmenu Tabs to spaces\nmenu Save\n"), 0) << err_.str();
+  std::ifstream saved(path, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(saved), {}), "    ab\n");
+  EXPECT_STREQ(IupGetAttribute(marlpad::editorAt(1), "ISCHANGES"), "NO");
+
+  std::ofstream(path, std::ios::binary) << "changed on disk\n";
+  EXPECT_EQ(run("menu Reload\nprint-document\nmenu Undo\nprint-document\n"), 0) << err_.str();
+  EXPECT_EQ(out_.str(), "changed on disk\n    ab\n") << "a reload is one undo step";
+
+  EXPECT_EQ(run("select 4:6\nmenu Copy\nmenu New\nmenu Paste\nprint-document\nprint-tabs\n"
+                "menu Close\nprint-tabs\n"),
+            0)
+      << err_.str();
+  EXPECT_EQ(out_.str(),
+            "ab"
+            "0\tStart\n1\tdoc.bas\n2\tUntitled 1\t(active)\n"
+            "0\tStart\n1\tdoc.bas\t(active)\n");
 }
 
 TEST_F(BatchTest, AnswersAModalDialogFromTheScript) {
