@@ -7,6 +7,11 @@
 //   marlpad [--host-dir DIR] --outline FILE [--mode N]
 //
 // Exit status: 0 done, 1 a command failed, 2 wrong arguments.
+#if defined(_WIN32)
+#include <fcntl.h>
+#include <io.h>
+#endif
+
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -124,6 +129,11 @@ std::string shortcutScript(const Arguments& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#if defined(_WIN32)
+  // Standard output carries document bytes and outline prints as they are: no CR added before
+  // each LF (a CR LF document would come out with CR CR LF).
+  _setmode(_fileno(stdout), _O_BINARY);
+#endif
   Arguments args;
   const std::string problem = parseArguments(argc, argv, &args);
   if (!problem.empty()) return usage(problem);
