@@ -59,6 +59,20 @@ TEST_F(Dialogs, RasterSizeIsTheUserSizeBeforeMapAndTheCurrentSizeAfter) {
   EXPECT_GT(h, 0);
 }
 
+TEST_F(Dialogs, ControlsShowHideAndScreenPosition) {
+  Ihandle* b = IupButton("b", nullptr);
+  Ihandle* dlg = IupDialog(IupVbox(b, nullptr));
+  EXPECT_EQ(attr(b, "SCREENPOSITION"), "(null)");  // no native control yet
+  IupShowXY(dlg, 30, 40);
+  EXPECT_EQ(attr(b, "SCREENPOSITION"), "30,40");
+  EXPECT_EQ(attr(b, "VISIBLE"), "YES");
+  IupHide(b);
+  EXPECT_EQ(attr(b, "VISIBLE"), "NO");
+  EXPECT_EQ(attr(dlg, "VISIBLE"), "YES");  // hiding a control leaves its dialog alone
+  IupShow(b);
+  EXPECT_EQ(attr(b, "VISIBLE"), "YES");
+}
+
 TEST_F(Dialogs, DialogFrameTurnsOffResizing) {
   Ihandle* dlg = IupDialog(nullptr);
   IupSetAttribute(dlg, "DIALOGFRAME", "YES");

@@ -380,6 +380,29 @@ TEST_F(Tree, ClicksAndDoubleClicks) {
   EXPECT_TRUE(gClicks.empty());
 }
 
+TEST_F(Tree, EnterExecutesTheFocusLeafUnlessKAnyIgnoresIt) {
+  Ihandle* t = sample();
+  IupSetCallback(t, "EXECUTELEAF_CB", cb(onExecute));
+  gClicks.clear();
+  IupSetAttribute(t, "VALUE", "3");
+  IupDriverKey(t, K_CR);
+  IupSetAttribute(t, "VALUE", "1");  // a branch
+  IupDriverKey(t, K_CR);
+  IupSetAttribute(t, "VALUE", "2");
+  IupDriverKey(t, 'a');
+  IupSetCallback(t, "K_ANY", cb(+[](Ihandle*, int) { return IUP_IGNORE; }));
+  EXPECT_EQ(IupDriverKey(t, K_CR), IUP_IGNORE);
+  EXPECT_EQ(gClicks, std::vector<std::string>{"execute 3"});
+}
+
+TEST_F(Tree, DestroyingTheTreeRemovesNoNodesThroughTheCallback) {
+  Ihandle* t = sample();
+  gRemoved.clear();
+  IupSetCallback(t, "NODEREMOVED_CB", cb(onRemoved));
+  IupDestroy(IupGetDialog(t));
+  EXPECT_TRUE(gRemoved.empty());
+}
+
 TEST_F(Tree, ConvertXYAgreesWithClicks) {
   Ihandle* t = sample();
   static int lastY;

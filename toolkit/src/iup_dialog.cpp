@@ -117,6 +117,13 @@ bool iupIsDialog(const Ihandle* ih) {
   return ih && ih->cls->isDialog;
 }
 
+// A control's SCREENPOSITION: the client origin on the screen, here its dialog's position.
+char* iupControlScreenPosition(Ihandle* ih) {
+  Ihandle* top = iupTopOf(ih);
+  if (!iupIsDialog(top)) return iupRingf("0,0");
+  return iupRingf("%d,%d", ddata(top)->x, ddata(top)->y);
+}
+
 Ihandle* iupDialogMenu(Ihandle* ih) {
   Ihandle* m = ddata(ih)->menu;
   return iupIsAlive(m) ? m : nullptr;
@@ -196,8 +203,8 @@ Ihandle* IupDialog(Ihandle* child) {
 
 int IupShowXY(Ihandle* ih, int x, int y) {
   if (!iupCheck(ih)) return IUP_INVALID;
-  if (!iupIsDialog(ih)) {
-    // A control: shows its dialog's part of the window.
+  if (!iupIsDialog(ih)) {  // a control: IupShow makes it visible again
+    IupSetAttribute(ih, "VISIBLE", "YES");
     return IUP_NOERROR;
   }
   if (IupMap(ih) != IUP_NOERROR) return IUP_ERROR;
@@ -216,7 +223,11 @@ int IupShow(Ihandle* ih) {
 
 int IupHide(Ihandle* ih) {
   if (!iupCheck(ih)) return IUP_INVALID;
-  if (!iupIsDialog(ih) || !ih->visible) return IUP_NOERROR;
+  if (!iupIsDialog(ih)) {
+    IupSetAttribute(ih, "VISIBLE", "NO");
+    return IUP_NOERROR;
+  }
+  if (!ih->visible) return IUP_NOERROR;
   iHideQuiet(ih);
   if (ddata(ih)->modal) {
     IupExitLoop();

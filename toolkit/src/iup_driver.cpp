@@ -15,6 +15,7 @@ int iupListType(Ihandle* ih, const char* value);
 int iupValType(Ihandle* ih, const char* value);
 bool iupIsVal(const Ihandle* ih);
 bool iupDriverIsActive(Ihandle* ih);
+int iupTreeEnter(Ihandle* ih);
 
 namespace {
 
@@ -188,8 +189,14 @@ int IupDriverKey(Ihandle* ih, int code) {
       r = named(h);
     else if (auto any = iupCallbackAs<KeyCb>(h, "K_ANY"))
       r = any(h, code);
-    if (r != IUP_CONTINUE) return iupCallbackResult(r);
+    if (r == IUP_IGNORE) return r;  // the control does not see the key
+    if (r != IUP_CONTINUE) {
+      iupCallbackResult(r);
+      break;
+    }
   }
+  // What the native control does with the key.
+  if (code == K_CR && iupIsAlive(ih)) return iupTreeEnter(ih);
   return IUP_DEFAULT;
 }
 

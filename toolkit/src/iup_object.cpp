@@ -84,6 +84,11 @@ void iupAddCommonAttribs(iClass& c) {
     if (!c.attribs.count(n)) c.add(n, nullptr, nullptr, nullptr, IUPAF_INHERIT | nm);
   if (!c.attribs.count("CANFOCUS")) c.add("CANFOCUS", nullptr, nullptr, "YES", nm);
   if (!c.attribs.count("VISIBLE")) c.add("VISIBLE", nullptr, nullptr, "YES", nm);
+  if (!c.attribs.count("SCREENPOSITION"))
+    c.add(
+        "SCREENPOSITION",
+        [](Ihandle* ih, int) { return ih->mapped ? iupControlScreenPosition(ih) : nullptr; },
+        nullptr, nullptr, IUPAF_READONLY | nm);
   if (!c.attribs.count("WID"))
     c.add(
         "WID",

@@ -161,7 +161,8 @@ void iupTimerStopAll();
 bool iupIsDialog(const Ihandle* ih);
 Ihandle* iupTopOf(Ihandle* ih);
 void iupDialogHideForDestroy(Ihandle* ih);
-Ihandle* iupDialogMenu(Ihandle* ih);  // the MENU element, or NULL
+Ihandle* iupDialogMenu(Ihandle* ih);
+char* iupControlScreenPosition(Ihandle* ih);  // the MENU element, or NULL
 
 // ---- Driver records (iup_driver.cpp) ----
 void iupDriverRecordMessage(const char* title, const char* msg);

@@ -629,6 +629,17 @@ int IupDriverTreeDoubleClick(Ihandle* tree, int id) {
   return iupCallbackResult(r2);
 }
 
+// Enter on the tree (Windows): EXECUTELEAF_CB for the focus node when it is a leaf.
+int iupTreeEnter(Ihandle* ih) {
+  if (!ih->mapped || ih->cls != iTreeClass()) return IUP_DEFAULT;
+  int focus = tdata(ih)->focus;
+  if (!iValid(ih, focus) || tdata(ih)->nodes[size_t(focus)].branch) return IUP_DEFAULT;
+  using ExecCb = int (*)(Ihandle*, int);
+  if (auto cb = iupCallbackAs<ExecCb>(ih, "EXECUTELEAF_CB"))
+    return iupCallbackResult(cb(ih, focus));
+  return IUP_DEFAULT;
+}
+
 const char* IupDriverTreeImage(Ihandle* tree, int id) {
   if (!iIsTree(tree) || !iValid(tree, id)) return nullptr;
   const std::string& s = tdata(tree)->nodes[size_t(id)].image;
