@@ -304,6 +304,20 @@ TEST_F(Dialogs, MainLoopWithNothingToDoReturns) {
   EXPECT_EQ(IupMainLoop(), IUP_NOERROR);
 }
 
+TEST_F(Dialogs, APeriodicTimerAloneCannotKeepAPopupForever) {
+  static int ticks;
+  ticks = 0;
+  Ihandle* tick = IupTimer();
+  IupSetAttribute(tick, "TIME", "500");
+  IupSetCallback(tick, "ACTION_CB", [](Ihandle*) { return ++ticks, IUP_DEFAULT; });
+  IupSetAttribute(tick, "RUN", "YES");
+  Ihandle* dlg = IupDialog(nullptr);
+  EXPECT_EQ(IupPopup(dlg, IUP_CENTER, IUP_CENTER), IUP_NOERROR);
+  EXPECT_EQ(IupDriverClock(), 10ul * 60 * 1000);  // ten virtual minutes
+  EXPECT_EQ(ticks, 1200);
+  EXPECT_EQ(attr(tick, "RUN"), "YES");
+}
+
 std::vector<std::string> gFired;
 
 int recordTimer(Ihandle* ih) {

@@ -68,7 +68,9 @@ IUP_EXPORT void IupDriverAdvance(unsigned long ms);
 /* Modal dialogs. The handler runs each time IupPopup starts its loop, with the
  * dialog that is being shown; it answers it with the public API (set fields, activate buttons)
  * and the popup returns when the dialog is hidden. A handler that leaves the dialog shown lets
- * the popup run its timers; when no timer is left the popup returns by itself. */
+ * the popup run its timers; when no timer is left the popup returns by itself. Any loop
+ * (IupMainLoop too) also returns after ten virtual minutes that nothing ended, so a periodic
+ * timer alone cannot keep it running forever. */
 typedef void (*IupDriverPopupHandler)(Ihandle* dialog, void* user);
 IUP_EXPORT void IupDriverSetPopupHandler(IupDriverPopupHandler handler, void* user);
 

@@ -9,10 +9,11 @@
 
 namespace {
 
-// A loop also gives up after this much virtual time or this many timer calls without a quit
-// request, so a timer that only ever re-arms cannot hang a test or a batch run.
-constexpr unsigned long kLoopMaxVirtualMs = 24ul * 60 * 60 * 1000;
-constexpr long kLoopMaxFirings = 2000000;
+// A loop also gives up after ten virtual minutes or this many timer calls without a quit
+// request, so a periodic timer that never ends it (a plug-in's tick) cannot hang a test or a
+// batch run; a script answers its dialogs long before.
+constexpr unsigned long kLoopMaxVirtualMs = 10ul * 60 * 1000;
+constexpr long kLoopMaxFirings = 200000;
 
 struct iTimerData : iData {
   unsigned long time = 0;  // TIME at start
@@ -147,9 +148,9 @@ void iupLoopRun(Ihandle* popup) {
     if (popup && (!iupIsAlive(popup) || !popup->visible)) break;
     Ihandle* t = iNextTimer();
     if (!t) break;  // nothing could ever end this loop
+    if (tdata(t)->due > begin + kLoopMaxVirtualMs || ++firings > kLoopMaxFirings) break;
     if (tdata(t)->due > l.clock) l.clock = tdata(t)->due;
     iFire(t);
-    if (++firings > kLoopMaxFirings || l.clock - begin > kLoopMaxVirtualMs) break;
   }
   l.level--;
 }

@@ -171,7 +171,8 @@ int iSetValue(Ihandle* ih, int, const char* v) {
 char* iGetSelectionPos(Ihandle* ih, int) {
   iSciData* d = sdata(ih);
   if (d->caret == d->anchor) return nullptr;
-  return iupRingf("%zu:%zu", std::min(d->caret, d->anchor), std::max(d->caret, d->anchor));
+  return iupRingf("%lu:%lu", static_cast<unsigned long>(std::min(d->caret, d->anchor)),
+                  static_cast<unsigned long>(std::max(d->caret, d->anchor)));
 }
 
 int iSetSelectionPos(Ihandle* ih, int, const char* v) {
@@ -248,7 +249,7 @@ int iSetCaret(Ihandle* ih, int, const char* v) {
 }
 
 char* iGetCaretPos(Ihandle* ih, int) {
-  return iupRingf("%zu", sdata(ih)->caret);
+  return iupRingf("%lu", static_cast<unsigned long>(sdata(ih)->caret));
 }
 
 int iSetCaretPos(Ihandle* ih, int, const char* v) {
@@ -406,8 +407,11 @@ const iClass* iSciClass() {
     // Text
     k->add("VALUE", iGetValue, iSetValue, nullptr, 0);
     k->add(
-        "COUNT", [](Ihandle* ih, int) { return iupRingf("%zu", sdata(ih)->doc.length()); }, nullptr,
-        nullptr, ro);
+        "COUNT",
+        [](Ihandle* ih, int) {
+          return iupRingf("%lu", static_cast<unsigned long>(sdata(ih)->doc.length()));
+        },
+        nullptr, nullptr, ro);
     k->add(
         "LINECOUNT", [](Ihandle* ih, int) { return iupRingInt(sdata(ih)->doc.lineCount()); },
         nullptr, nullptr, ro);
