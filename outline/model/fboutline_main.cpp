@@ -14,6 +14,11 @@
 #include "outline_parser.h"
 #include "tree_print.h"
 
+#if defined(_WIN32)
+#include <fcntl.h>
+#include <io.h>
+#endif
+
 namespace {
 
 // Reads the whole file; the buffer is sized from the file's length when it has one.
@@ -97,6 +102,10 @@ int main(int argc, char** argv) {
   }
   if (files.empty()) return usage(false);
 
+#if defined(_WIN32)
+  // The trees are bytes: no line-end translation on the way out.
+  _setmode(_fileno(stdout), _O_BINARY);
+#endif
   int status = 0;
   bool firstObject = true;
   std::string bytes, error, out;
