@@ -9,9 +9,6 @@
 
 namespace parser_rules {
 
-inline TokenKind kindOf(const Token& t) {
-  return t.kind;
-}
 inline bool is(const OutlineParser& p, TokenKind k) {
   return currentToken(p).kind == k;
 }
