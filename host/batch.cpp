@@ -41,9 +41,11 @@ const Verb kVerbs[] = {
     {"key", true},
     {"answer", true},
     {"press", true},
+    {"close", false},
     {"dialog", true},
     {"set", true},
     {"click", true},
+    {"double-click", true},
     {"outline-mode", true},
     {"wait", true},
     {"print-outline", false},
@@ -113,6 +115,41 @@ Ihandle* findButton(Ihandle* element, const std::string& title) {
   return nullptr;
 }
 
+// A button below `element` whose TIP is `tip` (an image button has no title), depth first.
+Ihandle* findButtonByTip(Ihandle* element, const std::string& tip) {
+  for (int i = 0; Ihandle* child = IupGetChild(element, i); ++i) {
+    const char* cls = IupGetClassName(child);
+    const char* childTip = IupGetAttribute(child, "TIP");
+    if (cls != nullptr && std::strcmp(cls, "button") == 0 && childTip != nullptr &&
+        tip == childTip) {
+      return child;
+    }
+    if (Ihandle* found = findButtonByTip(child, tip)) return found;
+  }
+  return nullptr;
+}
+
+// The first list below `element`, depth first.
+Ihandle* findList(Ihandle* element) {
+  for (int i = 0; Ihandle* child = IupGetChild(element, i); ++i) {
+    const char* cls = IupGetClassName(child);
+    if (cls != nullptr && std::strcmp(cls, "list") == 0) return child;
+    if (Ihandle* found = findList(child)) return found;
+  }
+  return nullptr;
+}
+
+// Closes a dialog as its window's close box does: CLOSE_CB decides, IUP_IGNORE keeps it open.
+void closeDialog(Ihandle* dialog) {
+  Icallback closing = IupGetCallback(dialog, "CLOSE_CB");
+  const int result = closing ? closing(dialog) : IUP_DEFAULT;
+  if (result == IUP_CLOSE) {
+    IupExitLoop();
+  } else if (result != IUP_IGNORE && isLiveElement(dialog)) {
+    IupHide(dialog);
+  }
+}
+
 // The detail mode that a button's image shows, or -1 when it shows none.
 int detailModeShown(Ihandle* button) {
   const char* image = IupGetAttribute(button, "IMAGE");
@@ -156,6 +193,7 @@ struct DialogAnswer {
   int line = 0;
   std::vector<std::pair<std::string, std::string>> fields;
   std::string button;
+  bool close = false;  // close the dialog instead of pressing a button
 };
 
 class BatchRun {
@@ -287,6 +325,11 @@ void BatchRun::answerModalDialog() {
   }
   const DialogAnswer answer = answers_.front();
   answers_.pop_front();
+  if (answer.close) {
+    if (fillFields(dialog, answer.fields, answer.line)) closeDialog(dialog);
+    if (isLiveElement(dialog) && isShown(dialog) && status_ != 0) IupHide(dialog);
+    return;
+  }
   if (!fillFields(dialog, answer.fields, answer.line) ||
       !pressButton(dialog, answer.button, answer.line)) {
     if (isLiveElement(dialog) && isShown(dialog)) IupHide(dialog);
@@ -325,6 +368,7 @@ bool BatchRun::fillFields(Ihandle* dialog,
 bool BatchRun::pressButton(Ihandle* dialog, const std::string& title, int line) {
   Ihandle* button = findButton(dialog, title);
   if (button == nullptr) button = IupGetDialogChild(dialog, title.c_str());
+  if (button == nullptr) button = findButtonByTip(dialog, title);
   if (button == nullptr) {
     return fail(line, "dialog \"" + titleOf(dialog) + "\" has no button " + title);
   }
@@ -441,6 +485,11 @@ bool BatchRun::execute(const BatchCommand& command) {
     pendingAnswer_.button = arg;
     answers_.push_back(pendingAnswer_);
     havePendingFields_ = false;
+  } else if (verb == "close") {
+    if (!havePendingFields_) pendingAnswer_ = DialogAnswer{line, {}, {}};
+    pendingAnswer_.close = true;
+    answers_.push_back(pendingAnswer_);
+    havePendingFields_ = false;
   } else if (verb == "dialog") {
     pickedDialog_ = nullptr;
     const std::vector<Ihandle*> dialogs = existingDialogs();
@@ -454,6 +503,23 @@ bool BatchRun::execute(const BatchCommand& command) {
       return fail(line, "no dialog picked (use: dialog TITLE)");
     }
     return pressButton(pickedDialog_, arg, line);
+  } else if (verb == "double-click") {
+    if (pickedDialog_ == nullptr || !isLiveElement(pickedDialog_)) {
+      return fail(line, "no dialog picked (use: dialog TITLE)");
+    }
+    Ihandle* list = findList(pickedDialog_);
+    if (list == nullptr) return fail(line, "dialog \"" + titleOf(pickedDialog_) + "\" has no list");
+    int item = 0;
+    if (!parseInt(arg, &item) || item < 1 || item > IupGetInt(list, "COUNT")) {
+      return fail(line, "the list has no item " + arg);
+    }
+    // As a user's double click: the item is selected first, then the double click runs.
+    IupSetInt(list, "VALUE", item);
+    if (Icallback changed = IupGetCallback(list, "VALUECHANGED_CB")) changed(list);
+    auto doubleClick =
+        callbackCast<int (*)(Ihandle*, int, char*)>(IupGetCallback(list, "DBLCLICK_CB"));
+    if (doubleClick == nullptr) return fail(line, "the list has no double-click action");
+    doubleClick(list, item, IupGetAttribute(list, arg.c_str()));
   } else if (verb == "outline-mode") {
     return setOutlineMode(command);
   } else if (verb == "wait") {

@@ -13,11 +13,15 @@
 //   menu-key KEY           run the menu item titled with the plug-in caption of KEY
 //   key CODE               send a key (decimal, 0x hex, or F1..F12, ESC, CR, TAB) to the window
 //   answer NAME=VALUE ...  fields to fill in the next modal dialog that opens
-//   press TITLE            ...and the button (by TITLE or NAME) to press in it; one answer per
-//                          dialog, used in order
+//   press TITLE            ...and the button (by TITLE, NAME or TIP) to press in it; one answer
+//                          per dialog, used in order
+//   close                  ...or close it as its close box does (CLOSE_CB); a dialog that stays
+//                          open after a press takes the next answer
 //   dialog TITLE           pick a shown (non-modal) dialog by its TITLE for `set` and `click`
 //   set NAME=VALUE ...     fill fields of the picked dialog
-//   click TITLE            press a button (by TITLE or NAME) of the picked dialog
+//   click TITLE            press a button (by TITLE, NAME or TIP) of the picked dialog
+//   double-click ITEM      select item ITEM (from 1) of the picked dialog's first list and
+//                          double-click it
 //   outline-mode N         press the outline window's detail button until the mode is N (0..3)
 //   wait MS                let MS milliseconds of timers run
 //   print-outline          print the outline window's tree, one node per line
