@@ -163,6 +163,27 @@ TEST_F(List, UserSelectionRunsActionProgrammaticDoesNot) {
   EXPECT_EQ(attr(l, "VALUE"), "3");
 }
 
+TEST_F(List, MultipleListReportsEachChangeOrOneMultiselect) {
+  gEvents.clear();
+  Ihandle* l = make("MULTIPLE");
+  IupSetAttribute(l, "VALUE", "+-+");
+  IupSetCallback(l, "ACTION", cb(onAction));
+  IupSetCallback(l, "VALUECHANGED_CB", onChanged);
+  IupDriverListSelect(l, 2);  // a plain click: item 2 alone
+  EXPECT_EQ(attr(l, "VALUE"), "-+-");
+  std::vector<std::string> expected{"a,1,0", "b,2,1", "c,3,0", "changed"};
+  EXPECT_EQ(gEvents, expected);
+  static std::string multi;
+  IupSetCallback(l, "MULTISELECT_CB", cb(+[](Ihandle*, char* v) {
+                   multi = v;
+                   return IUP_DEFAULT;
+                 }));
+  gEvents.clear();
+  IupDriverListSelect(l, 3);
+  EXPECT_EQ(multi, "x-+");
+  EXPECT_EQ(gEvents, std::vector<std::string>{"changed"});  // no ACTION with MULTISELECT_CB
+}
+
 TEST_F(List, DoubleClickAndDropdown) {
   static std::string dbl;
   static std::vector<int> drops;

@@ -212,11 +212,27 @@ int IupDriverListSelect(Ihandle* list, int item) {
   if (item < 1 || item > iCount(list)) return IUP_IGNORE;
   int r = IUP_DEFAULT;
   if (iMultiple(list)) {  // a plain click selects this item alone
-    for (int i = 1; i <= iCount(list) && iupIsAlive(list); ++i) {
+    // MULTISELECT_CB, when set, gets one call for all changes: '+' selected, '-' deselected,
+    // 'x' unchanged; otherwise ACTION runs once per changed item.
+    using MultiCb = int (*)(Ihandle*, char*);
+    auto multi = iupCallbackAs<MultiCb>(list, "MULTISELECT_CB");
+    std::string changes;
+    std::vector<int> changed;
+    for (int i = 1; i <= iCount(list); ++i) {
       char want = i == item;
-      if (d->marks[size_t(i - 1)] == want) continue;
+      bool same = d->marks[size_t(i - 1)] == want;
+      changes += same ? 'x' : (want ? '+' : '-');
+      if (!same) changed.push_back(i);
       d->marks[size_t(i - 1)] = want;
-      if (!iupGetCallback(list, "MULTISELECT_CB")) r = iAction(list, i, want);
+    }
+    if (changed.empty()) return IUP_DEFAULT;
+    if (multi) {
+      r = iupCallbackResult(multi(list, changes.data()));
+    } else {
+      for (int i : changed) {
+        if (!iupIsAlive(list)) return IUP_DEFAULT;
+        r = iAction(list, i, i == item);
+      }
     }
   } else {
     int old = d->current;
