@@ -50,8 +50,10 @@ IUP_EXPORT int IupDriverTreeDoubleClick(Ihandle* tree, int id);
 IUP_EXPORT const char* IupDriverTreeImage(Ihandle* tree, int id);
 
 /* Lists. Select sets the selection as a user's click does and runs ACTION (old item with state 0,
- * then new with 1) and VALUECHANGED_CB; DoubleClick selects and then runs DBLCLICK_CB. Dropdown
- * opens (1) or closes (0) a dropdown list with DROPDOWN_CB. */
+ * then new with 1) and VALUECHANGED_CB; on a MULTIPLE list the click selects that item alone,
+ * with ACTION per changed item, or one MULTISELECT_CB when set; on an edit box the item's text
+ * goes into the edit text. DoubleClick selects and then runs DBLCLICK_CB. Dropdown opens (1) or
+ * closes (0) a dropdown list with DROPDOWN_CB. All need a mapped list. */
 IUP_EXPORT int IupDriverListSelect(Ihandle* list, int item);
 IUP_EXPORT int IupDriverListDoubleClick(Ihandle* list, int item);
 IUP_EXPORT int IupDriverListDropdown(Ihandle* list, int state);
