@@ -207,6 +207,47 @@ TEST_F(Tree, LastAddNodeFollowsRemovals) {
   EXPECT_EQ(attr(t, "LASTADDNODE"), "(null)");
 }
 
+TEST_F(Tree, MoveAndCopyNodes) {
+  struct Row {
+    const char* attr;
+    const char* value;
+    const char* shape;
+    const char* focusTitle;  // the focus was on a2
+  } rows[] = {
+      {"MOVENODE4", "2", "root;-A;--a1;--b;--a2;", "a2"},  // after a leaf
+      {"MOVENODE1", "4", "root;-b;-A;--a1;--a2;", "a2"},   // a subtree after a leaf
+      {"MOVENODE2", "0", "root;-a1;-A;--a2;-b;", "a2"},    // first child of a branch
+      {"MOVENODE1", "3", "root;-A;--a1;--a2;-b;", "a2"},   // into its own subtree: refused
+      {"COPYNODE1", "4", "root;-A;--a1;--a2;-b;-A;--a1;--a2;", "a2"},
+      {"COPYNODE3", "0", "root;-a2;-A;--a1;--a2;-b;", "a2"},
+  };
+  for (const Row& r : rows) {
+    Ihandle* t = sample();
+    static const char* data[] = {"root", "A", "a1", "a2", "b"};
+    for (int i = 0; i < 5; ++i)
+      IupSetAttributeId(t, "USERDATA", i, data[i]);
+    IupSetAttribute(t, "VALUE", "3");
+    IupSetAttribute(t, r.attr, r.value);
+    EXPECT_EQ(shape(t), r.shape) << r.attr << "=" << r.value;
+    EXPECT_EQ(attr(t, "TITLE"), r.focusTitle) << r.attr << "=" << r.value;
+    // A move keeps each node's USERDATA; copies have none.
+    for (int i = 0; i < IupGetInt(t, "COUNT"); ++i) {
+      const char* u = IupGetAttributeId(t, "USERDATA", i);
+      if (u) {
+        EXPECT_EQ(attrId(t, "TITLE", i), u) << r.attr << " node " << i;
+      }
+    }
+    int copies = 0;
+    for (int i = 0; i < IupGetInt(t, "COUNT"); ++i)
+      copies += !IupGetAttributeId(t, "USERDATA", i);
+    EXPECT_EQ(copies, IupGetInt(t, "COUNT") - 5) << r.attr;
+    IupDestroy(IupGetDialog(t));
+  }
+  Ihandle* unmapped = IupTree();
+  IupSetAttribute(unmapped, "MOVENODE0", "1");  // dropped before map
+  EXPECT_EQ(attr(unmapped, "MOVENODE0"), "(null)");
+}
+
 TEST_F(Tree, IdLessAttributesUseTheFocusNode) {
   Ihandle* t = sample();
   IupSetAttribute(t, "VALUE", "3");

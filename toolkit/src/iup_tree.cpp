@@ -237,6 +237,52 @@ int iSetDelNode(Ihandle* ih, int id, const char* v) {
   return IUP_SET_NOSTORE;
 }
 
+// MOVENODEid / COPYNODEid = destination: the node and its subtree go where an ADD on the
+// destination would put a node (first child of a branch, next sibling of a leaf). A move keeps
+// USERDATA with its nodes; copies get none. A destination inside the subtree is refused.
+int iMoveOrCopy(Ihandle* ih, int id, const char* v, bool copy) {
+  iTreeData* d = tdata(ih);
+  int src = iRef(ih, id), dst = 0;
+  if (!iValid(ih, src) || !iupStrToInt(v, &dst) || !iValid(ih, dst)) return IUP_SET_NOSTORE;
+  int end = iSubtreeEnd(ih, src);
+  if (dst >= src && dst < end) return IUP_SET_NOSTORE;
+  std::vector<int> order(d->nodes.size());  // old id of each node, to follow focus and marks
+  for (size_t i = 0; i < order.size(); ++i)
+    order[i] = int(i);
+  std::vector<iNode> block(d->nodes.begin() + src, d->nodes.begin() + end);
+  std::vector<int> blockIds(order.begin() + src, order.begin() + end);
+  if (copy) {
+    for (iNode& n : block)
+      n.userdata = nullptr, n.marked = false;
+    for (int& o : blockIds)
+      o = -1;
+  } else {
+    d->nodes.erase(d->nodes.begin() + src, d->nodes.begin() + end);
+    order.erase(order.begin() + src, order.begin() + end);
+    if (dst > src) dst -= end - src;
+  }
+  const iNode& ref = d->nodes[size_t(dst)];
+  int depth = ref.branch ? ref.depth + 1 : ref.depth;
+  bool firstChild = ref.branch && iSubtreeEnd(ih, dst) == dst + 1;
+  int shift = depth - block.front().depth;
+  for (iNode& n : block)
+    n.depth += shift;
+  d->nodes.insert(d->nodes.begin() + dst + 1, block.begin(), block.end());
+  order.insert(order.begin() + dst + 1, blockIds.begin(), blockIds.end());
+  if (firstChild) {
+    const char* e = iupTableGet(ih, "ADDEXPANDED");
+    d->nodes[size_t(dst)].expanded = !e || iupStrBoolean(e);
+  }
+  auto follow = [&](int old) {
+    for (size_t i = 0; i < order.size(); ++i)
+      if (order[i] == old) return int(i);
+    return -1;
+  };
+  if (d->focus >= 0) d->focus = follow(d->focus);
+  if (d->lastAdd >= 0) d->lastAdd = follow(d->lastAdd);
+  return IUP_SET_NOSTORE;
+}
+
 // ---- Node attributes: the id-less form is the focus node; a bad id reads NULL ----
 
 iNode* iNodeAt(Ihandle* ih, int id) {
@@ -449,6 +495,14 @@ const iClass* iTreeClass() {
         [](Ihandle* ih, int i, const char* v) { return iAdd(ih, i, v, true, true); }, nullptr,
         id | drop | wo);
     k->add("DELNODE", nullptr, iSetDelNode, nullptr, id | drop | wo);
+    k->add(
+        "MOVENODE", nullptr,
+        [](Ihandle* ih, int i, const char* v) { return iMoveOrCopy(ih, i, v, false); }, nullptr,
+        id | drop | wo);
+    k->add(
+        "COPYNODE", nullptr,
+        [](Ihandle* ih, int i, const char* v) { return iMoveOrCopy(ih, i, v, true); }, nullptr,
+        id | drop | wo);
     k->add(
         "LASTADDNODE",
         [](Ihandle* ih, int) -> char* {
