@@ -249,12 +249,23 @@ bool replaceFile(const std::string& path, const std::string& bytes, std::string*
 }
 
 char32_t lowerCodePoint(char32_t code) {
-  // Surrogates and code points beyond the 16-bit range stay as they are (wchar_t is 16 bits).
-  if (code > 0xFFFF || (code >= 0xD800 && code <= 0xDFFF)) return code;
-  wchar_t unit = static_cast<wchar_t>(code);
-  CharLowerBuffW(&unit, 1);
-  if (unit >= 0xD800 && unit <= 0xDFFF) return code;
-  return static_cast<char32_t>(unit);
+  if (code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return code;
+  // Unicode lowers capital I with dot above to a plain i; the system's table keeps it.
+  if (code == 0x130) return U'i';
+  if (code <= 0xFFFF) {
+    wchar_t unit = static_cast<wchar_t>(code);
+    CharLowerBuffW(&unit, 1);
+    if (unit >= 0xD800 && unit <= 0xDFFF) return code;
+    return static_cast<char32_t>(unit);
+  }
+  // Beyond 16 bits: the surrogate pair is lowered as one character.
+  const char32_t offset = code - 0x10000;
+  wchar_t pair[2] = {static_cast<wchar_t>(0xD800 + (offset >> 10)),
+                     static_cast<wchar_t>(0xDC00 + (offset & 0x3FF))};
+  CharLowerBuffW(pair, 2);
+  if (pair[0] < 0xD800 || pair[0] > 0xDBFF || pair[1] < 0xDC00 || pair[1] > 0xDFFF) return code;
+  return 0x10000 + ((static_cast<char32_t>(pair[0]) - 0xD800) << 10) +
+         (static_cast<char32_t>(pair[1]) - 0xDC00);
 }
 
 }  // namespace platform

@@ -35,7 +35,7 @@ bool resolveFolder(const std::string& path, std::string* resolved);
 bool replaceFile(const std::string& path, const std::string& bytes, std::string* why);
 
 // The lower case of one code point by the system's Unicode tables, independent of the user's
-// locale; code points above U+FFFF come back unchanged.
+// locale (code points above U+FFFF as surrogate pairs).
 char32_t lowerCodePoint(char32_t code);
 
 }  // namespace marlpad::platform

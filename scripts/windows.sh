@@ -3,6 +3,7 @@
 # compiler and 32-bit Wine when they are missing, cross-builds iup.dll, marlpad.exe and the seven
 # plug-in DLLs into build/windows, checks their export and import tables, lays out a host folder
 # (marlpad.exe, iup.dll, lang/, plugins/*.dll), and runs under Wine, in a fresh prefix:
+#   - tests/windows/host_platform_test.cpp, the host's Windows calls (encodings, case, files);
 #   - tests/windows/replace_string_abi.cpp, which calls MISC_REPLACE_STRING_PROC@44 with pushed
 #     arguments and checks the stack pointer after each call;
 #   - the host's batch mode on tests/windows/plugins.script with all seven plug-ins loaded.
@@ -58,6 +59,9 @@ build_windows() {
   mkdir -p "$win/tests"
   "$cross-g++-win32" -std=c++20 -O2 -Wall -Wextra -Werror -static-libgcc -static-libstdc++ \
     tests/windows/replace_string_abi.cpp -o "$win/tests/replace_string_abi.exe"
+  "$cross-g++-win32" -std=c++20 -O2 -Wall -Wextra -Werror -static-libgcc -static-libstdc++ \
+    -Ihost tests/windows/host_platform_test.cpp host/text_tools.cpp host/platform_win.cpp \
+    -o "$win/tests/host_platform_test.exe"
 }
 
 build_linux() {
@@ -180,6 +184,13 @@ fresh_prefix() {
   wineboot -i >/dev/null 2>&1 || die "wineboot failed"
 }
 
+run_platform_test() {
+  step "the host's Windows calls under Wine"
+  rm -rf "$run/scratch"
+  mkdir -p "$run/scratch"
+  wine "$win/tests/host_platform_test.exe" "$run/scratch" || die "the host's Windows calls failed"
+}
+
 run_abi_test() {
   step "MISC_REPLACE_STRING_PROC@44 under Wine"
   (cd "$run/wine-host" && wine "$win/tests/replace_string_abi.exe" 'plugins\plug_join_lines.dll') ||
@@ -268,6 +279,7 @@ mkdir -p "$run"
 lay_out "$run/wine-host" "$win/bin" marlpad.exe iup.dll dll
 lay_out "$run/linux-host" "$linux/bin" marlpad libiup.so so
 fresh_prefix
+run_platform_test
 run_abi_test
 run_hosts
 wineserver -k 2>/dev/null || true

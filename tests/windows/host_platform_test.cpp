@@ -1,0 +1,205 @@
+// host_platform_test.cpp: the host's Windows code (platform_win.cpp) run under Wine: the
+// UTF-8/UTF-16LE conversion and the lower-case fold must give what the Linux host gives, and the
+// path and file helpers must behave as the host relies on. Built with the host's text_tools.cpp.
+//
+//   host_platform_test.exe SCRATCH-FOLDER
+//
+// Exit status 0 when every check passed; each failure is printed on standard error.
+#include <windows.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+
+#include "platform_win.h"
+#include "text_tools.h"
+
+namespace {
+
+int failures = 0;
+
+std::string hex(const std::string& bytes) {
+  std::string out;
+  char byte[4];
+  for (unsigned char c : bytes) {
+    std::snprintf(byte, sizeof byte, "%02X ", c);
+    out += byte;
+  }
+  return out.empty() ? "(empty)" : out;
+}
+
+void check(bool ok, const std::string& what) {
+  if (!ok) {
+    std::fprintf(stderr, "FAIL: %s\n", what.c_str());
+    ++failures;
+  }
+}
+
+void checkConversion() {
+  struct Pair {
+    std::string utf8;
+    std::string utf16;
+  };
+  const Pair pairs[] = {
+      {"", ""},
+      {"ab", std::string("a\0b\0", 4)},
+      {"\xC3\xA9", std::string("\xE9\0", 2)},
+      {"\xE2\x82\xAC", std::string("\xAC\x20", 2)},
+      {"\xF0\x9F\x98\x80", std::string("\x3D\xD8\x00\xDE", 4)},  // a surrogate pair
+      {"x\r\ny", std::string("x\0\r\0\n\0y\0", 8)},
+  };
+  for (const Pair& p : pairs) {
+    const auto wide = marlpad::convertEncoding(p.utf8, "UTF-16LE", "UTF-8");
+    check(wide && *wide == p.utf16,
+          "UTF-8 to UTF-16LE of " + hex(p.utf8) + ": got " + (wide ? hex(*wide) : "nothing"));
+    const auto narrow = marlpad::convertEncoding(p.utf16, "UTF-8", "UTF-16LE");
+    check(narrow && *narrow == p.utf8,
+          "UTF-16LE to UTF-8 of " + hex(p.utf16) + ": got " + (narrow ? hex(*narrow) : "nothing"));
+  }
+  check(marlpad::convertEncoding("\xC3\xA9", "utf-16le", "utf-8") == std::string("\xE9\0", 2),
+        "encoding names in lower case");
+
+  struct Refused {
+    std::string bytes;
+    const char* target;
+    const char* source;
+    const char* why;
+  };
+  const Refused refused[] = {
+      {"a\xFF"
+       "b",
+       "UTF-16LE", "UTF-8", "not UTF-8"},
+      {"\xC3", "UTF-16LE", "UTF-8", "cut off at the end"},
+      {"\xC0\x81", "UTF-16LE", "UTF-8", "an overlong form"},
+      {"\xED\xA0\x80", "UTF-16LE", "UTF-8", "an encoded surrogate"},
+      {"\xF4\x90\x80\x80", "UTF-16LE", "UTF-8", "beyond U+10FFFF"},
+      {std::string("a\0b", 3), "UTF-8", "UTF-16LE", "an odd number of bytes"},
+      {std::string("\x00\xD8", 2), "UTF-8", "UTF-16LE", "a lone high surrogate"},
+      {std::string("\x00\xDCx\0", 4), "UTF-8", "UTF-16LE", "a lone low surrogate"},
+      {"abc", "NO-SUCH-ENCODING", "UTF-8", "an unknown target"},
+      {"abc", "UTF-8", nullptr, "no source"},
+  };
+  for (const Refused& r : refused) {
+    check(!marlpad::convertEncoding(r.bytes, r.target, r.source).has_value(),
+          std::string("conversion not refused: ") + r.why);
+  }
+
+  std::string text;
+  for (int i = 0; i < 20000; ++i)
+    text += "a\xC3\xA9\xE2\x82\xAC";
+  const auto wide = marlpad::convertEncoding(text, "UTF-16LE", "UTF-8");
+  check(wide && wide->size() == 20000u * 6, "a long text to UTF-16LE");
+  check(wide && marlpad::convertEncoding(*wide, "UTF-8", "UTF-16LE") == text,
+        "a long text back to UTF-8");
+}
+
+void checkFold() {
+  struct Case {
+    const char* in;
+    const char* out;
+  };
+  const Case cases[] = {
+      {"", ""},
+      {"ABC xyz 019 !?", "abc xyz 019 !?"},
+      {"ÄÖÜ äöü", "äöü äöü"},
+      {"Straße", "straße"},
+      {"ΣΟΦΙΑ", "σοφια"},
+      {"ПРИВЕТ", "привет"},
+      {"ÉCOLE Ñandú", "école ñandú"},
+      {"İ", "i"},
+      {"ＡＢＣ", "ａｂｃ"},
+      {"\xF0\x90\x90\x80", "\xF0\x90\x90\xA8"},  // beyond 16 bits: Deseret capital long I
+      {"漢字", "漢字"},
+      {"A\xFF"
+       "B",
+       "a\xFF"
+       "b"},
+      {"\xED\xA0\x80X", "\xED\xA0\x80x"},
+      {"\xC0\x81Q", "\xC0\x81q"},
+  };
+  for (const Case& c : cases) {
+    const std::string got = marlpad::foldLowerUtf8(c.in);
+    check(got == c.out, "lower case of " + hex(c.in) + ": got " + hex(got));
+  }
+}
+
+std::string readAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void checkPaths(const std::string& scratch) {
+  struct Case {
+    const char* path;
+    bool absolute;
+  };
+  const Case cases[] = {{"C:\\x", true},  {"c:/x", true},   {"\\\\server\\share", true},
+                        {"/tmp/x", true}, {"\\x", true},    {"x", false},
+                        {"C:x", false},   {"..\\x", false}, {"", false}};
+  for (const Case& c : cases) {
+    check(marlpad::platform::isAbsolutePath(c.path) == c.absolute,
+          std::string("isAbsolutePath(\"") + c.path + "\")");
+  }
+
+  std::string folder;
+  check(marlpad::platform::resolveFolder(scratch, &folder) &&
+            marlpad::platform::isAbsolutePath(folder),
+        "the scratch folder resolves to an absolute path");
+  std::string again;
+  check(marlpad::platform::resolveFolder(folder + "\\", &again) && again == folder,
+        "a trailing backslash names the same folder: " + again + " / " + folder);
+  check(!marlpad::platform::resolveFolder(folder + "\\no-such-folder", &again),
+        "a missing folder does not resolve");
+
+  const std::string file = folder + "\\replaced.txt";
+  check(!marlpad::platform::resolveFolder(file, &again), "a file is not a folder");
+  std::string why;
+  check(marlpad::platform::replaceFile(file, "first\r\n", &why), "a new file written: " + why);
+  check(readAll(file) == "first\r\n", "the new file holds its bytes");
+  check(marlpad::platform::replaceFile(file, std::string("second\0\n", 8), &why),
+        "an existing file replaced: " + why);
+  check(readAll(file) == std::string("second\0\n", 8), "the replaced file holds the new bytes");
+  why.clear();
+  check(!marlpad::platform::replaceFile(folder + "\\no-such-folder\\x.txt", "x", &why) &&
+            !why.empty(),
+        "a file in a missing folder is refused with a reason");
+  check(readAll(file) == std::string("second\0\n", 8), "a refused write leaves others alone");
+
+  // No temporary file stays behind.
+  WIN32_FIND_DATAA entry;
+  HANDLE listing = FindFirstFileA((folder + "\\*").c_str(), &entry);
+  int files = 0;
+  if (listing != INVALID_HANDLE_VALUE) {
+    do {
+      if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) ++files;
+    } while (FindNextFileA(listing, &entry));
+    FindClose(listing);
+  }
+  check(files == 1, "only the written file is in the folder (" + std::to_string(files) + ")");
+
+  const std::string exe = marlpad::platform::executableDirectory();
+  check(
+      marlpad::platform::isAbsolutePath(exe) &&
+          GetFileAttributesA((exe + "\\host_platform_test.exe").c_str()) != INVALID_FILE_ATTRIBUTES,
+      "the executable's folder holds the executable: " + exe);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: host_platform_test SCRATCH-FOLDER\n");
+    return 2;
+  }
+  checkConversion();
+  checkFold();
+  checkPaths(argv[1]);
+  if (failures != 0) {
+    std::fprintf(stderr, "%d check(s) failed\n", failures);
+    return 1;
+  }
+  std::printf("host platform calls: all checks passed\n");
+  return 0;
+}
