@@ -138,7 +138,9 @@ inline int32_t lookupWord(const char* w, size_t n) {
 
 // Byte classes; the scanner switches on the class, not on the byte.
 enum ByteClass : uint8_t {
-  kWord,        // collected into the pending word: letters, digits, _ ! ? $ @ & \ ^ % ; and > 127
+  kWord,        // collected into the pending word: letters, digits, _ ! ? $ @ & \ ^ % ;, bytes
+                //   above 127 and the zero byte (the one after the text ends no run: the
+                //   appended line feed comes first)
   kBlank,       // space, tab: end a word
   kLineFeed,    // ends a word and a line
   kReturn,      // carriage return: ignored
@@ -149,18 +151,16 @@ enum ByteClass : uint8_t {
   kMinus,       // - joins the pending word
   kDot,         // . decimal point or member access
   kOperator,    // , + * : ( ) [ ] < > = { }: a token of its own
-  kNul,         // zero byte: also the sentinel after the text
 };
 
 // Short names for the grid below.
 constexpr uint8_t WD = kWord, BL = kBlank, LF = kLineFeed, CR = kReturn, QU = kQuote,
-                  AP = kApostrophe, SL = kSlash, HS = kHash, MI = kMinus, DT = kDot, OP = kOperator,
-                  NU = kNul;
+                  AP = kApostrophe, SL = kSlash, HS = kHash, MI = kMinus, DT = kDot, OP = kOperator;
 
 // clang-format off
 constexpr uint8_t kClass[256] = {
   //     x0  x1  x2  x3  x4  x5  x6  x7  x8  x9  xA  xB  xC  xD  xE  xF
-  /* 0x */ NU, WD, WD, WD, WD, WD, WD, WD, WD, BL, LF, WD, WD, CR, WD, WD,
+  /* 0x */ WD, WD, WD, WD, WD, WD, WD, WD, WD, BL, LF, WD, WD, CR, WD, WD,
   /* 1x */ WD, WD, WD, WD, WD, WD, WD, WD, WD, WD, WD, WD, WD, WD, WD, WD,
   /* 2x */ BL, WD, QU, HS, WD, WD, WD, AP, OP, OP, OP, OP, OP, MI, DT, SL,
   /* 3x */ WD, WD, WD, WD, WD, WD, WD, WD, WD, WD, OP, WD, OP, OP, OP, WD,
@@ -208,227 +208,226 @@ bool looksLikeNumber(std::string_view w) {
   return w.size() > 2 && w[0] == '-' && w[1] == '&' && lowerAscii(w[2]) == 'h';
 }
 
-// Scanning state of one tokenize call.
+// Where a block comment opened by the "/" at `at` ends: the position after its closing "/",
+// or `length` when it is never closed; `lines` counts the line feeds inside.
+struct CommentEnd {
+  size_t end;
+  int32_t lines;
+};
+CommentEnd skipBlockComment(const unsigned char* text, size_t length, size_t at) {
+  int64_t depth = 1;
+  int32_t lines = 0;
+  for (size_t i = at + 1; i < length; i++) {
+    unsigned char c = text[i];
+    if (c == '/' && text[i + 1] == '\'') {
+      depth++;  // the "'" is examined next: "/'/" opens and closes again
+    } else if (c == '\'' && text[i + 1] == '/') {
+      if (--depth == 0) return {i + 2, lines};
+    } else if (c == '\n') {
+      lines++;
+    }
+  }
+  return {length, lines};
+}
+
+// The quote that closes a string whose body starts at `at`, or `length` when none does. In an
+// escaped string a backslash takes the byte after it along, so an escaped quote ends nothing.
+size_t closingQuote(const unsigned char* text, size_t length, size_t at, bool escapes) {
+  if (!escapes) {
+    const void* quote = std::memchr(text + at, '"', length - at);
+    return quote ? static_cast<size_t>(static_cast<const unsigned char*>(quote) - text) : length;
+  }
+  for (size_t i = at; i < length; i++) {
+    if (text[i] == '\\') {
+      i++;
+    } else if (text[i] == '"') {
+      return i;
+    }
+  }
+  return length;
+}
+
+// Scans the prepared text (trimmed, a line feed appended, then a zero byte that ends every
+// look-ahead) into `tokens` and returns the end of what it wrote. `copies` is room for the
+// words whose bytes do not stand side by side in the text (a carriage return or a block comment
+// inside them); all of them together never need more bytes than the text has.
 //
-// The pending word is, as long as its bytes stand side by side in the prepared text, just the
-// slice [sliceStart, sliceEnd) of it: most tokens cost no copy. Only a word broken up by a
-// carriage return or a block comment is copied into `texts`, the second half of the same
-// buffer, where it continues at texts[pendingStart, written).
-struct Scanner {
-  const unsigned char* text;  // the prepared text: trimmed, a line feed appended, then a zero
-  size_t length;              // including the appended line feed
-  Token* tokens;
-  int32_t count = 0;
-  char* texts = nullptr;
-  size_t sliceStart = 0;
-  size_t sliceEnd = 0;  // == sliceStart: no slice pending
-  bool copied = false;  // the pending word lives in texts
-  size_t pendingStart = 0;
-  size_t written = 0;
+// All scanning state is in locals, not in a structure: the compiler can then keep it in
+// registers, where stores into the token array would otherwise force reloads.
+Token* scan(const unsigned char* text, size_t length, Token* tokens, char* copies) {
+  const char* chars = reinterpret_cast<const char*>(text);
+  Token* out = tokens;
   int32_t line = 1;
+  // The pending word: pendingLength bytes at `pending`. Usually a slice of the text, so most
+  // words cost no copy; once `copied`, it is the bytes at copyEnd, the end of what the earlier
+  // copied words took.
+  const char* pending = chars;
+  size_t pendingLength = 0;
+  bool copied = false;
+  char* copyEnd = copies;
 
-  void emit(TokenKind kind, std::string_view t) { tokens[count++] = Token{kind, line, t}; }
-  bool pendingEmpty() const { return !copied && sliceStart == sliceEnd; }
-
-  // Moves the pending slice into texts, from where it can grow with any byte.
-  void copyPending() {
-    size_t n = sliceEnd - sliceStart;
-    std::memcpy(texts + written, text + sliceStart, n);
-    pendingStart = written;
-    written += n;
-    sliceStart = sliceEnd = 0;
-    copied = true;
-  }
-
+  auto emit = [&](TokenKind kind, const char* at, size_t n) {
+    *out++ = Token{kind, line, std::string_view(at, n)};
+  };
+  auto emitByte = [&](TokenKind kind, unsigned char c) { *out++ = Token{kind, line, byteText(c)}; };
   // Appends the bytes [from, to) of the text to the pending word.
-  void append(size_t from, size_t to) {
-    if (!copied) {
-      if (sliceStart == sliceEnd) {
-        sliceStart = from;
-        sliceEnd = to;
-        return;
-      }
-      if (sliceEnd == from) {
-        sliceEnd = to;
-        return;
-      }
-      copyPending();
-    }
-    std::memcpy(texts + written, text + from, to - from);
-    written += to - from;
-  }
-
-  std::string_view pending() const {
-    if (copied) return std::string_view(texts + pendingStart, written - pendingStart);
-    return std::string_view(reinterpret_cast<const char*>(text) + sliceStart,
-                            sliceEnd - sliceStart);
-  }
-  void clearPending() {
-    sliceStart = sliceEnd = 0;
-    if (copied) pendingStart = written;
-    copied = false;
-  }
-  void discardPending() {
-    if (copied) written = pendingStart;
-    sliceStart = sliceEnd = 0;
-    copied = false;
-  }
-
-  void flush() {
-    if (pendingEmpty()) return;
-    std::string_view word = pending();
-    int32_t code = lookupWord(word.data(), word.size());
-    TokenKind kind = code >= 0               ? static_cast<TokenKind>(code)
-                     : looksLikeNumber(word) ? TokenKind::Number
-                                             : TokenKind::Identifier;
-    emit(kind, word);
-    clearPending();
-  }
-
-  // Line feed outside strings and comments: ends the word and, unless a continuation mark
-  // stands last, the statement.
-  void lineFeed() {
-    flush();
-    if (count > 0) {
-      TokenKind last = tokens[count - 1].kind;
-      if (last == TokenKind::Underscore) {
-        count--;
-      } else if (last != TokenKind::EndOfLine) {
-        emit(TokenKind::EndOfLine, byteText('\n'));
-      }
-    }
-    line++;
-  }
-
-  // "." at `at` ends a word unless it is a decimal point or a leading dot.
-  void dot(size_t at) {
-    if (pendingEmpty() || isDigit(pending()[0])) {
-      append(at, at + 1);
+  auto append = [&](size_t from, size_t to) {
+    size_t n = to - from;
+    if (pendingLength == 0) {
+      pending = chars + from;
+      pendingLength = n;
       return;
     }
-    std::string_view word = pending();
-    int32_t code = lookupWord(word.data(), word.size());
-    emit(code >= 0 ? static_cast<TokenKind>(code) : TokenKind::Identifier, word);
-    clearPending();
-    emit(TokenKind::Dot, byteText('.'));
-  }
-
-  // A block comment opened at `at` (the "/"); scanning inside starts at the "'". Returns the
-  // position after the closing "/", or length when the comment is never closed.
-  size_t blockComment(size_t at) {
-    int64_t depth = 1;
-    for (size_t i = at + 1; i < length; i++) {
-      unsigned char c = text[i];
-      if (c == '/' && text[i + 1] == '\'') {
-        depth++;  // the "'" is examined next: "/'/" opens and closes again
-      } else if (c == '\'' && text[i + 1] == '/') {
-        if (--depth == 0) return i + 2;
-      } else if (c == '\n') {
-        line++;
+    if (!copied) {
+      if (pending + pendingLength == chars + from) {
+        pendingLength += n;
+        return;
       }
+      std::memcpy(copyEnd, pending, pendingLength);
+      pending = copyEnd;
+      copied = true;
     }
-    return length;
-  }
+    std::memcpy(copyEnd + pendingLength, chars + from, n);
+    pendingLength += n;
+  };
+  // Empties the pending word once a token holds its bytes.
+  auto release = [&] {
+    if (copied) copyEnd += pendingLength;
+    pendingLength = 0;
+    copied = false;
+  };
+  auto flush = [&] {
+    if (pendingLength == 0) return;
+    int32_t code = lookupWord(pending, pendingLength);
+    TokenKind kind = code >= 0 ? static_cast<TokenKind>(code)
+                     : looksLikeNumber(std::string_view(pending, pendingLength))
+                         ? TokenKind::Number
+                         : TokenKind::Identifier;
+    emit(kind, pending, pendingLength);
+    release();
+  };
 
-  // Inside a string whose opening quote is at `at - 1` (already pending). Returns the position
-  // after the closing quote, or length when the string is never closed. Line feeds inside do
-  // not count lines.
-  size_t stringBody(size_t at, bool escapes) {
-    size_t i = at;
-    for (;;) {
-      // The run up to the next quote (or backslash, for an escaped string) is one slice.
-      size_t j = i;
-      while (j < length && text[j] != '"' && !(escapes && text[j] == '\\'))
-        j++;
-      if (j >= length) return length;
-      if (text[j] == '\\') {
-        append(i, j + 1 < length ? j + 2 : j + 1);  // the pair: an escaped quote ends nothing
-        i = j + 2;
-        if (i >= length) return length;
-        continue;
-      }
-      append(i, j + 1);
-      std::string_view word = pending();
-      emit(TokenKind::StringLiteral,
-           word.size() < 3 ? std::string_view() : word.substr(1, word.size() - 2));
-      clearPending();
-      return j + 1;
-    }
-  }
-
-  void run() {
-    size_t i = 0;
-    while (i < length) {
-      unsigned char c = text[i];
-      switch (kClass[c]) {
-        case kWord: {
-          // The appended line feed ends every run, so no bound check is needed here.
-          size_t j = i + 1;
-          while (kClass[text[j]] == kWord)
-            j++;
-          append(i, j);
-          i = j;
-          break;
-        }
-        case kNul:  // a zero byte inside the text is an ordinary word byte
-        case kMinus:
-          append(i, i + 1);
-          i++;
-          break;
-        case kBlank:
-          // Indentation comes in runs; one turn of the switch takes the whole run.
-          flush();
+  size_t i = 0;
+  while (i < length) {
+    unsigned char c = text[i];
+    switch (kClass[c]) {
+      case kWord: {
+        // The appended line feed ends every run, so no bound check is needed here.
+        size_t j = i + 1;
+        while (kClass[text[j]] == kWord)
+          j++;
+        if (pendingLength == 0 && kClass[text[j]] == kBlank) {
+          // The usual case, a whole word followed by blanks: it becomes a token at once and
+          // the blanks go in the same turn, without passing through the pending word.
+          int32_t code = lookupWord(chars + i, j - i);
+          TokenKind kind = code >= 0 ? static_cast<TokenKind>(code)
+                           : looksLikeNumber(std::string_view(chars + i, j - i))
+                               ? TokenKind::Number
+                               : TokenKind::Identifier;
+          emit(kind, chars + i, j - i);
           do {
-            i++;
-          } while (kClass[text[i]] == kBlank);
-          break;
-        case kLineFeed:
-          lineFeed();
+            j++;
+          } while (kClass[text[j]] == kBlank);
+        } else {
+          append(i, j);
+        }
+        i = j;
+        break;
+      }
+      case kMinus:
+        append(i, i + 1);
+        i++;
+        break;
+      case kBlank:
+        // Indentation comes in runs; one turn of the switch takes the whole run.
+        flush();
+        do {
           i++;
-          break;
-        case kReturn:
-          i++;
-          break;
-        case kApostrophe: {
-          const void* lf = std::memchr(text + i, '\n', length - i);
-          i = lf ? static_cast<size_t>(static_cast<const unsigned char*>(lf) - text) : length;
+        } while (kClass[text[i]] == kBlank);
+        break;
+      case kLineFeed:
+        // Ends the word and, unless a continuation mark stands last, the statement.
+        flush();
+        if (out != tokens) {
+          TokenKind last = out[-1].kind;
+          if (last == TokenKind::Underscore) {
+            out--;
+          } else if (last != TokenKind::EndOfLine) {
+            emitByte(TokenKind::EndOfLine, '\n');
+          }
+        }
+        line++;
+        i++;
+        break;
+      case kReturn:
+        i++;
+        break;
+      case kApostrophe: {
+        // A line comment: on to its line feed, which ends the line as usual.
+        const void* lf = std::memchr(text + i, '\n', length - i);
+        i = lf ? static_cast<size_t>(static_cast<const unsigned char*>(lf) - text) : length;
+        break;
+      }
+      case kSlash:
+        if (text[i + 1] == '\'') {
+          CommentEnd comment = skipBlockComment(text, length, i);
+          line += comment.lines;
+          i = comment.end;
           break;
         }
-        case kSlash:
-          if (text[i + 1] == '\'') {
-            i = blockComment(i);
-            break;
-          }
-          [[fallthrough]];
-        case kOperator:
-          flush();
-          emit(static_cast<TokenKind>(kLookup.singleByte[c]), byteText(c));
+        [[fallthrough]];
+      case kOperator:
+        flush();
+        emitByte(static_cast<TokenKind>(kLookup.singleByte[c]), c);
+        i++;
+        break;
+      case kHash:
+        if (text[i + 1] == '#') {
+          append(i, i + 2);  // token pasting stays inside the word
+          i += 2;
+        } else {
+          pendingLength = 0;  // discarded; copied bytes, if any, are simply not kept
+          copied = false;
+          emitByte(TokenKind::Hash, '#');
           i++;
-          break;
-        case kHash:
-          if (text[i + 1] == '#') {
-            append(i, i + 2);
-            i += 2;
-          } else {
-            discardPending();
-            emit(TokenKind::Hash, byteText('#'));
-            i++;
-          }
-          break;
-        case kDot:
-          dot(i);
-          i++;
-          break;
-        case kQuote: {
-          bool escapes = i > 0 && text[i - 1] == '!';
-          append(i, i + 1);
-          i = stringBody(i + 1, escapes);
+        }
+        break;
+      case kDot:
+        if (pendingLength == 0 || isDigit(pending[0])) {
+          append(i, i + 1);  // a decimal point or a leading dot
+        } else {
+          // Member access: the word ends (without the number test), then the dot.
+          int32_t code = lookupWord(pending, pendingLength);
+          emit(code >= 0 ? static_cast<TokenKind>(code) : TokenKind::Identifier, pending,
+               pendingLength);
+          release();
+          emitByte(TokenKind::Dot, '.');
+        }
+        i++;
+        break;
+      case kQuote: {
+        bool escapes = i > 0 && text[i - 1] == '!';
+        size_t close = closingQuote(text, length, i + 1, escapes);
+        if (close >= length) {
+          i = length;  // never closed: the rest of the text yields nothing
           break;
         }
+        // Whatever was pending stays in front of the quote; the literal drops the first and
+        // the last byte of the whole. Line feeds inside count no lines.
+        append(i, close + 1);
+        if (pendingLength < 3) {
+          emit(TokenKind::StringLiteral, nullptr, 0);
+        } else {
+          emit(TokenKind::StringLiteral, pending + 1, pendingLength - 2);
+        }
+        release();
+        i = close + 1;
+        break;
       }
     }
   }
-};
+  return out;
+}
 
 constexpr size_t kLongestText = 0x7FFFFFF0;  // keeps counts and lines within int32
 
@@ -468,7 +467,6 @@ const Token* tokenize(TokenList& list, std::string_view text) {
   std::free(list.texts);
   list.tokens = nullptr;
   list.texts = nullptr;
-  list.texts = nullptr;
   list.count = 0;
 
   // Beyond these lengths the counts would leave int32, or the worst-case token array would not
@@ -486,32 +484,33 @@ const Token* tokenize(TokenList& list, std::string_view text) {
   // that must be copied, which never hold more bytes than the text (its pages stay untouched
   // unless needed).
   size_t length = body.size() + 1;
-  unsigned char* prepared = static_cast<unsigned char*>(std::malloc(2 * (length + 1)));
+  size_t textsSize = 2 * (length + 1);
+  unsigned char* prepared = static_cast<unsigned char*>(std::malloc(textsSize));
   // No text yields more tokens than it has bytes.
-  Token* tokens = static_cast<Token*>(std::malloc((length + 1) * sizeof(Token)));
+  size_t tokensSize = (length + 1) * sizeof(Token);
+  Token* tokens = static_cast<Token*>(std::malloc(tokensSize));
   if (prepared == nullptr || tokens == nullptr) {
     std::free(prepared);
     std::free(tokens);
     return nullptr;
   }
-  adviseLargeBlock(tokens, (length + 1) * sizeof(Token));
+  adviseLargeBlock(prepared, textsSize);
+  adviseLargeBlock(tokens, tokensSize);
   std::memcpy(prepared, body.data(), body.size());
   prepared[body.size()] = '\n';
   prepared[length] = 0;
 
-  Scanner scanner{prepared, length, tokens};
-  scanner.texts = reinterpret_cast<char*>(prepared) + length + 1;
-  scanner.run();
-
-  if (scanner.count == 0) {
+  Token* end = scan(prepared, length, tokens, reinterpret_cast<char*>(prepared) + length + 1);
+  int32_t count = static_cast<int32_t>(end - tokens);
+  if (count == 0) {
     std::free(tokens);
     std::free(prepared);
     return nullptr;
   }
   list.texts = reinterpret_cast<char*>(prepared);
-  list.count = scanner.count;
+  list.count = count;
   // Shrinking keeps the tokens in place or copies them; their texts point into the buffers.
-  void* shrunk = std::realloc(tokens, static_cast<size_t>(scanner.count) * sizeof(Token));
+  void* shrunk = std::realloc(tokens, static_cast<size_t>(count) * sizeof(Token));
   list.tokens = shrunk ? static_cast<Token*>(shrunk) : tokens;
   return list.tokens;
 }
