@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "iup_driver.h"
+#include "iup_gap_vector.h"
 #include "iup_object.h"
 
 bool iupDriverIsActive(Ihandle* ih);
@@ -30,7 +31,7 @@ struct iNode {
 };
 
 struct iTreeData : iData {
-  std::vector<iNode> nodes;
+  iGapVector<iNode> nodes;
   int focus = -1;
   int lastAdd = -1;
 };
@@ -108,14 +109,12 @@ void iInsertNode(Ihandle* ih, int at, int depth, bool branch, const char* title)
   node.depth = depth;
   node.title = title ? title : "";
   node.color = iNodeColor(ih);
-  int parent = -1;
-  for (int p = at - 1; p >= 0; --p)
-    if (d->nodes[size_t(p)].depth < depth) {
-      parent = p;
-      break;
-    }
-  bool firstChild = parent >= 0 && iSubtreeEnd(ih, parent) == parent + 1;
-  d->nodes.insert(d->nodes.begin() + at, std::move(node));
+  // The node before `at` is the parent exactly when it is shallower; it had no children when
+  // the node now at `at` is not deeper than it.
+  int parent = at > 0 && d->nodes[size_t(at - 1)].depth < depth ? at - 1 : -1;
+  bool firstChild = parent >= 0 && (at >= int(d->nodes.size()) ||
+                                    d->nodes[size_t(at)].depth <= d->nodes[size_t(parent)].depth);
+  d->nodes.insert(size_t(at), std::move(node));
   if (firstChild) {
     const char* e = iupTableGet(ih, "ADDEXPANDED");
     d->nodes[size_t(parent)].expanded = !e || iupStrBoolean(e);
@@ -201,7 +200,7 @@ void iRemove(Ihandle* ih, const std::vector<int>& order) {
   kept.reserve(d->nodes.size());
   for (size_t i = 0; i < d->nodes.size(); ++i)
     if (!gone[i]) kept.push_back(std::move(d->nodes[i]));
-  d->nodes.swap(kept);
+  d->nodes.assign(std::move(kept));
 }
 
 int iSetDelNode(Ihandle* ih, int id, const char* v) {
@@ -249,7 +248,9 @@ int iMoveOrCopy(Ihandle* ih, int id, const char* v, bool copy) {
   std::vector<int> order(d->nodes.size());  // old id of each node, to follow focus and marks
   for (size_t i = 0; i < order.size(); ++i)
     order[i] = int(i);
-  std::vector<iNode> block(d->nodes.begin() + src, d->nodes.begin() + end);
+  std::vector<iNode> block;
+  for (int i = src; i < end; ++i)
+    block.push_back(d->nodes[size_t(i)]);
   std::vector<int> blockIds(order.begin() + src, order.begin() + end);
   if (copy) {
     for (iNode& n : block)
@@ -257,7 +258,7 @@ int iMoveOrCopy(Ihandle* ih, int id, const char* v, bool copy) {
     for (int& o : blockIds)
       o = -1;
   } else {
-    d->nodes.erase(d->nodes.begin() + src, d->nodes.begin() + end);
+    d->nodes.erase(size_t(src), size_t(end));
     order.erase(order.begin() + src, order.begin() + end);
     if (dst > src) dst -= end - src;
   }
@@ -267,7 +268,8 @@ int iMoveOrCopy(Ihandle* ih, int id, const char* v, bool copy) {
   int shift = depth - block.front().depth;
   for (iNode& n : block)
     n.depth += shift;
-  d->nodes.insert(d->nodes.begin() + dst + 1, block.begin(), block.end());
+  for (size_t i = 0; i < block.size(); ++i)
+    d->nodes.insert(size_t(dst + 1) + i, std::move(block[i]));
   order.insert(order.begin() + dst + 1, blockIds.begin(), blockIds.end());
   if (firstChild) {
     const char* e = iupTableGet(ih, "ADDEXPANDED");
