@@ -234,6 +234,8 @@ check_effects() {
   expect "CR LF kept by the strip" grep -q $'\r$' "$out/out/crlf-stripped.bas"
   expect "text pasted in a column" grep -q '<@> ' "$out/out/pasted.bas"
   expect "UTF-8 text pasted" grep -q 'é€ ' "$out/out/crlf-pasted.bas"
+  # Block paste binds the host's procedures by name: the tab conversion is one of them.
+  expect "tabs turned into spaces by the host" bash -c "! grep -q \$'\\t' '$out/out/pasted.bas'"
   expect "the stored template inserted" grep -q -- '---- banner ----' "$out/out/templates.bas"
   expect "the added template inserted" grep -q 'Code of the template' "$out/out/templates.bas"
   expect "the added template stored" test -f "$run/linux-host/plugins/TEMPLATES/Name of the template"
