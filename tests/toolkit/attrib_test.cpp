@@ -34,6 +34,18 @@ TEST_F(Attributes, CopyStaysStableAndEqualStringKeepsIt) {
   EXPECT_EQ(attr(b, "K"), "other");
 }
 
+TEST_F(Attributes, SettingAnAttributeToItsOwnValueKeepsIt) {
+  Ihandle* b = IupButton("ok", nullptr);
+  IupSetStrAttribute(b, "K", "kept");
+  IupSetAttribute(b, "K", IupGetAttribute(b, "K"));  // the pointer of its own copy
+  EXPECT_EQ(attr(b, "K"), "kept");
+  IupSetStrAttribute(b, "K", IupGetAttribute(b, "K"));
+  EXPECT_EQ(attr(b, "K"), "kept");
+  IupSetStrAttribute(b, "L", IupGetAttribute(b, "K"));  // another name: its own copy
+  IupSetStrAttribute(b, "K", "changed");
+  EXPECT_EQ(attr(b, "L"), "kept");
+}
+
 TEST_F(Attributes, IntStrfAndIdSettersStoreCopies) {
   Ihandle* b = IupButton("ok", nullptr);
   IupSetInt(b, "N", -42);

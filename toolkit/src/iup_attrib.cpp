@@ -57,6 +57,7 @@ void iupTableSet(Ihandle* ih, const std::string& name, const char* value, bool c
   }
   if (!ih->callbacks.empty()) ih->callbacks.erase(name);  // one table for both in IUP
   iValue& slot = ih->attribs[name];
+  if (slot.copy && value == slot.copy.get()) return;  // its own copy again: keep it alive
   if (!copy) {
     slot.copy.reset();
     slot.ptr = value;

@@ -24,6 +24,7 @@ void iGlobalStore(const char* name, const char* value, bool copy) {
     return;
   }
   iValue& slot = t[name];
+  if (slot.copy && value == slot.copy.get()) return;  // its own copy again: keep it alive
   if (!copy) {
     slot.copy.reset();
     slot.ptr = value;
