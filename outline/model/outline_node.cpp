@@ -1,10 +1,66 @@
 // The declaration tree's operations: creating and linking nodes, reading sons, closing blocks
-// and releasing a whole tree with an explicit stack, so that nesting depth costs heap, not stack.
+// and releasing a whole tree without recursion, so that nesting depth costs nothing on the stack.
+//
+// A tree's nodes are carved out of a few large blocks, owned by the node that newNode made (the
+// root): one allocation per block of nodes instead of one per node, and releasing the tree is a
+// walk over the blocks, in whatever shape the tree has.
 #include "outline_node.h"
 
-OutlineNode* newNode(std::string_view name, uint32_t kind, std::string_view prot,
-                     std::string_view type, std::string_view base, int32_t line, int32_t tail) {
-  OutlineNode* node = new OutlineNode;
+#include <cstdlib>
+#include <new>
+
+struct NodeArena {
+  struct Block {
+    Block* next;  // the block filled before this one
+    size_t used;
+    size_t capacity;
+  };
+  // Nodes follow the header, suitably aligned.
+  static constexpr size_t kHeader =
+      (sizeof(Block) + alignof(OutlineNode) - 1) / alignof(OutlineNode) * alignof(OutlineNode);
+  static OutlineNode* nodesOf(Block* block) {
+    return reinterpret_cast<OutlineNode*>(reinterpret_cast<char*>(block) + kHeader);
+  }
+
+  // Small trees (a test, a short document) take a small first block; the blocks double up to
+  // a few hundred KiB, so a large document needs few allocations and wastes at most one block.
+  static constexpr size_t kFirstBlock = 8;
+  static constexpr size_t kLargestBlock = 2048;
+
+  Block* newest = nullptr;
+  OutlineNode* owner = nullptr;
+
+  // Room for one more node, or null when memory ran out.
+  void* take() {
+    if (newest == nullptr || newest->used == newest->capacity) {
+      size_t capacity = newest == nullptr ? kFirstBlock : newest->capacity * 2;
+      if (capacity > kLargestBlock) capacity = kLargestBlock;
+      Block* block = static_cast<Block*>(std::malloc(kHeader + capacity * sizeof(OutlineNode)));
+      if (block == nullptr) return nullptr;
+      *block = Block{newest, 0, capacity};
+      newest = block;
+    }
+    return nodesOf(newest) + newest->used++;
+  }
+
+  // Destroys every node and frees the blocks; the arena itself goes with them.
+  void release() {
+    for (Block* block = newest; block != nullptr;) {
+      Block* next = block->next;
+      OutlineNode* nodes = nodesOf(block);
+      for (size_t i = 0; i < block->used; i++)
+        nodes[i].~OutlineNode();
+      std::free(block);
+      block = next;
+    }
+    delete this;
+  }
+};
+
+namespace {
+
+void fill(OutlineNode* node, std::string_view name, uint32_t kind, std::string_view prot,
+          std::string_view type, std::string_view base, int32_t line, int32_t tail) {
   node->name = name;
   node->kind = kind;
   node->prot = prot;
@@ -12,13 +68,47 @@ OutlineNode* newNode(std::string_view name, uint32_t kind, std::string_view prot
   node->base = base;
   node->line = line;
   node->tail = tail == -1 ? line : tail;
+}
+
+// The nodes of a tree whose holder was not made by newNode: one heap object each, released
+// with an explicit stack.
+void destroyApart(OutlineNode* node) {
+  std::vector<OutlineNode*> pending{node};
+  while (!pending.empty()) {
+    OutlineNode* next = pending.back();
+    pending.pop_back();
+    pending.insert(pending.end(), next->sons.begin(), next->sons.end());
+    delete next;
+  }
+}
+
+}  // namespace
+
+OutlineNode* newNode(std::string_view name, uint32_t kind, std::string_view prot,
+                     std::string_view type, std::string_view base, int32_t line, int32_t tail) {
+  NodeArena* arena = new NodeArena;
+  void* room = arena->take();
+  if (room == nullptr) throw std::bad_alloc();  // as new OutlineNode would
+  OutlineNode* node = new (room) OutlineNode;
+  node->arena = arena;
+  arena->owner = node;
+  fill(node, name, kind, prot, type, base, line, tail);
   return node;
 }
 
 OutlineNode* addSon(OutlineNode* parent, std::string_view name, uint32_t kind,
                     std::string_view prot, std::string_view type, std::string_view base,
                     int32_t line, int32_t tail) {
-  OutlineNode* node = newNode(name, kind, prot, type, base, line, tail);
+  OutlineNode* node;
+  if (parent->arena != nullptr) {
+    void* room = parent->arena->take();
+    if (room == nullptr) throw std::bad_alloc();
+    node = new (room) OutlineNode;
+    node->arena = parent->arena;
+  } else {
+    node = new OutlineNode;
+  }
+  fill(node, name, kind, prot, type, base, line, tail);
   node->parent = parent;
   parent->sons.push_back(node);
   parent->sonCount++;
@@ -42,12 +132,9 @@ OutlineNode* closeBlock(OutlineNode* node, int32_t line) {
 
 void destroyTree(OutlineNode* node) {
   if (node == nullptr) return;
-  // Each node's sons are moved onto the stack before the node goes, so no call nests.
-  std::vector<OutlineNode*> pending{node};
-  while (!pending.empty()) {
-    OutlineNode* next = pending.back();
-    pending.pop_back();
-    pending.insert(pending.end(), next->sons.begin(), next->sons.end());
-    delete next;
+  if (node->arena == nullptr) {
+    destroyApart(node);
+  } else if (node->arena->owner == node) {
+    node->arena->release();
   }
 }

@@ -40,6 +40,8 @@ constexpr uint32_t Using = 0x400000;
 constexpr int32_t kTailAllClosed = 0x7FFFFFFF;
 constexpr int32_t kTailLeftOpen = 0x7FFFFFFE;
 
+struct NodeArena;  // where the nodes of one tree live (outline_node.cpp)
+
 struct OutlineNode {
   int32_t sonCount = 0;            // number of sons
   OutlineNode* parent = nullptr;   // the enclosing node; null for the root
@@ -51,6 +53,7 @@ struct OutlineNode {
   std::string base;                // base after extends; start of a var initialiser
   int32_t line = 0;                // 1-based line of the declaration; 0 for the root
   int32_t tail = 0;                // closing line of a block; = line for a leaf; see kTail*
+  NodeArena* arena = nullptr;      // the store of this node's tree; null for a node made apart
 };
 
 // A free-standing node with no sons and no parent. A tail of -1 becomes `line`.
@@ -72,4 +75,6 @@ int32_t sonCount(const OutlineNode* node);
 OutlineNode* closeBlock(OutlineNode* node, int32_t line);
 
 // Releases a node and everything below it, without recursion (any depth is safe). Null is ignored.
+// The nodes of a tree are released together with the node that newNode made: for any other node
+// of that tree this releases nothing until its tree goes.
 void destroyTree(OutlineNode* node);
