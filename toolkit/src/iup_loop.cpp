@@ -203,5 +203,5 @@ void IupDriverAdvance(unsigned long ms) {
     if (tdata(t)->due > l.clock) l.clock = tdata(t)->due;
     iFire(t);
   }
-  l.clock = target;
+  if (l.clock < target) l.clock = target;  // a popup inside a timer may have run past it
 }
