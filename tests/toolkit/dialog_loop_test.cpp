@@ -398,6 +398,69 @@ TEST_F(Dialogs, QuitPostedOutsideALoopDoesNotEndTheNextOne) {
   EXPECT_EQ(gFired.size(), 1u);  // the popup ran until its timer closed it
 }
 
+// The batch pattern: a script timer in the main loop presses a button that opens a modal
+// dialog; the same timer fires inside the popup's loop, answers the dialog and closes it; the
+// button's code sees the answer; a later tick ends the main loop.
+struct Script {
+  int step = 0;
+  Ihandle* button = nullptr;
+  Ihandle* field = nullptr;
+  Ihandle* modal = nullptr;
+  std::string seenByButton;
+  std::vector<std::string> trail;
+};
+Script* gScript = nullptr;
+
+int openModal(Ihandle*) {
+  Script& s = *gScript;
+  s.field = IupText(nullptr);
+  IupSetAttribute(s.field, "NAME", "answer");
+  s.modal = IupDialog(IupVbox(s.field, nullptr));
+  s.trail.push_back("popup " + std::to_string(IupPopup(s.modal, IUP_CENTER, IUP_CENTER)));
+  s.seenByButton = attr(s.field, "VALUE");
+  IupDestroy(s.modal);
+  return IUP_DEFAULT;
+}
+
+int scriptTick(Ihandle*) {
+  Script& s = *gScript;
+  switch (++s.step) {
+    case 1:
+      s.trail.push_back("press");
+      IupGetCallback(s.button, "ACTION")(s.button);  // as the batch script does
+      s.trail.push_back("pressed");
+      break;
+    case 2:
+      s.trail.push_back("answer");
+      IupSetAttribute(IupGetDialogChild(s.modal, "ANSWER"), "VALUE", "42");
+      IupHide(s.modal);
+      break;
+    default:
+      s.trail.push_back("done");
+      return IUP_CLOSE;
+  }
+  return IUP_DEFAULT;
+}
+
+TEST_F(Dialogs, ScriptTimerAnswersAPopupOpenedByItsOwnTick) {
+  Script script;
+  gScript = &script;
+  script.button = IupButton("Open", nullptr);
+  IupSetCallback(script.button, "ACTION", openModal);
+  Ihandle* main = IupDialog(IupVbox(script.button, nullptr));
+  IupShow(main);
+  Ihandle* timer = IupTimer();
+  IupSetAttribute(timer, "TIME", "10");
+  IupSetCallback(timer, "ACTION_CB", scriptTick);
+  IupSetAttribute(timer, "RUN", "YES");
+  EXPECT_EQ(IupMainLoop(), IUP_NOERROR);
+  std::vector<std::string> expected{"press", "answer", "popup 0", "pressed", "done"};
+  EXPECT_EQ(script.trail, expected);
+  EXPECT_EQ(script.seenByButton, "42");
+  EXPECT_EQ(attr(main, "VISIBLE"), "YES");
+  gScript = nullptr;
+}
+
 TEST_F(Dialogs, MessagesAreRecordedNotBlocking) {
   IupDriverClearMessages();
   IupMessage("Title", "Text one");
