@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "iup_config.h"
+#include "iup_config_file.h"
 #include "iup_object.h"
 
 const iClass* iupUserClass();
@@ -77,22 +78,9 @@ int IupConfigSave(Ihandle* ih) {
   for (auto& [name, v] : ih->attribs)
     if (name.find('.') != std::string::npos && name.compare(0, 4, "_IUP") != 0)
       vars.emplace_back(name, v.ptr);
-  std::sort(vars.begin(), vars.end());  // byte order, as strcmp
+  std::string out = iConfigFormat(std::move(vars), kEol);
   std::FILE* f = std::fopen(file.c_str(), "wb");
   if (!f) return -1;
-  std::string out, group;
-  bool first = true;
-  for (auto& [name, value] : vars) {
-    size_t dot = name.find('.');
-    std::string g = name.substr(0, dot);
-    if (first || g != group) {
-      out += kEol;
-      out += "[" + g + "]" + kEol;
-      group = g;
-      first = false;
-    }
-    out += name.substr(dot + 1) + "=" + value + kEol;
-  }
   bool ok = std::fwrite(out.data(), 1, out.size(), f) == out.size();
   ok = (std::fclose(f) == 0) && ok;
   return ok ? 0 : -2;
@@ -113,28 +101,8 @@ int IupConfigLoad(Ihandle* ih) {
   bool err = std::ferror(f) != 0;
   std::fclose(f);
   if (err) return -2;
-  std::string group;
-  bool haveGroup = false;
-  size_t pos = 0;
-  while (pos < data.size()) {
-    size_t end = data.find('\n', pos);
-    if (end == std::string::npos) end = data.size();
-    std::string line = data.substr(pos, end - pos);
-    pos = end + 1;
-    line.erase(std::remove(line.begin(), line.end(), '\r'), line.end());
-    if (line.empty() || line[0] == '#') continue;
-    if (line[0] == '[') {
-      size_t close = line.find(']');
-      group = line.substr(1, close == std::string::npos ? std::string::npos : close - 1);
-      haveGroup = true;
-      continue;
-    }
-    size_t eq = line.find('=');
-    std::string key = eq == std::string::npos ? line : line.substr(0, eq);
-    std::string value = eq == std::string::npos ? line : line.substr(eq + 1);
-    std::string name = iVarName(haveGroup ? group.c_str() : nullptr, key.c_str());
-    iupTableSet(ih, name, value.c_str(), true);
-  }
+  for (iConfigEntry& e : iConfigParse(data))
+    iupTableSet(ih, e.name, e.value.c_str(), true);  // merges into what is there
   return 0;
 }
 
