@@ -3,7 +3,9 @@
 // as bytes; a file that cannot be read is named on stderr, the others are still printed, and the
 // exit status is then 1. Each file is parsed by a fresh parser, so conditions do not carry over.
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -11,6 +13,7 @@
 #include <system_error>
 #include <vector>
 
+#include "large_block.h"
 #include "outline_parser.h"
 #include "tree_print.h"
 
@@ -21,25 +24,64 @@
 
 namespace {
 
-// Reads the whole file; the buffer is sized from the file's length when it has one.
-bool readWholeFile(const char* path, std::string& bytes, std::string& error) {
+// The bytes of one file, in a block that the next file reuses when it is large enough.
+struct FileBytes {
+  char* data = nullptr;
+  size_t size = 0;
+  size_t capacity = 0;
+  ~FileBytes() { std::free(data); }
+  // Room for `wanted` bytes, keeping the `size` bytes already read.
+  bool reserve(size_t wanted) {
+    if (wanted <= capacity) return true;
+    char* grown;
+    if (size == 0) {
+      // A large file is read straight into huge pages (see large_block.h), in one read: no
+      // chunk buffer and no second copy.
+      std::free(data);
+      data = nullptr;
+      capacity = 0;
+      grown = static_cast<char*>(allocateLarge(wanted));
+    } else {
+      grown = static_cast<char*>(std::realloc(data, wanted));
+    }
+    if (grown == nullptr) return false;
+    data = grown;
+    capacity = wanted;
+    return true;
+  }
+};
+
+// Reads the whole file. The block is sized from the file's length when it has one, and grows
+// when the file turns out longer (or has no length to go by).
+bool readWholeFile(const char* path, FileBytes& bytes, std::string& error) {
   std::FILE* file = std::fopen(path, "rb");
   if (file == nullptr) {
     error = std::strerror(errno);
     return false;
   }
-  bytes.clear();
+  bytes.size = 0;
+  size_t expected = 0;
   // Only a regular file's length is a size to go by (a folder opens, then fails to read).
   std::error_code ignored;
   if (std::filesystem::is_regular_file(path, ignored)) {
     std::uintmax_t size = std::filesystem::file_size(path, ignored);
-    if (!ignored && size < bytes.max_size() / 2) bytes.reserve(static_cast<size_t>(size));
+    if (!ignored && size < SIZE_MAX / 4) expected = static_cast<size_t>(size);
   }
-  char chunk[1 << 16];
-  size_t got;
-  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
-    bytes.append(chunk, got);
-  bool failed = std::ferror(file) != 0;
+  bool failed = false;
+  for (size_t want = expected + 1;; want = bytes.capacity * 2) {
+    // One byte more than the length, so that the read that meets the end is seen to.
+    if (!bytes.reserve(want)) {
+      failed = true;
+      errno = ENOMEM;
+      break;
+    }
+    size_t got = std::fread(bytes.data + bytes.size, 1, bytes.capacity - bytes.size, file);
+    bytes.size += got;
+    if (bytes.size < bytes.capacity) {
+      failed = std::ferror(file) != 0;
+      break;
+    }
+  }
   int readErrno = errno;
   std::fclose(file);
   if (failed) {
@@ -108,7 +150,8 @@ int main(int argc, char** argv) {
 #endif
   int status = 0;
   bool firstObject = true;
-  std::string bytes, error, out;
+  FileBytes bytes;
+  std::string error, out;
   if (json) writeOut("[");
   for (const char* path : files) {
     if (!readWholeFile(path, bytes, error)) {
@@ -116,7 +159,7 @@ int main(int argc, char** argv) {
       status = 1;
       continue;
     }
-    OutlineNode* root = outlineOf(bytes, path);
+    OutlineNode* root = outlineOf(std::string_view(bytes.data, bytes.size), path);
     out.clear();
     if (json) {
       out += firstObject ? "\n{\"file\":" : ",\n{\"file\":";

@@ -5,11 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "large_block.h"
 #include "token.h"
-
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
 
 namespace {
 
@@ -431,22 +428,6 @@ Token* scan(const unsigned char* text, size_t length, Token* tokens, char* copie
 
 constexpr size_t kLongestText = 0x7FFFFFF0;  // keeps counts and lines within int32
 
-// The token array is sized for the worst case and then written front to back; a text of 20 MB
-// touches about 100 MB of it. Where the system offers huge pages on request, asking for them
-// saves most of the page faults. Only whole huge pages inside the block are advised.
-void adviseLargeBlock(void* block, size_t size) {
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-  constexpr uintptr_t kHuge = uintptr_t{2} << 20;
-  if (size < 4 * kHuge) return;
-  uintptr_t start = (reinterpret_cast<uintptr_t>(block) + kHuge - 1) & ~(kHuge - 1);
-  uintptr_t end = (reinterpret_cast<uintptr_t>(block) + size) & ~(kHuge - 1);
-  if (end > start) madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
-#else
-  (void)block;
-  (void)size;
-#endif
-}
-
 }  // namespace
 
 TokenList::~TokenList() {
@@ -485,17 +466,17 @@ const Token* tokenize(TokenList& list, std::string_view text) {
   // unless needed).
   size_t length = body.size() + 1;
   size_t textsSize = 2 * (length + 1);
-  unsigned char* prepared = static_cast<unsigned char*>(std::malloc(textsSize));
+  // Both blocks are touched front to back as far as they are used: a text of 20 MB writes about
+  // 100 MB of tokens, so they ask for huge pages.
+  unsigned char* prepared = static_cast<unsigned char*>(allocateLarge(textsSize));
   // No text yields more tokens than it has bytes.
   size_t tokensSize = (length + 1) * sizeof(Token);
-  Token* tokens = static_cast<Token*>(std::malloc(tokensSize));
+  Token* tokens = static_cast<Token*>(allocateLarge(tokensSize));
   if (prepared == nullptr || tokens == nullptr) {
     std::free(prepared);
     std::free(tokens);
     return nullptr;
   }
-  adviseLargeBlock(prepared, textsSize);
-  adviseLargeBlock(tokens, tokensSize);
   std::memcpy(prepared, body.data(), body.size());
   prepared[body.size()] = '\n';
   prepared[length] = 0;

@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -31,61 +32,83 @@ bool needsTextEscape(unsigned char c) {
   return c < 0x20 || c == 0x7F || c == '"' || c == '\\';
 }
 
-void appendQuotedText(std::string& out, std::string_view bytes) {
-  out += '"';
-  size_t run = 0;  // start of the bytes not yet copied
-  for (size_t i = 0; i < bytes.size(); i++) {
-    unsigned char c = static_cast<unsigned char>(bytes[i]);
-    if (!needsTextEscape(c)) continue;
-    out.append(bytes.data() + run, i - run);
-    run = i + 1;
+// The text form writes each line straight into the string: the line's longest possible length
+// is reserved first, the bytes go in through a pointer and the string is then cut to what was
+// written. One size check per line instead of one per field and per escape.
+constexpr size_t roomForQuoted(std::string_view bytes) {
+  return 2 + 4 * bytes.size();  // the quotes, and at worst \xHH for every byte
+}
+
+char* putQuoted(char* to, std::string_view bytes) {
+  *to++ = '"';
+  for (char byte : bytes) {
+    unsigned char c = static_cast<unsigned char>(byte);
+    if (!needsTextEscape(c)) {
+      *to++ = byte;
+      continue;
+    }
+    *to++ = '\\';
     switch (c) {
       case '\\':
-        out += "\\\\";
-        break;
       case '"':
-        out += "\\\"";
+        *to++ = byte;
         break;
       case '\n':
-        out += "\\n";
+        *to++ = 'n';
         break;
       case '\r':
-        out += "\\r";
+        *to++ = 'r';
         break;
       case '\t':
-        out += "\\t";
+        *to++ = 't';
         break;
       default: {
         static const char kHex[] = "0123456789ABCDEF";
-        char escape[4] = {'\\', 'x', kHex[c >> 4], kHex[c & 15]};
-        out.append(escape, 4);
+        *to++ = 'x';
+        *to++ = kHex[c >> 4];
+        *to++ = kHex[c & 15];
       }
     }
   }
-  out.append(bytes.data() + run, bytes.size() - run);
-  out += '"';
+  *to++ = '"';
+  return to;
+}
+
+char* putText(char* to, std::string_view text) {
+  std::memcpy(to, text.data(), text.size());
+  return to + text.size();
+}
+
+char* putNumber(char* to, int32_t value) {
+  return std::to_chars(to, to + 11, value).ptr;  // "-2147483648" is the longest
 }
 
 void appendNodeLine(std::string& out, const OutlineNode* node, size_t depth) {
-  out.append(depth * 2, ' ');
+  constexpr std::string_view kProt = " prot=", kType = " type=", kBase = " base=", kLine = " line=",
+                             kTail = " tail=";
+  size_t room = depth * 2 + 11 + roomForQuoted(node->name) + roomForQuoted(node->prot) +
+                roomForQuoted(node->type) + roomForQuoted(node->base) + 5 * kProt.size() + 2 * 11 +
+                1;
+  size_t start = out.size();
+  out.resize(start + room);
+  char* begin = out.data() + start;
+  char* to = begin;
+  std::memset(to, ' ', depth * 2);
+  to += depth * 2;
   static const char kHex[] = "0123456789ABCDEF";
-  char kind[11] = {'0', 'x'};
+  *to++ = '0';
+  *to++ = 'x';
   for (int i = 0; i < 8; i++)
-    kind[2 + i] = kHex[(node->kind >> (28 - 4 * i)) & 15];
-  kind[10] = ' ';
-  out.append(kind, sizeof kind);
-  appendQuotedText(out, node->name);
-  out += " prot=";
-  appendQuotedText(out, node->prot);
-  out += " type=";
-  appendQuotedText(out, node->type);
-  out += " base=";
-  appendQuotedText(out, node->base);
-  out += " line=";
-  appendNumber(out, node->line);
-  out += " tail=";
-  appendNumber(out, node->tail);
-  out += '\n';
+    *to++ = kHex[(node->kind >> (28 - 4 * i)) & 15];
+  *to++ = ' ';
+  to = putQuoted(to, node->name);
+  to = putQuoted(putText(to, kProt), node->prot);
+  to = putQuoted(putText(to, kType), node->type);
+  to = putQuoted(putText(to, kBase), node->base);
+  to = putNumber(putText(to, kLine), node->line);
+  to = putNumber(putText(to, kTail), node->tail);
+  *to++ = '\n';
+  out.resize(start + static_cast<size_t>(to - begin));
 }
 
 // Length of the valid UTF-8 sequence at s[0..n), or 0 when it is not one.
