@@ -2,6 +2,7 @@
 // quoting, and the fboutline tool's files, exit status and messages.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -58,6 +59,29 @@ TEST(PrintTest, TextFormQuotesEveryField) {
             "\"line\":0,\"tail\":2147483647,\"sons\":[\n"
             "{\"kind\":1,\"name\":\"a\\\"b\\n\\u0001\\u00E9\",\"prot\":\"shared\",\"type\":"
             "\"t\\tt\",\"base\":\"\x7f\",\"line\":3,\"tail\":3,\"sons\":[]}]}");
+  destroyTree(root);
+}
+
+TEST(PrintTest, TextFormLinesAtTheirLongest) {
+  // Every byte of every field escaped to four, deep indentation and the widest numbers: the
+  // line is built in room reserved for its longest form, which must hold exactly this.
+  const std::string controls(300, '\x01');
+  OutlineNode* root = newNode("r", NodeKind::BasRoot, "", "", "", 0, kTailAllClosed);
+  OutlineNode* node = root;
+  for (int i = 0; i < 40; i++)
+    node = addSon(node, "", NodeKind::Scope, "", "", "", 1, -1);
+  addSon(node, controls, 0xFFFFFFFFu, controls, controls, controls, -2147483647 - 1, 2147483647);
+  std::string out;
+  appendTreeText(out, root);
+  std::string escaped;
+  for (int i = 0; i < 300; i++)
+    escaped += "\\x01";
+  std::string expected = std::string(41 * 2, ' ') + "0xFFFFFFFF \"" + escaped + "\" prot=\"" +
+                         escaped + "\" type=\"" + escaped + "\" base=\"" + escaped +
+                         "\" line=-2147483648 tail=2147483647\n";
+  ASSERT_GE(out.size(), expected.size());
+  EXPECT_EQ(out.substr(out.size() - expected.size()), expected);
+  EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 42);
   destroyTree(root);
 }
 

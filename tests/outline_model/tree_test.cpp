@@ -2,6 +2,9 @@
 // release of trees too deep for any call stack.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "outline_support.h"
 
 namespace {
@@ -57,6 +60,41 @@ TEST(TreeTest, CloseBlock) {
   }
   EXPECT_EQ(closeBlock(root, -1), nullptr) << "the root has nothing to close into";
   EXPECT_EQ(closeBlock(root, 5), nullptr);
+  destroyTree(root);
+}
+
+TEST(TreeTest, NodesStayWhereTheyWereMadeAsTheTreeGrows) {
+  // Trees of sizes around the store's block sizes: every node keeps its address and fields
+  // while later ones are added.
+  for (int size : {1, 7, 8, 9, 24, 2047, 2048, 2049, 10000}) {
+    OutlineNode* root = newNode("r", NodeKind::BasRoot, "", "", "", 0, kTailAllClosed);
+    std::vector<OutlineNode*> made;
+    OutlineNode* block = root;
+    for (int i = 0; i < size; i++) {
+      OutlineNode* parent = i % 3 == 0 ? root : block;
+      std::string name = "n" + std::to_string(i) + std::string(i % 40, 'x');  // some on the heap
+      made.push_back(addSon(parent, name, NodeKind::Variable, "", "t", "", i + 1, -1));
+      if (i % 5 == 0) block = made.back();
+    }
+    for (int i = 0; i < size; i++) {
+      const OutlineNode* n = made[static_cast<size_t>(i)];
+      ASSERT_EQ(n->name, "n" + std::to_string(i) + std::string(i % 40, 'x')) << size;
+      ASSERT_EQ(n->line, i + 1) << size;
+      ASSERT_EQ(sonAt(n->parent, n->parent->sonCount - 1)->parent, n->parent) << size;
+    }
+    destroyTree(root);
+  }
+}
+
+TEST(TreeTest, ReleasingASonFirstLeavesTheTreeToItsRoot) {
+  // Only the tree's first node releases it; a son handed to destroyTree stays readable and is
+  // released once with the rest (a double release or a leak shows under the sanitizer build).
+  OutlineNode* root = newNode("r", NodeKind::BasRoot, "", "", "", 0, kTailAllClosed);
+  OutlineNode* son = addSon(root, "s", NodeKind::Sub, "", "", "", 1, -1);
+  addSon(son, std::string(100, 'p'), NodeKind::Parameter, "", "", "", 1, -1);
+  destroyTree(son);
+  EXPECT_EQ(sonAt(root, 0), son);
+  EXPECT_EQ(sonAt(son, 0)->name, std::string(100, 'p'));
   destroyTree(root);
 }
 
