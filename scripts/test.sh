@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up the machine, then builds and tests every configuration (native, i386 and the
-# sanitizers) and fuzzes the outline parser for a minute. Any failure fails the run.
+# sanitizers), fuzzes the outline parser for a minute, and builds the Windows DLLs and runs them
+# under Wine against the Linux results. Any failure fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -11,4 +12,6 @@ for name in native i386 sanitize; do
 done
 echo "=== fuzz"
 scripts/fuzz-outline.sh 60
+echo "=== windows"
+scripts/windows.sh
 echo "=== all stages passed"
