@@ -151,6 +151,9 @@ TEST_F(Editor, InsertWithAndWithoutId) {
   EXPECT_EQ(text(), "abcXY__defgh");
   IupSetAttributeId(sci, "INSERT", -1, "!");
   EXPECT_EQ(text(), "abc!XY__defgh");
+  IupSetAttribute(sci, "INSERT13", "end");      // at the length: appended
+  IupSetAttribute(sci, "INSERT99", "nowhere");  // past the end: nothing
+  EXPECT_EQ(text(), "abc!XY__defghend");
   IupSetAttribute(sci, "SELECTIONPOS", "0:2");
   IupSetAttribute(sci, "INSERT", "#");  // the selection collapses
   EXPECT_EQ(attr(sci, "SELECTIONPOS"), "(null)");
@@ -180,11 +183,9 @@ TEST_F(Editor, DeleteRangeTakesALength) {
   struct Row {
     const char* range;
     const char* after;
-  } rows[] = {{"0,2", "cdefgh"},
-              {"2,3", "abfgh"},
-              {"6,10", "abcdef"},
-              {"3,0", "abcdefgh"},
-              {"bad", "abcdefgh"}};
+  } rows[] = {{"0,2", "cdefgh"},    {"2,3", "abfgh"},     {"6,2", "abcdef"},
+              {"0,8", ""},          {"6,10", "abcdefgh"}, {"9,1", "abcdefgh"},
+              {"-1,2", "abcdefgh"}, {"3,0", "abcdefgh"},  {"bad", "abcdefgh"}};  // outside: nothing
   for (const Row& r : rows) {
     setText("abcdefgh");
     IupSetAttribute(sci, "DELETERANGE", r.range);

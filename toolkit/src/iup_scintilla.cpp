@@ -262,7 +262,8 @@ int iSetCaretPos(Ihandle* ih, int, const char* v) {
 int iSetInsert(Ihandle* ih, int id, const char* v) {
   if (!v) return IUP_SET_NOSTORE;
   iSciData* d = sdata(ih);
-  size_t pos = id < 0 ? d->caret : iClampPos(ih, id);
+  if (id > 0 && size_t(id) > d->doc.length()) return IUP_SET_NOSTORE;  // past the end: nothing
+  size_t pos = id < 0 ? d->caret : size_t(id);
   if (id < 0) d->anchor = d->caret;
   iInsert(ih, pos, v, false);
   iAfterChange(ih, false);
@@ -305,12 +306,13 @@ int iSetPrepend(Ihandle* ih, int, const char* v) {
   return IUP_SET_NOSTORE;
 }
 
-// "pos,len": a length, not an end.
+// "pos,len": a length, not an end. A range that is not inside the text deletes nothing.
 int iSetDeleteRange(Ihandle* ih, int, const char* v) {
   int pos = 0, len = 0;
-  if (!v || std::sscanf(v, "%d,%d", &pos, &len) != 2 || len <= 0) return IUP_SET_NOSTORE;
-  size_t p = iClampPos(ih, pos);
-  size_t n = std::min(size_t(len), sdata(ih)->doc.length() - p);
+  if (!v || std::sscanf(v, "%d,%d", &pos, &len) != 2 || pos < 0 || len <= 0)
+    return IUP_SET_NOSTORE;
+  size_t p = size_t(pos), n = size_t(len), total = sdata(ih)->doc.length();
+  if (p > total || n > total - p) return IUP_SET_NOSTORE;
   iErase(ih, p, n, false);
   iAfterChange(ih, false);
   return IUP_SET_NOSTORE;
