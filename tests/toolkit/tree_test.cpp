@@ -113,6 +113,18 @@ TEST_F(Tree, AddingKeepsFocusMarksAndUserData) {
   EXPECT_EQ(IupTreeGetId(t, &data[0]), 0);  // the first match in id order
 }
 
+TEST_F(Tree, UserDataIsAPointerThatCopyingSettersLeaveAlone) {
+  Ihandle* t = sample();
+  int marker = 0;
+  IupSetAttributeId(t, "USERDATA", 2, reinterpret_cast<char*>(&marker));
+  IupSetStrAttributeId(t, "USERDATA", 2, "a copy would dangle");
+  IupSetStrAttribute(t, "USERDATA2", "nor this");
+  IupSetStrfId(t, "USERDATA", 2, "%d", 5);
+  EXPECT_EQ(IupGetAttributeId(t, "USERDATA", 2), reinterpret_cast<char*>(&marker));
+  IupSetAttributeId(t, "USERDATA", 2, nullptr);
+  EXPECT_EQ(IupGetAttributeId(t, "USERDATA", 2), nullptr);
+}
+
 TEST_F(Tree, AddingSonsLastToFirstGivesSourceOrder) {
   Ihandle* t = mapped(IupTree());
   for (const char* s : {"third", "second", "first"})

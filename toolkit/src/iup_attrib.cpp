@@ -32,6 +32,7 @@ void iStore(Ihandle* ih, const iAttribDef* def, const std::string& storeName, co
 void iApply(Ihandle* ih, const iAttribDef* def, int id, const std::string& storeName,
             const char* value, bool copy) {
   if (def->flags & IUPAF_READONLY) return;
+  if (copy && (def->flags & IUPAF_NO_STRING)) return;  // a copy of a pointer means nothing
   bool canRun = ih->mapped || (def->flags & IUPAF_NOT_MAPPED);
   if (!canRun) {
     if (def->flags & IUPAF_DROP_UNMAPPED) return;

@@ -15,12 +15,13 @@
 
 // ---- Attribute flags: one line of meaning each ----
 enum : unsigned {
-  IUPAF_INHERIT = 1u << 0,       // read through the parents when the element has no own value
-  IUPAF_NOT_MAPPED = 1u << 1,    // the handlers work before map (else the value is only stored)
-  IUPAF_HAS_ID = 1u << 2,        // an id attribute: "NAME<id>", the bare name is IUP_INVALID_ID
-  IUPAF_READONLY = 1u << 3,      // sets are ignored
-  IUPAF_WRITEONLY = 1u << 4,     // reads give NULL
-  IUPAF_DROP_UNMAPPED = 1u << 5  // an action: before map it is dropped, neither run nor stored
+  IUPAF_INHERIT = 1u << 0,        // read through the parents when the element has no own value
+  IUPAF_NOT_MAPPED = 1u << 1,     // the handlers work before map (else the value is only stored)
+  IUPAF_HAS_ID = 1u << 2,         // an id attribute: "NAME<id>", the bare name is IUP_INVALID_ID
+  IUPAF_READONLY = 1u << 3,       // sets are ignored
+  IUPAF_WRITEONLY = 1u << 4,      // reads give NULL
+  IUPAF_DROP_UNMAPPED = 1u << 5,  // an action: before map it is dropped, neither run nor stored
+  IUPAF_NO_STRING = 1u << 6       // a pointer value: the copying setters leave it alone
 };
 
 // A setter's result says what happens to the value afterwards (as IUP's class handlers do).

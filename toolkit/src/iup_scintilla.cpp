@@ -309,8 +309,7 @@ int iSetPrepend(Ihandle* ih, int, const char* v) {
 // "pos,len": a length, not an end. A range that is not inside the text deletes nothing.
 int iSetDeleteRange(Ihandle* ih, int, const char* v) {
   int pos = 0, len = 0;
-  if (!v || std::sscanf(v, "%d,%d", &pos, &len) != 2 || pos < 0 || len <= 0)
-    return IUP_SET_NOSTORE;
+  if (!v || std::sscanf(v, "%d,%d", &pos, &len) != 2 || pos < 0 || len <= 0) return IUP_SET_NOSTORE;
   size_t p = size_t(pos), n = size_t(len), total = sdata(ih)->doc.length();
   if (p > total || n > total - p) return IUP_SET_NOSTORE;
   iErase(ih, p, n, false);

@@ -514,7 +514,7 @@ const iClass* iTreeClass() {
         nullptr, nullptr, IUPAF_READONLY);
     // Nodes
     k->add("TITLE", iGetTitle, iSetTitle, nullptr, id);
-    k->add("USERDATA", iGetUserData, iSetUserData, nullptr, id);
+    k->add("USERDATA", iGetUserData, iSetUserData, nullptr, id | IUPAF_NO_STRING);
     k->add("IMAGE", nullptr, iSetImage, nullptr, id | wo);
     k->add("IMAGEEXPANDED", iGetImageExpanded, iSetImageExpanded, nullptr, id);
     k->add("COLOR", iGetColor, iSetColor, nullptr, id);
