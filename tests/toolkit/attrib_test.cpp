@@ -74,6 +74,27 @@ TEST_F(Attributes, IdNamingRules) {
   EXPECT_EQ(attrId(b, "TAG", IUP_INVALID_ID), "bare");
 }
 
+TEST_F(Attributes, StrfCutsAtTheBufferSize) {
+  Ihandle* b = IupButton("ok", nullptr);
+  std::string longText(40000, 'x');
+  IupSetStrf(b, "LONG", "%s", longText.c_str());
+  EXPECT_EQ(attr(b, "LONG").size(), 32766u);
+}
+
+// Computed values live in rings: a kept pointer is overwritten once its ring wraps.
+TEST_F(Attributes, ComputedValuesLiveUntilTheirRingWraps) {
+  Ihandle* t = IupTree();
+  IupMap(IupDialog(t));
+  IupSetAttribute(t, "TITLE0", "first");
+  char* kept = IupGetAttribute(t, "TITLE0");
+  IupSetAttribute(t, "TITLE0", "second");
+  for (int i = 0; i < 49; ++i)
+    IupGetAttribute(t, "TITLE0");
+  EXPECT_STREQ(kept, "first");  // 49 reads later it still holds
+  IupGetAttribute(t, "TITLE0");
+  EXPECT_STREQ(kept, "second");  // the 50th wrapped the ring
+}
+
 TEST_F(Attributes, SettingNullRemoves) {
   Ihandle* b = IupButton("ok", nullptr);
   IupSetAttribute(b, "X1", "v");

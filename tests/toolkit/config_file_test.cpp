@@ -50,11 +50,13 @@ TEST(ConfigFile, FormatSortsAndSeparatesGroups) {
 }
 
 TEST(ConfigFile, WrittenFileReadsBack) {
-  std::vector<std::pair<std::string, std::string>> vars{{"Outline.Font", "Courier New, 10"},
-                                                        {"Outline.Size", "400x600"},
-                                                        {"Print.Margin", " 2 "},
-                                                        {"Print.Expr", "a=b"},
-                                                        {"x.y.z", "dotted key"}};
+  std::vector<std::pair<std::string, std::string>> vars{
+      {"Outline.Font", "Courier New, 10"},
+      {"Outline.Size", "400x600"},
+      {"Print.Margin", " 2 "},
+      {"Print.Expr", "a=b"},
+      {"x.y.z", "dotted key"},
+      {std::string(150, 'G') + "." + std::string(150, 'k'), "names longer than 99 bytes"}};
   for (const char* eol : {"\n", "\r\n"}) {
     std::vector<iConfigEntry> back = iConfigParse(iConfigFormat(vars, eol));
     ASSERT_EQ(back.size(), vars.size()) << eol;

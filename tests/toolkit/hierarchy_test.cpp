@@ -103,6 +103,21 @@ TEST_F(Hierarchy, MenusKeepOnlyMenuChildren) {
   EXPECT_EQ(IupAppend(sub, IupMenu(nullptr)), nullptr);
 }
 
+TEST_F(Hierarchy, AppendingToAMappedMenu) {
+  Ihandle* file = IupMenu(IupItem("Open", nullptr), IupItem("Exit", nullptr), nullptr);
+  Ihandle* dlg = IupDialog(nullptr);
+  IupSetAttributeHandle(dlg, "MENU", IupMenu(IupSubmenu("File", file), nullptr));
+  IupMap(dlg);
+  EXPECT_NE(IupGetAttribute(IupGetChild(file, 0), "WID"), nullptr);  // the menu was mapped too
+  Ihandle* added = IupItem("Plug-in", nullptr);
+  EXPECT_EQ(IupInsert(file, IupGetChild(file, 1), added), file);
+  EXPECT_EQ(IupGetAttribute(added, "WID"), nullptr);
+  EXPECT_EQ(IupMap(added), IUP_NOERROR);
+  EXPECT_NE(IupGetAttribute(added, "WID"), nullptr);
+  EXPECT_EQ(IupGetChildPos(file, added), 1);
+  EXPECT_EQ(str(IupGetAttribute(IupGetChild(file, 2), "TITLE")), "Exit");
+}
+
 TEST_F(Hierarchy, ClassNames) {
   struct Row {
     Ihandle* ih;

@@ -53,6 +53,16 @@ TEST_F(Tree, BeforeMapNothingExists) {
   EXPECT_EQ(attr(t, "VALUE"), "0");
 }
 
+TEST_F(Tree, MapDropsStoredValuesItsHandlersTook) {
+  Ihandle* t = IupTree();
+  IupSetAttribute(t, "TITLE0", "root title");
+  IupSetAttribute(t, "MYMARK0", "custom");
+  mapped(t);
+  IupSetAttribute(t, "DELNODE0", "ALL");
+  EXPECT_EQ(attr(t, "TITLE0"), "(null)");  // the handler took it at map: no table entry left
+  EXPECT_EQ(attr(t, "MYMARK0"), "custom");
+}
+
 TEST_F(Tree, NoRootWithAddRootNo) {
   Ihandle* t = IupTree();
   IupSetAttribute(t, "ADDROOT", "NO");
