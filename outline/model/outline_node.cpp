@@ -59,13 +59,15 @@ struct NodeArena {
 
 namespace {
 
+// The node is new, so its texts are empty: most prot and base texts (and many types) are empty
+// too and need no assignment at all.
 void fill(OutlineNode* node, std::string_view name, uint32_t kind, std::string_view prot,
           std::string_view type, std::string_view base, int32_t line, int32_t tail) {
-  node->name = name;
+  if (!name.empty()) node->name = name;
   node->kind = kind;
-  node->prot = prot;
-  node->type = type;
-  node->base = base;
+  if (!prot.empty()) node->prot = prot;
+  if (!type.empty()) node->type = type;
+  if (!base.empty()) node->base = base;
   node->line = line;
   node->tail = tail == -1 ? line : tail;
 }
