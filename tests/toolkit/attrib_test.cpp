@@ -404,9 +404,14 @@ TEST_F(Attributes, KeysClimbTheParentsAndNamedKeysWin) {
   IupSetCallback(box, "K_ANY", cb(anyContinue));
   IupSetCallback(dlg, "K_cS", namedKey);
   IupSetCallback(dlg, "K_ANY", cb(anyContinue));
-  IupDriverKey(t, iup_XkeyCtrl('S'));
+  EXPECT_EQ(IupDriverKey(t, iup_XkeyCtrl('S')), IUP_DEFAULT);
   std::vector<std::string> expected{"K_ANY@text", "K_ANY@vbox", "K_cS@dialog"};
   EXPECT_EQ(gKeyTrail, expected);
+  IupSetCallback(box, "K_ANY", cb(+[](Ihandle*, int) { return IUP_CLOSE; }));
+  gKeyTrail.clear();
+  EXPECT_EQ(IupDriverKey(t, K_ESC), IUP_CLOSE);  // stops at the box and ends the loop
+  EXPECT_EQ(gKeyTrail, std::vector<std::string>{"K_ANY@text"});
+  EXPECT_EQ(IupLoopStep(), IUP_CLOSE);
 }
 
 TEST_F(Attributes, DeadHandleAssertsInDebugAndIsIgnoredInRelease) {

@@ -25,7 +25,8 @@ IUP_EXPORT int IupDriverClose(Ihandle* dialog);
 /* Keys. A key goes first to GLOBALKEYPRESS_CB (only while INPUTCALLBACKS=YES), pressed then
  * released, then to K_xxx or K_ANY of ih and its ancestors (IUP_CONTINUE passes it on). Unless a
  * callback returned IUP_IGNORE the control then handles it: Enter on a tree runs EXECUTELEAF_CB
- * for the focus leaf. Returns IUP_IGNORE when refused, else what the control's handling gave. */
+ * for the focus leaf. Returns IUP_IGNORE when refused, IUP_CLOSE when a callback asked the loop
+ * to end, else what the control's handling gave (IUP_DEFAULT when it did nothing). */
 IUP_EXPORT int IupDriverKey(Ihandle* ih, int code);
 /* The global mouse hook alone (only while INPUTCALLBACKS=YES). */
 IUP_EXPORT int IupDriverGlobalButton(int button, int pressed, int x, int y, const char* status);

@@ -191,7 +191,7 @@ int IupDriverKey(Ihandle* ih, int code) {
       r = any(h, code);
     if (r == IUP_IGNORE) return r;  // the control does not see the key
     if (r != IUP_CONTINUE) {
-      iupCallbackResult(r);
+      if (iupCallbackResult(r) == IUP_CLOSE) return r;
       break;
     }
   }
