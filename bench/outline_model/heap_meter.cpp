@@ -4,10 +4,13 @@
 
 #include <malloc.h>
 
+#include <cerrno>
+
 extern "C" {
 void* __libc_malloc(size_t size);
 void* __libc_calloc(size_t count, size_t size);
 void* __libc_realloc(void* block, size_t size);
+void* __libc_memalign(size_t alignment, size_t size);
 void __libc_free(void* block);
 }
 
@@ -43,6 +46,22 @@ void* realloc(void* block, size_t size) {
   // A failed realloc keeps the old block.
   counted(moved != nullptr || size == 0 ? moved : block);
   return moved;
+}
+// The model's large blocks are aligned ones (large_block.h).
+void* aligned_alloc(size_t alignment, size_t size) {
+  void* block = __libc_memalign(alignment, size);
+  counted(block);
+  return block;
+}
+void* memalign(size_t alignment, size_t size) {
+  return aligned_alloc(alignment, size);
+}
+int posix_memalign(void** out, size_t alignment, size_t size) {
+  if (alignment % sizeof(void*) != 0 || (alignment & (alignment - 1)) != 0) return EINVAL;
+  void* block = aligned_alloc(alignment, size);
+  if (block == nullptr && size != 0) return ENOMEM;
+  *out = block;
+  return 0;
 }
 void free(void* block) {
   uncounted(block);

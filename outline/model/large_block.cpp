@@ -1,4 +1,5 @@
-// allocateLarge: malloc with a huge-page request on Linux, plain malloc elsewhere.
+// allocateLarge: on Linux a block aligned to huge pages with a huge-page request, elsewhere
+// plain malloc.
 #include "large_block.h"
 
 #include <cstdint>
@@ -9,15 +10,17 @@
 #endif
 
 void* allocateLarge(size_t size) {
-  void* block = std::malloc(size);
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
-  // Only whole huge pages inside the block are advised; the rest keeps ordinary pages.
-  constexpr uintptr_t kHuge = uintptr_t{2} << 20;
-  if (block != nullptr && size >= 4 * kHuge) {
-    uintptr_t start = (reinterpret_cast<uintptr_t>(block) + kHuge - 1) & ~(kHuge - 1);
-    uintptr_t end = (reinterpret_cast<uintptr_t>(block) + size) & ~(kHuge - 1);
-    if (end > start) madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+  constexpr size_t kHuge = size_t{2} << 20;
+  if (size >= 2 * kHuge && size <= SIZE_MAX - kHuge) {
+    // Aligned to a huge page and rounded up to whole ones, so that every page of the block can
+    // be a huge one (a block that merely came from malloc starts and ends in ordinary pages).
+    // aligned_alloc's blocks are freed and resized with free and realloc like any other.
+    size_t rounded = (size + kHuge - 1) / kHuge * kHuge;
+    void* block = std::aligned_alloc(kHuge, rounded);
+    if (block != nullptr) madvise(block, rounded, MADV_HUGEPAGE);
+    return block;
   }
 #endif
-  return block;
+  return std::malloc(size);
 }

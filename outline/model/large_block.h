@@ -5,6 +5,6 @@
 
 #include <cstddef>
 
-// malloc, plus the huge-page request for the whole 2 MiB pages inside a block of 8 MiB or
-// more. Free the block with free.
+// Like malloc; a block of 4 MiB or more is, on Linux, aligned to 2 MiB and asks for huge pages.
+// Free the block with free; it may be resized with realloc.
 void* allocateLarge(size_t size);

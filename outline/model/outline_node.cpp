@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <new>
 
+#include "large_block.h"
+
 struct NodeArena {
   struct Block {
     Block* next;  // the block filled before this one
@@ -22,10 +24,13 @@ struct NodeArena {
     return reinterpret_cast<OutlineNode*>(reinterpret_cast<char*>(block) + kHeader);
   }
 
-  // Small trees (a test, a short document) take a small first block; the blocks double up to
-  // a few hundred KiB, so a large document needs few allocations and wastes at most one block.
+  // Small trees (a test, a short document) take a small first block; each next block is eight
+  // times larger, up to about 12 MiB, so that a large document needs few allocations and its
+  // largest blocks get huge pages (large_block.h). Only the newest block is partly used, and
+  // of that only the pages touched take memory.
   static constexpr size_t kFirstBlock = 8;
-  static constexpr size_t kLargestBlock = 2048;
+  static constexpr size_t kGrowth = 8;
+  static constexpr size_t kLargestBlock = 65536;
 
   Block* newest = nullptr;
   OutlineNode* owner = nullptr;
@@ -33,9 +38,9 @@ struct NodeArena {
   // Room for one more node, or null when memory ran out.
   void* take() {
     if (newest == nullptr || newest->used == newest->capacity) {
-      size_t capacity = newest == nullptr ? kFirstBlock : newest->capacity * 2;
+      size_t capacity = newest == nullptr ? kFirstBlock : newest->capacity * kGrowth;
       if (capacity > kLargestBlock) capacity = kLargestBlock;
-      Block* block = static_cast<Block*>(std::malloc(kHeader + capacity * sizeof(OutlineNode)));
+      Block* block = static_cast<Block*>(allocateLarge(kHeader + capacity * sizeof(OutlineNode)));
       if (block == nullptr) return nullptr;
       *block = Block{newest, 0, capacity};
       newest = block;
