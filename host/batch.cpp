@@ -139,15 +139,20 @@ Ihandle* findList(Ihandle* element) {
   return nullptr;
 }
 
+// The text of list item `item` (from 1), copied at once; "" when there is none.
+std::string itemText(Ihandle* list, int item) {
+  const char* text = IupGetAttribute(list, std::to_string(item).c_str());
+  return text ? text : "";
+}
+
 // Closes a dialog as its window's close box does: CLOSE_CB decides, IUP_IGNORE keeps it open.
 void closeDialog(Ihandle* dialog) {
   Icallback closing = IupGetCallback(dialog, "CLOSE_CB");
   const int result = closing ? closing(dialog) : IUP_DEFAULT;
-  if (result == IUP_CLOSE) {
-    IupExitLoop();
-  } else if (result != IUP_IGNORE && isLiveElement(dialog)) {
-    IupHide(dialog);
-  }
+  if (result == IUP_IGNORE) return;
+  // IUP_CLOSE ends the loop and the window still closes, as for any other result.
+  if (result == IUP_CLOSE) IupExitLoop();
+  if (isLiveElement(dialog)) IupHide(dialog);
 }
 
 // The detail mode that a button's image shows, or -1 when it shows none.
@@ -513,13 +518,34 @@ bool BatchRun::execute(const BatchCommand& command) {
     if (!parseInt(arg, &item) || item < 1 || item > IupGetInt(list, "COUNT")) {
       return fail(line, "the list has no item " + arg);
     }
-    // As a user's double click: the item is selected first, then the double click runs.
-    IupSetInt(list, "VALUE", item);
-    if (Icallback changed = IupGetCallback(list, "VALUECHANGED_CB")) changed(list);
     auto doubleClick =
         callbackCast<int (*)(Ihandle*, int, char*)>(IupGetCallback(list, "DBLCLICK_CB"));
     if (doubleClick == nullptr) return fail(line, "the list has no double-click action");
-    doubleClick(list, item, IupGetAttribute(list, arg.c_str()));
+    if (isInactive(list)) return fail(line, "the list is inactive");
+    // As a user's double click: the first click selects the item (ACTION for the old item with
+    // state 0 and the new one with 1, then VALUECHANGED_CB, all only when the selection moves),
+    // then the double click runs with the item's text.
+    const int previous = IupGetInt(list, "VALUE");
+    if (previous != item) {
+      auto action =
+          callbackCast<int (*)(Ihandle*, char*, int, int)>(IupGetCallback(list, "ACTION"));
+      IupSetInt(list, "VALUE", item);
+      if (action && previous >= 1) {
+        std::string oldText = itemText(list, previous);
+        if (action(list, oldText.data(), previous, 0) == IUP_CLOSE) IupExitLoop();
+      }
+      if (action && isLiveElement(list)) {
+        std::string newText = itemText(list, item);
+        if (action(list, newText.data(), item, 1) == IUP_CLOSE) IupExitLoop();
+      }
+      if (!isLiveElement(list)) return true;
+      if (Icallback changed = IupGetCallback(list, "VALUECHANGED_CB")) {
+        if (changed(list) == IUP_CLOSE) IupExitLoop();
+      }
+    }
+    if (!isLiveElement(list)) return true;
+    std::string text = itemText(list, item);
+    if (doubleClick(list, item, text.data()) == IUP_CLOSE) IupExitLoop();
   } else if (verb == "outline-mode") {
     return setOutlineMode(command);
   } else if (verb == "wait") {

@@ -329,4 +329,214 @@ TEST_F(BatchTest, ActsOnAPickedNonModalDialog) {
   EXPECT_EQ(run("dialog Nobody\n"), 1);
 }
 
+// A modal dialog whose only button is an image button known by its tip, and whose close box
+// is refused a given number of times before it lets the dialog go.
+struct CloseRecord {
+  int closeCalls = 0;
+  int refusals = 0;  // CLOSE_CB answers IUP_IGNORE this many times first
+  int closeResult = IUP_DEFAULT;
+  int accepted = 0;
+  std::string fieldAtClose;
+} closing;
+
+int acceptAction(Ihandle* button) {
+  ++closing.accepted;
+  IupHide(IupGetDialog(button));
+  return IUP_DEFAULT;
+}
+
+int closeCallback(Ihandle* dialog) {
+  ++closing.closeCalls;
+  const char* field = IupGetAttribute(IupGetDialogChild(dialog, "FIELD"), "VALUE");
+  closing.fieldAtClose = field ? field : "";
+  if (closing.refusals > 0) {
+    --closing.refusals;
+    return IUP_IGNORE;
+  }
+  return closing.closeResult;
+}
+
+int confirmAction(Ihandle*) {
+  Ihandle* field = IupText(nullptr);
+  IupSetAttribute(field, "NAME", "FIELD");
+  Ihandle* accept = IupButton(nullptr, nullptr);
+  IupSetAttribute(accept, "IMAGE", "IMGACCEPT");
+  IupSetAttribute(accept, "TIP", "Accept the text");
+  IupSetCallback(accept, "ACTION", acceptAction);
+  Ihandle* dialog = IupDialog(IupVbox(field, IupHbox(accept, nullptr), nullptr));
+  IupSetAttribute(dialog, "TITLE", "Confirm");
+  IupSetCallback(dialog, "CLOSE_CB", closeCallback);
+  IupPopup(dialog, IUP_CURRENT, IUP_CURRENT);
+  IupDestroy(dialog);
+  return IUP_DEFAULT;
+}
+
+class BatchDialogTest : public BatchTest {
+ protected:
+  void SetUp() override {
+    BatchTest::SetUp();
+    closing = CloseRecord{};
+    Ihandle* confirm = IupButton("Confirm", nullptr);
+    IupSetAttribute(confirm, "TIP", "Confirm");
+    IupSetCallback(confirm, "ACTION", confirmAction);
+    IupAppend(marlpad::toolbarBox(), confirm);
+    IupMap(confirm);
+  }
+};
+
+TEST_F(BatchDialogTest, PressFindsAnImageButtonByItsTip) {
+  EXPECT_EQ(run("press Accept the text\npress-toolbar Confirm\n"), 0) << err_.str();
+  EXPECT_EQ(closing.accepted, 1);
+  EXPECT_EQ(closing.closeCalls, 0) << "a press is not a close";
+
+  EXPECT_EQ(run("press Accept\npress-toolbar Confirm\n"), 1) << "a tip is matched whole";
+  EXPECT_NE(err_.str().find("has no button Accept"), std::string::npos) << err_.str();
+  EXPECT_EQ(closing.accepted, 1);
+}
+
+TEST_F(BatchDialogTest, ClickFindsAButtonOfAPickedDialogByItsTip) {
+  Ihandle* accept = IupButton(nullptr, nullptr);
+  IupSetAttribute(accept, "TIP", "Accept the text");
+  IupSetCallback(accept, "ACTION", acceptAction);
+  Ihandle* dialog = IupDialog(IupVbox(IupHbox(accept, nullptr), nullptr));
+  IupSetAttribute(dialog, "TITLE", "Palette");
+  IupShow(dialog);
+  EXPECT_EQ(run("dialog Palette\nclick Accept the text\n"), 0) << err_.str();
+  EXPECT_EQ(closing.accepted, 1);
+  IupDestroy(dialog);
+}
+
+TEST_F(BatchDialogTest, CloseRunsTheCloseCallbackAfterFillingFields) {
+  EXPECT_EQ(run("answer FIELD=draft\nclose\npress-toolbar Confirm\nprint-tabs\n"), 0) << err_.str();
+  EXPECT_EQ(closing.closeCalls, 1);
+  EXPECT_EQ(closing.fieldAtClose, "draft") << "the fields are filled before the close";
+  EXPECT_EQ(closing.accepted, 0);
+  EXPECT_EQ(out_.str(), "0\tStart\t(active)\n") << "the script went on after the popup";
+}
+
+TEST_F(BatchDialogTest, ADialogThatRefusesToCloseTakesTheNextAnswer) {
+  closing.refusals = 1;
+  EXPECT_EQ(run("close\nanswer FIELD=kept\nclose\npress-toolbar Confirm\n"), 0) << err_.str();
+  EXPECT_EQ(closing.closeCalls, 2);
+  EXPECT_EQ(closing.fieldAtClose, "kept");
+
+  // Refused with no answer left: the run fails and the dialog does not stay up.
+  closing = CloseRecord{};
+  closing.refusals = 1;
+  EXPECT_EQ(run("close\npress-toolbar Confirm\n"), 1);
+  EXPECT_NE(err_.str().find("opened with no answer left"), std::string::npos) << err_.str();
+  EXPECT_EQ(closing.closeCalls, 1);
+}
+
+TEST_F(BatchDialogTest, ACloseResultOfCloseEndsThePopupAndTheScriptGoesOn) {
+  closing.closeResult = IUP_CLOSE;
+  EXPECT_EQ(run("close\npress-toolbar Confirm\nprint-tabs\n"), 0) << err_.str();
+  EXPECT_EQ(closing.closeCalls, 1);
+  EXPECT_EQ(out_.str(), "0\tStart\t(active)\n") << "only the popup's loop ended";
+}
+
+// A non-modal picker: a plain list whose callbacks record what a user's double click gives.
+struct ListRecord {
+  std::vector<std::string> actions;  // "item:state:text"
+  int valueChanges = 0;
+  int doubleClickItem = 0;
+  std::string doubleClickText;
+  int valueAtDoubleClick = 0;
+} listSeen;
+
+int listAction(Ihandle*, char* text, int item, int state) {
+  listSeen.actions.push_back(std::to_string(item) + ":" + std::to_string(state) + ":" +
+                             (text ? text : "(null)"));
+  return IUP_DEFAULT;
+}
+
+int listValueChanged(Ihandle*) {
+  ++listSeen.valueChanges;
+  return IUP_DEFAULT;
+}
+
+int listDoubleClick(Ihandle* list, int item, char* text) {
+  listSeen.doubleClickItem = item;
+  listSeen.doubleClickText = text ? text : "(null)";
+  listSeen.valueAtDoubleClick = IupGetInt(list, "VALUE");
+  return IUP_DEFAULT;
+}
+
+class BatchListTest : public BatchTest {
+ protected:
+  void SetUp() override {
+    BatchTest::SetUp();
+    listSeen = ListRecord{};
+    list_ = IupList(nullptr);
+    IupSetAttributes(list_, "1=alpha,2=beta,3=gamma");
+    IupSetCallback(list_, "ACTION",
+                   reinterpret_cast<Icallback>(reinterpret_cast<void (*)()>(listAction)));
+    IupSetCallback(list_, "VALUECHANGED_CB", listValueChanged);
+    IupSetCallback(list_, "DBLCLICK_CB",
+                   reinterpret_cast<Icallback>(reinterpret_cast<void (*)()>(listDoubleClick)));
+    Ihandle* label = IupLabel("Pick one");
+    dialog_ = IupDialog(IupVbox(label, IupHbox(list_, nullptr), nullptr));
+    IupSetAttribute(dialog_, "TITLE", "Picker");
+    IupShow(dialog_);
+  }
+  void TearDown() override {
+    IupDestroy(dialog_);
+    BatchTest::TearDown();
+  }
+  Ihandle* list_ = nullptr;
+  Ihandle* dialog_ = nullptr;
+};
+
+TEST_F(BatchListTest, DoubleClickSelectsTheItemThenRunsTheDoubleClick) {
+  EXPECT_EQ(run("dialog Picker\ndouble-click 2\n"), 0) << err_.str();
+  EXPECT_EQ(listSeen.actions, std::vector<std::string>{"2:1:beta"});
+  EXPECT_EQ(listSeen.valueChanges, 1);
+  EXPECT_EQ(listSeen.doubleClickItem, 2);
+  EXPECT_EQ(listSeen.doubleClickText, "beta");
+  EXPECT_EQ(listSeen.valueAtDoubleClick, 2) << "selected before the double click runs";
+
+  // Another item: the old one is deselected first; the number may be written with a leading 0.
+  listSeen = ListRecord{};
+  EXPECT_EQ(run("dialog Picker\ndouble-click 03\n"), 0) << err_.str();
+  EXPECT_EQ(listSeen.actions, (std::vector<std::string>{"2:0:beta", "3:1:gamma"}));
+  EXPECT_EQ(listSeen.doubleClickItem, 3);
+  EXPECT_EQ(listSeen.doubleClickText, "gamma");
+
+  // The selected item again: the selection does not move, so only the double click runs.
+  listSeen = ListRecord{};
+  EXPECT_EQ(run("dialog Picker\ndouble-click 3\n"), 0) << err_.str();
+  EXPECT_TRUE(listSeen.actions.empty());
+  EXPECT_EQ(listSeen.valueChanges, 0);
+  EXPECT_EQ(listSeen.doubleClickItem, 3);
+}
+
+TEST_F(BatchListTest, DoubleClickRefusesWhatAUserCouldNotDo) {
+  const struct {
+    const char* script;
+    const char* message;
+  } cases[] = {
+      {"double-click 1\n", "test:1: no dialog picked"},
+      {"dialog Picker\ndouble-click 0\n", "test:2: the list has no item 0"},
+      {"dialog Picker\ndouble-click 4\n", "test:2: the list has no item 4"},
+      {"dialog Picker\ndouble-click two\n", "test:2: the list has no item two"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(run(c.script), 1) << c.script;
+    EXPECT_NE(err_.str().find(c.message), std::string::npos) << c.script << err_.str();
+  }
+  IupSetCallback(list_, "DBLCLICK_CB", nullptr);
+  EXPECT_EQ(run("dialog Picker\ndouble-click 1\n"), 1);
+  EXPECT_NE(err_.str().find("the list has no double-click action"), std::string::npos)
+      << err_.str();
+  EXPECT_EQ(listSeen.doubleClickItem, 0);
+  EXPECT_TRUE(listSeen.actions.empty()) << "nothing is selected by a refused double click";
+
+  Ihandle* plain = IupDialog(IupVbox(IupLabel("no list"), nullptr));
+  IupSetAttribute(plain, "TITLE", "Plain");
+  IupShow(plain);
+  EXPECT_EQ(run("dialog Plain\ndouble-click 1\n"), 1);
+  EXPECT_NE(err_.str().find("dialog \"Plain\" has no list"), std::string::npos) << err_.str();
+  IupDestroy(plain);
+}
+
 }  // namespace
