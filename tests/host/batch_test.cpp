@@ -414,6 +414,15 @@ TEST_F(BatchDialogTest, CloseRunsTheCloseCallbackAfterFillingFields) {
   EXPECT_EQ(out_.str(), "0\tStart\t(active)\n") << "the script went on after the popup";
 }
 
+TEST_F(BatchDialogTest, CloseEndsADialogThatStaysOpenAfterItsButton) {
+  // OK with an empty field is refused and the dialog stays; the close answer then ends it.
+  EXPECT_EQ(run("answer FIELD=\npress OK\nclose\npress-toolbar Ask\nprint-tabs\n"), 0)
+      << err_.str();
+  EXPECT_EQ(result.popups, 1);
+  EXPECT_EQ(result.field, "") << "OK never accepted";
+  EXPECT_EQ(out_.str(), "0\tStart\t(active)\n");
+}
+
 TEST_F(BatchDialogTest, ADialogThatRefusesToCloseTakesTheNextAnswer) {
   closing.refusals = 1;
   EXPECT_EQ(run("close\nanswer FIELD=kept\nclose\npress-toolbar Confirm\n"), 0) << err_.str();
