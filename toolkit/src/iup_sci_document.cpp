@@ -129,24 +129,26 @@ void iSciDocument::updateLines(size_t pos, size_t removed, size_t inserted) {
   std::vector<size_t> fresh;
   if (pos > 0 && startsLineAt(pos)) fresh.push_back(pos);
   if (inserted > 0) {
-    // The inserted bytes sit just before the gap, in one piece: scan them directly, with memchr
-    // alone when they hold no CR.
+    // The inserted bytes sit just before the gap, in one piece: jump from line end to line end
+    // with memchr (each byte is looked at by at most two searches).
     const char* p = buf_.data() + pos;
-    if (!std::memchr(p, '\r', inserted)) {
-      const char* end = p + inserted;
-      for (const char* q = p;
-           (q = static_cast<const char*>(std::memchr(q, '\n', size_t(end - q))));)
-        fresh.push_back(pos + size_t(++q - p));
-    } else {
-      for (size_t k = 0; k < inserted; ++k) {
-        char c = p[k];
-        if (c == '\n') {
-          fresh.push_back(pos + k + 1);
-        } else if (c == '\r') {
-          bool lf = k + 1 < inserted ? p[k + 1] == '\n'
-                                     : (pos + k + 1 < length() && at(pos + k + 1) == '\n');
-          if (!lf) fresh.push_back(pos + k + 1);
-        }
+    const char* end = p + inserted;
+    auto find = [end](const char* from, char c) {
+      return from < end ? static_cast<const char*>(std::memchr(from, c, size_t(end - from)))
+                        : nullptr;
+    };
+    const char* lf = find(p, '\n');
+    const char* cr = find(p, '\r');
+    while (lf || cr) {
+      const char* q = (!cr || (lf && lf < cr)) ? lf : cr;
+      size_t next = pos + size_t(q - p) + 1;
+      if (q == lf) {
+        fresh.push_back(next);
+        lf = find(q + 1, '\n');
+      } else {
+        bool crlf = q + 1 < end ? q[1] == '\n' : (next < length() && at(next) == '\n');
+        if (!crlf) fresh.push_back(next);
+        cr = find(q + 1, '\r');
       }
     }
   }
