@@ -15,9 +15,10 @@ namespace cleanup {
 // the start of each replacement. An empty pattern never matches. When the pattern is a unit
 // repeated and the replacement is the same unit once fewer (the case this plug-in uses:
 // "\r\n\r\n\r\n" into "\r\n\r\n", "\n\n\n" into "\n\n") every run of the unit that holds the
-// pattern shrinks to the replacement, in one pass. Any other pattern shorter than ... falls back
-// to the step-by-step loop, which ends because each step shortens the text; a replacement no
-// shorter than the pattern could repeat for ever, so then the text comes back unchanged.
+// pattern shrinks to the replacement, in one pass. Any other pattern with a shorter replacement
+// falls back to the step-by-step loop, which ends because each step shortens the text; a
+// replacement no shorter than the pattern could repeat for ever, so then the text comes back
+// unchanged.
 std::string collapseRepeats(std::string_view text, std::string_view pattern,
                             std::string_view replacement);
 
