@@ -17,6 +17,7 @@
 #include <iup_config.h>
 
 #include "callback_cast.h"
+#include "frame/captions.h"
 #include "host.h"
 #include "introspection.h"
 
@@ -451,7 +452,13 @@ bool BatchRun::execute(const BatchCommand& command) {
   } else if (verb == "menu" || verb == "menu-key") {
     std::string title = arg;
     if (verb == "menu-key") {
-      const char* caption = IupConfigGetVariableStr(pluginCaptions(), languageGroup(), arg.c_str());
+      // The configuration builds "group.key" in a fixed buffer of kCaptionNameLimit + 1 bytes:
+      // a longer name from the command line is no caption key, and never reaches it.
+      const char* group = languageGroup();
+      if (group == nullptr || std::strlen(group) + 1 + arg.size() > frame::kCaptionNameLimit) {
+        return fail(line, "unknown caption key " + arg);
+      }
+      const char* caption = IupConfigGetVariableStr(pluginCaptions(), group, arg.c_str());
       if (caption == nullptr) return fail(line, "unknown caption key " + arg);
       title = caption;
     }

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 #include <iup.h>
+#include <iup_config.h>
 
 #include "host.h"
 #include "host_test_support.h"
@@ -229,6 +230,36 @@ TEST_F(BatchTest, FailsClearlyOnWhatItCannotDo) {
   }
   EXPECT_EQ(run("frobnicate\n"), 2);
   EXPECT_EQ(marlpad::documentCount(), 1) << "nothing opened by the failing scripts";
+}
+
+int longKeyRuns = 0;
+int longKeyAction(Ihandle*) {
+  ++longKeyRuns;
+  return IUP_DEFAULT;
+}
+
+// The toolkit's configuration names a variable "group.key" in a buffer of 99 bytes: a key that
+// would overrun it is refused before it gets there, even when an item carries its caption.
+TEST_F(BatchTest, MenuKeyRefusesKeysTooLongForTheConfiguration) {
+  longKeyRuns = 0;
+  const std::string group = marlpad::languageGroup();
+  const std::string fits(98 - group.size() - 1, 'k');
+  const std::string tooLong = fits + "k";
+  IupConfigSetVariableStr(marlpad::pluginCaptions(), group.c_str(), fits.c_str(), "Fits");
+  IupConfigSetVariableStr(marlpad::pluginCaptions(), group.c_str(), tooLong.c_str(), "Too long");
+  for (const char* title : {"Fits", "Too long"}) {
+    Ihandle* item = IupItem(title, nullptr);
+    IupSetCallback(item, "ACTION", longKeyAction);
+    Ihandle* editMenu = IupGetChild(IupGetChild(marlpad::menuBar(), 1), 0);
+    IupAppend(editMenu, item);
+    IupMap(item);
+  }
+  EXPECT_EQ(run("menu-key " + fits + "\n"), 0) << err_.str();
+  EXPECT_EQ(longKeyRuns, 1);
+  EXPECT_EQ(run("menu-key " + tooLong + "\n"), 1);
+  EXPECT_NE(err_.str().find("test:1: unknown caption key " + tooLong), std::string::npos)
+      << err_.str();
+  EXPECT_EQ(longKeyRuns, 1);
 }
 
 int timerTicks = 0;
