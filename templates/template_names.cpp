@@ -39,19 +39,22 @@ bool holdsForbiddenCharacter(std::string_view name) {
   return name.find_first_of(kForbiddenNameCharacters) != std::string_view::npos;
 }
 
-bool isAmbiguousFileName(std::string_view name) {
+bool isAmbiguousFileName(std::string_view name, bool windowsRules) {
   if (name.empty()) return false;
   if (name == "." || name == "..") return true;
-  if (name.back() == '.' || name.back() == ' ') return true;
   for (char c : name) {
     if (c >= 1 && c <= 31) return true;
   }
+  if (!windowsRules) return false;
+  if (name.back() == '.' || name.back() == ' ') return true;
   return isDeviceName(name);
 }
 
 NameVerdict checkTemplateName(const std::string& name, const TextMap& fold,
-                              const std::vector<std::string>* listed) {
-  if (holdsForbiddenCharacter(name) || isAmbiguousFileName(name)) return NameVerdict::badName;
+                              const std::vector<std::string>* listed, bool windowsRules) {
+  if (holdsForbiddenCharacter(name) || isAmbiguousFileName(name, windowsRules)) {
+    return NameVerdict::badName;
+  }
   std::string folded = fold(name);
   if (folded == kListFileName) return NameVerdict::taken;
   if (listed != nullptr) {

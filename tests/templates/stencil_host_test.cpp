@@ -284,10 +284,6 @@ TEST_F(StencilHostTest, TheEditDialogRefusesBadNamesWithItsMessages) {
       {"a+b", "code", "plug_dlgerrname"},
       {".", "code", "plug_dlgerrname"},
       {"..", "code", "plug_dlgerrname"},
-      {"a.", "code", "plug_dlgerrname"},
-      {"a ", "code", "plug_dlgerrname"},
-      {"con", "code", "plug_dlgerrname"},
-      {"LPT1.txt", "code", "plug_dlgerrname"},
       {"split\nname", "code", "plug_dlgerrname"},
       {"OPTIONS_TEMPLATE.INI", "code", "plug_dlgdblname"},
       {"alpha", "code", "plug_dlgdblname"},
@@ -324,6 +320,22 @@ TEST_F(StencilHostTest, NamesOfSpacesAndDotsInsideAreAccepted) {
   EXPECT_EQ(IupDriverMessageCount(), 0);
   EXPECT_EQ(readFile(listFile()), "two words\nfile.bas\n lead\n");
   EXPECT_EQ(readFile(folder() / " lead"), "c");
+}
+
+TEST_F(StencilHostTest, NamesOnlyWindowsReadsAsOtherFilesAreAcceptedHere) {
+  // Spaces only, a trailing dot or space, a device name: each its own file on this system.
+  openManager();
+  const std::vector<std::string> names = {"   ", "a.", "a ", "con", "LPT1.txt"};
+  for (const std::string& name : names) {
+    addTemplate(name, "code of [" + name + "]");
+    EXPECT_EQ(IupDriverMessageCount(), 0) << "name \"" << name << "\"";
+    EXPECT_FALSE(isVisible(editor())) << "name \"" << name << "\"";
+  }
+  EXPECT_EQ(listed(), names);
+  EXPECT_EQ(readFile(listFile()), "   \na.\na \ncon\nLPT1.txt\n");
+  for (const std::string& name : names) {
+    EXPECT_EQ(readFile(folder() / name), "code of [" + name + "]") << "name \"" << name << "\"";
+  }
 }
 
 TEST_F(StencilHostTest, EditKeepsTheNameRewritesTheFileAndKeepsTheOrder) {

@@ -43,70 +43,107 @@ TEST(TemplateNames, EachForbiddenCharacterIsRefusedAnywhereInTheName) {
   for (char c : forbidden) {
     for (const std::string& name : {std::string(1, c), std::string("a") + c, c + std::string("a"),
                                     "x" + std::string(1, c) + "y"}) {
-      EXPECT_EQ(stencil::checkTemplateName(name, asciiLower, nullptr), NameVerdict::badName)
-          << "name \"" << name << "\"";
+      for (bool windowsRules : {false, true}) {
+        EXPECT_EQ(stencil::checkTemplateName(name, asciiLower, nullptr, windowsRules),
+                  NameVerdict::badName)
+            << "name \"" << name << "\"";
+      }
       EXPECT_TRUE(stencil::holdsForbiddenCharacter(name)) << "name \"" << name << "\"";
     }
   }
 }
 
 TEST(TemplateNames, TypedNamesTable) {
-  const std::vector<NameCase> cases = {
-      // Plain names and allowed punctuation.
-      {"loop", NameVerdict::accepted},
-      {"For Next", NameVerdict::accepted},
-      {"a.b", NameVerdict::accepted},
-      {"select-case", NameVerdict::accepted},
-      {"under_score(1)[2]{3}~", NameVerdict::accepted},
-      {" leading", NameVerdict::accepted},
-      {".hidden", NameVerdict::accepted},
-      {"...x", NameVerdict::accepted},
-      {"caf\xC3\xA9", NameVerdict::accepted},
-      // The list file's own name in any case; longer names that begin with it are fine.
-      {"options_template.ini", NameVerdict::taken},
-      {"OPTIONS_TEMPLATE.INI", NameVerdict::taken},
-      {"Options_Template.Ini", NameVerdict::taken},
-      {"options_template.ini.bak", NameVerdict::accepted},
-      {"options_template.inix", NameVerdict::accepted},
-      {"options_template.in", NameVerdict::accepted},
-      // A forbidden character wins over the list file's name: the character test runs first.
-      {"options_template.ini,", NameVerdict::badName},
-      // Names that are not one plain file, or that Windows reads as another file.
-      {".", NameVerdict::badName},
-      {"..", NameVerdict::badName},
-      {"a.", NameVerdict::badName},
-      {"a ", NameVerdict::badName},
-      {"   ", NameVerdict::badName},
-      {"a. ", NameVerdict::badName},
-      // Control characters: an LF would split the name into two lines of the list file.
-      {"two\nlines", NameVerdict::badName},
-      {"cr\r", NameVerdict::badName},
-      {"tab\there", NameVerdict::badName},
-      {"\x1F", NameVerdict::badName},
-      {"\x7F", NameVerdict::accepted},
-      {"CON", NameVerdict::badName},
-      {"con", NameVerdict::badName},
-      {"Con.bas", NameVerdict::badName},
-      {"PRN", NameVerdict::badName},
-      {"aux.x.y", NameVerdict::badName},
-      {"NUL", NameVerdict::badName},
-      {"COM1", NameVerdict::badName},
-      {"com9.txt", NameVerdict::badName},
-      {"LPT1", NameVerdict::badName},
-      {"Lpt9", NameVerdict::badName},
-      // Near misses of the device names are ordinary names.
-      {"COM0", NameVerdict::accepted},
-      {"COM10", NameVerdict::accepted},
-      {"LPT", NameVerdict::accepted},
-      {"CONSOLE", NameVerdict::accepted},
-      {"xCON", NameVerdict::accepted},
-      {"CON_1", NameVerdict::accepted},
-      {"NULL.bas", NameVerdict::accepted},
+  // Each name under both rule sets: the plain ones, and the Windows ones that also refuse names
+  // Windows reads as another file. Forbidden characters, ".", ".." and control characters are
+  // refused by both.
+  struct TypedCase {
+    std::string name;
+    NameVerdict plain;
+    NameVerdict windows;
   };
-  for (const NameCase& row : cases) {
-    NameVerdict got = stencil::checkTemplateName(row.name, asciiLower, nullptr);
-    EXPECT_EQ(got, row.expected) << "name \"" << row.name << "\" gave " << verdictName(got)
-                                 << ", expected " << verdictName(row.expected);
+  constexpr NameVerdict ok = NameVerdict::accepted;
+  constexpr NameVerdict bad = NameVerdict::badName;
+  constexpr NameVerdict taken = NameVerdict::taken;
+  const std::vector<TypedCase> cases = {
+      // Plain names and allowed punctuation.
+      {"loop", ok, ok},
+      {"For Next", ok, ok},
+      {"a.b", ok, ok},
+      {"select-case", ok, ok},
+      {"under_score(1)[2]{3}~", ok, ok},
+      {" leading", ok, ok},
+      {".hidden", ok, ok},
+      {"...x", ok, ok},
+      {"caf\xC3\xA9", ok, ok},
+      // The list file's own name in any case; longer names that begin with it are fine.
+      {"options_template.ini", taken, taken},
+      {"OPTIONS_TEMPLATE.INI", taken, taken},
+      {"Options_Template.Ini", taken, taken},
+      {"options_template.ini.bak", ok, ok},
+      {"options_template.inix", ok, ok},
+      {"options_template.in", ok, ok},
+      // A forbidden character wins over the list file's name: the character test runs first.
+      {"options_template.ini,", bad, bad},
+      // Not one plain file anywhere.
+      {".", bad, bad},
+      {"..", bad, bad},
+      // Nothing is trimmed: spaces only, or a trailing dot or space, name their own file except
+      // where Windows drops the trailing dots and spaces.
+      {"   ", ok, bad},
+      {" ", ok, bad},
+      {"a.", ok, bad},
+      {"a ", ok, bad},
+      {"a. ", ok, bad},
+      {"...", ok, bad},
+      // Windows would open the list file itself for this one.
+      {"options_template.ini.", ok, bad},
+      // Control characters: an LF would split the name into two lines of the list file.
+      {"two\nlines", bad, bad},
+      {"cr\r", bad, bad},
+      {"tab\there", bad, bad},
+      {"\x1F", bad, bad},
+      {"\x7F", ok, ok},
+      // Device names, in any case, alone or before a dot.
+      {"CON", ok, bad},
+      {"con", ok, bad},
+      {"Con.bas", ok, bad},
+      {"PRN", ok, bad},
+      {"aux.x.y", ok, bad},
+      {"NUL", ok, bad},
+      {"COM1", ok, bad},
+      {"com9.txt", ok, bad},
+      {"LPT1", ok, bad},
+      {"Lpt9", ok, bad},
+      // Near misses of the device names are ordinary names.
+      {"COM0", ok, ok},
+      {"COM10", ok, ok},
+      {"LPT", ok, ok},
+      {"CONSOLE", ok, ok},
+      {"xCON", ok, ok},
+      {"CON_1", ok, ok},
+      {"NULL.bas", ok, ok},
+  };
+  for (const TypedCase& row : cases) {
+    for (bool windowsRules : {false, true}) {
+      NameVerdict expected = windowsRules ? row.windows : row.plain;
+      NameVerdict got = stencil::checkTemplateName(row.name, asciiLower, nullptr, windowsRules);
+      EXPECT_EQ(got, expected) << "name \"" << row.name << "\" under "
+                               << (windowsRules ? "Windows" : "plain") << " rules gave "
+                               << verdictName(got) << ", expected " << verdictName(expected);
+    }
+  }
+}
+
+TEST(TemplateNames, TheBuildUsesItsPlatformsRules) {
+  // "a." is its own file on Linux and the same file as "a" on Windows.
+#if defined(_WIN32)
+  const NameVerdict expected = NameVerdict::badName;
+#else
+  const NameVerdict expected = NameVerdict::accepted;
+#endif
+  for (const char* name : {"a.", "a ", "   ", "CON", "lpt1.bas"}) {
+    EXPECT_EQ(stencil::checkTemplateName(name, asciiLower, nullptr), expected) << name;
   }
 }
 
