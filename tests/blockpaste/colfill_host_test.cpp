@@ -289,6 +289,53 @@ TEST_F(Colfill, DialogStartsFromTheDocumentsLineCount) {
   EXPECT_FALSE(IupDriverIsElement(shownDialog)) << "the close box destroys the dialog";
 }
 
+// The element tree below `element`: class names, the attributes that matter for each class
+// where set (box spacing other than the defaults), children in brackets.
+std::string shapeOf(Ihandle* element) {
+  const std::string className = text(IupGetClassName(element));
+  std::string out = className;
+  std::vector<const char*> names;
+  if (className == "vbox" || className == "hbox") names = {"NGAP", "MARGIN"};
+  if (className == "text") names = {"NAME", "EXPAND", "MAXSIZE"};
+  if (className == "label") names = {"TITLE"};
+  if (className == "toggle") names = {"NAME", "TITLE"};
+  if (className == "button") names = {"NAME", "TITLE", "MINSIZE"};
+  for (const char* name : names) {
+    const char* value = IupGetAttribute(element, name);
+    if (value == nullptr || std::string(value) == "0" || std::string(value) == "0x0") continue;
+    out += std::string(" ") + name + "=" + value;
+  }
+  if (IupGetChildCount(element) > 0) {
+    out += " [";
+    for (int i = 0; i < IupGetChildCount(element); ++i) {
+      out += (i > 0 ? ", " : "") + shapeOf(IupGetChild(element, i));
+    }
+    out += "]";
+  }
+  return out;
+}
+
+TEST_F(Colfill, DialogLayout) {
+  marlpad::openText("layout", "x\n");
+  std::string shape;
+  runDialog([&](Ihandle* dialog) { shape = shapeOf(IupGetChild(dialog, 0)); });
+  auto label = [](const char* key) { return "label TITLE=" + pluginCaption(key); };
+  EXPECT_EQ(shape,
+            "vbox NGAP=8 [hbox [vbox NGAP=3 [" + label("plug_bplbltext") +
+                ", text NAME=PLUG_BPTXT EXPAND=YES]], "
+                "hbox NGAP=10 [fill, vbox NGAP=3 [" +
+                label("plug_bplblcolumn") +
+                ", text NAME=PLUG_BPUPDOWNCOLUMN MAXSIZE=50x, toggle NAME=PLUG_BPCHECK TITLE=" +
+                pluginCaption("plug_bpcheck") + ", toggle NAME=PLUG_BPCHECKADDSPACE TITLE=" +
+                pluginCaption("plug_bpcheckaddspace") + "], fill, fill, vbox NGAP=3 [" +
+                label("plug_bplblfstr") +
+                ", text NAME=PLUG_BPUPDOWNFSTR MAXSIZE=50x], fill, fill, vbox NGAP=3 [" +
+                label("plug_bplbllstr") +
+                ", text NAME=PLUG_BPUPDOWNLSTR MAXSIZE=50x], fill], "
+                "hbox MARGIN=10x [fill, fill, button NAME=PLUG_BPOK TITLE=" +
+                pluginCaption("plug_bpok") + " MINSIZE=85x], fill]");
+}
+
 TEST_F(Colfill, ReopenedDialogRemembersNothing) {
   const int position = marlpad::openText("again", "xyz\n");
   runDialog([&](Ihandle* dialog) { fillIn(dialog, Entry{.column = "2", .columnBox = true}); });
