@@ -48,6 +48,14 @@ struct Arguments {
   std::vector<std::string> files;
 };
 
+// True when `text` survives as the argument of a script line: no line break inside and no blank
+// at either end.
+bool scriptSafe(const std::string& text) {
+  if (text.find_first_of("\r\n") != std::string::npos) return false;
+  return text.empty() ||
+         (text.front() != ' ' && text.front() != '\t' && text.back() != ' ' && text.back() != '\t');
+}
+
 // Reads the arguments; an empty result string means success.
 std::string parseArguments(int argc, char** argv, Arguments* args) {
   for (int i = 1; i < argc; ++i) {
@@ -86,6 +94,15 @@ std::string parseArguments(int argc, char** argv, Arguments* args) {
     return "--select and --save belong to --command";
   }
   if (!args->mode.empty() && args->outlineFile.empty()) return "--mode belongs to --outline";
+  // A shortcut becomes script lines, whose arguments end at the line and lose outer blanks:
+  // such a name would reach the script as another name (or another command).
+  for (const std::string* text :
+       {&args->commandKey, &args->outlineFile, &args->mode, &args->select, &args->save}) {
+    if (!scriptSafe(*text)) return "cannot pass \"" + *text + "\" to the batch script";
+  }
+  if (!args->commandKey.empty() && !scriptSafe(args->files.front())) {
+    return "cannot pass \"" + args->files.front() + "\" to the batch script";
+  }
   if ((!args->script.empty() || !args->outlineFile.empty()) && !args->files.empty()) {
     return "unexpected file " + args->files.front();
   }

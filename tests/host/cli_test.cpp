@@ -167,6 +167,30 @@ TEST_F(CliTest, OutlineShortcutWithoutTheOutlinePluginShowsTheDocumentAndMenus) 
   EXPECT_NE(run.out.find("  11\tTabs to spaces\t\n"), std::string::npos) << run.out;
 }
 
+// The shortcuts pass their arguments on as script lines: a name with a line break or blanks at
+// its ends would come out as another name there, so it is refused before anything runs.
+TEST_F(CliTest, ShortcutArgumentsThatAScriptLineCannotCarryAreRefused) {
+  const std::string file = write("in.bas", "a  \n");
+  write("in.bas ", "b  \n");
+  const std::string out = dir_->path() + "/out.bas";
+  const std::string cases[] = {
+      "--command plug_cuttrailingspctab " + quoted(file + " ") + " --save " + quoted(out),
+      "--command plug_cuttrailingspctab " + quoted(file) + " --save " + quoted(out + " "),
+      "--command plug_cuttrailingspctab " + quoted(file + "\nsave " + out) + " --save " +
+          quoted(out),
+      "--command " + quoted(" plug_cuteof") + " " + quoted(file) + " --save " + quoted(out),
+      "--outline " + quoted(" " + file),
+  };
+  for (const std::string& arguments : cases) {
+    const Outcome run = marlpad(arguments);
+    EXPECT_EQ(run.status, 2) << arguments;
+    EXPECT_NE(run.err.find("to the batch script"), std::string::npos) << run.err;
+    EXPECT_TRUE(run.out.empty()) << arguments;
+    EXPECT_FALSE(std::filesystem::exists(out)) << arguments;
+    EXPECT_FALSE(std::filesystem::exists(out + " ")) << arguments;
+  }
+}
+
 TEST_F(CliTest, WrongArgumentsGiveUsage) {
   for (const char* arguments : {"--bogus", "--command", "--command plug_cuteof a.bas",
                                 "--outline a.bas --save x", "--mode 2"}) {
