@@ -205,6 +205,61 @@ TEST_F(Hardcopy, GridHoldsLabelsThenFieldsInRowOrder) {
   EXPECT_EQ(answer.shown(), 1);
 }
 
+// The element tree below `element`: class names, the attributes that matter for each class,
+// children in brackets. Box margins are left out: they inherit the dialog's.
+std::string shapeOf(Ihandle* element) {
+  const std::string className = text(IupGetClassName(element));
+  std::string out = className;
+  std::vector<const char*> names;
+  if (className == "dialog") names = {"MARGIN"};
+  if (className == "frame") names = {"MARGIN"};
+  if (className == "gridbox") {
+    names = {"SIZELIN",        "NUMDIV", "ALIGNMENTLIN", "ORIENTATION",
+             "EXPANDCHILDREN", "MARGIN", "GAPLIN",       "GAPCOL"};
+  }
+  if (className == "label") names = {"TITLE"};
+  if (className == "text") names = {"NAME", "SPIN"};
+  if (className == "list") names = {"NAME", "DROPDOWN"};
+  if (className == "button") names = {"TITLE", "MINSIZE"};
+  for (const char* name : names) {
+    if (const char* value = IupGetAttribute(element, name)) {
+      out += std::string(" ") + name + "=" + value;
+    }
+  }
+  if (IupGetChildCount(element) > 0) {
+    out += " [";
+    for (int i = 0; i < IupGetChildCount(element); ++i) {
+      out += (i > 0 ? ", " : "") + shapeOf(IupGetChild(element, i));
+    }
+    out += "]";
+  }
+  return out;
+}
+
+TEST_F(Hardcopy, DialogLayout) {
+  HandBuiltHost host;
+  ASSERT_EQ(install(host), 1);
+  std::string shape;
+  PopupAnswer answer([&](Ihandle* dialog) {
+    shape = shapeOf(dialog);
+    press(dialog, "Cancel");
+  });
+  openPageSetup(host);
+  ASSERT_EQ(answer.shown(), 1);
+  EXPECT_EQ(shape,
+            "dialog MARGIN=10x10 [vbox [frame MARGIN=3x3 [gridbox SIZELIN=-1 NUMDIV=8 "
+            "ALIGNMENTLIN=ACENTER ORIENTATION=VERTICAL EXPANDCHILDREN=HORIZONTAL MARGIN=10x10 "
+            "GAPLIN=20 GAPCOL=10 [label TITLE=Left margin, label TITLE=Right margin, "
+            "label TITLE=Top margin, label TITLE=Bottom margin, label TITLE=Units, "
+            "label TITLE=Word wrap, label TITLE=Colour, label TITLE=Magnification, "
+            "text NAME=mlprint SPIN=NO, text NAME=mrprint SPIN=NO, text NAME=mtprint SPIN=NO, "
+            "text NAME=mbprint SPIN=NO, "
+            "list NAME=uprint DROPDOWN=YES, list NAME=wwprint DROPDOWN=YES, "
+            "list NAME=cprint DROPDOWN=YES, text NAME=mgprint SPIN=YES]], "
+            "hbox [fill, button TITLE=Cancel MINSIZE=100x, fill, button TITLE=OK MINSIZE=100x, "
+            "fill]]]");
+}
+
 TEST_F(Hardcopy, MissingItemCaptionKeepsTheLaterItems) {
   HandBuiltHost host;
   IupConfigSetVariableStr(host.pluginCaptions(), "english", "plug_hardcopypix", nullptr);
