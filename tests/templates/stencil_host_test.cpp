@@ -190,6 +190,94 @@ TEST_F(StencilHostTest, InstallsItsButtonWithTheTitleCaptionAndF11AsTip) {
   }
 }
 
+TEST_F(StencilHostTest, TheFourImagesAreRegisteredWithTheirKindsAndSize) {
+  // Three RGB images and the RGBA toolbar image, 16 x 16 each.
+  const std::vector<std::pair<const char*, int>> images = {
+      {"template_add", 3}, {"template_edit", 3}, {"template_del", 3}, {"template_toolbar", 4}};
+  for (const auto& [name, channels] : images) {
+    SCOPED_TRACE(name);
+    Ihandle* image = IupGetHandle(name);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(IupGetInt(image, "CHANNELS"), channels);
+    EXPECT_EQ(IupGetInt(image, "WIDTH"), 16);
+    EXPECT_EQ(IupGetInt(image, "HEIGHT"), 16);
+  }
+}
+
+TEST_F(StencilHostTest, TheDialogsAreBuiltWithTheirAttributes) {
+  openManager();
+  struct Expected {
+    const char* label;
+    Ihandle* element;
+    const char* attribute;
+    std::string value;
+  };
+  const std::vector<Expected> manager_ = {
+      {"manager", manager(), "DIALOGFRAME", "YES"},
+      {"manager", manager(), "ZORDER", "TOP"},
+      {"add", addButton(), "IMAGE", "template_add"},
+      {"add", addButton(), "MINSIZE", "30x30"},
+      {"add", addButton(), "TIP", caption("plug_stenciladd")},
+      {"edit", editButton(), "IMAGE", "template_edit"},
+      {"edit", editButton(), "MINSIZE", "30x30"},
+      {"edit", editButton(), "TIP", caption("plug_stenciledit")},
+      {"delete", deleteButton(), "IMAGE", "template_del"},
+      {"delete", deleteButton(), "MINSIZE", "30x30"},
+      {"delete", deleteButton(), "TIP", caption("plug_stencildel")},
+      {"up", upButton(), "TITLE", "\xE2\x96\xB2"},
+      {"up", upButton(), "MINSIZE", "30x30"},
+      {"up", upButton(), "TIP", caption("plug_stencilup")},
+      {"down", downButton(), "TITLE", "\xE2\x96\xBC"},
+      {"down", downButton(), "MINSIZE", "30x30"},
+      {"down", downButton(), "TIP", caption("plug_stencildown")},
+      {"list", list(), "EXPAND", "YES"},
+      {"list", list(), "MINSIZE", "250x300"},
+      {"list", list(), "MAXSIZE", "x200"},
+      {"preview", preview(), "MULTILINE", "YES"},
+      {"preview", preview(), "READONLY", "YES"},
+      {"preview", preview(), "MINSIZE", "250x200"},
+  };
+  for (const Expected& row : manager_) {
+    EXPECT_EQ(text(IupGetAttribute(row.element, row.attribute)), row.value)
+        << row.label << " " << row.attribute;
+  }
+  EXPECT_EQ(std::string(IupGetClassName(rowButton(3))), "fill");
+  EXPECT_EQ(IupGetAttributeHandle(manager(), "PARENTDIALOG"), marlpad::mainDialog());
+
+  IupDriverActivate(addButton());
+  ASSERT_NE(editor(), nullptr);
+  const std::vector<Expected> editor_ = {
+      {"edit dialog", editor(), "DIALOGFRAME", "YES"},
+      {"OK", okButton(), "TITLE", caption("plug_bpok")},
+      {"OK", okButton(), "MINSIZE", "100x30"},
+      {"Cancel", cancelButton(), "TITLE", caption("plug_stencilcancel")},
+      {"Cancel", cancelButton(), "MINSIZE", "100x30"},
+      {"code", codeField(), "MULTILINE", "YES"},
+      {"code", codeField(), "MINSIZE", "250x250"},
+      {"code", codeField(), "EXPAND", "YES"},
+      {"name", nameField(), "MINSIZE", "250x30"},
+  };
+  for (const Expected& row : editor_) {
+    EXPECT_EQ(text(IupGetAttribute(row.element, row.attribute)), row.value)
+        << row.label << " " << row.attribute;
+  }
+  EXPECT_EQ(IupGetAttributeHandle(editor(), "PARENTDIALOG"), manager());
+}
+
+TEST_F(StencilHostTest, LaterOpeningsOfTheEditDialogGiveTheNameFieldTheFocus) {
+  makeStore({"a"});
+  openManager();
+  Ihandle* before = IupGetFocus();
+  IupDriverActivate(addButton());
+  ASSERT_NE(editor(), nullptr);
+  // The first build leaves the focus where it was.
+  EXPECT_EQ(IupGetFocus(), before);
+  IupDriverActivate(cancelButton());
+  IupDriverActivate(addButton());
+  EXPECT_EQ(IupGetFocus(), nameField());
+  IupDriverActivate(cancelButton());
+}
+
 TEST_F(StencilHostTest, F11OpensTheManagerOtherKeysDoNothing) {
   int dialogs = IupDriverDialogCount();
   marlpad::sendHotKey(K_F10);
