@@ -1,6 +1,8 @@
 // IupTree as the Windows driver behaves: the root made at map, COUNT NULL before map, where
 // ADD/INSERT put a node and how ids renumber, DELNODE values with NODEREMOVED_CB order,
 // USERDATA moving with its node, images, marks and focus, and clicks through the driver.
+#include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "toolkit_fixture.h"
@@ -198,6 +200,32 @@ TEST_F(Tree, DelNodeValuesAndRemovalOrder) {
     EXPECT_EQ(removed, r.removed) << r.attr << "=" << r.value;
     IupDestroy(IupGetDialog(t));
   }
+}
+
+// An outline of deeply nested blocks is one chain of branches; removing it must neither
+// recurse per level nor rescan the subtree below every node.
+TEST_F(Tree, DelNodeOnAVeryDeepChainRemovesDeepestFirst) {
+  Ihandle* t = mapped(IupTree());
+  const int depth = 100000;
+  for (int id = 0; id < depth; ++id)
+    IupSetAttributeId(t, "ADDBRANCH", id, "n");
+  ASSERT_EQ(IupGetInt(t, "COUNT"), depth + 1);
+  static std::vector<int> removedDepths;
+  removedDepths.clear();
+  for (int id = 1; id <= depth; ++id)
+    IupTreeSetUserId(t, id, reinterpret_cast<void*>(static_cast<std::intptr_t>(id)));
+  IupSetCallback(
+      t, "NODEREMOVED_CB", cb(+[](Ihandle*, char* userdata) {
+        removedDepths.push_back(static_cast<int>(reinterpret_cast<std::intptr_t>(userdata)));
+        return IUP_DEFAULT;
+      }));
+  IupSetAttribute(t, "DELNODE0", "CHILDREN");
+  EXPECT_EQ(IupGetInt(t, "COUNT"), 1);
+  ASSERT_EQ(removedDepths.size(), size_t(depth));
+  EXPECT_EQ(removedDepths.front(), depth);  // the deepest node goes first
+  EXPECT_EQ(removedDepths.back(), 1);
+  EXPECT_TRUE(std::is_sorted(removedDepths.rbegin(), removedDepths.rend()));
+  IupDestroy(IupGetDialog(t));
 }
 
 TEST_F(Tree, AfterDelNodeIdsShiftAndFocusMoves) {

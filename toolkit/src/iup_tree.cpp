@@ -149,13 +149,23 @@ int iAdd(Ihandle* ih, int id, const char* v, bool branch, bool insert) {
   return IUP_SET_NOSTORE;
 }
 
-// The order NODEREMOVED_CB sees the nodes of [a, b): each node after its descendants.
+// The order NODEREMOVED_CB sees the nodes of [a, b), which hold whole subtrees: each node after
+// its descendants, siblings in order. A node is due once the walk reaches a node no deeper than
+// itself; keeping the waiting nodes on a stack makes this one pass whatever the depth, so a tree
+// 100,000 levels deep neither recurses nor rescans its subtrees.
 void iPostOrder(Ihandle* ih, int a, int b, std::vector<int>& out) {
-  for (int i = a; i < b;) {
-    int end = iSubtreeEnd(ih, i);
-    iPostOrder(ih, i + 1, end, out);
-    out.push_back(i);
-    i = end;
+  const auto& n = tdata(ih)->nodes;
+  std::vector<int> waiting;
+  for (int i = a; i < b; ++i) {
+    while (!waiting.empty() && n[size_t(waiting.back())].depth >= n[size_t(i)].depth) {
+      out.push_back(waiting.back());
+      waiting.pop_back();
+    }
+    waiting.push_back(i);
+  }
+  while (!waiting.empty()) {
+    out.push_back(waiting.back());
+    waiting.pop_back();
   }
 }
 
