@@ -6,9 +6,12 @@ if(MARLPAD_IUP_PREFIX)
   find_library(MARLPAD_REAL_IUP iup PATHS ${MARLPAD_IUP_PREFIX}/lib REQUIRED NO_DEFAULT_PATH)
   find_library(MARLPAD_REAL_IUP_SCINTILLA iup_scintilla PATHS ${MARLPAD_IUP_PREFIX}/lib REQUIRED
                NO_DEFAULT_PATH)
+  # Some installations keep the headers in include/, others in include/iup/.
+  find_path(MARLPAD_REAL_IUP_INCLUDE iup.h PATHS ${MARLPAD_IUP_PREFIX}/include
+            PATH_SUFFIXES iup REQUIRED NO_DEFAULT_PATH)
   add_library(iup SHARED IMPORTED GLOBAL)
   set_target_properties(iup PROPERTIES IMPORTED_LOCATION ${MARLPAD_REAL_IUP}
-                                       INTERFACE_INCLUDE_DIRECTORIES ${MARLPAD_IUP_PREFIX}/include)
+                                       INTERFACE_INCLUDE_DIRECTORIES ${MARLPAD_REAL_IUP_INCLUDE})
   add_library(iup_scintilla SHARED IMPORTED GLOBAL)
   set_target_properties(iup_scintilla PROPERTIES IMPORTED_LOCATION ${MARLPAD_REAL_IUP_SCINTILLA}
                                                  INTERFACE_LINK_LIBRARIES iup)

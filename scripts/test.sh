@@ -10,6 +10,11 @@ for name in native i386 sanitize; do
   scripts/build.sh "$name"
   ctest --test-dir "build/$name" --output-on-failure -j2
 done
+# The plug-ins must run on the real toolkit too: none may call the stand-in's test driver.
+if nm -D --undefined-only build/native/bin/plugins/*.so | grep -q IupDriver; then
+  echo "a plug-in calls the toolkit stand-in's driver" >&2
+  exit 1
+fi
 echo "=== fuzz"
 scripts/fuzz-outline.sh 60
 echo "=== windows"
