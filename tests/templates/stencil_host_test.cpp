@@ -460,6 +460,30 @@ TEST_F(StencilHostTest, EditWithNothingToEditLeavesTheManagerEnabled) {
   EXPECT_EQ(editor(), nullptr);
 }
 
+TEST_F(StencilHostTest, WithNothingSelectedEditDeleteMovesAndInsertDoNothing) {
+  makeStore({"a", "b"});
+  int position = marlpad::openText("doc.bas", "text");
+  openManager();
+  IupSetAttribute(list(), "VALUE", "0");
+  ASSERT_EQ(selection(), 0);
+  IupDriverActivate(editButton());
+  EXPECT_TRUE(isActive(manager()));
+  EXPECT_EQ(editor(), nullptr);
+  IupDriverActivate(deleteButton());
+  IupDriverActivate(upButton());
+  IupDriverActivate(downButton());
+  EXPECT_EQ(listed(), (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(readFile(listFile()), "a\nb\n");
+  EXPECT_TRUE(fs::exists(folder() / "a"));
+  EXPECT_TRUE(fs::exists(folder() / "b"));
+  // The double-click action itself, without the click's selection: nothing is inserted.
+  auto doubleClick = reinterpret_cast<int (*)(Ihandle*, int, char*)>(
+      reinterpret_cast<void (*)()>(IupGetCallback(list(), "DBLCLICK_CB")));
+  ASSERT_NE(doubleClick, nullptr);
+  EXPECT_EQ(doubleClick(list(), 1, nullptr), IUP_DEFAULT);
+  EXPECT_EQ(marlpad::documentText(position), "text");
+}
+
 TEST_F(StencilHostTest, DeleteSelectsTheItemAboveOrTheNewFirst) {
   makeStore({"a", "b", "c", "d"});
   openManager();
