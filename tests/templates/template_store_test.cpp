@@ -124,7 +124,7 @@ struct ListCase {
 };
 
 TEST_F(TemplateStoreTest, ListFileRules) {
-  makeTemplates({"a", "b", "c", "sub"});
+  makeTemplates({"a", "b", "c", "sub", "cr\r"});
   fs::create_directories(folder() / "dir");
   fs::create_directories(folder() / "nested");
   writeFile(folder() / "nested" / "x", "nested");
@@ -144,6 +144,7 @@ TEST_F(TemplateStoreTest, ListFileRules) {
       {"dot names are dropped", ".\n..\nc\n", {"c"}},
       {"names with a separator are dropped", "nested/x\nsub\n", {"sub"}},
       {"only bytes before an LF count", "a\nb", {"a"}},
+      {"a CR before the LF stays part of the name", "cr\r\ncr\n", {"cr\r"}},
   };
   for (const ListCase& row : cases) {
     writeFile(listFile(), row.content);
