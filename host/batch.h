@@ -20,8 +20,8 @@
 //   dialog TITLE           pick a shown (non-modal) dialog by its TITLE for `set` and `click`
 //   set NAME=VALUE ...     fill fields of the picked dialog
 //   click TITLE            press a button (by TITLE, NAME or TIP) of the picked dialog
-//   double-click ITEM      select item ITEM (from 1) of the picked dialog's first list and
-//                          double-click it
+//   double-click ITEM      select item ITEM (from 1) of the picked dialog's first list as a
+//                          click does (ACTION, VALUECHANGED_CB when it moves) and double-click it
 //   outline-mode N         press the outline window's detail button until the mode is N (0..3)
 //   wait MS                let MS milliseconds of timers run
 //   print-outline          print the outline window's tree, one node per line
