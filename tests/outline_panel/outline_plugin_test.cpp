@@ -96,6 +96,7 @@ class OutlinePlugin : public ::testing::Test {
     const char* value = IupGetAttribute(ih, name);
     return value ? value : "";
   }
+  static std::string orNone(const char* value) { return value ? value : ""; }
   static std::string titleOf(int id) {
     const char* value = IupGetAttributeId(tree(), "TITLE", id);
     return value ? value : "";
@@ -466,6 +467,97 @@ TEST_F(OutlinePlugin, MousePickJumpsKeyboardOnlyMarksEnterJumpsEscClears) {
   // Esc clears the list.
   IupDriverKey(list, K_ESC);
   EXPECT_EQ(IupGetInt(list, "COUNT"), 0);
+}
+
+TEST_F(OutlinePlugin, DropdownClosedByEnterJumpsToTheMarkedNodeAndByEscEmptiesTheList) {
+  start();
+  marlpad::openText("shapes.bas", kShapes);
+  press();
+  Ihandle* list = searchList();
+  IupDriverType(list, "draw");
+  IupDriverListDropdown(list, 1);
+  ASSERT_EQ(IupGetInt(list, "COUNT"), 1);
+  ASSERT_EQ(IupGetInt(tree(), "VALUE"), nodeStarting("drawAll"));
+
+  // Enter typed while the list was open (seen by the global key hook), then the list closes.
+  IupDriverKey(tree(), K_CR);
+  EXPECT_EQ(caret(1), "0,0") << "the key alone does not jump";
+  EXPECT_EQ(IupDriverListDropdown(list, 0), IUP_IGNORE);
+  EXPECT_EQ(caret(1), "12,0");
+  EXPECT_EQ(IupGetFocus(), marlpad::editorAt(1));
+  EXPECT_EQ(IupGetInt(list, "COUNT"), 1);
+
+  // Esc, then the list closes: emptied, no jump.
+  IupSetAttribute(marlpad::editorAt(1), "CARET", "0");
+  IupDriverType(list, "strlen");
+  IupDriverListDropdown(list, 1);
+  ASSERT_EQ(IupGetInt(list, "COUNT"), 1);
+  IupDriverKey(tree(), K_ESC);
+  EXPECT_EQ(IupDriverListDropdown(list, 0), IUP_DEFAULT);
+  EXPECT_EQ(IupGetInt(list, "COUNT"), 0);
+  EXPECT_EQ(caret(1), "0,0");
+
+  // Closed after any other input: the list stays, nothing jumps.
+  IupDriverType(list, "strlen");
+  IupDriverListDropdown(list, 1);
+  IupDriverKey(tree(), 'a');
+  EXPECT_EQ(IupDriverListDropdown(list, 0), IUP_DEFAULT);
+  EXPECT_EQ(IupGetInt(list, "COUNT"), 1);
+  EXPECT_EQ(caret(1), "0,0");
+}
+
+TEST_F(OutlinePlugin, SearchListImagesFollowTheAccessOfEachNode) {
+  const char* const program =
+      "type Box\n"                // 1
+      "  private:\n"              // 2
+      "    pv as long\n"          // 3
+      "    pa(0 to 3) as long\n"  // 4
+      "  protected:\n"            // 5
+      "    pp as long\n"          // 6
+      "end type\n"                // 7
+      "dim shared pg as Box\n"    // 8
+      "with pg\n"                 // 9
+      "end with\n";               // 10
+  start();
+  marlpad::openText("box.bas", program);
+  press();
+  Ihandle* list = searchList();
+  IupDriverType(list, "p");
+  IupDriverListDropdown(list, 1);
+  std::vector<std::pair<std::string, std::string>> items;
+  for (int item = 1; item <= IupGetInt(list, "COUNT"); ++item) {
+    items.emplace_back(attr(list, std::to_string(item).c_str()),
+                       orNone(IupGetAttributeId(list, "IMAGE", item)));
+  }
+  const std::vector<std::pair<std::string, std::string>> want = {
+      {"pv", "nVK_Outline_variable_private"},
+      {"pa(0 to 3)", "nVK_Outline_variable_array_private"},
+      {"pp", "nVK_Outline_variable_protected"},
+      {"pg", "nVK_Outline_variable"},
+      {"pg", "nVK_Outline_variable"},  // the with block
+  };
+  EXPECT_EQ(items, want);
+  // The tree shows the plain variable image for the fields and the with image for the block.
+  EXPECT_EQ(orNone(IupDriverTreeImage(tree(), nodeStarting("pv"))), "nVK_Outline_variable");
+  EXPECT_EQ(orNone(IupDriverTreeImage(tree(), nodeStarting("pg  ...[9]"))), "nVK_Outline_with");
+}
+
+TEST_F(OutlinePlugin, LaterPressWithNoDocumentHidesTheWindow) {
+  start();
+  marlpad::openText("shapes.bas", kShapes);
+  press();
+  ASSERT_EQ(IupGetInt(outlineDialog(), "VISIBLE"), 1);
+  marlpad::closeDocument(1);
+  ASSERT_EQ(marlpad::documentCount(), 0);
+  EXPECT_EQ(press(), IUP_DEFAULT);
+  EXPECT_EQ(IupGetInt(outlineDialog(), "VISIBLE"), 0);
+  marlpad::openText("other.bas", kOther);
+  marlpad::runTimers(1500);
+  EXPECT_EQ(IupGetInt(outlineDialog(), "VISIBLE"), 0);
+  EXPECT_EQ(titleOf(0), "shapes.bas") << "hidden: no rebuild";
+  press();
+  EXPECT_EQ(IupGetInt(outlineDialog(), "VISIBLE"), 1);
+  EXPECT_EQ(titleOf(0), "other.bas");
 }
 
 int hostKeys = 0;
