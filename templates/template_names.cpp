@@ -65,15 +65,14 @@ NameVerdict checkTemplateName(const std::string& name, const TextMap& fold,
   return NameVerdict::accepted;
 }
 
-bool isPlainFileName(std::string_view name) {
+bool isPlainFileName(std::string_view name, bool windowsRules) {
   if (name.empty() || name == "." || name == "..") return false;
   if (name.find('\0') != std::string_view::npos) return false;
   if (name.find('/') != std::string_view::npos) return false;
-#if defined(_WIN32)
+  if (!windowsRules) return true;
   // Backslash and slash both separate; a colon makes a drive path ("C:x") or a stream.
   if (name.find_first_of("\\:") != std::string_view::npos) return false;
-#endif
-  return true;
+  return !isAmbiguousFileName(name, true);
 }
 
 }  // namespace stencil

@@ -57,8 +57,10 @@ NameVerdict checkTemplateName(const std::string& name, const TextMap& fold,
                               bool windowsRules = kWindowsNameRules);
 
 // True when name (from a list file) is a single plain file name: not empty, not "." or "..",
-// no path separator of the platform, not absolute, no zero byte.
-bool isPlainFileName(std::string_view name);
+// no path separator of the platform, not absolute, no zero byte. With the Windows rules "\\" and
+// ":" count as separators too, and the names Windows would take for another file (a device such
+// as CON, a trailing dot or space) are not plain: opening a device from the GUI could hang it.
+bool isPlainFileName(std::string_view name, bool windowsRules = kWindowsNameRules);
 
 }  // namespace stencil
 

@@ -182,34 +182,43 @@ TEST(TemplateNames, ComparisonsUseTheSuppliedFold) {
 TEST(TemplateNames, ListFileNamesMustBePlainFileNames) {
   struct PlainCase {
     std::string name;
-    bool plain;
+    bool plainOnLinux;
+    bool plainOnWindows;
   };
   const std::vector<PlainCase> cases = {
-    {"a", true},
-    {"a.b", true},
-    {"...", true},
-    {" ", true},
-    {"a+b", true},  // the typed-name rules are not applied to list lines
-    {"", false},
-    {".", false},
-    {"..", false},
-    {"../x", false},
-    {"a/b", false},
-    {"/etc/passwd", false},
-    {"a/", false},
-    {std::string("a\0b", 3), false},
-#if defined(_WIN32)
-    {"a\\b", false},
-    {"..\\x", false},
-    {"C:x", false},
-    {"C:\\x", false},
-#else
-    {"a\\b", true},  // a plain byte in a Linux file name
-#endif
+      {"a", true, true},
+      {"a.b", true, true},
+      {" x", true, true},
+      {"a+b", true, true},   // the typed-name rules are not applied to list lines
+      {"...", true, false},  // Windows drops the trailing dots: another file
+      {" ", true, false},
+      {"a.", true, false},
+      {"a ", true, false},
+      {"CON", true, false},  // a device on Windows
+      {"com1.txt", true, false},
+      {"lpt9", true, false},
+      {"COM0", true, true},
+      {"console", true, true},
+      {"a\\b", true, false},  // a plain byte in a Linux file name
+      {"..\\x", true, false},
+      {"C:x", true, false},
+      {"C:\\x", true, false},
+      {"", false, false},
+      {".", false, false},
+      {"..", false, false},
+      {"../x", false, false},
+      {"a/b", false, false},
+      {"/etc/passwd", false, false},
+      {"a/", false, false},
+      {std::string("a\0b", 3), false, false},
   };
   for (const PlainCase& row : cases) {
-    EXPECT_EQ(stencil::isPlainFileName(row.name), row.plain) << "name \"" << row.name << "\"";
+    EXPECT_EQ(stencil::isPlainFileName(row.name, false), row.plainOnLinux)
+        << "Linux rules, name \"" << row.name << "\"";
+    EXPECT_EQ(stencil::isPlainFileName(row.name, true), row.plainOnWindows)
+        << "Windows rules, name \"" << row.name << "\"";
   }
+  EXPECT_EQ(stencil::isPlainFileName("CON"), !stencil::kWindowsNameRules);  // the build's own rules
 }
 
 }  // namespace
