@@ -156,6 +156,9 @@ TEST_F(OutlinePlugin, FirstPressOpensAtTheDefaultPlaceAndFillsTheTree) {
   ASSERT_GE(drawAll, 1);
   EXPECT_TRUE(titleOf(drawAll).ends_with(")  ...[13]")) << titleOf(drawAll);
   EXPECT_EQ(attr(detailButton(), "IMAGE"), "nVK_Outline_pr");
+  const char* parent = IupGetAttribute(dialog, "PARENTDIALOG");
+  ASSERT_NE(parent, nullptr);
+  EXPECT_EQ(IupGetHandle(parent), marlpad::mainDialog());
 }
 
 TEST_F(OutlinePlugin, StoredPlaceSizeAndColours) {
@@ -575,6 +578,32 @@ TEST_F(OutlinePlugin, TheHostsGlobalKeyCallbackStillRuns) {
   hostKeys = 0;
   IupDriverKey(searchList(), 'a');
   EXPECT_EQ(hostKeys, 2) << "pressed and released";
+}
+
+int hostButtons = 0;
+int hostButton(int button, int pressed, int, int, char*) {
+  hostButtons += button == IUP_BUTTON1 && pressed == 0;
+  return IUP_DEFAULT;
+}
+
+TEST_F(OutlinePlugin, TheHostsGlobalButtonCallbackStillRuns) {
+  start();
+  IupSetFunction("GLOBALBUTTON_CB",
+                 reinterpret_cast<Icallback>(reinterpret_cast<void (*)()>(hostButton)));
+  marlpad::openText("shapes.bas", kShapes);
+  press();
+  hostButtons = 0;
+  IupDriverGlobalButton(IUP_BUTTON1, 1, 5, 5, "  1       ");
+  IupDriverGlobalButton(IUP_BUTTON1, 0, 5, 5, "          ");
+  EXPECT_EQ(hostButtons, 1);
+  // Ours ran first: the release counts as a mouse pick.
+  Ihandle* list = searchList();
+  IupDriverType(list, "len");
+  IupDriverListDropdown(list, 1);
+  IupDriverGlobalButton(IUP_BUTTON1, 0, 5, 5, "          ");
+  IupDriverListSelect(list, 2);
+  EXPECT_EQ(caret(1), "6,0");
+  EXPECT_EQ(hostButtons, 2);
 }
 
 TEST_F(OutlinePlugin, EnterOnAnArrayJumpsToo) {

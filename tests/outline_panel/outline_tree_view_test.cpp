@@ -239,6 +239,35 @@ TEST_F(OutlineTreeView, RebuildHandsTheViewToTheNewTreeAndKeepsItOnAnEmptyText) 
   IupDestroy(editor);
 }
 
+TEST_F(OutlineTreeView, ARebuildTheViewRefusesKeepsTheHeldTreeAndReleasesTheNewOne) {
+  OutlinePanel& panel = outlinePanel();
+  Ihandle* editor = IupUser();
+  panel.lastTitle = "k.bas";
+  IupSetAttribute(editor, "VALUE", "sub kept()\nend sub\n");
+  rebuildOutline(editor);
+  OutlineNode* held = panel.heldRoot;
+  ASSERT_NE(held, nullptr);
+
+  // A view that takes no nodes (in a box that is not mapped, so it cannot be mapped either): the
+  // new tree is not held, the old one stays alive.
+  Ihandle* shown = panel.outlineTree;
+  Ihandle* unmapped = IupTree();
+  Ihandle* box = IupVbox(unmapped, nullptr);
+  panel.outlineTree = unmapped;
+  IupSetAttribute(editor, "VALUE", "sub dropped()\nend sub\n");
+  rebuildOutline(editor);
+  panel.outlineTree = shown;
+  EXPECT_EQ(panel.heldRoot, held);
+  ASSERT_EQ(sonCount(held), 1);
+  EXPECT_EQ(sonAt(held, 0)->name, "kept");  // read through the held tree: alive (ASan checks)
+  const OutlineNode* viewed =
+      reinterpret_cast<const OutlineNode*>(IupGetAttributeId(shown, "USERDATA", 1));
+  EXPECT_EQ(viewed, sonAt(held, 0));
+  EXPECT_EQ(IupGetAttribute(unmapped, "COUNT"), nullptr);
+  IupDestroy(box);
+  IupDestroy(editor);
+}
+
 TEST_F(OutlineTreeView, HundredThousandNestedBlocks) {
   std::string text;
   for (int i = 0; i < 100000; ++i)
