@@ -24,7 +24,10 @@ const bool boundAtLoad = (bindHostProcedures(), true);
 }  // namespace
 
 void bindHostProcedures() {
-  frame::HostModule host = frame::loadHostModule();
+  bindHostProceduresFrom(frame::loadHostModule());
+}
+
+void bindHostProceduresFrom(frame::HostModule host) {
   if (host == nullptr) return;
   state.encodeBuffer = reinterpret_cast<frame::EncodeBufferProc>(
       frame::bindHostProcedure(host, "ENC_ENCODE_BUFFER_PROC", kEncodeBufferArgumentBytes));
@@ -36,6 +39,8 @@ void bindHostProcedures() {
 
 PLUGIN_EXPORT std::int32_t HOST_STDCALL INITPLUGINPROC(frame::HostRecord* record, std::int32_t,
                                                        std::int32_t, std::int32_t) {
+  // A host that was on disk but not loaded at library load is mapped now, outside the loader.
+  blockpaste::bindHostProceduresFrom(frame::loadPendingHostModule());
   if (record == nullptr) return 0;
   frame::hostRecord = record;
   return frame::installExtensionItem("plug_bptitle", blockpaste::openColumnPasteMenuAction) !=

@@ -10,6 +10,7 @@
 
 #include <iup.h>
 
+#include "host_procedures.h"
 #include "host_record.h"
 
 namespace blockpaste {
@@ -25,6 +26,8 @@ extern ColfillState state;
 
 // Binds the two host procedures from the host module (library load).
 void bindHostProcedures();
+// Binds them from the given module; a null module changes nothing.
+void bindHostProceduresFrom(frame::HostModule host);
 
 // Menu action: opens the dialog when a document is open. IUP_DEFAULT.
 int openColumnPasteMenuAction(Ihandle* self);

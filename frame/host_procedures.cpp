@@ -14,6 +14,11 @@
 namespace frame {
 namespace {
 
+#if defined(_WIN32)
+// The host's full path when loadHostModule found it on disk but not among the loaded modules.
+wchar_t pendingHostPath[MAX_PATH];
+#endif
+
 void* lookupInModule(void* module, const char* symbol) {
 #if defined(_WIN32)
   return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(module), symbol));
@@ -33,10 +38,22 @@ HostModule loadHostModule() {
   DWORD length = GetFullPathNameW(L"..\\marlpad.exe", MAX_PATH, path, nullptr);
   if (length == 0 || length >= MAX_PATH) return nullptr;
   if (HMODULE loaded = GetModuleHandleW(path)) return loaded;
-  return LoadLibraryW(path);
+  std::memcpy(pendingHostPath, path, (length + 1) * sizeof(wchar_t));
+  return nullptr;
 #else
   // The host executable is the running program and exports its procedures dynamically.
   return dlopen(nullptr, RTLD_NOW);
+#endif
+}
+
+HostModule loadPendingHostModule() {
+#if defined(_WIN32)
+  if (pendingHostPath[0] == L'\0') return nullptr;
+  HMODULE module = LoadLibraryW(pendingHostPath);
+  pendingHostPath[0] = L'\0';
+  return module;
+#else
+  return nullptr;
 #endif
 }
 

@@ -16,9 +16,16 @@ inline constexpr int kAnyArgumentBytes = -1;
 // The largest byte count tried in a decorated name.
 inline constexpr int kMaxArgumentBytes = 252;
 
-// The host module, or null when it cannot be loaded. The handle is never released. On Windows
-// this may call LoadLibrary: call it outside DllMain (first thing in INITPLUGINPROC, say).
+// The host module, or null when it cannot be loaded. The handle is never released. Safe at
+// library load: on Windows it only finds "..\\marlpad.exe" (made absolute against the current
+// directory now) among the modules already loaded, which the running host is; when that module
+// is not loaded yet its path is kept for loadPendingHostModule, because mapping an executable
+// under the loader lock is forbidden.
 HostModule loadHostModule();
+
+// Windows: maps the host that loadHostModule found on disk but not loaded, once; null when
+// nothing is pending and on other systems. Call it first thing in INITPLUGINPROC.
+HostModule loadPendingHostModule();
 
 // Keeps the plug-in that holds this frame loaded for the rest of the process, once it has handed
 // callback addresses to the toolkit, so that a host unloading it cannot leave the toolkit calling

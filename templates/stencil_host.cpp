@@ -13,14 +13,26 @@
 
 namespace stencil {
 
-void bindStencilHost() {
+namespace {
+
+void bindFrom(frame::HostModule host) {
   StencilState& state = stencilState();
-  frame::HostModule host = frame::loadHostModule();
   // Both take a string record address and a 32-bit mode: 8 bytes of arguments.
   state.encodePath = reinterpret_cast<frame::EncodePathProc>(
       frame::bindHostProcedure(host, "ENC_ENCODE_PATH_PROC", 8));
   state.caseUtf8 =
       reinterpret_cast<frame::CaseUtf8Proc>(frame::bindHostProcedure(host, "MISC_CASE_UTF8", 8));
+}
+
+}  // namespace
+
+void bindPendingStencilHost() {
+  if (frame::HostModule host = frame::loadPendingHostModule()) bindFrom(host);
+}
+
+void bindStencilHost() {
+  StencilState& state = stencilState();
+  bindFrom(frame::loadHostModule());
 #if defined(_WIN32)
   state.separator = "\\";
 #else

@@ -12,6 +12,10 @@ namespace stencil {
 // Binds ENC_ENCODE_PATH_PROC and MISC_CASE_UTF8 from the host module, then sets the separator.
 void bindStencilHost();
 
+// Binds the two procedures from a host that could only be mapped after library load (Windows);
+// does nothing when there is none.
+void bindPendingStencilHost();
+
 // The host's path conversion (mode 0) of path; the path itself when the host does not export it.
 std::string convertPath(const std::string& path);
 

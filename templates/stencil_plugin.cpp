@@ -40,6 +40,8 @@ StencilState& stencilState() {
 PLUGIN_EXPORT std::int32_t HOST_STDCALL INITPLUGINPROC(frame::HostRecord* record, std::int32_t,
                                                        std::int32_t, std::int32_t) {
   using namespace stencil;
+  // A host that was on disk but not loaded at library load is mapped now, outside the loader.
+  bindPendingStencilHost();
   if (record == nullptr) return 0;
   frame::hostRecord = record;
   if (frame::toolbarBox() == nullptr) return 0;
