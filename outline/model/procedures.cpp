@@ -26,11 +26,12 @@ uint32_t procedureKind(TokenKind keyword) {
   }
 }
 
-// as [const] TYPE [ptr...]: advances over `as` when present and reads the return type with its
-// "*" suffixes. Empty when no `as` follows or no type name comes.
+// as TYPE [ptr...]: advances over `as` when present and reads an operator's return type with
+// its "*" suffixes. Empty when no `as` follows or no type name comes. No `const` is skipped
+// before the type name: the type-name rule skips one itself, and "as const unsigned integer"
+// is then no type.
 std::string readReturnType(OutlineParser& p) {
   if (!skip(p, TokenKind::As)) return "";
-  skip(p, TokenKind::Const);
   std::string type = readTypeName(p);
   if (type.empty()) return type;
   advance(p);
@@ -302,8 +303,11 @@ bool readProcedure(OutlineParser& p, bool declarationMode, std::string_view prot
     if (declarationMode && isCallingConvention(currentToken(p).kind)) advance(p);
   }
 
+  // In a declaration the constructor or destructor keyword may stand as the name, after any
+  // procedure keyword ("declare sub destructor" names a sub "destructor").
   const Token& nameToken = currentToken(p);
-  bool nameIsKeyword = declarationMode && isStructor && nameToken.kind == keyword;
+  bool nameIsKeyword = declarationMode && (nameToken.kind == TokenKind::Constructor ||
+                                           nameToken.kind == TokenKind::Destructor);
   if (nameToken.kind != TokenKind::Identifier && !nameIsKeyword) return false;
   std::string name(nameToken.text);
   int32_t line = nameToken.line;

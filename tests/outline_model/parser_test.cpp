@@ -284,6 +284,23 @@ const TreeCase kProcedureCases[] = {
     {"export", "Sub s () Export\nEnd Sub\n", "0x4 s t=() @1-2\n"},
     {"anything after the header leaves it untyped", "Sub s () x\nEnd Sub\n", "0x4 s @1-2\n"},
     {"declaration left open by a stray word", "Declare Sub s () x\n", "0x4 s @1\n", true},
+    // A declaration may be named by the constructor or destructor keyword after any procedure
+    // keyword; a definition may not.
+    {"declared sub named constructor", "Declare Sub Constructor ()\n", "0x4 Constructor t=() @1\n"},
+    {"member function named destructor",
+     "Type T\n  Declare Function Destructor () As Integer\nEnd Type\n",
+     "0x80 T @1-3\n  0x2 Destructor t=integer() @2\n"},
+    {"definition named by a keyword", "Sub Constructor ()\nEnd Sub\n", ""},
+    // A procedure's result skips one const before the type-name rule; an operator's does not,
+    // so the rule's own const skip leaves "unsigned" where a type name should stand.
+    {"function result after const unsigned",
+     "Function f () As Const Unsigned Integer\nEnd Function\n", "0x2 f t=uinteger() @1-2\n"},
+    {"cast result after const unsigned",
+     "Operator Cast () As Const Unsigned Integer\nEnd Operator\n", "0x100000 Cast t=() @1-2\n"},
+    {"cast result after const", "Operator Cast () As Const ZString Ptr\nEnd Operator\n",
+     "0x100000 Cast t=zstring*() @1-2\n"},
+    {"operator result after const unsigned", "Declare Operator + (a As T) As Const Unsigned Long\n",
+     "0x100000 + t=(a As T) @1\n"},
 };
 
 TEST(ParserTest, ProcedureAndOperatorHeaders) {
