@@ -224,3 +224,39 @@ TEST_F(Hierarchy, FocusFollowsSetFocus) {
 }
 
 }  // namespace
+
+// A deeply nested layout is walked without a call frame per level: mapping, searching by NAME,
+// resetting an inherited value and destroying all reach the innermost element, in order.
+TEST_F(Hierarchy, DeepNestingMapsFindsResetsAndDestroysInOrder) {
+  gDestroyed.clear();
+  const int depth = 300000;
+  Ihandle* inner = IupLabel("x");
+  IupSetAttribute(inner, "NAME", "innermost");
+  IupSetAttribute(inner, "TAG", "inner");
+  IupSetCallback(inner, "DESTROY_CB", onDestroy);
+  Ihandle* middle = nullptr;
+  Ihandle* h = inner;
+  for (int i = 0; i < depth; ++i) {
+    h = IupVbox(h, nullptr);
+    if (i == depth / 2) middle = h;
+  }
+  IupSetAttribute(middle, "TAG", "middle");
+  IupSetCallback(middle, "DESTROY_CB", onDestroy);
+  IupSetStrAttribute(inner, "MYFLAG", "own");
+  Ihandle* dlg = IupDialog(h);
+  IupSetAttribute(dlg, "TAG", "dlg");
+  IupSetCallback(dlg, "DESTROY_CB", onDestroy);
+  int before = IupDriverElementCount();
+
+  ASSERT_EQ(IupMap(dlg), IUP_NOERROR);
+  EXPECT_NE(IupGetAttribute(inner, "WID"), nullptr);  // mapped
+  EXPECT_EQ(IupGetDialogChild(dlg, "INNERMOST"), inner);
+  IupResetAttribute(dlg, "MYFLAG");
+  EXPECT_EQ(IupGetAttribute(inner, "MYFLAG"), nullptr);
+
+  IupDestroy(dlg);
+  std::vector<std::string> expected{"dlg", "middle", "inner"};
+  EXPECT_EQ(gDestroyed, expected);
+  EXPECT_EQ(IupDriverElementCount(), before - depth - 2);
+  EXPECT_FALSE(IupDriverIsElement(inner));
+}

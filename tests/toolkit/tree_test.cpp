@@ -228,6 +228,47 @@ TEST_F(Tree, DelNodeOnAVeryDeepChainRemovesDeepestFirst) {
   IupDestroy(IupGetDialog(t));
 }
 
+// Marks inside a marked subtree add nothing: each marked subtree goes once, children first,
+// and unmarked nodes outside them stay.
+TEST_F(Tree, DelNodeMarkedWithNestedMarksRemovesEachSubtreeOnce) {
+  Ihandle* t = IupTree();
+  IupSetAttribute(t, "MARKMODE", "MULTIPLE");
+  mapped(t);
+  IupSetAttribute(t, "TITLE0", "root");
+  IupSetAttribute(t, "ADDLEAF0", "c");
+  IupSetAttribute(t, "ADDLEAF0", "b");
+  IupSetAttribute(t, "ADDBRANCH0", "A");
+  IupSetAttribute(t, "ADDLEAF1", "a2");
+  IupSetAttribute(t, "ADDBRANCH1", "B");
+  IupSetAttribute(t, "ADDLEAF2", "b1");
+  ASSERT_EQ(shape(t), "root;-A;--B;---b1;--a2;-b;-c;");
+  static const char* names[] = {"root", "A", "B", "b1", "a2", "b", "c"};
+  for (int i = 0; i < 7; ++i)
+    IupSetAttributeId(t, "USERDATA", i, names[i]);
+  for (int id : {1, 2, 3, 6})
+    IupSetAttributeId(t, "MARKED", id, "YES");
+  gRemoved.clear();
+  IupSetCallback(t, "NODEREMOVED_CB", cb(onRemoved));
+  IupSetAttribute(t, "DELNODE0", "MARKED");
+  EXPECT_EQ(shape(t), "root;-b;");
+  std::string removed;
+  for (auto& s : gRemoved)
+    removed += s + ",";
+  EXPECT_EQ(removed, "b1,B,a2,A,c,");
+}
+
+// CHILDCOUNT counts direct children only, past whole subtrees.
+TEST_F(Tree, ChildCountSkipsGrandchildren) {
+  Ihandle* t = sample();
+  IupSetAttribute(t, "ADDBRANCH2", "x");  // a1 is a leaf: x becomes its next sibling
+  IupSetAttribute(t, "ADDLEAF3", "x1");
+  ASSERT_EQ(shape(t), "root;-A;--a1;--x;---x1;--a2;-b;");
+  EXPECT_EQ(attr(t, "CHILDCOUNT0"), "2");
+  EXPECT_EQ(attr(t, "CHILDCOUNT1"), "3");
+  EXPECT_EQ(attr(t, "CHILDCOUNT3"), "1");
+  EXPECT_EQ(attr(t, "CHILDCOUNT4"), "0");
+}
+
 TEST_F(Tree, AfterDelNodeIdsShiftAndFocusMoves) {
   Ihandle* t = sample();
   int marker = 0;

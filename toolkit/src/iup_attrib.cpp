@@ -311,10 +311,14 @@ Ihandle* IupGetAttributeHandle(Ihandle* ih, const char* name) {
 }
 
 namespace {
+// Every descendant, with a stack instead of recursion, so depth costs no call frames.
 void iResetTree(Ihandle* ih, const std::string& name) {
-  for (Ihandle* c : ih->children) {
+  std::vector<Ihandle*> todo(ih->children.begin(), ih->children.end());
+  while (!todo.empty()) {
+    Ihandle* c = todo.back();
+    todo.pop_back();
     iupTableRemove(c, name);
-    iResetTree(c, name);
+    todo.insert(todo.end(), c->children.begin(), c->children.end());
   }
 }
 }  // namespace

@@ -22,7 +22,7 @@ iDialogData* ddata(Ihandle* ih) {
 
 int iVisibleCount() {
   int n = 0;
-  for (Ihandle* h : iupAllElements())
+  for (auto& [serial, h] : iupAllElements())
     if (iupIsDialog(h) && h->visible) n++;
   return n;
 }
@@ -86,7 +86,7 @@ void iHideQuiet(Ihandle* ih) {
 }
 
 void iSetModalDisabled(Ihandle* except, bool on) {
-  for (Ihandle* h : iupAllElements()) {
+  for (auto& [serial, h] : iupAllElements()) {
     if (h == except || !iupIsDialog(h)) continue;
     int n = 0;
     iupStrToInt(iupTableGet(h, "_IUP_MODAL_DISABLED"), &n);
@@ -290,14 +290,14 @@ int IupDriverClose(Ihandle* dialog) {
 
 int IupDriverDialogCount(void) {
   int n = 0;
-  for (Ihandle* h : iupAllElements())
+  for (auto& [serial, h] : iupAllElements())
     if (iupIsDialog(h)) n++;
   return n;
 }
 
 Ihandle* IupDriverDialog(int index) {
   int n = 0;
-  for (Ihandle* h : iupAllElements())
+  for (auto& [serial, h] : iupAllElements())
     if (iupIsDialog(h) && n++ == index) return h;
   return nullptr;
 }

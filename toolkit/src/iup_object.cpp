@@ -14,7 +14,7 @@ namespace {
 
 struct iRegistry {
   std::unordered_set<const Ihandle*> live;
-  std::vector<Ihandle*> all;  // creation order
+  std::map<unsigned long, Ihandle*> all;  // by serial, i.e. creation order
   unsigned long serial = 0;
   std::map<std::string, Ihandle*> names;
   std::map<std::string, Icallback> functions;
@@ -35,7 +35,7 @@ Ihandle* iupCreate(const iClass* cls) {
   ih->cls = cls;
   ih->serial = ++reg().serial;
   reg().live.insert(ih);
-  reg().all.push_back(ih);
+  reg().all.emplace(ih->serial, ih);
   return ih;
 }
 
@@ -50,7 +50,7 @@ bool iupCheck(const Ihandle* ih) {
   return alive;
 }
 
-std::vector<Ihandle*>& iupAllElements() {
+const std::map<unsigned long, Ihandle*>& iupAllElements() {
   return reg().all;
 }
 
@@ -106,12 +106,8 @@ void iRemoveNames(Ihandle* ih) {
   if (it != reg().names.end() && it->second == ih) reg().names.erase(it);
 }
 
-void iDestroyTree(Ihandle* ih) {
-  if (Icallback cb = iupGetCallback(ih, "DESTROY_CB")) cb(ih);
-  while (!ih->children.empty()) {
-    Ihandle* c = ih->children.front();
-    iDestroyTree(c);
-  }
+// The element alone, once its children are gone.
+void iRelease(Ihandle* ih) {
   if (ih->parent) {
     auto& sib = ih->parent->children;
     sib.erase(std::remove(sib.begin(), sib.end(), ih), sib.end());
@@ -121,9 +117,33 @@ void iDestroyTree(Ihandle* ih) {
   iRemoveNames(ih);
   if (reg().focus == ih) reg().focus = nullptr;
   reg().live.erase(ih);
-  auto& all = reg().all;
-  all.erase(std::remove(all.begin(), all.end(), ih), all.end());
+  reg().all.erase(ih->serial);
   delete ih;
+}
+
+// DESTROY_CB parent first, then the children in order, each released after its own children.
+// The walk keeps its path on a stack, so a hierarchy of any depth is destroyed without
+// recursion.
+void iDestroyTree(Ihandle* root) {
+  std::vector<Ihandle*> path;
+  auto enter = [&](Ihandle* h) {
+    if (Icallback cb = iupGetCallback(h, "DESTROY_CB")) cb(h);
+    path.push_back(h);
+  };
+  enter(root);
+  while (!path.empty()) {
+    Ihandle* h = path.back();
+    if (!iupIsAlive(h)) {  // its callback destroyed it already
+      path.pop_back();
+      continue;
+    }
+    if (!h->children.empty()) {
+      enter(h->children.front());
+      continue;
+    }
+    path.pop_back();
+    iRelease(h);
+  }
 }
 
 }  // namespace
@@ -144,12 +164,12 @@ void iupDestroyAll() {
   // Dialogs first (they take their menus), then every named element, then the rest.
   for (;;) {
     auto& all = reg().all;
-    auto it = std::find_if(all.begin(), all.end(), [](Ihandle* h) { return iupIsDialog(h); });
+    auto it = std::find_if(all.begin(), all.end(), [](auto& e) { return iupIsDialog(e.second); });
     if (it == all.end()) break;
-    IupDestroy(*it);
+    IupDestroy(it->second);
   }
   while (!reg().all.empty()) {
-    Ihandle* h = reg().all.front();
+    Ihandle* h = reg().all.begin()->second;
     while (h->parent)
       h = h->parent;
     IupDestroy(h);
@@ -257,10 +277,15 @@ Ihandle* IupGetDialog(Ihandle* ih) {
 }
 
 namespace {
+// Depth first, parents before children and children in order, without recursion.
 Ihandle* iFindByName(Ihandle* ih, const char* name) {
-  if (iupStrEqualNoCase(iupTableGet(ih, "NAME"), name)) return ih;
-  for (Ihandle* c : ih->children)
-    if (Ihandle* f = iFindByName(c, name)) return f;
+  std::vector<Ihandle*> todo{ih};
+  while (!todo.empty()) {
+    Ihandle* h = todo.back();
+    todo.pop_back();
+    if (iupStrEqualNoCase(iupTableGet(h, "NAME"), name)) return h;
+    todo.insert(todo.end(), h->children.rbegin(), h->children.rend());
+  }
   return nullptr;
 }
 }  // namespace
@@ -278,16 +303,38 @@ Ihandle* IupGetDialogChild(Ihandle* ih, const char* name) {
 // ---- Map and layout ----
 
 namespace {
-void iMapTree(Ihandle* ih) {
+// Maps ih; false when that destroyed it.
+bool iMapOne(Ihandle* ih) {
   if (!ih->mapped) {
     ih->mapped = true;
     if (ih->cls->map) ih->cls->map(ih);
     iupAttribReplay(ih);
-    if (!iupIsAlive(ih)) return;
   }
-  std::vector<Ihandle*> kids = ih->children;
-  for (Ihandle* c : kids)
-    if (iupIsAlive(c) && c->parent == ih) iMapTree(c);
+  return iupIsAlive(ih);
+}
+
+// Parents before children, children in order; each level walks a copy of its child list, so
+// whatever a replayed attribute does to the list only counts for children still in it. The
+// levels are kept on a stack instead of in call frames.
+void iMapTree(Ihandle* root) {
+  struct Level {
+    Ihandle* parent;
+    std::vector<Ihandle*> kids;
+    size_t next;
+  };
+  if (!iMapOne(root)) return;
+  std::vector<Level> levels;
+  levels.push_back({root, root->children, 0});
+  while (!levels.empty()) {
+    Level& l = levels.back();
+    if (l.next >= l.kids.size()) {
+      levels.pop_back();
+      continue;
+    }
+    Ihandle* c = l.kids[l.next++];
+    if (!iupIsAlive(c) || c->parent != l.parent || !iMapOne(c)) continue;
+    levels.push_back({c, c->children, 0});
+  }
 }
 }  // namespace
 
@@ -302,9 +349,13 @@ int IupMap(Ihandle* ih) {
 
 void IupUnmap(Ihandle* ih) {
   if (!iupCheck(ih)) return;
-  for (Ihandle* c : ih->children)
-    IupUnmap(c);
-  ih->mapped = false;
+  std::vector<Ihandle*> todo{ih};
+  while (!todo.empty()) {
+    Ihandle* h = todo.back();
+    todo.pop_back();
+    h->mapped = false;
+    todo.insert(todo.end(), h->children.begin(), h->children.end());
+  }
 }
 
 void IupRefresh(Ihandle* ih) {

@@ -99,7 +99,7 @@ T* iupData(Ihandle* ih) {
 void iupAddCommonAttribs(iClass& c);
 void iupAddChildren(Ihandle* ih, Ihandle* const* children);
 void iupAddChildrenV(Ihandle* ih, Ihandle* first, va_list args);
-std::vector<Ihandle*>& iupAllElements();
+const std::map<unsigned long, Ihandle*>& iupAllElements();  // by creation order
 void iupDestroyAll();
 int iupElementCount();
 bool iupIsOpen();

@@ -220,13 +220,10 @@ int iSetDelNode(Ihandle* ih, int id, const char* v) {
     for (int i = 0; i < iCount(ih); ++i)
       order.push_back(i);
   } else if (iupStrEqualNoCase(v, "MARKED")) {
-    std::vector<char> take(d->nodes.size(), 0);
-    for (int i = 0; i < iCount(ih); ++i)
-      if (d->nodes[size_t(i)].marked)
-        for (int j = i; j < iSubtreeEnd(ih, i); ++j)
-          take[size_t(j)] = 1;
+    // A marked node takes its whole subtree, so the walk jumps past it: one pass, however
+    // many marked nodes are nested.
     for (int i = 0; i < iCount(ih);) {
-      if (!take[size_t(i)]) {
+      if (!d->nodes[size_t(i)].marked) {
         ++i;
         continue;
       }
@@ -550,7 +547,7 @@ const iClass* iTreeClass() {
         [](Ihandle* ih, int i) -> char* {
           int ref = iRef(ih, i), n = 0;
           if (!iValid(ih, ref)) return nullptr;
-          for (int c = ref + 1; c < iSubtreeEnd(ih, ref); c = iSubtreeEnd(ih, c))
+          for (int c = ref + 1, end = iSubtreeEnd(ih, ref); c < end; c = iSubtreeEnd(ih, c))
             n++;
           return iupRingInt(n);
         },
