@@ -5,6 +5,7 @@
 // A rebuild tokenizes and parses the active editor's whole text; a tick rebuilds only when the
 // active tab's title changed, so typing does not rebuild.
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "outline_icons.h"
@@ -156,8 +157,21 @@ void rebuildOutline(Ihandle* editor) {
     return;
   }
   setTokens(*panel.parser, first, tokenCount(*panel.tokens));
-  OutlineNode* root = parse(*panel.parser, panel.lastTitle);
-  if (!fillTree(root)) {
+  // This runs inside toolkit callbacks, which no exception may cross: when memory runs out the
+  // outline that is shown stays, or the view is emptied if it was being refilled.
+  OutlineNode* root = nullptr;
+  try {
+    root = parse(*panel.parser, panel.lastTitle);
+  } catch (const std::bad_alloc&) {
+    return;
+  }
+  bool filled = false;
+  try {
+    filled = fillTree(root);
+  } catch (const std::bad_alloc&) {
+    clearTree();  // the view may point into the new tree: it shows nothing of either now
+  }
+  if (!filled) {
     // The view did not take the new tree and may still point into the held one: keep that.
     if (root != panel.heldRoot) destroyTree(root);
     return;
