@@ -2,6 +2,7 @@
 #include "run_on_selection.h"
 
 #include <cstring>
+#include <new>
 
 #include <iup.h>
 
@@ -47,7 +48,14 @@ void runOnSelection(Transformation transformation) {
   std::size_t length = std::strlen(selected);
   if (extent < 0 || length != static_cast<std::size_t>(extent)) return;
 
-  std::string result = transformation(std::string_view(selected, length));
+  // The command runs inside a toolkit callback, which no exception may cross: a text too large
+  // to transform in the memory left leaves the document as it was.
+  std::string result;
+  try {
+    result = transformation(std::string_view(selected, length));
+  } catch (const std::bad_alloc&) {
+    return;
+  }
   IupSetAttribute(editor, "UNDOACTION", "BEGIN");
   IupSetStrAttribute(editor, "SELECTEDTEXT", result.c_str());
   IupSetAttribute(editor, "UNDOACTION", "END");

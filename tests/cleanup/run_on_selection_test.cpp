@@ -3,6 +3,7 @@
 // an editor whose text comes back shorter than its selection (a NUL inside it).
 #include <gtest/gtest.h>
 
+#include <new>
 #include <string>
 
 #include "hand_built_host.h"
@@ -62,6 +63,20 @@ TEST(RunOnSelection, AnEmptyResultDeletesTheSelection) {
   IupSetAttribute(editor, "SELECTIONPOS", "0:4");
   cleanup::runOnSelection(nothingLeft);
   EXPECT_EQ(valueOf(editor, "VALUE"), "\r\nkeep");
+}
+
+std::string outOfMemory(std::string_view) {
+  throw std::bad_alloc();
+}
+
+TEST(RunOnSelection, ATransformationOutOfMemoryLeavesTheDocument) {
+  HandBuiltHost host;
+  int position = host.openDocument("a\n\n\n\nb");
+  Ihandle* editor = frame::editor(position);
+  IupSetAttribute(editor, "SELECTIONPOS", "0:3");
+  EXPECT_NO_THROW(cleanup::runOnSelection(outOfMemory));
+  EXPECT_EQ(valueOf(editor, "VALUE"), "a\n\n\n\nb");
+  EXPECT_EQ(valueOf(editor, "ISCHANGES"), "(null)");
 }
 
 TEST(RunOnSelection, AnEmptyDocumentIsOnlySelected) {
