@@ -7,6 +7,7 @@
 // read. The records are only read, never changed or released. The result is a new temporary
 // record (malloc) that the caller takes over.
 #include <cstdint>
+#include <new>
 
 #include "frame.h"
 #include "replace_string.h"
@@ -22,10 +23,14 @@ REPLACE_STRING_EXPORT frame::StringRecord* HOST_STDCALL MISC_REPLACE_STRING_PROC
     const frame::StringRecord* text, const frame::StringRecord* pattern,
     const frame::StringRecord* replacement, std::int32_t start, std::int32_t repeat) {
   std::string_view textBytes = frame::recordBytes(text);
-  // A result that would not fit a record's 31-bit length gives the text back unchanged.
-  std::optional<std::string> result = cleanup::replaceString(textBytes, frame::recordBytes(pattern),
-                                                             frame::recordBytes(replacement), start,
-                                                             repeat, frame::kMaxRecordLength);
-  if (!result) return frame::makeTemporaryRecord(textBytes);
-  return frame::makeTemporaryRecord(*result);
+  // A result that would not fit a record's 31-bit length gives the text back unchanged, and so
+  // does one too large for the memory left: no exception may leave this C entry point.
+  try {
+    std::optional<std::string> result = cleanup::replaceString(
+        textBytes, frame::recordBytes(pattern), frame::recordBytes(replacement), start, repeat,
+        frame::kMaxRecordLength);
+    if (result) return frame::makeTemporaryRecord(*result);
+  } catch (const std::bad_alloc&) {
+  }
+  return frame::makeTemporaryRecord(textBytes);
 }
