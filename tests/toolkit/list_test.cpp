@@ -44,6 +44,29 @@ TEST_F(List, ItemsBeforeMapAreKeptAndActionsDropped) {
   EXPECT_EQ(attr(l, "4"), "(null)");
 }
 
+// COUNT before map follows every way the stored items change between reads: filling the gap,
+// removing an item with NULL or IupResetAttribute, setting them with IupSetAttributes.
+TEST_F(List, CountBeforeMapFollowsStoredItems) {
+  Ihandle* l = IupList(nullptr);
+  for (int i = 1; i <= 3; ++i)
+    IupSetStrAttributeId(l, "", IupGetInt(l, "COUNT") + 1, std::to_string(i).c_str());
+  EXPECT_EQ(attr(l, "COUNT"), "3");
+  IupSetAttribute(l, "5", "e");
+  EXPECT_EQ(attr(l, "COUNT"), "3");
+  IupSetAttribute(l, "4", "d");  // the gap is filled: the run goes on to 5
+  EXPECT_EQ(attr(l, "COUNT"), "5");
+  IupSetAttribute(l, "2", nullptr);
+  EXPECT_EQ(attr(l, "COUNT"), "1");
+  IupSetAttributes(l, "2=b");
+  EXPECT_EQ(attr(l, "COUNT"), "5");
+  IupResetAttribute(l, "1");
+  EXPECT_EQ(attr(l, "COUNT"), "0");
+  IupSetAttribute(l, "1", "a");
+  EXPECT_EQ(attr(l, "COUNT"), "5");
+  IupMap(IupDialog(l));
+  EXPECT_EQ(items(l), "a;b;3;d;e;");
+}
+
 TEST_F(List, ItemAttributesAfterMap) {
   Ihandle* l = make();
   IupSetAttribute(l, "2", "B");  // replace

@@ -79,7 +79,7 @@ const char* iupTableGet(const Ihandle* ih, const std::string& name) {
 }
 
 void iupTableRemove(Ihandle* ih, const std::string& name) {
-  ih->attribs.erase(name);
+  if (ih->attribs.erase(name)) ih->removals++;
 }
 
 const char* iupInheritedValue(Ihandle* ih, const std::string& name) {

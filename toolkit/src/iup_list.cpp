@@ -20,6 +20,10 @@ struct iListData : iData {
   std::vector<char> marks;  // MULTIPLE: one flag per item
   int current = 0;          // 1-based, 0 when nothing is selected
   std::string edit;         // EDITBOX text
+  // Before map: items "1".."storedCount" are known to be in the table, as long as no table
+  // entry was removed since (storedRemovals), so filling by COUNT+1 stays linear.
+  int storedCount = 0;
+  unsigned long storedRemovals = 0;
 };
 
 iListData* ldata(Ihandle* ih) {
@@ -73,9 +77,15 @@ void iRemoveAll(Ihandle* ih) {
 
 // Items "1".."n" up to the first gap.
 int iStoredCount(Ihandle* ih) {
-  int n = 0;
+  iListData* d = ldata(ih);
+  if (d->storedRemovals != ih->removals) {
+    d->storedCount = 0;
+    d->storedRemovals = ih->removals;
+  }
+  int n = d->storedCount;
   while (iupTableGet(ih, std::to_string(n + 1)))
     n++;
+  d->storedCount = n;
   return n;
 }
 

@@ -84,7 +84,9 @@ struct Ihandle_ {
   bool visible = false;    // dialogs only: shown on the (virtual) screen
   std::string handleName;  // the last name given with IupSetHandle
   std::unique_ptr<iData> data;
-  unsigned long serial = 0;  // creation order
+  unsigned long serial = 0;    // creation order
+  unsigned long removals = 0;  // table entries removed so far: a cached scan of the table is
+                               // still good while no entry went away
 };
 
 // ---- Elements and classes (iup_object.cpp) ----
