@@ -375,6 +375,10 @@ TEST_F(Tree, ImagesWriteOnlyAndExpandedReadable) {
   EXPECT_EQ(str(IupDriverTreeImage(t, 3)), "IMGLEAF");
   IupSetAttribute(t, "IMAGEEXPANDED2", "IMGEXPANDED");
   EXPECT_EQ(attr(t, "IMAGEEXPANDED2"), "IMGEXPANDED");
+  IupSetAttribute(t, "IMAGEEXPANDED2", "no such image");  // stored: the name reads back
+  EXPECT_EQ(attr(t, "IMAGEEXPANDED2"), "no such image");
+  IupSetAttribute(t, "IMAGEEXPANDED2", nullptr);
+  EXPECT_EQ(attr(t, "IMAGEEXPANDED2"), "(null)");
 }
 
 // Windows, single mark: MARKEDid moves the focus.

@@ -27,7 +27,8 @@ struct iNode {
   std::string title;
   void* userdata = nullptr;
   std::string color;
-  std::string image, imageExpanded;  // names that resolved to an image ("" = default)
+  std::string image;          // a name that resolved to an image ("" = the default)
+  std::string imageExpanded;  // the name last set ("" = none)
 };
 
 struct iTreeData : iData {
@@ -336,8 +337,10 @@ char* iGetImageExpanded(Ihandle* ih, int id) {
   return n && !n->imageExpanded.empty() ? iupRing(n->imageExpanded) : nullptr;
 }
 
+// Kept as given: it reads back the last name set, even one that names no image (the node then
+// shows the default).
 int iSetImageExpanded(Ihandle* ih, int id, const char* v) {
-  if (iNode* n = iNodeAt(ih, id)) n->imageExpanded = iImageName(v);
+  if (iNode* n = iNodeAt(ih, id)) n->imageExpanded = v ? v : "";
   return IUP_SET_NOSTORE;
 }
 
