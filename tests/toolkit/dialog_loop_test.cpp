@@ -49,6 +49,16 @@ TEST_F(Dialogs, RasterSizeIsTheUserSizeBeforeMapAndTheCurrentSizeAfter) {
   IupSetAttribute(dlg, "RASTERSIZE", "400x600");
   EXPECT_EQ(attr(dlg, "SIZE"), "(null)");  // setting RASTERSIZE clears SIZE
   EXPECT_EQ(attr(dlg, "RASTERSIZE"), "400x600");
+  for (const char* cleared : {"0x0", "NULL"}) {  // a 0x0 user size is none
+    Ihandle* other = IupDialog(nullptr);
+    IupSetAttribute(other, "RASTERSIZE", "400x600");
+    IupSetAttribute(other, "RASTERSIZE", cleared);
+    EXPECT_EQ(attr(other, "RASTERSIZE"), "(null)") << cleared;
+    Ihandle* button = IupButton("b", nullptr);
+    IupSetAttribute(button, "RASTERSIZE", "80x20");
+    IupSetAttribute(button, "RASTERSIZE", cleared);
+    EXPECT_EQ(attr(button, "RASTERSIZE"), "(null)") << cleared;
+  }
   IupShow(dlg);
   EXPECT_EQ(attr(dlg, "RASTERSIZE"), "400x600");
   Ihandle* plain = IupDialog(nullptr);

@@ -176,11 +176,7 @@ const iClass* iupDialogClass() {
           iSize(ih, &w, &h);  // after map: the current size
           return iupRingf("%dx%d", w, h);
         },
-        [](Ihandle* ih, int, const char*) {
-          iupTableRemove(ih, "SIZE");
-          return int(IUP_SET_STORE);
-        },
-        nullptr, nm);
+        [](Ihandle* ih, int, const char* v) { return iupSetRasterSize(ih, v); }, nullptr, nm);
     k->add("MINSIZE", nullptr, nullptr, "1x1", nm);
     k->add("MAXSIZE", nullptr, nullptr, "65535x65535", nm);
     k->add("RESIZE", nullptr, nullptr, "YES", nm);

@@ -54,6 +54,19 @@ const std::map<unsigned long, Ihandle*>& iupAllElements() {
   return reg().all;
 }
 
+// RASTERSIZE "WxH" is the user size and clears SIZE; a value that gives 0x0 ("0x0", "NULL")
+// clears the user size, so that it reads NULL again before map.
+int iupSetRasterSize(Ihandle* ih, const char* v) {
+  iupTableRemove(ih, "SIZE");
+  int w = 0, h = 0;
+  iupStrToIntInt(v, &w, &h);
+  if (w == 0 && h == 0) {
+    iupTableRemove(ih, "RASTERSIZE");
+    return IUP_SET_NOSTORE;
+  }
+  return IUP_SET_STORE;
+}
+
 // Attributes every class registers: names that are never inherited, and the inheritable ones
 // with their defaults. Anything else is unregistered: stored, read back and inherited.
 void iupAddCommonAttribs(iClass& c) {
@@ -63,11 +76,7 @@ void iupAddCommonAttribs(iClass& c) {
   if (!c.attribs.count("RASTERSIZE"))
     c.add(
         "RASTERSIZE", nullptr,
-        [](Ihandle* ih, int, const char*) {
-          iupTableRemove(ih, "SIZE");
-          return int(IUP_SET_STORE);
-        },
-        nullptr, nm);
+        [](Ihandle* ih, int, const char* v) { return iupSetRasterSize(ih, v); }, nullptr, nm);
   if (!c.attribs.count("ACTIVE"))
     c.add(
         "ACTIVE",

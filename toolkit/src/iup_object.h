@@ -101,6 +101,7 @@ T* iupData(Ihandle* ih) {
 void iupAddCommonAttribs(iClass& c);
 void iupAddChildren(Ihandle* ih, Ihandle* const* children);
 void iupAddChildrenV(Ihandle* ih, Ihandle* first, va_list args);
+int iupSetRasterSize(Ihandle* ih, const char* value);       // the RASTERSIZE setter
 const std::map<unsigned long, Ihandle*>& iupAllElements();  // by creation order
 void iupDestroyAll();
 int iupElementCount();
