@@ -5,47 +5,11 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
 #include <string>
 
 #include "entry_points.h"
+#include "failing_allocator.h"
 #include "string_record.h"
-
-namespace {
-
-long gAllocationsLeft = -1;  // the allocation that fails when this reaches 0; -1: none fails
-
-void* allocate(std::size_t size) {
-  if (gAllocationsLeft == 0) {
-    gAllocationsLeft = -1;
-    throw std::bad_alloc();
-  }
-  if (gAllocationsLeft > 0) --gAllocationsLeft;
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-  return allocate(size);
-}
-void* operator new[](std::size_t size) {
-  return allocate(size);
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-  std::free(p);
-}
 
 namespace {
 
@@ -69,10 +33,10 @@ TEST(ReplaceExportOutOfMemory, EveryFailingAllocationStillGivesAnAnswer) {
 
   int failed = 0;
   for (long n = 0; n < 50; ++n) {
-    gAllocationsLeft = n;
+    failing_allocator::allocationsLeft = n;
     frame::StringRecord* result = replace(&textRecord, &patternRecord, &emptyRecord, 1, 1);
-    if (gAllocationsLeft == -1) ++failed;
-    gAllocationsLeft = -1;
+    if (failing_allocator::allocationsLeft == -1) ++failed;
+    failing_allocator::allocationsLeft = -1;
     ASSERT_NE(result, nullptr);  // the records come from malloc, which never fails here
     std::string got = frame::takeOverRecord(result);
     EXPECT_TRUE(got == expected || got == text) << "failing allocation " << n;

@@ -1,51 +1,15 @@
 // Running out of memory in a rebuild: the rebuild runs inside toolkit callbacks, which no
 // exception may cross. This program replaces the global allocator so that the n-th allocation
 // fails, for every n through one rebuild; each failing rebuild must return normally, and the
-// next one must show the new program exactly (the sanitizers check the tree hand-over).
+// next one must show the new program exactly.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
 #include <string>
 
 #include <iup.h>
 
+#include "failing_allocator.h"
 #include "outline_panel.h"
-
-namespace {
-
-long gAllocationsLeft = -1;  // the allocation that fails when this reaches 0; -1: none fails
-
-void* allocate(std::size_t size) {
-  if (gAllocationsLeft == 0) {
-    gAllocationsLeft = -1;
-    throw std::bad_alloc();
-  }
-  if (gAllocationsLeft > 0) --gAllocationsLeft;
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-  return allocate(size);
-}
-void* operator new[](std::size_t size) {
-  return allocate(size);
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-  std::free(p);
-}
 
 namespace outline {
 namespace {
@@ -75,10 +39,10 @@ TEST(OutlineOutOfMemory, ARebuildThatRunsOutOfMemoryReturnsAndTheNextOneWorks) {
 
   int failedRebuilds = 0;
   for (long n = 0; n < 400; ++n) {
-    gAllocationsLeft = n;
+    failing_allocator::allocationsLeft = n;
     rebuildOutline(editor);  // must not throw
-    if (gAllocationsLeft == -1) ++failedRebuilds;
-    gAllocationsLeft = -1;
+    if (failing_allocator::allocationsLeft == -1) ++failedRebuilds;
+    failing_allocator::allocationsLeft = -1;
     rebuildOutline(editor);
     ASSERT_EQ(IupGetInt(panel.outlineTree, "COUNT"), fullCount) << "after failing allocation " << n;
   }
