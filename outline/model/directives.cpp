@@ -11,7 +11,7 @@ void readInclude(OutlineParser& p) {
   advance(p);
   skip(p, TokenKind::Once);
   if (!is(p, TokenKind::StringLiteral)) return;
-  std::string name(currentToken(p).text);
+  std::string name(currentToken(p).text());
   for (char& c : name)
     if (c == '\\') c = '/';
   int32_t line = currentToken(p).line;
@@ -24,7 +24,7 @@ void readInclude(OutlineParser& p) {
 void readDefine(OutlineParser& p) {
   advance(p);
   if (!is(p, TokenKind::Identifier)) return;
-  std::string name(currentToken(p).text);
+  std::string name(currentToken(p).text());
   int32_t line = currentToken(p).line;
   advance(p);
   if (atEndOfStatement(p)) return;
@@ -32,7 +32,8 @@ void readDefine(OutlineParser& p) {
   switch (value.kind) {
     case TokenKind::Number:
       addToCurrent(p, name, NodeKind::DefineValue, "",
-                   value.text.find('.') != std::string_view::npos ? "single" : "integer", "", line);
+                   value.text().find('.') != std::string_view::npos ? "single" : "integer", "",
+                   line);
       advance(p);
       break;
     case TokenKind::StringLiteral:
@@ -46,7 +47,7 @@ void readDefine(OutlineParser& p) {
     case TokenKind::LeftParen: {
       std::string params;
       while (!atEnd(p) && !is(p, TokenKind::EndOfLine)) {
-        params += currentToken(p).text;
+        params += currentToken(p).text();
         bool closing = is(p, TokenKind::RightParen);
         advance(p);
         if (closing) break;
@@ -65,14 +66,14 @@ void readMacro(OutlineParser& p) {
   advance(p);
   if (!is(p, TokenKind::Identifier)) return;
   int32_t line = currentToken(p).line;
-  OutlineNode* macro = addToCurrent(p, currentToken(p).text, NodeKind::Macro, "", "", "", line);
+  OutlineNode* macro = addToCurrent(p, currentToken(p).text(), NodeKind::Macro, "", "", "", line);
   p.current = macro;
   advance(p);
   std::string text;
   std::string parameter;
   while (!atEnd(p) && !atEndOfStatement(p)) {
     const Token& t = currentToken(p);
-    text += t.text;
+    text += t.text();
     if (t.kind == TokenKind::LeftParen) {
       advance(p);
     } else if (t.kind == TokenKind::RightParen) {
@@ -84,11 +85,11 @@ void readMacro(OutlineParser& p) {
       parameter.clear();
       advance(p);
     } else {
-      parameter += t.text;
+      parameter += t.text();
       advance(p);
     }
   }
-  macro->type = text;
+  setNodeType(macro, text);
 }
 
 // #else / #elseif: the negated branch, upper-cased. The #elseif condition is not read.
@@ -118,13 +119,13 @@ void readDirective(OutlineParser& p) {
       break;
     case TokenKind::IfDef:
       advance(p);
-      p.condition = upperAscii(currentToken(p).text);
+      p.condition = upperAscii(currentToken(p).text());
       advance(p);
       break;
     case TokenKind::IfNDef:
       advance(p);
       p.condition = "!";
-      p.condition += currentToken(p).text;
+      p.condition += currentToken(p).text();
       advance(p);
       break;
     case TokenKind::Else:

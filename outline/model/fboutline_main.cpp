@@ -91,8 +91,9 @@ bool readWholeFile(const char* path, FileBytes& bytes, std::string& error) {
   return true;
 }
 
-OutlineNode* outlineOf(std::string_view bytes, std::string_view name) {
-  TokenList list;
+// The list is shared by all files, so that each file reuses the memory of the one before; the
+// parser is new for each.
+OutlineNode* outlineOf(TokenList& list, std::string_view bytes, std::string_view name) {
   OutlineParser parser;
   const Token* first = tokenize(list, bytes);
   setTokens(parser, first, first ? tokenCount(list) : 0);
@@ -151,6 +152,7 @@ int main(int argc, char** argv) {
   int status = 0;
   bool firstObject = true;
   FileBytes bytes;
+  TokenList list;
   std::string error, out;
   if (json) writeOut("[");
   for (const char* path : files) {
@@ -159,7 +161,7 @@ int main(int argc, char** argv) {
       status = 1;
       continue;
     }
-    OutlineNode* root = outlineOf(std::string_view(bytes.data, bytes.size), path);
+    OutlineNode* root = outlineOf(list, std::string_view(bytes.data, bytes.size), path);
     out.clear();
     if (json) {
       out += firstObject ? "\n{\"file\":" : ",\n{\"file\":";

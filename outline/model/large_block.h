@@ -12,20 +12,22 @@
 #include <sys/mman.h>
 #endif
 
-// Like malloc; a block of 4 MiB or more is, on Linux, aligned to 2 MiB and asks for huge pages.
-// Free the block with free; it may be resized with realloc.
+// Like malloc; on Linux a block of 4 MiB or more also asks for huge pages. Free the block with
+// free; it may be resized with realloc.
+//
+// The advice covers every page the block touches, rounded outwards. A large block has a mapping
+// of its own, and that is then the whole mapping: advice on part of it would split it in two,
+// and a mapping in two parts can no longer grow or shrink in place (realloc would copy it).
 inline void* allocateLarge(size_t size) {
+  void* block = std::malloc(size);
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
   constexpr size_t kHuge = size_t{2} << 20;
-  if (size >= 2 * kHuge && size <= SIZE_MAX - kHuge) {
-    // Aligned to a huge page and rounded up to whole ones, so that every page of the block can
-    // be a huge one (a block that merely came from malloc starts and ends in ordinary pages).
-    // aligned_alloc's blocks are freed and resized with free and realloc like any other.
-    size_t rounded = (size + kHuge - 1) / kHuge * kHuge;
-    void* block = std::aligned_alloc(kHuge, rounded);
-    if (block != nullptr) madvise(block, rounded, MADV_HUGEPAGE);
-    return block;
+  constexpr uintptr_t kPage = 4096;
+  if (block != nullptr && size >= 2 * kHuge) {
+    uintptr_t from = reinterpret_cast<uintptr_t>(block) & ~(kPage - 1);
+    uintptr_t to = (reinterpret_cast<uintptr_t>(block) + size + kPage - 1) & ~(kPage - 1);
+    madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
   }
 #endif
-  return std::malloc(size);
+  return block;
 }

@@ -3,9 +3,7 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <string_view>
-#include <vector>
 
 // Node kinds: one bit per construct; #define nodes carry DefineFlag besides 0x1 or 0x2.
 namespace NodeKind {
@@ -40,30 +38,37 @@ constexpr uint32_t Using = 0x400000;
 constexpr int32_t kTailAllClosed = 0x7FFFFFFF;
 constexpr int32_t kTailLeftOpen = 0x7FFFFFFE;
 
-struct NodeArena;  // where the nodes of one tree live (outline_node.cpp)
+struct NodeArena;  // where the nodes and texts of one tree live (outline_node.cpp)
 
+// The texts of a node made by newNode or addSon are kept by its tree and are each followed by a
+// zero byte; an empty text is "". They stay valid until the tree is destroyed.
 struct OutlineNode {
-  int32_t sonCount = 0;            // number of sons
-  OutlineNode* parent = nullptr;   // the enclosing node; null for the root
-  std::vector<OutlineNode*> sons;  // owned, in the order the parser added them
-  std::string name;                // declared name (with bounds for arrays, Owner.name, ...)
-  uint32_t kind = 0;               // one of NodeKind
-  std::string prot;                // "", "public", "private", "protected" or "shared"
-  std::string type;                // type text, parameter text, condition text, ...
-  std::string base;                // base after extends; start of a var initialiser
-  int32_t line = 0;                // 1-based line of the declaration; 0 for the root
-  int32_t tail = 0;                // closing line of a block; = line for a leaf; see kTail*
-  NodeArena* arena = nullptr;      // the store of this node's tree; null for a node made apart
+  int32_t sonCount = 0;           // number of sons
+  uint32_t kind = 0;              // one of NodeKind
+  int32_t line = 0;               // 1-based line of the declaration; 0 for the root
+  int32_t tail = 0;               // closing line of a block; = line for a leaf; see kTail*
+  OutlineNode* parent = nullptr;  // the enclosing node; null for the root
+  OutlineNode** sons = nullptr;   // sonCount owned sons, in the order the parser added them
+  std::string_view name;          // declared name (with bounds for arrays, Owner.name, ...)
+  std::string_view prot;          // "", "public", "private", "protected" or "shared"
+  std::string_view type;          // type text, parameter text, condition text, ...
+  std::string_view base;          // base after extends; start of a var initialiser
+  NodeArena* arena = nullptr;     // the store of this node's tree; null for a node made apart
 };
 
-// A free-standing node with no sons and no parent. A tail of -1 becomes `line`.
+// A free-standing node with no sons and no parent: the root of a new tree, which keeps the
+// texts and the nodes added below it. A tail of -1 becomes `line`.
 OutlineNode* newNode(std::string_view name, uint32_t kind, std::string_view prot,
                      std::string_view type, std::string_view base, int32_t line, int32_t tail);
 
-// Creates a node as newNode does and appends it to parent's sons. REQUIRES: parent not null.
+// Creates a node as newNode does, in the parent's tree, and appends it to parent's sons.
+// REQUIRES: parent not null. A parent that no newNode tree holds gets no son (null comes back).
 OutlineNode* addSon(OutlineNode* parent, std::string_view name, uint32_t kind,
                     std::string_view prot, std::string_view type, std::string_view base,
                     int32_t line, int32_t tail);
+
+// Replaces the type text of a node of a newNode tree with a copy of `type` kept by the tree.
+void setNodeType(OutlineNode* node, std::string_view type);
 
 // The son at a 0-based index, or null when the index is not below sonCount (or node is null).
 OutlineNode* sonAt(const OutlineNode* node, int32_t index);

@@ -78,7 +78,7 @@ void readScope(OutlineParser& p) {
 // with is taken even when it ends the statement.
 void readWith(OutlineParser& p) {
   advance(p);
-  std::string name(currentToken(p).text);
+  std::string name(currentToken(p).text());
   advance(p);
   name += collectToEndOfStatement(p);
   p.current = addToCurrent(p, name, NodeKind::With, "", "", "", currentToken(p).line);
@@ -109,7 +109,7 @@ void readUsing(OutlineParser& p) {
   int32_t line = 0;
   for (;;) {
     while (is(p, TokenKind::Identifier)) {
-      name += currentToken(p).text;
+      name += currentToken(p).text();
       line = currentToken(p).line;
       advance(p);
     }
@@ -287,17 +287,17 @@ std::string readTypeName(OutlineParser& p) {
   }
   skip(p, TokenKind::Const);
   TokenKind kind = currentToken(p).kind;
-  if (kind >= TokenKind::Byte && kind <= TokenKind::Any) return lowerAscii(currentToken(p).text);
+  if (kind >= TokenKind::Byte && kind <= TokenKind::Any) return lowerAscii(currentToken(p).text());
   if (kind != TokenKind::Identifier) return "";
   // ns.Klass is one type name; the position ends on its last part.
   std::string name;
   while (nextIs(p, TokenKind::Dot)) {
-    name += currentToken(p).text;
+    name += currentToken(p).text();
     advance(p);
     name += '.';
     advance(p);
   }
-  name += currentToken(p).text;
+  name += currentToken(p).text();
   return name;
 }
 
@@ -325,7 +325,7 @@ std::string readBounds(OutlineParser& p) {
       advance(p);
       return "";
     } else {
-      text += t.text;
+      text += t.text();
       advance(p);
     }
   }

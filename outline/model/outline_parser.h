@@ -15,7 +15,7 @@ struct OutlineParser {
   const Token* tokens = nullptr;             // first token of the installed list; not owned
   int32_t count = 0;                         // number of installed tokens
   int32_t position = 0;                      // index of the current token
-  Token sentinel{TokenKind::Equals, 0, {}};  // read beyond either end of the list
+  Token sentinel{TokenKind::Equals, 0, ""};  // read beyond either end of the list
   std::string condition;   // branch of the last #ifdef/#ifndef/#else; kept across parses
   int32_t paramDepth = 0;  // nesting of parameter lists being read (bounded, see readParams)
 };

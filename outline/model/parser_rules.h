@@ -74,7 +74,7 @@ inline void closeCurrent(OutlineParser& p, int32_t line) {
 inline std::string collectToEndOfStatement(OutlineParser& p) {
   std::string text;
   while (!atEnd(p) && !atEndOfStatement(p)) {
-    text += currentToken(p).text;
+    text += currentToken(p).text();
     advance(p);
   }
   return text;

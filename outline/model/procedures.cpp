@@ -101,7 +101,7 @@ int resultFormLength(const OutlineParser& p) {
     return tokenAfterNext(p).kind == TokenKind::LeftParen ? 2 : 0;
   if (t.kind == TokenKind::Not) return next == TokenKind::LeftParen ? 1 : 0;
   if (t.kind == TokenKind::Identifier)
-    return isIntrinsicFunctionName(t.text) && next == TokenKind::LeftParen ? 1 : 0;
+    return isIntrinsicFunctionName(t.text()) && next == TokenKind::LeftParen ? 1 : 0;
   if (isArithmeticSymbol(t.kind) || t.kind == TokenKind::Equals)
     return next == TokenKind::LeftParen ? 1 : 0;
   if (t.kind == TokenKind::Less) {
@@ -121,7 +121,7 @@ void finishOperatorWithResult(OutlineParser& p, OutlineNode* node, const std::st
                               bool declarationMode) {
   if (!skip(p, TokenKind::ByRef)) skip(p, TokenKind::ByVal);
   if (!is(p, TokenKind::As)) return;
-  node->type = readReturnType(p) + params;
+  setNodeType(node, readReturnType(p) + params);
   closeDeclaredOperator(p, declarationMode);
   skip(p, TokenKind::Export);
 }
@@ -129,7 +129,7 @@ void finishOperatorWithResult(OutlineParser& p, OutlineNode* node, const std::st
 // operator cast / operator @: "() as TYPE".
 bool readCastOperator(OutlineParser& p, std::string& name, bool declarationMode,
                       std::string_view prot) {
-  name += currentToken(p).text;
+  name += currentToken(p).text();
   int32_t line = currentToken(p).line;
   advance(p);
   if (is(p, TokenKind::LeftParen) && nextIs(p, TokenKind::RightParen)) {
@@ -140,7 +140,7 @@ bool readCastOperator(OutlineParser& p, std::string& name, bool declarationMode,
   if (!is(p, TokenKind::As)) return false;
   std::string type = readReturnType(p);
   OutlineNode* node = openOperator(p, name, line, prot);
-  node->type = type + "()";
+  setNodeType(node, type + "()");
   closeDeclaredOperator(p, declarationMode);
   return true;
 }
@@ -157,7 +157,7 @@ bool readIndexOperator(OutlineParser& p, std::string& name, bool declarationMode
   std::string params = readParams(p, declarationMode);
   if (!skip(p, TokenKind::ByRef)) skip(p, TokenKind::ByVal);
   if (is(p, TokenKind::As)) {
-    node->type = readReturnType(p) + params;
+    setNodeType(node, readReturnType(p) + params);
     closeDeclaredOperator(p, declarationMode);
   }
   return true;
@@ -167,7 +167,7 @@ bool readIndexOperator(OutlineParser& p, std::string& name, bool declarationMode
 bool readAllocationOperator(OutlineParser& p, std::string& name, bool declarationMode,
                             std::string_view prot) {
   int32_t line = currentToken(p).line;
-  name += currentToken(p).text;
+  name += currentToken(p).text();
   advance(p);
   if (is(p, TokenKind::LeftBracket) && nextIs(p, TokenKind::RightBracket)) {
     advance(p);
@@ -178,10 +178,10 @@ bool readAllocationOperator(OutlineParser& p, std::string& name, bool declaratio
   OutlineNode* node = openOperator(p, name, line, prot);
   std::string params = readParams(p, declarationMode);
   if (lowerAscii(name).rfind("new", 0) != 0) {
-    node->type = params;
+    setNodeType(node, params);
     closeDeclaredOperator(p, declarationMode);
   } else if (is(p, TokenKind::As)) {
-    node->type = readReturnType(p) + params;
+    setNodeType(node, readReturnType(p) + params);
     closeDeclaredOperator(p, declarationMode);
     skip(p, TokenKind::Export);
   }
@@ -193,12 +193,12 @@ bool readSymbolOperator(OutlineParser& p, std::string& name, bool declarationMod
                         std::string_view prot) {
   int32_t line = currentToken(p).line;
   if (isAssignmentForm(p)) {
-    name += currentToken(p).text;
+    name += currentToken(p).text();
     advance(p);
     if (skip(p, TokenKind::Equals)) name += '=';
     if (!is(p, TokenKind::LeftParen)) return false;
     OutlineNode* node = openOperator(p, name, line, prot);
-    node->type = readParams(p, declarationMode);
+    setNodeType(node, readParams(p, declarationMode));
     closeDeclaredOperator(p, declarationMode);
     skip(p, TokenKind::Export);
     return true;
@@ -206,7 +206,7 @@ bool readSymbolOperator(OutlineParser& p, std::string& name, bool declarationMod
   int length = resultFormLength(p);
   if (length == 0) return false;
   for (int i = 0; i < length; i++) {
-    name += currentToken(p).text;
+    name += currentToken(p).text();
     advance(p);
   }
   if (!is(p, TokenKind::LeftParen)) return false;
@@ -222,7 +222,7 @@ bool readSymbolOperator(OutlineParser& p, std::string& name, bool declarationMod
 bool readPointerParameter(OutlineParser& p, std::string& text, std::string_view name,
                           int32_t line) {
   bool isFunction = is(p, TokenKind::Function);
-  text += currentToken(p).text;
+  text += currentToken(p).text();
   advance(p);
   TokenKind k = currentToken(p).kind;
   if (isCallingConvention(k) || k == TokenKind::Identifier) advance(p);
@@ -236,11 +236,11 @@ bool readPointerParameter(OutlineParser& p, std::string& text, std::string_view 
   if (isFunction) {
     if (!is(p, TokenKind::As)) return false;
     text += ' ';
-    text += currentToken(p).text;
+    text += currentToken(p).text();
     advance(p);
     if (is(p, TokenKind::Const)) {
       text += ' ';
-      text += currentToken(p).text;
+      text += currentToken(p).text();
       advance(p);
     }
     std::string type = readTypeName(p);
@@ -309,12 +309,12 @@ bool readProcedure(OutlineParser& p, bool declarationMode, std::string_view prot
   bool nameIsKeyword = declarationMode && (nameToken.kind == TokenKind::Constructor ||
                                            nameToken.kind == TokenKind::Destructor);
   if (nameToken.kind != TokenKind::Identifier && !nameIsKeyword) return false;
-  std::string name(nameToken.text);
+  std::string name(nameToken.text());
   int32_t line = nameToken.line;
   advance(p);
   if (is(p, TokenKind::Dot) && nextIs(p, TokenKind::Identifier)) {
     name += '.';
-    name += nextToken(p).text;
+    name += nextToken(p).text();
     advance(p);
     advance(p);
   }
@@ -340,7 +340,7 @@ bool readProcedure(OutlineParser& p, bool declarationMode, std::string_view prot
     if (!type.empty()) {
       advance(p);
       readPointerSuffixes(p, type);
-      node->type = type + params;
+      setNodeType(node, type + params);
       if (declarationMode) closeCurrent(p, -1);
       skip(p, TokenKind::Static);
       return true;
@@ -348,7 +348,7 @@ bool readProcedure(OutlineParser& p, bool declarationMode, std::string_view prot
   }
   if (!skip(p, TokenKind::Static)) skip(p, TokenKind::Export);
   if (atEndOfStatement(p)) {
-    node->type = params;
+    setNodeType(node, params);
     if (declarationMode) closeCurrent(p, -1);
   }
   return true;
@@ -359,7 +359,7 @@ bool readOperator(OutlineParser& p, bool declarationMode, std::string_view prot)
   advance(p);
   std::string name;
   if (!declarationMode && is(p, TokenKind::Identifier) && nextIs(p, TokenKind::Dot)) {
-    name = currentToken(p).text;
+    name = currentToken(p).text();
     name += '.';
     advance(p);
     advance(p);
@@ -391,14 +391,14 @@ std::string readParams(OutlineParser& p, bool declarationMode) {
   while (!is(p, TokenKind::RightParen) && !atEnd(p)) {
     if (!skip(p, TokenKind::ByRef)) skip(p, TokenKind::ByVal);
     // Whatever stands here is the parameter's name.
-    std::string name(currentToken(p).text);
+    std::string name(currentToken(p).text());
     int32_t line = currentToken(p).line;
     advance(p);
     if (is(p, TokenKind::LeftParen)) name += readBounds(p);
     text += name;
     text += ' ';
     if (!is(p, TokenKind::As)) continue;
-    text += currentToken(p).text;
+    text += currentToken(p).text();
     text += ' ';
     advance(p);
     if (is(p, TokenKind::Function) || is(p, TokenKind::Sub)) {
@@ -409,7 +409,7 @@ std::string readParams(OutlineParser& p, bool declarationMode) {
       continue;
     }
     if (is(p, TokenKind::Const)) {
-      text += currentToken(p).text;
+      text += currentToken(p).text();
       text += ' ';
       advance(p);
     }

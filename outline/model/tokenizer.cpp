@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "large_block.h"
 #include "token.h"
@@ -247,11 +248,14 @@ size_t closingQuote(const unsigned char* text, size_t length, size_t at, bool es
 // Scans the prepared text (trimmed, a line feed appended, then a zero byte that ends every
 // look-ahead) into `tokens` and returns the end of what it wrote. `copies` is room for the
 // words whose bytes do not stand side by side in the text (a carriage return or a block comment
-// inside them); all of them together never need more bytes than the text has.
+// inside them); all of them together never need more bytes than the text has. `longs` is room
+// for the texts of the tokens too long for a token's own size field: one per kLongText bytes
+// of text at most.
 //
 // All scanning state is in locals, not in a structure: the compiler can then keep it in
 // registers, where stores into the token array would otherwise force reloads.
-Token* scan(const unsigned char* text, size_t length, Token* tokens, char* copies) {
+Token* scan(const unsigned char* text, size_t length, Token* tokens, char* copies,
+            LongText* longs) {
   const char* chars = reinterpret_cast<const char*>(text);
   Token* out = tokens;
   int32_t line = 1;
@@ -264,9 +268,14 @@ Token* scan(const unsigned char* text, size_t length, Token* tokens, char* copie
   char* copyEnd = copies;
 
   auto emit = [&](TokenKind kind, const char* at, size_t n) {
-    *out++ = Token{kind, line, std::string_view(at, n)};
+    if (n < Token::kLongText) {
+      *out++ = Token(kind, line, std::string_view(at, n));
+    } else {
+      *longs = LongText{at, n};
+      *out++ = Token::withLongText(kind, line, longs++);
+    }
   };
-  auto emitByte = [&](TokenKind kind, unsigned char c) { *out++ = Token{kind, line, byteText(c)}; };
+  auto emitByte = [&](TokenKind kind, unsigned char c) { *out++ = Token(kind, line, byteText(c)); };
   // Appends the bytes [from, to) of the text to the pending word.
   auto append = [&](size_t from, size_t to) {
     size_t n = to - from;
@@ -443,11 +452,32 @@ int32_t tokenCount(const TokenList& list) {
   return list.count;
 }
 
+namespace {
+
+// Gives `block` room for `size` bytes whose old contents do not matter. A block that is already
+// large enough is kept, and one that is too small grows with realloc, which for large blocks
+// moves the pages it already has instead of copying them: rebuilding the outline of a large
+// document then writes into memory that is already there instead of asking the system for
+// fresh, zeroed pages every time. A block far larger than needed (left by a much longer text)
+// is given back, so that it does not stay held. Returns false, with the block freed, when
+// memory runs out.
+bool reserveBlock(void*& block, size_t& capacity, size_t size) {
+  constexpr size_t kSlack = size_t{1} << 20;
+  if (block != nullptr && capacity >= size && (capacity - size) / 4 <= size + kSlack) return true;
+  void* grown = nullptr;
+  if (block != nullptr && capacity < size) grown = std::realloc(block, size);
+  if (grown == nullptr) {
+    std::free(block);
+    grown = allocateLarge(size);
+  }
+  block = grown;
+  capacity = grown != nullptr ? size : 0;
+  return grown != nullptr;
+}
+
+}  // namespace
+
 const Token* tokenize(TokenList& list, std::string_view text) {
-  std::free(list.tokens);
-  std::free(list.texts);
-  list.tokens = nullptr;
-  list.texts = nullptr;
   list.count = 0;
 
   // Beyond these lengths the counts would leave int32, or the worst-case token array would not
@@ -455,6 +485,16 @@ const Token* tokenize(TokenList& list, std::string_view text) {
   constexpr size_t kLongestAddressable = SIZE_MAX / sizeof(Token) - 2;
   if (text.size() > kLongestText) text = text.substr(0, kLongestText);
   if (text.size() > kLongestAddressable) text = text.substr(0, kLongestAddressable);
+  // A text that lies in the list's own buffer (the texts of its tokens) must not be written
+  // over while it is read: the buffer is then replaced, and the old one goes once the text has
+  // been copied.
+  std::unique_ptr<char, decltype(&std::free)> readFrom(nullptr, &std::free);
+  const char* textsEnd = list.texts + list.textsCapacity;
+  if (list.texts != nullptr && text.data() < textsEnd && text.data() + text.size() > list.texts) {
+    readFrom.reset(list.texts);
+    list.texts = nullptr;
+    list.textsCapacity = 0;
+  }
   size_t first = text.find_first_not_of(' ');
   if (first == std::string_view::npos) return nullptr;
   size_t last = text.find_last_not_of(' ');
@@ -465,33 +505,39 @@ const Token* tokenize(TokenList& list, std::string_view text) {
   // that must be copied, which never hold more bytes than the text (its pages stay untouched
   // unless needed).
   size_t length = body.size() + 1;
-  size_t textsSize = 2 * (length + 1);
-  // Both blocks are touched front to back as far as they are used: a text of 20 MB writes about
-  // 100 MB of tokens, so they ask for huge pages.
-  unsigned char* prepared = static_cast<unsigned char*>(allocateLarge(textsSize));
+  size_t longsAt =
+      (2 * (length + 1) + alignof(LongText) - 1) / alignof(LongText) * alignof(LongText);
+  size_t textsSize = longsAt + (length / Token::kLongText + 1) * sizeof(LongText);
   // No text yields more tokens than it has bytes.
   size_t tokensSize = (length + 1) * sizeof(Token);
-  Token* tokens = static_cast<Token*>(allocateLarge(tokensSize));
-  if (prepared == nullptr || tokens == nullptr) {
-    std::free(prepared);
-    std::free(tokens);
-    return nullptr;
-  }
+  // Both blocks are touched front to back as far as they are used (a text of 20 MB writes about
+  // 100 MB of tokens), so new ones ask for huge pages.
+  void* textsBlock = list.texts;
+  void* tokensBlock = list.tokens;
+  size_t tokensCapacity = static_cast<size_t>(list.tokenCapacity) * sizeof(Token);
+  bool roomForTexts = reserveBlock(textsBlock, list.textsCapacity, textsSize);
+  bool roomForTokens = reserveBlock(tokensBlock, tokensCapacity, tokensSize);
+  list.texts = static_cast<char*>(textsBlock);
+  list.tokens = static_cast<Token*>(tokensBlock);
+  list.tokenCapacity = tokensCapacity / sizeof(Token);
+  if (!roomForTexts || !roomForTokens) return nullptr;
+  unsigned char* prepared = reinterpret_cast<unsigned char*>(list.texts);
+  Token* tokens = list.tokens;
   std::memcpy(prepared, body.data(), body.size());
   prepared[body.size()] = '\n';
   prepared[length] = 0;
 
-  Token* end = scan(prepared, length, tokens, reinterpret_cast<char*>(prepared) + length + 1);
+  Token* end = scan(prepared, length, tokens, reinterpret_cast<char*>(prepared) + length + 1,
+                    reinterpret_cast<LongText*>(prepared + longsAt));
   int32_t count = static_cast<int32_t>(end - tokens);
-  if (count == 0) {
-    std::free(tokens);
-    std::free(prepared);
-    return nullptr;
-  }
-  list.texts = reinterpret_cast<char*>(prepared);
+  if (count == 0) return nullptr;
   list.count = count;
-  // Shrinking keeps the tokens in place or copies them; their texts point into the buffers.
-  void* shrunk = std::realloc(tokens, static_cast<size_t>(count) * sizeof(Token));
-  list.tokens = shrunk ? static_cast<Token*>(shrunk) : tokens;
+  // Shrinking keeps the tokens in place or moves them; their texts point into the texts block.
+  // What stays is the room the next tokenize of a like text starts from.
+  size_t kept = static_cast<size_t>(count) * sizeof(Token);
+  if (void* shrunk = std::realloc(tokens, kept)) {
+    list.tokens = static_cast<Token*>(shrunk);
+    list.tokenCapacity = static_cast<size_t>(count);
+  }
   return list.tokens;
 }

@@ -35,7 +35,7 @@ BodyStep readFieldList(OutlineParser& p, const BodyFrame& frame) {
   skipStringLength(p, type);
   readPointerSuffixes(p, type);
   while (!atEnd(p) && !atEndOfStatement(p)) {
-    std::string name(currentToken(p).text);
+    std::string name(currentToken(p).text());
     int32_t line = currentToken(p).line;
     advance(p);
     if (is(p, TokenKind::LeftParen)) name += readBounds(p);
@@ -57,7 +57,7 @@ BodyStep readFieldList(OutlineParser& p, const BodyFrame& frame) {
 
 // NAME [(bounds)] [: WIDTH] As TYPE [= value]: a single field, or a procedure-pointer member.
 BodyStep readSingleField(OutlineParser& p, const BodyFrame& frame) {
-  std::string name(currentToken(p).text);
+  std::string name(currentToken(p).text());
   int32_t line = currentToken(p).line;
   advance(p);
   if (is(p, TokenKind::LeftParen)) name += readBounds(p);
@@ -209,7 +209,7 @@ bool readTypeHead(OutlineParser& p, bool classMode) {
     return false;
   }
   advance(p);
-  std::string name(currentToken(p).text);
+  std::string name(currentToken(p).text());
   int32_t line = currentToken(p).line;
   advance(p);
 
@@ -257,7 +257,7 @@ bool readEnum(OutlineParser& p) {
   advance(p);
   std::string name;
   if (is(p, TokenKind::Identifier)) {
-    name = currentToken(p).text;
+    name = currentToken(p).text();
     advance(p);
   }
   if (!is(p, TokenKind::EndOfLine)) return false;
@@ -272,7 +272,7 @@ void readEnumMembers(OutlineParser& p) {
   for (;;) {
     if (is(p, TokenKind::End) || nextIs(p, TokenKind::Enum) || !is(p, TokenKind::Identifier))
       return;
-    std::string name(currentToken(p).text);
+    std::string name(currentToken(p).text());
     int32_t line = currentToken(p).line;
     advance(p);
     skip(p, TokenKind::Equals);

@@ -20,7 +20,7 @@ bool readTypeFirst(OutlineParser& p, std::string_view prot) {
   skipStringLength(p, type);
   readPointerSuffixes(p, type);
   while (is(p, TokenKind::Identifier)) {
-    std::string name(currentToken(p).text);
+    std::string name(currentToken(p).text());
     int32_t line = currentToken(p).line;
     advance(p);
     if (is(p, TokenKind::LeftParen)) name += readBounds(p);
@@ -44,7 +44,7 @@ void readConstantValue(OutlineParser& p, std::string_view name, int32_t line) {
   const Token& value = currentToken(p);
   if (value.kind == TokenKind::Number || value.kind == TokenKind::Identifier) {
     const char* type =
-        value.kind == TokenKind::Number && containsDot(value.text) ? "single" : "integer";
+        value.kind == TokenKind::Number && containsDot(value.text()) ? "single" : "integer";
     advance(p);
     if (atEndOfStatement(p)) {
       advance(p);
@@ -73,7 +73,7 @@ bool readDim(OutlineParser& p) {
   // statement ("dim x as integer = 5, y as integer" gives only x).
   bool read = false;
   while (is(p, TokenKind::Identifier)) {
-    std::string name(currentToken(p).text);
+    std::string name(currentToken(p).text());
     int32_t line = currentToken(p).line;
     advance(p);
     if (isConst && is(p, TokenKind::Equals)) {
@@ -107,7 +107,7 @@ bool readVar(OutlineParser& p) {
   advance(p);
   skip(p, TokenKind::Shared);
   if (!is(p, TokenKind::Identifier) || !nextIs(p, TokenKind::Equals)) return false;
-  std::string name(currentToken(p).text);
+  std::string name(currentToken(p).text());
   advance(p);
   advance(p);
 
@@ -117,7 +117,7 @@ bool readVar(OutlineParser& p) {
     case TokenKind::New:
       advance(p);
       while (!atEnd(p) && !atEndOfStatement(p) && !is(p, TokenKind::LeftParen)) {
-        type += currentToken(p).text;
+        type += currentToken(p).text();
         advance(p);
       }
       break;
@@ -125,7 +125,7 @@ bool readVar(OutlineParser& p) {
       advance(p);
       if (skip(p, TokenKind::LeftParen)) {
         while (!atEnd(p) && !atEndOfStatement(p) && !is(p, TokenKind::Comma)) {
-          type += currentToken(p).text;
+          type += currentToken(p).text();
           advance(p);
         }
       }
@@ -135,7 +135,7 @@ bool readVar(OutlineParser& p) {
       advance(p);
       break;
     case TokenKind::Number:
-      type = containsDot(first.text) ? "double" : "integer";
+      type = containsDot(first.text()) ? "double" : "integer";
       advance(p);
       break;
     default:

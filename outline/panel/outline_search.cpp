@@ -67,7 +67,7 @@ int listMatches(Ihandle* list, Ihandle* tree, const std::string& pattern) {
     const OutlineNode* node = nodeAt(id);
     if (node == nullptr) continue;
     if (lowered(node->name).find(pattern) == std::string::npos) continue;
-    IupSetStrAttribute(list, "APPENDITEM", node->name.c_str());
+    IupSetStrAttribute(list, "APPENDITEM", node->name.data());
     panel.searchMap[listed++] = id;
     const std::string image = listImageName(*node);
     if (!image.empty()) {

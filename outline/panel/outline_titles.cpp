@@ -59,7 +59,7 @@ std::string lineMark(const OutlineNode& node) {
 
 // name + P [+ " : " + R] + L: procedures with a result.
 std::string resultTitle(const OutlineNode& node, const Signature& s) {
-  std::string title = node.name;
+  std::string title(node.name);
   title += s.parameters;
   if (!s.result.empty()) {
     title += " : ";
@@ -70,8 +70,12 @@ std::string resultTitle(const OutlineNode& node, const Signature& s) {
 
 // name [+ " : " + base] + L: types and classes.
 std::string typeTitle(const OutlineNode& node) {
-  if (node.base.empty()) return node.name + lineMark(node);
-  return node.name + " : " + node.base + lineMark(node);
+  std::string title(node.name);
+  if (!node.base.empty()) {
+    title += " : ";
+    title += node.base;
+  }
+  return title + lineMark(node);
 }
 
 std::string branchTitle(const OutlineNode& node, std::int32_t detailMode) {
@@ -86,14 +90,14 @@ std::string branchTitle(const OutlineNode& node, std::int32_t detailMode) {
     case K::Constructor:
     case K::Destructor:
     case K::Macro:
-      return node.name + std::string(s.parameters) + lineMark(node);
+      return std::string(node.name) + std::string(s.parameters) + lineMark(node);
     case K::Scope:
       return lineMark(node);
     case K::Type:
     case K::Class:
       return typeTitle(node);
     default:
-      return node.name + lineMark(node);
+      return std::string(node.name) + lineMark(node);
   }
 }
 
@@ -109,14 +113,14 @@ std::optional<std::string> leafTitle(const OutlineNode& node, std::int32_t detai
     case K::Sub:
     case K::Constructor:
     case K::Destructor:
-      return node.name + std::string(s.parameters) + lineMark(node);
+      return std::string(node.name) + std::string(s.parameters) + lineMark(node);
     case K::Variable:
     case K::TypeAlias:
     case K::DefineValue:
       return resultTitle(node, Signature{{}, s.result});
     case K::EnumMember:
     case K::With:
-      return node.name + lineMark(node);
+      return std::string(node.name) + lineMark(node);
     case K::Type:
     case K::Class:
       return typeTitle(node);
@@ -125,7 +129,7 @@ std::optional<std::string> leafTitle(const OutlineNode& node, std::int32_t detai
   }
 }
 
-bool endsWithParen(const std::string& text) {
+bool endsWithParen(std::string_view text) {
   return !text.empty() && text.back() == ')';
 }
 
@@ -153,7 +157,7 @@ std::optional<std::string> nodeTitle(const OutlineNode& node, bool branch,
 
 std::string accessSuffix(const OutlineNode& node) {
   if (node.prot.empty() || node.prot == "public" || node.prot == "shared") return {};
-  return "_" + node.prot;
+  return "_" + std::string(node.prot);
 }
 
 NodeImage nodeImage(const OutlineNode& node) {

@@ -123,17 +123,17 @@ TEST(ParserTest, CursorReadsTheSentinelBeyondEitherEnd) {
   setTokens(parser, tokens, 2);
   EXPECT_EQ(previousToken(parser).kind, TokenKind::Equals);
   EXPECT_EQ(previousToken(parser).line, 0);
-  EXPECT_EQ(currentToken(parser).text, "a");
-  EXPECT_EQ(nextToken(parser).text, "b");
+  EXPECT_EQ(currentToken(parser).text(), "a");
+  EXPECT_EQ(nextToken(parser).text(), "b");
   EXPECT_EQ(tokenAfterNext(parser).kind, TokenKind::Equals);
   advance(parser);
-  EXPECT_EQ(previousToken(parser).text, "a");
-  EXPECT_EQ(nextToken(parser).text, "");
+  EXPECT_EQ(previousToken(parser).text(), "a");
+  EXPECT_EQ(nextToken(parser).text(), "");
   advance(parser);
   advance(parser);  // stays at the count
   EXPECT_EQ(parser.position, 2);
   EXPECT_EQ(currentToken(parser).kind, TokenKind::Equals);
-  EXPECT_EQ(previousToken(parser).text, "b");
+  EXPECT_EQ(previousToken(parser).text(), "b");
 }
 
 // The nine-line worked example, field by field.

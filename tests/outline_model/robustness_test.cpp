@@ -20,7 +20,7 @@ std::string repeat(std::string_view piece, int times) {
 int32_t depthOf(const OutlineNode* node) {
   int32_t depth = 0;
   while (node->sonCount > 0) {
-    node = node->sons.back();
+    node = node->sons[node->sonCount - 1];
     depth++;
   }
   return depth;

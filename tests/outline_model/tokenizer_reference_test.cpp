@@ -184,7 +184,7 @@ std::string compareWithReference(TokenList& list, const std::string& text) {
     const Token& got = first[i];
     const RefToken& want = expected[static_cast<size_t>(i)];
     if (static_cast<int32_t>(got.kind) != want.kind || got.line != want.line ||
-        got.text != want.text)
+        got.text() != want.text)
       return "token " + std::to_string(i) + ": " + renderTokens(&got, 1) +
              " where the rules give " + std::to_string(want.kind) + "'" + want.text + "'@" +
              std::to_string(want.line);

@@ -112,7 +112,75 @@ TEST(TokenizerTest, TextsStayValidUntilTheNextTokenize) {
   const Token* first = tokenize(list, text);
   text.assign(text.size(), 'z');  // the caller's text may change; the tokens keep their copy
   ASSERT_NE(first, nullptr);
-  EXPECT_EQ(first[1].text, "alpha");
+  EXPECT_EQ(first[1].text(), "alpha");
+}
+
+// One list reused for texts of very different lengths, in both directions, gives each text
+// the tokens a fresh list gives it: the blocks kept from the text before change nothing.
+TEST(TokenizerTest, AReusedListGivesWhatAFreshOneGives) {
+  std::string longText;
+  for (int i = 0; i < 20000; i++)
+    longText += "Dim a" + std::to_string(i) + " As Integer = " + std::to_string(i) + "\r\n";
+  const std::string texts[] = {longText,   "Sub Foo\n", longText + "/' open",
+                               "x = -5\n", "   ",       longText.substr(0, 3000),
+                               longText};
+  TokenList reused;
+  for (const std::string& text : texts) {
+    TokenList fresh;
+    const Token* want = tokenize(fresh, text);
+    const Token* got = tokenize(reused, text);
+    ASSERT_EQ(got == nullptr, want == nullptr) << text.size();
+    ASSERT_EQ(tokenCount(reused), tokenCount(fresh)) << text.size();
+    for (int32_t i = 0; i < tokenCount(fresh); i++) {
+      ASSERT_EQ(got[i].kind, want[i].kind) << text.size() << " at " << i;
+      ASSERT_EQ(got[i].line, want[i].line) << text.size() << " at " << i;
+      ASSERT_EQ(got[i].text(), want[i].text()) << text.size() << " at " << i;
+    }
+  }
+}
+
+// A text taken from the list's own tokens (which live in its buffer) is read whole before the
+// buffer is refilled.
+TEST(TokenizerTest, ATextFromTheListsOwnBuffer) {
+  TokenList list;
+  const Token* first = tokenize(list, "\"Sub Foo (ByVal x As Long)\" rest\n");
+  ASSERT_NE(first, nullptr);
+  ASSERT_EQ(first[0].kind, TokenKind::StringLiteral);
+  std::string_view inner = first[0].text();
+  std::string want = renderTokens(std::string(inner));
+  EXPECT_EQ(want, "69'Sub'@1 I'Foo'@1 25'('@1 71'ByVal'@1 I'x'@1 56'As'@1 I'Long'@1 26')'@1 EOL@1");
+  first = tokenize(list, inner);
+  EXPECT_EQ(renderTokens(first, tokenCount(list)), want);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(tokenCount(list), 9);
+  EXPECT_EQ(first[1].text(), "Foo");
+  EXPECT_EQ(first[6].text(), "Long");
+}
+
+// Texts of 16 MiB and more do not fit a token's own size field and are kept apart; the
+// lengths around that limit, a literal, a plain word and a word copied together (a carriage
+// return inside it) all come back whole.
+TEST(TokenizerTest, TokensOfSixteenMegabytesAndMore) {
+  const size_t limit = Token::kLongText;
+  for (size_t n : {limit - 1, limit, limit + 1, limit + 4096}) {
+    std::string quoted(n, 'q'), word(n, 'w'), split(n, 's');
+    split[n / 2] = '\r';
+    std::string text = "x = \"" + quoted + "\" " + word + "\n" + split + " next\n";
+    TokenList list;
+    const Token* t = tokenize(list, text);
+    ASSERT_NE(t, nullptr);
+    ASSERT_EQ(tokenCount(list), 8) << n;
+    EXPECT_EQ(t[2].kind, TokenKind::StringLiteral);
+    EXPECT_TRUE(t[2].text() == quoted) << n;
+    EXPECT_EQ(t[3].kind, TokenKind::Identifier);
+    EXPECT_TRUE(t[3].text() == word) << n;
+    EXPECT_EQ(t[4].kind, TokenKind::EndOfLine);
+    std::string joined = split.substr(0, n / 2) + split.substr(n / 2 + 1);
+    EXPECT_TRUE(t[5].text() == joined) << n;
+    EXPECT_EQ(t[5].line, 2);
+    EXPECT_EQ(t[6].text(), "next");
+    EXPECT_EQ(t[7].line, 2);
+  }
 }
 
 struct WordCase {

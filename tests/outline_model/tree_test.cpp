@@ -86,6 +86,70 @@ TEST(TreeTest, NodesStayWhereTheyWereMadeAsTheTreeGrows) {
   }
 }
 
+TEST(TreeTest, SonArraysKeepOrderAcrossTheirGrowth) {
+  // Son arrays are copied into larger ones at 2, 4, 8, ... sons; two parents grow in turn, so
+  // their arrays interleave in the store.
+  OutlineNode* root = newNode("r", NodeKind::BasRoot, "", "", "", 0, kTailAllClosed);
+  OutlineNode* a = addSon(root, "a", NodeKind::Sub, "", "", "", 1, -1);
+  OutlineNode* b = addSon(root, "b", NodeKind::Sub, "", "", "", 2, -1);
+  std::vector<OutlineNode*> sonsOfA, sonsOfB;
+  for (int i = 0; i < 1030; i++) {
+    sonsOfA.push_back(addSon(a, "x", NodeKind::Parameter, "", "", "", i + 1, -1));
+    sonsOfB.push_back(addSon(b, "y", NodeKind::Parameter, "", "", "", i + 1, -1));
+    for (int32_t k : {0, i / 2, i}) {
+      ASSERT_EQ(sonAt(a, k), sonsOfA[static_cast<size_t>(k)]) << i;
+      ASSERT_EQ(sonAt(b, k), sonsOfB[static_cast<size_t>(k)]) << i;
+    }
+  }
+  EXPECT_EQ(sonCount(a), 1030);
+  EXPECT_EQ(sonAt(a, 1030), nullptr);
+  destroyTree(root);
+}
+
+TEST(TreeTest, TheTreeKeepsCopiesOfItsTexts) {
+  // Texts are copied, each ends in a zero byte (the panel hands them to the toolkit as they
+  // are), a large one among small ones leaves the others intact, and a new type replaces the
+  // old one.
+  std::string name = "first", big(3 << 20, 'b');
+  OutlineNode* root = newNode(name, NodeKind::BasRoot, "", "", "", 0, kTailAllClosed);
+  name.assign(name.size(), '?');
+  std::vector<OutlineNode*> small;
+  for (int i = 0; i < 50; i++) {
+    std::string text = "s" + std::to_string(i);
+    small.push_back(addSon(root, text, NodeKind::Variable, "shared", text, text, i + 1, -1));
+    if (i == 20) addSon(root, big, NodeKind::Variable, "", big, "", 99, -1);
+  }
+  EXPECT_EQ(root->name, "first");
+  for (int i = 0; i < 50; i++) {
+    const OutlineNode* n = small[static_cast<size_t>(i)];
+    std::string text = "s" + std::to_string(i);
+    ASSERT_EQ(n->name, text);
+    ASSERT_EQ(n->type, text);
+    ASSERT_EQ(n->base, text);
+    ASSERT_EQ(n->prot, "shared");
+    for (std::string_view field : {n->name, n->prot, n->type, n->base})
+      ASSERT_EQ(field.data()[field.size()], '\0') << text;
+  }
+  const OutlineNode* large = sonAt(root, 21);
+  EXPECT_EQ(large->name, big);
+  EXPECT_EQ(large->type, big);
+  EXPECT_EQ(large->prot.data()[0], '\0') << "an empty text is still a terminated one";
+
+  setNodeType(small[3], "integer(byval x as long)");
+  EXPECT_EQ(small[3]->type, "integer(byval x as long)");
+  EXPECT_EQ(small[4]->type, "s4");
+  destroyTree(root);
+}
+
+TEST(TreeTest, ANodeMadeApartTakesNoSons) {
+  // Only a tree made by newNode can keep texts: a node built by value gets no son.
+  OutlineNode apart;
+  apart.kind = NodeKind::Type;
+  EXPECT_EQ(addSon(&apart, "x", NodeKind::Variable, "", "", "", 1, -1), nullptr);
+  EXPECT_EQ(sonCount(&apart), 0);
+  destroyTree(&apart);  // not a tree's first node: nothing is released
+}
+
 TEST(TreeTest, ReleasingASonFirstLeavesTheTreeToItsRoot) {
   // Only the tree's first node releases it; a son handed to destroyTree stays readable and is
   // released once with the rest (a double release or a leak shows under the sanitizer build).

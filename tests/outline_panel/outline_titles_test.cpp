@@ -16,17 +16,18 @@ namespace {
 
 namespace K = NodeKind;
 
-OutlineNode makeNode(std::uint32_t kind, std::string name, std::string type, int32_t line,
-                     int32_t sons = 0, std::string prot = "", std::string base = "") {
+// The node's texts are views: every caller passes texts that outlive the node (literals).
+OutlineNode makeNode(std::uint32_t kind, std::string_view name, std::string_view type, int32_t line,
+                     int32_t sons = 0, std::string_view prot = "", std::string_view base = "") {
   OutlineNode node;
   node.kind = kind;
-  node.name = std::move(name);
-  node.type = std::move(type);
+  node.name = name;
+  node.type = type;
   node.line = line;
   node.tail = line;
   node.sonCount = sons;
-  node.prot = std::move(prot);
-  node.base = std::move(base);
+  node.prot = prot;
+  node.base = base;
   return node;
 }
 

@@ -136,7 +136,7 @@ TEST_F(OutlineTreeView, FillMatchesTheRecursiveFormInEveryMode) {
     outlinePanel().detailMode = mode;
     ASSERT_TRUE(fillTree(root));
     IupSetAttributeId(reference, "DELNODE", 0, "CHILDREN");
-    IupSetStrAttributeId(reference, "TITLE", 0, root->name.c_str());
+    IupSetStrAttributeId(reference, "TITLE", 0, std::string(root->name).c_str());
     for (int i = root->sonCount - 1; i >= 0; --i)
       addRecursively(reference, root->sons[i], 0, mode);
     std::vector<Row> got = rowsOf(outlinePanel().outlineTree);

@@ -49,7 +49,7 @@ std::string renderTokens(const Token* tokens, int32_t count) {
       out += std::to_string(code);
     }
     out += '\'';
-    appendShownText(out, t.text);
+    appendShownText(out, t.text());
     out += "'@" + std::to_string(t.line);
   }
   return out;
@@ -85,12 +85,12 @@ std::string renderSons(const OutlineNode* node) {
     } else {
       appendShownText(out, son->name);
     }
-    if (!son->prot.empty()) out += " p=" + son->prot;
+    if (!son->prot.empty()) out += " p=" + std::string(son->prot);
     if (!son->type.empty()) {
       out += " t=";
       appendShownText(out, son->type);
     }
-    if (!son->base.empty()) out += " b=" + son->base;
+    if (!son->base.empty()) out += " b=" + std::string(son->base);
     out += " @" + std::to_string(son->line);
     if (son->tail != son->line) out += "-" + std::to_string(son->tail);
     out += '\n';
@@ -125,7 +125,7 @@ std::string checkTokens(const Token* tokens, int32_t count, std::string_view tex
     if (t.kind == TokenKind::EndOfLine) {
       if (i == 0) return "end of line stands first";
       if (tokens[i - 1].kind == TokenKind::EndOfLine) return "two ends of line in a row";
-      if (t.text != "\n") return "end of line text is not a line feed";
+      if (t.text() != "\n") return "end of line text is not a line feed";
     }
   }
   return "";
@@ -141,15 +141,18 @@ std::string checkTree(const OutlineNode* root, std::string_view text) {
   while (!pending.empty()) {
     const OutlineNode* node = pending.back();
     pending.pop_back();
-    if (node->sonCount != static_cast<int32_t>(node->sons.size()))
-      return "sonCount differs from sons at " + node->name;
-    for (const OutlineNode* son : node->sons) {
-      if (son == nullptr) return "null son under " + node->name;
-      if (son->parent != node) return "son " + son->name + " names another parent";
+    std::string name(node->name);
+    if (node->sonCount < 0 || (node->sonCount > 0 && node->sons == nullptr))
+      return "sonCount does not fit the sons at " + name;
+    for (int32_t i = 0; i < node->sonCount; i++) {
+      const OutlineNode* son = node->sons[i];
+      if (son == nullptr) return "null son under " + name;
+      if (son->parent != node) return "son " + std::string(son->name) + " names another parent";
       if (son->line < 0 || son->line > lines)
-        return "line " + std::to_string(son->line) + " beyond the text at " + son->name;
-      if (son->tail < son->line) return "tail before line at " + son->name;
-      if (son->tail > lines) return "tail beyond the text at " + son->name;
+        return "line " + std::to_string(son->line) + " beyond the text at " +
+               std::string(son->name);
+      if (son->tail < son->line) return "tail before line at " + std::string(son->name);
+      if (son->tail > lines) return "tail beyond the text at " + std::string(son->name);
       if (son->kind == NodeKind::BasRoot || son->kind == NodeKind::OtherRoot)
         return "root kind below the root";
       pending.push_back(son);
