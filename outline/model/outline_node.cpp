@@ -87,17 +87,34 @@ struct NodeArena {
 
 namespace {
 
+// One piece of the arena holds the node and, behind it, its texts, each with its zero byte.
 OutlineNode* makeNode(NodeArena* arena, std::string_view name, uint32_t kind, std::string_view prot,
                       std::string_view type, std::string_view base, int32_t line, int32_t tail) {
-  void* room = arena->take(sizeof(OutlineNode));
+  const std::string_view texts[] = {name, prot, type, base};
+  size_t size = sizeof(OutlineNode);
+  for (std::string_view text : texts) {
+    if (text.empty()) continue;
+    if (text.size() >= SIZE_MAX - size) throw std::bad_alloc();
+    size += text.size() + 1;
+  }
+  void* room = arena->take(size);
   if (room == nullptr) throw std::bad_alloc();  // as new OutlineNode would
   OutlineNode* node = new (room) OutlineNode;
+  char* to = reinterpret_cast<char*>(node + 1);
+  std::string_view* fields[] = {&node->name, &node->prot, &node->type, &node->base};
+  for (int i = 0; i < 4; i++) {
+    std::string_view text = texts[i];
+    if (text.empty()) {
+      *fields[i] = "";
+      continue;
+    }
+    std::memcpy(to, text.data(), text.size());
+    to[text.size()] = '\0';
+    *fields[i] = std::string_view(to, text.size());
+    to += text.size() + 1;
+  }
   node->arena = arena;
-  node->name = arena->keep(name);
   node->kind = kind;
-  node->prot = arena->keep(prot);
-  node->type = arena->keep(type);
-  node->base = arena->keep(base);
   node->line = line;
   node->tail = tail == -1 ? line : tail;
   return node;

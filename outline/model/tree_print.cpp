@@ -28,7 +28,7 @@ void appendNumber(std::string& out, long long value) {
   out.append(digits, result.ptr);
 }
 
-bool needsTextEscape(unsigned char c) {
+constexpr bool needsTextEscape(unsigned char c) {
   return c < 0x20 || c == 0x7F || c == '"' || c == '\\';
 }
 
@@ -39,19 +39,37 @@ constexpr size_t roomForQuoted(std::string_view bytes) {
   return 2 + 4 * bytes.size();  // the quotes, and at worst \xHH for every byte
 }
 
+// Bytes that stand for themselves in the text form, by value.
+struct PlainBytes {
+  bool plain[256] = {};
+};
+constexpr PlainBytes buildPlainBytes() {
+  PlainBytes table;
+  for (int c = 0; c < 256; c++)
+    table.plain[c] = !needsTextEscape(static_cast<unsigned char>(c));
+  return table;
+}
+constexpr PlainBytes kPlain = buildPlainBytes();
+
 char* putQuoted(char* to, std::string_view bytes) {
   *to++ = '"';
-  for (char byte : bytes) {
-    unsigned char c = static_cast<unsigned char>(byte);
-    if (!needsTextEscape(c)) {
-      *to++ = byte;
-      continue;
-    }
+  const char* from = bytes.data();
+  const char* end = from + bytes.size();
+  while (from != end) {
+    // Runs of plain bytes, which most texts are throughout, go in one copy.
+    const char* run = from;
+    while (run != end && kPlain.plain[static_cast<unsigned char>(*run)])
+      run++;
+    std::memcpy(to, from, static_cast<size_t>(run - from));
+    to += run - from;
+    if (run == end) break;
+    unsigned char c = static_cast<unsigned char>(*run);
+    from = run + 1;
     *to++ = '\\';
     switch (c) {
       case '\\':
       case '"':
-        *to++ = byte;
+        *to++ = static_cast<char>(c);
         break;
       case '\n':
         *to++ = 'n';
@@ -89,9 +107,15 @@ void appendNodeLine(std::string& out, const OutlineNode* node, size_t depth) {
   size_t room = depth * 2 + 11 + roomForQuoted(node->name) + roomForQuoted(node->prot) +
                 roomForQuoted(node->type) + roomForQuoted(node->base) + 5 * kProt.size() + 2 * 11 +
                 1;
+  // Most lines fit the buffer on the stack and go into the string in one append; a longer one
+  // is written into the string itself, grown by its longest length first.
+  char line[1024];
   size_t start = out.size();
-  out.resize(start + room);
-  char* begin = out.data() + start;
+  char* begin = line;
+  if (room > sizeof line) {
+    out.resize(start + room);
+    begin = out.data() + start;
+  }
   char* to = begin;
   std::memset(to, ' ', depth * 2);
   to += depth * 2;
@@ -108,7 +132,11 @@ void appendNodeLine(std::string& out, const OutlineNode* node, size_t depth) {
   to = putNumber(putText(to, kLine), node->line);
   to = putNumber(putText(to, kTail), node->tail);
   *to++ = '\n';
-  out.resize(start + static_cast<size_t>(to - begin));
+  if (begin == line) {
+    out.append(line, static_cast<size_t>(to - line));
+  } else {
+    out.resize(start + static_cast<size_t>(to - begin));
+  }
 }
 
 // Length of the valid UTF-8 sequence at s[0..n), or 0 when it is not one.
