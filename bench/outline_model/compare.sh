@@ -5,6 +5,8 @@
 #   ctags --languages=Basic -f /dev/null FILES  ctags' own Basic outline
 #   wc -l FILES >/dev/null                      reading the bytes and counting lines
 # Targets: fboutline at least 5 times the throughput of ctags, and within 8 times of wc -l.
+# For the large corpus it also prints tokenize + parse alone, as outline_bench measures it in
+# one process (no start, no file reading, no printing), against the same two tools.
 # Uses hyperfine when it is installed, else the best of RUNS timed runs (date +%s%N).
 # Usage: bench/outline_model/compare.sh [BUILD_DIR] [RUNS]   (default build/native, 5)
 set -euo pipefail
@@ -13,6 +15,7 @@ build=${1:-build/native}
 runs=${2:-5}
 fboutline=$build/bin/fboutline
 corpus=$build/bin/outline_corpus
+bench=$build/bin/outline_bench
 for tool in "$fboutline" "$corpus"; do
   [[ -x $tool ]] || { echo "missing $tool: build the native configuration first" >&2; exit 2; }
 done
@@ -64,5 +67,18 @@ for set in small large; do
     printf "  fboutline / wc -l = %.2f  (target <= 8)\n", o / w
     exit !(c / o >= 5 && o / w <= 8)
   }' || status=1
+  if [[ $set == large && -x $bench ]]; then
+    # The best of three in-process runs over the same generated text, LF and CR LF.
+    inproc=$("$bench" --benchmark_filter='^TokenizeParse/MB:20/' --benchmark_repetitions=3 \
+      --benchmark_format=csv 2>/dev/null |
+      awk -F, '$1 !~ /_(mean|median|stddev|cv)"$/ && $6 + 0 > best { best = $6 + 0 }
+               END { print best }')
+    awk -v b="$bytes" -v r="$inproc" -v c="$t_ctags" -v w="$t_wc" 'BEGIN {
+      mbs = r / 1048576
+      printf "  tokenize + parse in one process (outline_bench): %.1f MB/s\n", mbs
+      printf "    that / ctags = %.2f   wc -l / that = %.2f\n", mbs / (b / 1048576 / c),
+        (b / 1048576 / w) / mbs
+    }'
+  fi
 done
 exit $status

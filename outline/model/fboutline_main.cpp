@@ -29,7 +29,7 @@ struct FileBytes {
   char* data = nullptr;
   size_t size = 0;
   size_t capacity = 0;
-  ~FileBytes() { std::free(data); }
+  ~FileBytes() { freeLarge(data); }
   // Room for `wanted` bytes, keeping the `size` bytes already read.
   bool reserve(size_t wanted) {
     if (wanted <= capacity) return true;
@@ -37,12 +37,12 @@ struct FileBytes {
     if (size == 0) {
       // A large file is read straight into huge pages (see large_block.h), in one read: no
       // chunk buffer and no second copy.
-      std::free(data);
+      freeLarge(data);
       data = nullptr;
       capacity = 0;
       grown = static_cast<char*>(allocateLarge(wanted));
     } else {
-      grown = static_cast<char*>(std::realloc(data, wanted));
+      grown = static_cast<char*>(resizeLarge(data, wanted));
     }
     if (grown == nullptr) return false;
     data = grown;

@@ -78,7 +78,7 @@ struct NodeArena {
   void release() {
     for (Block* block = newest; block != nullptr;) {
       Block* next = block->next;
-      std::free(block);
+      freeLarge(block);
       block = next;
     }
     delete this;

@@ -440,8 +440,8 @@ constexpr size_t kLongestText = 0x7FFFFFF0;  // keeps counts and lines within in
 }  // namespace
 
 TokenList::~TokenList() {
-  std::free(tokens);
-  std::free(texts);
+  freeLarge(tokens);
+  freeLarge(texts);
 }
 
 int32_t classifyWord(std::string_view word) {
@@ -455,8 +455,8 @@ int32_t tokenCount(const TokenList& list) {
 namespace {
 
 // Gives `block` room for `size` bytes whose old contents do not matter. A block that is already
-// large enough is kept, and one that is too small grows with realloc, which for large blocks
-// moves the pages it already has instead of copying them: rebuilding the outline of a large
+// large enough is kept, and one that is too small grows with resizeLarge, which for large
+// blocks moves the pages it already has instead of copying them: rebuilding the outline of a large
 // document then writes into memory that is already there instead of asking the system for
 // fresh, zeroed pages every time. A block far larger than needed (left by a much longer text)
 // is given back, so that it does not stay held. Returns false, with the block freed, when
@@ -465,9 +465,9 @@ bool reserveBlock(void*& block, size_t& capacity, size_t size) {
   constexpr size_t kSlack = size_t{1} << 20;
   if (block != nullptr && capacity >= size && (capacity - size) / 4 <= size + kSlack) return true;
   void* grown = nullptr;
-  if (block != nullptr && capacity < size) grown = std::realloc(block, size);
+  if (block != nullptr && capacity < size) grown = resizeLarge(block, size);
   if (grown == nullptr) {
-    std::free(block);
+    freeLarge(block);
     grown = allocateLarge(size);
   }
   block = grown;
@@ -488,7 +488,7 @@ const Token* tokenize(TokenList& list, std::string_view text) {
   // A text that lies in the list's own buffer (the texts of its tokens) must not be written
   // over while it is read: the buffer is then replaced, and the old one goes once the text has
   // been copied.
-  std::unique_ptr<char, decltype(&std::free)> readFrom(nullptr, &std::free);
+  std::unique_ptr<char, decltype(&freeLarge)> readFrom(nullptr, &freeLarge);
   const char* textsEnd = list.texts + list.textsCapacity;
   if (list.texts != nullptr && text.data() < textsEnd && text.data() + text.size() > list.texts) {
     readFrom.reset(list.texts);
@@ -535,7 +535,7 @@ const Token* tokenize(TokenList& list, std::string_view text) {
   // Shrinking keeps the tokens in place or moves them; their texts point into the texts block.
   // What stays is the room the next tokenize of a like text starts from.
   size_t kept = static_cast<size_t>(count) * sizeof(Token);
-  if (void* shrunk = std::realloc(tokens, kept)) {
+  if (void* shrunk = resizeLarge(tokens, kept)) {
     list.tokens = static_cast<Token*>(shrunk);
     list.tokenCapacity = static_cast<size_t>(count);
   }

@@ -14,7 +14,7 @@ struct WalkFrame {
   int32_t nextSon;
 };
 
-constexpr size_t kFlushSize = 1 << 20;
+constexpr size_t kFlushSize = 1 << 18;
 
 void flushIfLarge(std::string& out, std::FILE* flushTo) {
   if (flushTo == nullptr || out.size() < kFlushSize) return;
