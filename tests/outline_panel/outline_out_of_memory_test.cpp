@@ -14,7 +14,7 @@
 namespace outline {
 namespace {
 
-// Names longer than any short-string buffer, so every node's texts are allocated.
+// Names longer than any short-string buffer, so that the texts the parser builds are allocated.
 const char* const kProgram =
     "type ARatherLongTypeNameForTheTest\n"
     "  aFieldWhoseNameIsLongEnough as integer\n"
