@@ -489,8 +489,10 @@ const Token* tokenize(TokenList& list, std::string_view text) {
   // over while it is read: the buffer is then replaced, and the old one goes once the text has
   // been copied.
   std::unique_ptr<char, decltype(&freeLarge)> readFrom(nullptr, &freeLarge);
-  const char* textsEnd = list.texts + list.textsCapacity;
-  if (list.texts != nullptr && text.data() < textsEnd && text.data() + text.size() > list.texts) {
+  uintptr_t textFrom = reinterpret_cast<uintptr_t>(text.data());
+  uintptr_t textsFrom = reinterpret_cast<uintptr_t>(list.texts);
+  if (list.texts != nullptr && textFrom < textsFrom + list.textsCapacity &&
+      textFrom + text.size() > textsFrom) {
     readFrom.reset(list.texts);
     list.texts = nullptr;
     list.textsCapacity = 0;
@@ -511,10 +513,10 @@ const Token* tokenize(TokenList& list, std::string_view text) {
   // No text yields more tokens than it has bytes.
   size_t tokensSize = (length + 1) * sizeof(Token);
   // Both blocks are touched front to back as far as they are used (a text of 20 MB writes about
-  // 100 MB of tokens), so new ones ask for huge pages.
+  // 70 MB of tokens), so new ones ask for huge pages.
   void* textsBlock = list.texts;
   void* tokensBlock = list.tokens;
-  size_t tokensCapacity = static_cast<size_t>(list.tokenCapacity) * sizeof(Token);
+  size_t tokensCapacity = list.tokenCapacity * sizeof(Token);
   bool roomForTexts = reserveBlock(textsBlock, list.textsCapacity, textsSize);
   bool roomForTokens = reserveBlock(tokensBlock, tokensCapacity, tokensSize);
   list.texts = static_cast<char*>(textsBlock);
