@@ -12,6 +12,7 @@
 
 #include "host/host.h"
 #include "host_test_support.h"
+#include "popup_answer.h"
 
 namespace {
 
@@ -22,25 +23,6 @@ std::string text(const char* value) {
 std::string pluginCaption(const char* key) {
   return text(IupConfigGetVariableStr(marlpad::pluginCaptions(), marlpad::languageGroup(), key));
 }
-
-// Answers every modal dialog with `answer` while it lives.
-class PopupAnswer {
- public:
-  explicit PopupAnswer(std::function<void(Ihandle*)> answer) : answer_(std::move(answer)) {
-    IupDriverSetPopupHandler(&PopupAnswer::dispatch, this);
-  }
-  ~PopupAnswer() { IupDriverSetPopupHandler(nullptr, nullptr); }
-  int shown() const { return shown_; }
-
- private:
-  static void dispatch(Ihandle* dialog, void* self) {
-    auto* answer = static_cast<PopupAnswer*>(self);
-    ++answer->shown_;
-    answer->answer_(dialog);
-  }
-  std::function<void(Ihandle*)> answer_;
-  int shown_ = 0;
-};
 
 // What the user does in the dialog before pressing OK.
 struct Entry {

@@ -13,6 +13,7 @@
 #include <iup_scintilla.h>
 
 #include "hand_built_host.h"
+#include "popup_answer.h"
 
 namespace hand_host {
 namespace {
@@ -31,25 +32,6 @@ frame::InitPluginProc initProc() {
   static const frame::InitPluginProc proc = loadInitProc(HARDCOPY_PLUGIN_PATH);
   return proc;
 }
-
-// Answers every modal dialog with `answer` while it lives.
-class PopupAnswer {
- public:
-  explicit PopupAnswer(std::function<void(Ihandle*)> answer) : answer_(std::move(answer)) {
-    IupDriverSetPopupHandler(&PopupAnswer::dispatch, this);
-  }
-  ~PopupAnswer() { IupDriverSetPopupHandler(nullptr, nullptr); }
-  int shown() const { return shown_; }
-
- private:
-  static void dispatch(Ihandle* dialog, void* self) {
-    auto* answer = static_cast<PopupAnswer*>(self);
-    ++answer->shown_;
-    answer->answer_(dialog);
-  }
-  std::function<void(Ihandle*)> answer_;
-  int shown_ = 0;
-};
 
 const char* const kKeys[] = {"ml", "mr", "mt", "mb", "u", "ww", "c", "mg"};
 const char* const kFields[] = {"mlprint", "mrprint", "mtprint", "mbprint",
