@@ -1,0 +1,151 @@
+// column_paste_dialog.cpp: the modal block-paste dialog, built anew on every use.
+//
+// A text field, a column spin with its two check boxes, first and last line spins, and OK. OK
+// pastes and leaves the dialog open; the close box destroys it.
+#include <iup.h>
+
+#include <string>
+#include <string_view>
+
+#include "colfill_state.h"
+#include "frame.h"
+#include "line_edit.h"
+#include "paste_range.h"
+
+namespace colfill {
+namespace {
+
+Ihandle* makeLabel(const char* captionKey) {
+  Ihandle* label = IupLabel(nullptr);
+  IupSetStrAttribute(label, "TITLE", frame::lookupCaption(captionKey));
+  return label;
+}
+
+Ihandle* makeLineField(const char* name) {
+  Ihandle* field = IupText(nullptr);
+  IupSetAttribute(field, "SPIN", "YES");
+  IupSetAttribute(field, "MAXSIZE", "50x");
+  IupSetAttribute(field, "SPINMIN", "1");
+  IupSetStrAttribute(field, "SPINMAX", state.lineCountText.c_str());
+  IupSetAttribute(field, "NAME", name);
+  return field;
+}
+
+Ihandle* column(Ihandle* label, Ihandle* field, Ihandle* extra1 = nullptr,
+                Ihandle* extra2 = nullptr) {
+  Ihandle* box = IupVbox(label, field, extra1, extra2, nullptr);
+  IupSetAttribute(box, "NGAP", "3");
+  return box;
+}
+
+bool isOn(Ihandle* element) {
+  const char* value = element == nullptr ? nullptr : IupGetAttribute(element, "VALUE");
+  return value != nullptr && std::string_view(value) == "ON";
+}
+
+const char* valueOf(Ihandle* element) {
+  const char* value = element == nullptr ? nullptr : IupGetAttribute(element, "VALUE");
+  return value == nullptr ? "" : value;
+}
+
+// The space-fill box can be used only while the column box is on.
+int columnBoxAction(Ihandle* toggle, int) {
+  Ihandle* spaceFill = IupGetDialogChild(toggle, "PLUG_BPCHECKADDSPACE");
+  if (spaceFill != nullptr) IupSetAttribute(spaceFill, "ACTIVE", isOn(toggle) ? "YES" : "NO");
+  return IUP_IGNORE;
+}
+
+void destroyPasteDialog() {
+  Ihandle* dialog = state.pasteDialog;
+  state.pasteDialog = nullptr;
+  if (dialog != nullptr) IupDestroy(dialog);
+}
+
+int closePasteDialog(Ihandle*) {
+  destroyPasteDialog();
+  return IUP_IGNORE;
+}
+
+}  // namespace
+
+int openColumnPasteMenuAction(Ihandle*) {
+  if (frame::documentsOpen()) openColumnPasteDialog();
+  return IUP_DEFAULT;
+}
+
+void openColumnPasteDialog() {
+  if (state.pasteDialog != nullptr) return;  // already shown
+  Ihandle* textLabel = makeLabel("plug_bplbltext");
+  Ihandle* textField = IupText(nullptr);
+  IupSetAttributes(textField, "EXPAND=YES");
+  IupSetAttribute(textField, "NAME", "PLUG_BPTXT");
+  Ihandle* columnLabel = makeLabel("plug_bplblcolumn");
+  Ihandle* columnField = IupText(nullptr);
+  IupSetInt(columnField, "SPINMAX", kColumnMax);
+  IupSetAttribute(columnField, "SPIN", "YES");
+  IupSetAttribute(columnField, "MAXSIZE", "50x");
+  IupSetAttribute(columnField, "NAME", "PLUG_BPUPDOWNCOLUMN");
+  Ihandle* firstLabel = makeLabel("plug_bplblfstr");
+  Ihandle* lastLabel = makeLabel("plug_bplbllstr");
+
+  // Without an editor (the start page is active) the document counts as one line.
+  Ihandle* editor = frame::activeEditor();
+  state.lineCountText = lineCountText(editor == nullptr ? 1 : IupGetInt(editor, "LINECOUNT"));
+  Ihandle* firstField = makeLineField("PLUG_BPUPDOWNFSTR");
+  Ihandle* lastField = makeLineField("PLUG_BPUPDOWNLSTR");
+  IupSetStrAttribute(lastField, "VALUE", state.lineCountText.c_str());
+
+  Ihandle* columnBox = IupToggle(nullptr, nullptr);
+  IupSetStrAttribute(columnBox, "TITLE", frame::lookupCaption("plug_bpcheck"));
+  IupSetAttribute(columnBox, "NAME", "PLUG_BPCHECK");
+  // A toggle's ACTION takes the state too; IUP stores every callback as Icallback.
+  IupSetCallback(columnBox, "ACTION",
+                 reinterpret_cast<Icallback>(reinterpret_cast<void (*)()>(columnBoxAction)));
+  Ihandle* spaceFillBox = IupToggle(nullptr, nullptr);
+  IupSetStrAttribute(spaceFillBox, "TITLE", frame::lookupCaption("plug_bpcheckaddspace"));
+  IupSetAttribute(spaceFillBox, "NAME", "PLUG_BPCHECKADDSPACE");
+  IupSetAttribute(spaceFillBox, "ACTIVE", "NO");
+  Ihandle* ok = IupButton(nullptr, nullptr);
+  IupSetStrAttribute(ok, "TITLE", frame::lookupCaption("plug_bpok"));
+  IupSetCallback(ok, "ACTION", acceptColumnPaste);
+  IupSetAttribute(ok, "NAME", "PLUG_BPOK");
+  IupSetAttribute(ok, "MINSIZE", "85x");
+
+  Ihandle* textRow = IupHbox(column(textLabel, textField), nullptr);
+  Ihandle* numbersRow =
+      IupHbox(IupFill(), column(columnLabel, columnField, columnBox, spaceFillBox), IupFill(),
+              IupFill(), column(firstLabel, firstField), IupFill(), IupFill(),
+              column(lastLabel, lastField), IupFill(), nullptr);
+  IupSetAttribute(numbersRow, "NGAP", "10");
+  Ihandle* buttonRow = IupHbox(IupFill(), IupFill(), ok, nullptr);
+  IupSetAttribute(buttonRow, "MARGIN", "10x");
+  Ihandle* layout = IupVbox(textRow, numbersRow, buttonRow, IupFill(), nullptr);
+  IupSetAttribute(layout, "NGAP", "8");
+
+  Ihandle* dialog = IupDialog(layout);
+  state.pasteDialog = dialog;
+  IupSetStrAttribute(dialog, "TITLE", frame::lookupCaption("plug_bptitle"));
+  IupSetCallback(dialog, "CLOSE_CB", closePasteDialog);
+  if (Ihandle* parent = frame::mainDialog()) IupSetAttributeHandle(dialog, "PARENTDIALOG", parent);
+  IupPopup(dialog, IUP_CURRENT, IUP_CURRENT);
+  // The loop may also end without the close box; then the dialog is still ours to destroy.
+  if (state.pasteDialog == dialog) destroyPasteDialog();
+}
+
+int acceptColumnPaste(Ihandle*) {
+  Ihandle* dialog = state.pasteDialog;
+  if (dialog == nullptr) return IUP_DEFAULT;
+  // Copies at once: the toolkit may reuse the buffers it returns.
+  const std::string text = valueOf(IupGetDialogChild(dialog, "PLUG_BPTXT"));
+  const std::int32_t columnNumber =
+      clampColumn(readFieldNumber(valueOf(IupGetDialogChild(dialog, "PLUG_BPUPDOWNCOLUMN"))));
+  const std::int32_t strict = isOn(IupGetDialogChild(dialog, "PLUG_BPCHECK")) ? 1 : 0;
+  const std::int32_t first =
+      readFieldNumber(valueOf(IupGetDialogChild(dialog, "PLUG_BPUPDOWNFSTR")));
+  const std::int32_t last =
+      readFieldNumber(valueOf(IupGetDialogChild(dialog, "PLUG_BPUPDOWNLSTR")));
+  pasteAtColumn(text.c_str(), columnNumber, strict, first, last);
+  return IUP_DEFAULT;
+}
+
+}  // namespace colfill

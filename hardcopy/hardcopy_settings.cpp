@@ -1,0 +1,83 @@
+// hardcopy_settings.cpp: the settings table and the stored-text to editor-value rules.
+#include "hardcopy_settings.h"
+
+#include <algorithm>
+
+namespace hardcopy {
+namespace {
+
+constexpr PrintChoice kUnitChoices[] = {
+    {"plug_hardcopypix", "PIXELS"},
+    {"plug_hardcopyinch", "INCH"},
+    {"plug_hardcopycm", "CM"},
+};
+constexpr PrintChoice kWrapChoices[] = {
+    {"plug_hardcopynone", "NONE"},
+    {"plug_hardcopyword", "WORD"},
+};
+constexpr PrintChoice kColourChoices[] = {
+    {"plug_hardcopynorm", "NORMAL"},
+    {"plug_hardcopyinv", "INVERTLIGHT"},
+    {"plug_hardcopyblwi", "BLACKONWHITE"},
+    {"plug_hardcopycolw", "COLORONWHITE"},
+};
+
+bool isDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+// The leading integer of a text (blanks and a sign allowed) clamped to the magnification range;
+// 0 when the text holds no digits there.
+int magnificationOf(const char* text) {
+  const char* p = text;
+  while (*p == ' ' || *p == '\t')
+    ++p;
+  bool negative = false;
+  if (*p == '+' || *p == '-') negative = (*p++ == '-');
+  int value = 0;
+  for (; isDigit(*p); ++p) {
+    // Stop growing once beyond the range: the clamp gives the same result, without overflow.
+    if (value <= kMagnificationMax) value = value * 10 + (*p - '0');
+  }
+  if (negative) value = -value;
+  return std::clamp(value, kMagnificationMin, kMagnificationMax);
+}
+
+}  // namespace
+
+const std::array<PrintSetting, 8> kPrintSettings = {{
+    {"ml", "mlprint", "plug_hardcopyml", "PRINTMARGINLEFT", "0", FieldKind::text, {}},
+    {"mr", "mrprint", "plug_hardcopymr", "PRINTMARGINRIGHT", "0", FieldKind::text, {}},
+    {"mt", "mtprint", "plug_hardcopymt", "PRINTMARGINTOP", "0", FieldKind::text, {}},
+    {"mb", "mbprint", "plug_hardcopymb", "PRINTMARGINBOTTOM", "0", FieldKind::text, {}},
+    {"u", "uprint", "plug_hardcopyu", "PRINTMARGINUNITS", "2", FieldKind::list, kUnitChoices},
+    {"ww", "wwprint", "plug_hardcopyww", "PRINTWORDWRAP", "2", FieldKind::list, kWrapChoices},
+    {"c", "cprint", "plug_hardcopyc", "PRINTCOLOR", "1", FieldKind::list, kColourChoices},
+    {"mg", "mgprint", "plug_hardcopymg", "PRINTMAGNIFICATION", "0", FieldKind::spin, {}},
+}};
+
+const std::array<int, 8> kLabelCreationOrder = {0, 1, 2, 3, 4, 7, 6, 5};
+
+std::string shownValue(const PrintSetting& setting, const char* stored) {
+  if (stored == nullptr || *stored == '\0') return setting.shownDefault;
+  return stored;
+}
+
+std::optional<std::string> editorValue(const PrintSetting& setting, const char* stored) {
+  if (stored == nullptr) return std::nullopt;
+  const std::string text = shownValue(setting, stored);
+  switch (setting.kind) {
+    case FieldKind::text:
+      return text;
+    case FieldKind::spin:
+      return std::to_string(magnificationOf(text.c_str()));
+    case FieldKind::list:
+      for (std::size_t i = 0; i < setting.choices.size(); ++i) {
+        if (text == std::to_string(i + 1)) return setting.choices[i].editorValue;
+      }
+      return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+}  // namespace hardcopy

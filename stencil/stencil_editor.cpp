@@ -1,0 +1,159 @@
+// stencil_editor.cpp: the edit dialog, its validation messages and its store steps.
+#include "stencil_editor.h"
+
+#include <string>
+#include <vector>
+
+#include <frame.h>
+
+#include "stencil_host.h"
+#include "stencil_state.h"
+#include "stencil_manager.h"
+#include "stencil_names.h"
+#include "stencil_store.h"
+
+namespace stencil {
+namespace {
+
+std::string fieldValue(Ihandle* field) {
+  const char* text = IupGetAttribute(field, "VALUE");
+  return text == nullptr ? std::string() : std::string(text);
+}
+
+// A validation message: a single space as title, the caption as text; waits for the user.
+void showMessage(const char* captionKey) {
+  IupMessage(" ", frame::captionOrEmpty(captionKey));
+}
+
+void setDialogTitle(const char* captionKey) {
+  IupSetStrAttribute(stencilState().editDialog, "TITLE", frame::lookupCaption(captionKey));
+}
+
+Ihandle* dialogButton(const char* captionKey, Icallback action) {
+  Ihandle* button = IupButton(nullptr, nullptr);
+  IupSetStrAttribute(button, "TITLE", frame::lookupCaption(captionKey));
+  IupSetCallback(button, "ACTION", action);
+  IupSetAttribute(button, "MINSIZE", "100x30");
+  return button;
+}
+
+void buildEditor() {
+  StencilState& state = stencilState();
+  Ihandle* ok = dialogButton("plug_bpok", acceptTemplate);
+  Ihandle* cancel = dialogButton("plug_stencilcancel", cancelTemplate);
+  state.codeText = IupText(nullptr);
+  IupSetAttribute(state.codeText, "MULTILINE", "YES");
+  IupSetAttribute(state.codeText, "MINSIZE", "250x250");
+  IupSetAttributes(state.codeText, "EXPAND=YES");
+  state.nameText = IupText(nullptr);
+  IupSetAttribute(state.nameText, "MINSIZE", "250x30");
+  if (state.editMode == editingTemplate) {
+    fillEditorFromSelection();
+  } else {
+    IupSetStrAttribute(state.codeText, "VALUE", frame::lookupCaption("plug_stencilcode"));
+    IupSetStrAttribute(state.nameText, "VALUE", frame::lookupCaption("plug_stencilname"));
+  }
+  state.editDialog =
+      IupDialog(IupVbox(state.codeText, IupHbox(state.nameText, ok, cancel, nullptr), nullptr));
+  IupSetAttribute(state.editDialog, "DIALOGFRAME", "YES");
+  IupSetAttributeHandle(state.editDialog, "PARENTDIALOG", state.managerDialog);
+  setDialogTitle(state.editMode == editingTemplate ? "plug_stenciledit" : "plug_stenciladd");
+  IupSetCallback(state.editDialog, "CLOSE_CB", closeTemplateDialog);
+}
+
+// Puts a new name after the selected one (or at the end) and selects it.
+void placeNewName(const std::string& name) {
+  Ihandle* list = stencilState().templateList;
+  int s = listSelection();
+  if (s > 0) {
+    IupSetStrAttributeId(list, "INSERTITEM", s + 1, name.c_str());
+    IupSetInt(list, "VALUE", s + 1);
+  } else {
+    IupSetStrAttribute(list, "APPENDITEM", name.c_str());
+    IupSetInt(list, "VALUE", listCount());
+  }
+}
+
+void leaveEditor() {
+  StencilState& state = stencilState();
+  IupSetAttribute(state.managerDialog, "ACTIVE", "YES");
+  IupHide(state.editDialog);
+}
+
+}  // namespace
+
+int fillEditorFromSelection() {
+  StencilState& state = stencilState();
+  if (listCount() == 0 || listSelection() <= 0) return 0;
+  IupSetAttribute(state.nameText, "ACTIVE", "NO");
+  std::string name = listItem(listSelection());
+  std::string code = readTemplate(pluginStore(), name);
+  if (name.empty() || code.empty()) return 0;
+  IupSetStrAttribute(state.nameText, "VALUE", name.c_str());
+  IupSetStrAttribute(state.codeText, "VALUE", code.c_str());
+  return 1;
+}
+
+void openTemplateEditor() {
+  StencilState& state = stencilState();
+  if (state.editDialog == nullptr) {
+    buildEditor();
+    IupShow(state.editDialog);
+    return;
+  }
+  if (state.editMode == editingTemplate) {
+    if (fillEditorFromSelection() == 0) {
+      IupSetAttribute(state.managerDialog, "ACTIVE", "YES");
+      return;
+    }
+    setDialogTitle("plug_stenciledit");
+  } else {
+    IupSetAttribute(state.codeText, "VALUE", "");
+    IupSetAttribute(state.nameText, "VALUE", "");
+    IupSetAttribute(state.nameText, "ACTIVE", "YES");
+    setDialogTitle("plug_stenciladd");
+  }
+  IupShow(state.editDialog);
+  IupSetFocus(state.nameText);
+  IupFlush();
+}
+
+int acceptTemplate(Ihandle*) {
+  StencilState& state = stencilState();
+  std::string name = fieldValue(state.nameText);
+  std::string code = fieldValue(state.codeText);
+  if (name.empty() || code.empty()) {
+    showMessage("plug_errenterdata");
+    return IUP_DEFAULT;
+  }
+  bool adding = state.editMode != editingTemplate;
+  std::vector<std::string> listed;
+  if (adding) listed = listedNames();
+  switch (checkTemplateName(name, foldCase, adding ? &listed : nullptr)) {
+    case NameVerdict::badName:
+      showMessage("plug_dlgerrname");
+      return IUP_DEFAULT;
+    case NameVerdict::taken:
+      showMessage("plug_dlgdblname");
+      return IUP_DEFAULT;
+    case NameVerdict::accepted:
+      break;
+  }
+  if (adding) placeNewName(name);
+  IupSetStrAttribute(state.previewText, "VALUE", code.c_str());
+  WriteResult result = writeTemplate(pluginStore(), name, code);
+  if (result == WriteResult::folderFailed || result == WriteResult::createFailed) {
+    IupSetAttribute(state.managerDialog, "ACTIVE", "YES");
+    return IUP_DEFAULT;
+  }
+  if (result == WriteResult::written) saveTemplateList();
+  leaveEditor();
+  return IUP_DEFAULT;
+}
+
+int cancelTemplate(Ihandle*) {
+  leaveEditor();
+  return IUP_DEFAULT;
+}
+
+}  // namespace stencil

@@ -1,0 +1,205 @@
+// stencil_manager.cpp: the manager dialog (add, edit, delete, move up, move down, list and
+// preview), its callbacks, and the glue between the list control and the store.
+#include "stencil_manager.h"
+
+#include <frame.h>
+
+#include "stencil_host.h"
+#include "stencil_insert.h"
+#include "stencil_state.h"
+#include "stencil_editor.h"
+#include "stencil_store.h"
+
+namespace stencil {
+namespace {
+
+void setPreview(const std::string& text) {
+  IupSetStrAttribute(stencilState().previewText, "VALUE", text.c_str());
+}
+
+void setListItem(int item, const std::string& text) {
+  IupSetStrAttribute(stencilState().templateList, std::to_string(item).c_str(), text.c_str());
+}
+
+// Shows the template of item s in the preview unless its text is empty.
+void previewItem(int item) {
+  std::string text = readTemplate(pluginStore(), listItem(item));
+  if (!text.empty()) setPreview(text);
+}
+
+int selectionAction(Ihandle*) {
+  int s = listSelection();
+  if (s != 0) previewItem(s);
+  return IUP_DEFAULT;
+}
+
+int addAction(Ihandle*) {
+  StencilState& state = stencilState();
+  IupSetAttribute(state.managerDialog, "ACTIVE", "NO");
+  state.editMode = addingTemplate;
+  openTemplateEditor();
+  return IUP_DEFAULT;
+}
+
+int editAction(Ihandle*) {
+  StencilState& state = stencilState();
+  if (listCount() == 0 || listSelection() <= 0) return IUP_DEFAULT;
+  IupSetAttribute(state.managerDialog, "ACTIVE", "NO");
+  state.editMode = editingTemplate;
+  openTemplateEditor();
+  return IUP_DEFAULT;
+}
+
+int deleteAction(Ihandle*) {
+  StencilState& state = stencilState();
+  int s = listSelection();
+  if (s <= 0) return IUP_DEFAULT;
+  std::string name = listItem(s);
+  if (name.empty()) return IUP_DEFAULT;
+  deleteTemplateFile(pluginStore(), name);
+  IupSetStrAttribute(state.templateList, "REMOVEITEM", std::to_string(s).c_str());
+  saveTemplateList();
+  if (listCount() != 0) {
+    if (s > 1) --s;
+    IupSetInt(state.templateList, "VALUE", s);
+    previewItem(s);
+  } else {
+    setPreview("");
+  }
+  return IUP_DEFAULT;
+}
+
+// Swaps items s and s + 1 and selects the one that was at `selectAfter`'s old place.
+void swapItems(int upper, int selectAfter) {
+  std::string a = listItem(upper);
+  std::string b = listItem(upper + 1);
+  setListItem(upper, b);
+  setListItem(upper + 1, a);
+  IupSetInt(stencilState().templateList, "VALUE", selectAfter);
+  saveTemplateList();
+}
+
+int moveUpAction(Ihandle*) {
+  if (listCount() == 0) return IUP_DEFAULT;
+  int s = listSelection();
+  if (s <= 1) return IUP_DEFAULT;
+  swapItems(s - 1, s - 1);
+  return IUP_DEFAULT;
+}
+
+int moveDownAction(Ihandle*) {
+  if (listCount() == 0) return IUP_DEFAULT;
+  int s = listSelection();
+  if (s < 1 || s >= listCount()) return IUP_DEFAULT;
+  swapItems(s, s + 1);
+  return IUP_DEFAULT;
+}
+
+int doubleClickAction(Ihandle*, int, char*) {
+  insertSelectedTemplate();
+  return IUP_DEFAULT;
+}
+
+// One button of the row: an image or a title, the fixed size, a tip caption and an action.
+Ihandle* managerButton(const char* image, const char* title, const char* tipKey, Icallback action) {
+  Ihandle* button = IupButton(nullptr, nullptr);
+  if (image != nullptr) IupSetAttribute(button, "IMAGE", image);
+  if (title != nullptr) IupSetAttribute(button, "TITLE", title);
+  IupSetAttribute(button, "MINSIZE", "30x30");
+  IupSetStrAttribute(button, "TIP", frame::lookupCaption(tipKey));
+  IupSetCallback(button, "ACTION", action);
+  return button;
+}
+
+void buildManager() {
+  StencilState& state = stencilState();
+  Ihandle* add = managerButton("template_add", nullptr, "plug_stenciladd", addAction);
+  Ihandle* edit = managerButton("template_edit", nullptr, "plug_stenciledit", editAction);
+  Ihandle* del = managerButton("template_del", nullptr, "plug_stencildel", deleteAction);
+  Ihandle* up = managerButton(nullptr, "\xE2\x96\xB2", "plug_stencilup", moveUpAction);
+  Ihandle* down = managerButton(nullptr, "\xE2\x96\xBC", "plug_stencildown", moveDownAction);
+
+  state.templateList = IupList(nullptr);
+  IupSetAttributes(state.templateList, "EXPAND=YES");
+  IupSetAttribute(state.templateList, "MINSIZE", "250x300");
+  IupSetAttributes(state.templateList, "MAXSIZE=x200");
+  // DBLCLICK_CB has its own signature; the toolkit stores every callback as an Icallback.
+  IupSetCallback(state.templateList, "DBLCLICK_CB",
+                 reinterpret_cast<Icallback>(reinterpret_cast<void (*)()>(doubleClickAction)));
+  IupSetCallback(state.templateList, "VALUECHANGED_CB", selectionAction);
+
+  state.previewText = IupText(nullptr);
+  IupSetAttribute(state.previewText, "MULTILINE", "YES");
+  IupSetAttribute(state.previewText, "READONLY", "YES");
+  IupSetAttribute(state.previewText, "MINSIZE", "250x200");
+
+  loadTemplateList();
+
+  Ihandle* row = IupHbox(add, edit, del, IupFill(), up, down, nullptr);
+  state.managerDialog = IupDialog(IupVbox(row, state.templateList, state.previewText, nullptr));
+  IupSetAttribute(state.managerDialog, "DIALOGFRAME", "YES");
+  IupSetAttribute(state.managerDialog, "ZORDER", "TOP");
+  IupSetStrAttribute(state.managerDialog, "TITLE", frame::lookupCaption("plug_stenciltitle"));
+  IupSetAttributeHandle(state.managerDialog, "PARENTDIALOG", frame::mainDialog());
+  IupSetCallback(state.managerDialog, "CLOSE_CB", closeTemplateDialog);
+}
+
+}  // namespace
+
+int listCount() {
+  return IupGetInt(stencilState().templateList, "COUNT");
+}
+
+int listSelection() {
+  return IupGetInt(stencilState().templateList, "VALUE");
+}
+
+std::string listItem(int item) {
+  const char* text = IupGetAttribute(stencilState().templateList, std::to_string(item).c_str());
+  return text == nullptr ? std::string() : std::string(text);
+}
+
+std::vector<std::string> listedNames() {
+  std::vector<std::string> names;
+  int count = listCount();
+  for (int item = 1; item <= count; ++item)
+    names.push_back(listItem(item));
+  return names;
+}
+
+void loadTemplateList() {
+  StencilState& state = stencilState();
+  LoadedList loaded;
+  if (!stencil::loadTemplateList(pluginStore(), loaded)) return;
+  if (listCount() > 0) IupSetAttribute(state.templateList, "1", nullptr);
+  for (std::size_t i = 0; i < loaded.names.size(); ++i) {
+    setListItem(static_cast<int>(i + 1), loaded.names[i]);
+  }
+  if (!loaded.firstText.empty()) setPreview(loaded.firstText);
+  if (listCount() != 0) IupSetAttribute(state.templateList, "VALUE", "1");
+}
+
+void saveTemplateList() {
+  stencil::saveTemplateList(pluginStore(), listedNames());
+}
+
+int closeTemplateDialog(Ihandle* dialog) {
+  IupSetAttribute(stencilState().managerDialog, "ACTIVE", "YES");
+  IupHide(dialog);
+  return IUP_DEFAULT;
+}
+
+void openTemplateManager() {
+  StencilState& state = stencilState();
+  if (frame::hostRecord == nullptr) return;
+  if (state.managerCreated) {
+    loadTemplateList();
+    IupShow(state.managerDialog);
+    return;
+  }
+  buildManager();
+  IupShow(state.managerDialog);
+  state.managerCreated = true;
+}
+
+}  // namespace stencil

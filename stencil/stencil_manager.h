@@ -1,0 +1,37 @@
+// stencil_manager.h: the template manager dialog and its list control.
+//
+// The list control `templateList` is the only in-memory copy of the template names; the glue
+// below moves names between it and the store.
+#ifndef TEMPLATES_TEMPLATE_MANAGER_H
+#define TEMPLATES_TEMPLATE_MANAGER_H
+
+#include <string>
+#include <vector>
+
+#include <iup.h>
+
+namespace stencil {
+
+// Builds the manager on first use; later reloads the list and shows the same dialog again.
+// Does nothing before the plug-in is installed (no host record).
+void openTemplateManager();
+
+// "COUNT" of the list control, "VALUE" (0 for none), and the text of item i (1-based).
+int listCount();
+int listSelection();
+std::string listItem(int item);
+// All names in list order.
+std::vector<std::string> listedNames();
+
+// Refills the list control from the list file (unless that is missing or empty), shows the first
+// template in the preview when its text is not empty, and selects the first item.
+void loadTemplateList();
+// Writes the list file from the list control.
+void saveTemplateList();
+
+// "CLOSE_CB" of both dialogs: enables the manager and hides the dialog that closes.
+int closeTemplateDialog(Ihandle* dialog);
+
+}  // namespace stencil
+
+#endif  // TEMPLATES_TEMPLATE_MANAGER_H

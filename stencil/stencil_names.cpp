@@ -1,0 +1,78 @@
+// stencil_names.cpp: the rules for template names typed in the edit dialog and for names read
+// back from the list file.
+#include "stencil_names.h"
+
+#include <array>
+
+namespace stencil {
+namespace {
+
+char asciiUpper(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (asciiUpper(a[i]) != asciiUpper(b[i])) return false;
+  }
+  return true;
+}
+
+// Windows opens these devices for any name whose part before the first dot is one of them.
+bool isDeviceName(std::string_view name) {
+  std::string_view stem = name.substr(0, name.find('.'));
+  static constexpr std::array<std::string_view, 4> kPlain = {"CON", "PRN", "AUX", "NUL"};
+  for (std::string_view device : kPlain) {
+    if (equalsIgnoringAsciiCase(stem, device)) return true;
+  }
+  if (stem.size() == 4 && stem[3] >= '1' && stem[3] <= '9') {
+    std::string_view prefix = stem.substr(0, 3);
+    return equalsIgnoringAsciiCase(prefix, "COM") || equalsIgnoringAsciiCase(prefix, "LPT");
+  }
+  return false;
+}
+
+}  // namespace
+
+bool holdsForbiddenCharacter(std::string_view name) {
+  return name.find_first_of(kForbiddenNameCharacters) != std::string_view::npos;
+}
+
+bool isAmbiguousFileName(std::string_view name, bool windowsRules) {
+  if (name.empty()) return false;
+  if (name == "." || name == "..") return true;
+  for (char c : name) {
+    if (c >= 1 && c <= 31) return true;
+  }
+  if (!windowsRules) return false;
+  if (name.back() == '.' || name.back() == ' ') return true;
+  return isDeviceName(name);
+}
+
+NameVerdict checkTemplateName(const std::string& name, const TextMap& fold,
+                              const std::vector<std::string>* listed, bool windowsRules) {
+  if (holdsForbiddenCharacter(name) || isAmbiguousFileName(name, windowsRules)) {
+    return NameVerdict::badName;
+  }
+  std::string folded = fold(name);
+  if (folded == kListFileName) return NameVerdict::taken;
+  if (listed != nullptr) {
+    for (const std::string& other : *listed) {
+      if (fold(other) == folded) return NameVerdict::taken;
+    }
+  }
+  return NameVerdict::accepted;
+}
+
+bool isPlainFileName(std::string_view name, bool windowsRules) {
+  if (name.empty() || name == "." || name == "..") return false;
+  if (name.find('\0') != std::string_view::npos) return false;
+  if (name.find('/') != std::string_view::npos) return false;
+  if (!windowsRules) return true;
+  // Backslash and slash both separate; a colon makes a drive path ("C:x") or a stream.
+  if (name.find_first_of("\\:") != std::string_view::npos) return false;
+  return !isAmbiguousFileName(name, true);
+}
+
+}  // namespace stencil

@@ -1,0 +1,67 @@
+// stencil_names.h: which texts may name a template file.
+//
+// Two rule sets. A name typed in the edit dialog must pass checkTemplateName before anything is
+// stored. A name read back from a hand-edited list file is only used as a file name when it is a
+// plain file name inside the template folder (isPlainFileName), so that no list file can make the
+// manager read, overwrite or delete a file elsewhere.
+#ifndef TEMPLATES_TEMPLATE_NAMES_H
+#define TEMPLATES_TEMPLATE_NAMES_H
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace stencil {
+
+// The list file's own name, as the store writes it and as folded names are compared with it.
+inline constexpr std::string_view kListFileName = "options_template.ini";
+
+// The 22 characters a typed name may not hold, in the order they are tested.
+inline constexpr std::string_view kForbiddenNameCharacters = "\\/:;*?\"<>|+%!@&$#=`'^,";
+
+// What the edit dialog makes of a typed, non-empty name.
+enum class NameVerdict {
+  accepted,
+  badName,  // "plug_dlgerrname": a forbidden character, "." or "..", a control character, or
+            // (Windows rules) a name that Windows reads as another file (trailing dot or space,
+            // a device name)
+  taken,    // "plug_dlgdblname": the list file's name, or (adding) a name already listed
+};
+
+// Which file-name rules the name checks apply: Windows ones in the Windows build. A parameter
+// rather than only a build switch, so that both sets can be checked on every platform.
+#if defined(_WIN32)
+inline constexpr bool kWindowsNameRules = true;
+#else
+inline constexpr bool kWindowsNameRules = false;
+#endif
+
+// A text transformation supplied by the host: case folding, path conversion.
+using TextMap = std::function<std::string(const std::string& text)>;
+
+// True when name holds one of the 22 forbidden characters.
+bool holdsForbiddenCharacter(std::string_view name);
+
+// True for ".", ".." and a name holding a control character (bytes 1 to 31: an LF would split
+// the name in the list file, and Windows refuses them all). With the Windows rules also for a
+// name ending in a dot or a space and for the device names CON, PRN, AUX, NUL, COM1 to COM9 and
+// LPT1 to LPT9 in any letter case, alone or before a dot: Windows opens another file for them.
+bool isAmbiguousFileName(std::string_view name, bool windowsRules = kWindowsNameRules);
+
+// The checks of the edit dialog after the empty test, in order: forbidden characters, then the
+// ambiguous names, then the list file's name (folded), then, when listed is not null (adding),
+// every listed name (both folded). REQUIRES: name is not empty.
+NameVerdict checkTemplateName(const std::string& name, const TextMap& fold,
+                              const std::vector<std::string>* listed,
+                              bool windowsRules = kWindowsNameRules);
+
+// True when name (from a list file) is a single plain file name: not empty, not "." or "..",
+// no path separator of the platform, not absolute, no zero byte. With the Windows rules "\\" and
+// ":" count as separators too, and the names Windows would take for another file (a device such
+// as CON, a trailing dot or space) are not plain: opening a device from the GUI could hang it.
+bool isPlainFileName(std::string_view name, bool windowsRules = kWindowsNameRules);
+
+}  // namespace stencil
+
+#endif  // TEMPLATES_TEMPLATE_NAMES_H

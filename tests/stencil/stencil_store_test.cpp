@@ -1,0 +1,514 @@
+// stencil_store_test.cpp: the template store on a temporary host folder: list file rules, byte
+// exact template files, replacement that keeps the old file on failure, the folder step, the
+// console lines, path conversion, traversal and the working directory.
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "stencil_files.h"
+#include "stencil_store.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using stencil::WriteResult;
+
+std::string asciiLower(const std::string& text) {
+  std::string lowered = text;
+  for (char& c : lowered) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return lowered;
+}
+
+std::string readFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+void writeFile(const fs::path& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+// The platform file system with faults switched on by the test.
+class FaultyFileSystem final : public stencil::FileSystem {
+ public:
+  bool failReplace = false;  // every replaceFile fails before touching anything
+  bool failRead = false;     // files can be found but not read
+  bool hideEntries = false;  // the folder listing finds nothing
+
+  bool canRead(const std::string& path) override { return real_.canRead(path); }
+  bool readAll(const std::string& path, std::string& bytes) override {
+    if (failRead) return false;
+    return real_.readAll(path, bytes);
+  }
+  bool replaceFile(const std::string& path, std::string_view bytes) override {
+    ++replaceCalls;
+    if (failReplace) return false;
+    return real_.replaceFile(path, bytes);
+  }
+  void removeFile(const std::string& path) override { real_.removeFile(path); }
+  bool currentDirectory(std::string& path) override { return real_.currentDirectory(path); }
+  bool changeDirectory(const std::string& path) override { return real_.changeDirectory(path); }
+  bool hasFolder(const std::string& folder, std::string_view name) override {
+    if (hideEntries) return false;
+    return real_.hasFolder(folder, name);
+  }
+  stencil::FolderMade makeFolder(const std::string& path) override {
+    return real_.makeFolder(path);
+  }
+
+  int replaceCalls = 0;
+
+ private:
+  stencil::FileSystem& real_ = stencil::platformFileSystem();
+
+ public:
+  FaultyFileSystem() = default;
+};
+
+class TemplateStoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "stencil-store-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    host_ = pattern;
+    fs::create_directory(host_ / "plugins");
+    store_ = stencil::TemplateStore{host_.string(), "/", identity, asciiLower, &files_};
+  }
+  void TearDown() override {
+    fs::current_path(startDirectory_);
+    fs::remove_all(host_);
+  }
+
+  static std::string identity(const std::string& path) { return path; }
+
+  fs::path folder() const { return host_ / "plugins" / "TEMPLATES"; }
+  fs::path listFile() const { return folder() / "options_template.ini"; }
+
+  // A template folder holding these files, each with its name as text.
+  void makeTemplates(const std::vector<std::string>& names) {
+    fs::create_directories(folder());
+    for (const std::string& name : names)
+      writeFile(folder() / name, "code of " + name);
+  }
+
+  fs::path host_;
+  // The working directory the program started in; every test ends there again.
+  static inline const fs::path startDirectory_ = fs::current_path();
+  FaultyFileSystem files_;
+  stencil::TemplateStore store_;
+};
+
+TEST_F(TemplateStoreTest, PathsJoinTheFoldersWithTheSeparator) {
+  EXPECT_EQ(stencil::templateFolderPath(store_), host_.string() + "/plugins/TEMPLATES");
+  EXPECT_EQ(stencil::templatePath(store_, "x y"), host_.string() + "/plugins/TEMPLATES/x y");
+  stencil::TemplateStore windows = store_;
+  windows.hostDirectory = "C:\\marlpad";
+  windows.separator = "\\";
+  EXPECT_EQ(stencil::templatePath(windows, "loop"), "C:\\marlpad\\plugins\\TEMPLATES\\loop");
+}
+
+struct ListCase {
+  const char* label;
+  std::string content;
+  std::vector<std::string> expected;
+};
+
+TEST_F(TemplateStoreTest, ListFileRules) {
+  makeTemplates({"a", "b", "c", "sub", "cr\r"});
+  fs::create_directories(folder() / "dir");
+  fs::create_directories(folder() / "nested");
+  writeFile(folder() / "nested" / "x", "nested");
+  writeFile(host_ / "plugins" / "outside", "outside");
+  const std::string absolute = (host_ / "plugins" / "outside").string();
+  const std::vector<ListCase> cases = {
+      {"last line without LF is ignored", "a\nb\nc", {"a", "b"}},
+      {"CR LF names name no file", "a\r\nb\r\n", {}},
+      {"empty lines are skipped", "\n\na\n\n\nb\n\n", {"a", "b"}},
+      {"missing files are dropped and the rest close up",
+       "a\ngone\nb\nalso gone\nc\n",
+       {"a", "b", "c"}},
+      {"order is the file's", "c\na\nb\n", {"c", "a", "b"}},
+      {"a folder is no template", "dir\na\n", {"a"}},
+      {"parent folder is never reached", "../outside\na\n", {"a"}},
+      {"absolute paths are dropped", absolute + "\nb\n", {"b"}},
+      {"dot names are dropped", ".\n..\nc\n", {"c"}},
+      {"names with a separator are dropped", "nested/x\nsub\n", {"sub"}},
+      {"only bytes before an LF count", "a\nb", {"a"}},
+      {"a CR before the LF stays part of the name", "cr\r\ncr\n", {"cr\r"}},
+  };
+  for (const ListCase& row : cases) {
+    writeFile(listFile(), row.content);
+    stencil::LoadedList loaded;
+    ASSERT_TRUE(stencil::loadTemplateList(store_, loaded)) << row.label;
+    EXPECT_EQ(loaded.names, row.expected) << row.label;
+    std::string first = row.expected.empty() ? "" : "code of " + row.expected.front();
+    EXPECT_EQ(loaded.firstText, first) << row.label;
+  }
+}
+
+TEST_F(TemplateStoreTest, EveryPrefixOfAListFileGivesTheCompleteLinesBeforeIt) {
+  const std::string content = "alpha\nbe\n\ngamma\n";
+  for (std::size_t length = 0; length <= content.size(); ++length) {
+    std::string prefix = content.substr(0, length);
+    std::vector<std::string> expected;
+    std::size_t start = 0;
+    for (std::size_t end = prefix.find('\n'); end != std::string::npos;
+         end = prefix.find('\n', start)) {
+      if (end > start) expected.push_back(prefix.substr(start, end - start));
+      start = end + 1;
+    }
+    EXPECT_EQ(stencil::listFileLines(prefix), expected) << "prefix of " << length << " bytes";
+  }
+  EXPECT_EQ(stencil::listFileLines(content), (std::vector<std::string>{"alpha", "be", "gamma"}));
+}
+
+TEST_F(TemplateStoreTest, MissingOrEmptyListFileLeavesTheListAsItWas) {
+  stencil::LoadedList loaded{{"kept"}, "kept text"};
+  EXPECT_FALSE(stencil::loadTemplateList(store_, loaded));
+  makeTemplates({"a"});
+  writeFile(listFile(), "");
+  EXPECT_FALSE(stencil::loadTemplateList(store_, loaded));
+  EXPECT_EQ(loaded.names, std::vector<std::string>{"kept"});
+}
+
+TEST_F(TemplateStoreTest, AnEmptyFirstTemplateGivesNoFirstText) {
+  makeTemplates({"b"});
+  writeFile(folder() / "a", "");
+  writeFile(listFile(), "a\nb\n");
+  stencil::LoadedList loaded;
+  ASSERT_TRUE(stencil::loadTemplateList(store_, loaded));
+  EXPECT_EQ(loaded.names, (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(loaded.firstText, "");
+}
+
+TEST_F(TemplateStoreTest, SavingWritesEachNameAndOneLF) {
+  makeTemplates({});
+  stencil::saveTemplateList(store_, {"one", "two words", "three.bas"});
+  EXPECT_EQ(readFile(listFile()), "one\ntwo words\nthree.bas\n");
+  // Dropped lines vanish at the next save: load a list with a missing entry and save it back.
+  makeTemplates({"one", "three.bas"});
+  stencil::LoadedList loaded;
+  ASSERT_TRUE(stencil::loadTemplateList(store_, loaded));
+  stencil::saveTemplateList(store_, loaded.names);
+  EXPECT_EQ(readFile(listFile()), "one\nthree.bas\n");
+}
+
+TEST_F(TemplateStoreTest, ThreeNamesTheLastWithoutLFSaveBackAsTwo) {
+  makeTemplates({"a", "b", "c"});
+  writeFile(listFile(), "a\nb\nc");
+  stencil::LoadedList loaded;
+  ASSERT_TRUE(stencil::loadTemplateList(store_, loaded));
+  stencil::saveTemplateList(store_, loaded.names);
+  EXPECT_EQ(readFile(listFile()), "a\nb\n");
+}
+
+TEST_F(TemplateStoreTest, SavingAnEmptyListLeavesTheListFileUntouched) {
+  makeTemplates({});
+  writeFile(listFile(), "old\nlist\n");
+  stencil::saveTemplateList(store_, {});
+  EXPECT_EQ(readFile(listFile()), "old\nlist\n");
+  EXPECT_EQ(files_.replaceCalls, 0);
+  fs::remove(listFile());
+  stencil::saveTemplateList(store_, {});
+  EXPECT_FALSE(fs::exists(listFile()));
+}
+
+TEST_F(TemplateStoreTest, TemplateFilesHoldTheCodeBytesExactly) {
+  const std::vector<std::string> codes = {
+      "x",
+      "line1\r\nline2\nline3\r",
+      std::string("nul\0inside", 10),
+      "\xEF\xBB\xBFstarts like a BOM",
+      std::string(200000, 'z'),
+      "no line end at the end",
+  };
+  for (const std::string& code : codes) {
+    ASSERT_EQ(stencil::writeTemplate(store_, "t", code), WriteResult::written);
+    EXPECT_EQ(readFile(folder() / "t"), code);
+    EXPECT_EQ(stencil::readTemplate(store_, "t"), code);
+  }
+}
+
+TEST_F(TemplateStoreTest, WritingReplacesTheFileCompletely) {
+  ASSERT_EQ(stencil::writeTemplate(store_, "t", "a long first version of the code"),
+            WriteResult::written);
+  ASSERT_EQ(stencil::writeTemplate(store_, "t", "short"), WriteResult::written);
+  EXPECT_EQ(readFile(folder() / "t"), "short");
+  // Nothing is left beside it.
+  std::vector<std::string> entries;
+  for (const auto& entry : fs::directory_iterator(folder())) {
+    entries.push_back(entry.path().filename().string());
+  }
+  EXPECT_EQ(entries, std::vector<std::string>{"t"});
+}
+
+TEST_F(TemplateStoreTest, TheFolderIsMadeOnFirstWriteOnly) {
+  stencil::LoadedList loaded;
+  EXPECT_FALSE(stencil::loadTemplateList(store_, loaded));
+  EXPECT_EQ(stencil::readTemplate(store_, "x"), "");
+  stencil::deleteTemplateFile(store_, "x");
+  EXPECT_FALSE(fs::exists(folder()));
+  ASSERT_EQ(stencil::writeTemplate(store_, "first", "code"), WriteResult::written);
+  EXPECT_TRUE(fs::is_directory(folder()));
+  EXPECT_EQ(readFile(folder() / "first"), "code");
+}
+
+TEST_F(TemplateStoreTest, AnExistingFolderThatTheListingMissesStillCounts) {
+  // As on a file system that ignores case: the listing compares "TEMPLATES" byte for byte and
+  // misses "templates", and creating "TEMPLATES" then fails because the folder is there.
+  makeTemplates({});
+  files_.hideEntries = true;
+  testing::internal::CaptureStdout();
+  EXPECT_TRUE(stencil::ensureTemplateFolder(store_));
+  EXPECT_EQ(stencil::writeTemplate(store_, "t", "code"), WriteResult::written);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(readFile(folder() / "t"), "code");
+}
+
+TEST_F(TemplateStoreTest, ConsoleLines) {
+  struct LineCase {
+    const char* label;
+    std::function<void()> prepare;
+    std::function<void()> run;
+    std::string expected;
+  };
+  const std::string folderLine = "Folder \"TEMPLATES\" not created!!!\r\n";
+  const std::string createLine = "Error creating the file!!!\r\n";
+  const std::string readLine = "Error reading the file!!!\r\n";
+  const std::vector<LineCase> cases = {
+      {"a good write prints nothing", [] {}, [&] { stencil::writeTemplate(store_, "a", "x"); }, ""},
+      {"no plugins folder: the folder cannot be made", [&] { fs::remove_all(host_ / "plugins"); },
+       [&] { EXPECT_EQ(stencil::writeTemplate(store_, "a", "x"), WriteResult::folderFailed); },
+       folderLine},
+      {"a file stands where the folder should",
+       [&] { writeFile(host_ / "plugins" / "TEMPLATES", "not a folder"); },
+       [&] { EXPECT_EQ(stencil::writeTemplate(store_, "a", "x"), WriteResult::folderFailed); },
+       folderLine},
+      {"the folder path converts to nothing",
+       [&] {
+         store_.convertPath = [this](const std::string& path) {
+           return path == stencil::templateFolderPath(store_) ? std::string() : path;
+         };
+       },
+       [&] { EXPECT_EQ(stencil::writeTemplate(store_, "a", "x"), WriteResult::folderFailed); },
+       folderLine},
+      {"the template file cannot be created", [&] { files_.failReplace = true; },
+       [&] { EXPECT_EQ(stencil::writeTemplate(store_, "a", "x"), WriteResult::createFailed); },
+       createLine},
+      {"the list file cannot be created",
+       [&] {
+         makeTemplates({});
+         files_.failReplace = true;
+       },
+       [&] { stencil::saveTemplateList(store_, {"a"}); }, createLine},
+      {"a template file is found but cannot be read",
+       [&] {
+         makeTemplates({"a"});
+         files_.failRead = true;
+       },
+       [&] { EXPECT_EQ(stencil::readTemplate(store_, "a"), ""); }, readLine},
+      {"the list file is found but cannot be read",
+       [&] {
+         makeTemplates({"a"});
+         writeFile(listFile(), "a\n");
+         files_.failRead = true;
+       },
+       [&] {
+         stencil::LoadedList loaded;
+         EXPECT_FALSE(stencil::loadTemplateList(store_, loaded));
+       },
+       readLine},
+      {"a missing template file is silent", [] {},
+       [&] { EXPECT_EQ(stencil::readTemplate(store_, "nothing"), ""); }, ""},
+      {"a missing list entry is silent",
+       [&] {
+         makeTemplates({"a"});
+         writeFile(listFile(), "gone\na\n");
+       },
+       [&] {
+         stencil::LoadedList loaded;
+         EXPECT_TRUE(stencil::loadTemplateList(store_, loaded));
+       },
+       ""},
+  };
+  for (const LineCase& row : cases) {
+    TearDown();
+    SetUp();
+    files_.failReplace = files_.failRead = files_.hideEntries = false;
+    SCOPED_TRACE(row.label);
+    row.prepare();
+    testing::internal::CaptureStdout();
+    row.run();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), row.expected);
+  }
+}
+
+TEST_F(TemplateStoreTest, AFailedWriteKeepsTheOldFile) {
+  ASSERT_EQ(stencil::writeTemplate(store_, "t", "old code"), WriteResult::written);
+  makeTemplates({});
+  writeFile(listFile(), "t\n");
+  files_.failReplace = true;
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(stencil::writeTemplate(store_, "t", "new code"), WriteResult::createFailed);
+  stencil::saveTemplateList(store_, {"t", "u"});
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(readFile(folder() / "t"), "old code");
+  EXPECT_EQ(readFile(listFile()), "t\n");
+}
+
+TEST_F(TemplateStoreTest, AFileThatCannotBeReplacedStaysAndNothingIsLeftBeside) {
+  // A non-empty folder under the template's name cannot be replaced by a file.
+  makeTemplates({});
+  fs::create_directories(folder() / "d");
+  writeFile(folder() / "d" / "inner", "inner");
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(stencil::writeTemplate(store_, "d", "code"), WriteResult::createFailed);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Error creating the file!!!\r\n");
+  EXPECT_EQ(readFile(folder() / "d" / "inner"), "inner");
+  std::vector<std::string> entries;
+  for (const auto& entry : fs::directory_iterator(folder())) {
+    entries.push_back(entry.path().filename().string());
+  }
+  EXPECT_EQ(entries, std::vector<std::string>{"d"});
+}
+
+TEST_F(TemplateStoreTest, TheNewFileNeverOverwritesAnotherTemplate) {
+  // A hand-edited list can hold names that the edit dialog refuses, such as one with a "!".
+  makeTemplates({});
+  for (const char* other : {"t!new", "t!new1"})
+    writeFile(folder() / other, other);
+  ASSERT_EQ(stencil::writeTemplate(store_, "t", "code"), WriteResult::written);
+  EXPECT_EQ(readFile(folder() / "t"), "code");
+  EXPECT_EQ(readFile(folder() / "t!new"), "t!new");
+  EXPECT_EQ(readFile(folder() / "t!new1"), "t!new1");
+}
+
+TEST_F(TemplateStoreTest, NamesOutsideTheFolderAreNeverReadWrittenOrDeleted) {
+  makeTemplates({"a"});
+  const fs::path victim = host_ / "plugins" / "victim";
+  writeFile(victim, "precious");
+  const std::vector<std::string> names = {
+      "../victim", victim.string(), "..", ".", "", std::string("a\0../victim", 11)};
+  for (const std::string& name : names) {
+    SCOPED_TRACE("name \"" + name + "\"");
+    EXPECT_EQ(stencil::readTemplate(store_, name), "");
+    stencil::deleteTemplateFile(store_, name);
+    if (!name.empty()) {
+      EXPECT_EQ(stencil::writeTemplate(store_, name, "overwritten"), WriteResult::skipped);
+    }
+    EXPECT_EQ(readFile(victim), "precious");
+    EXPECT_EQ(readFile(folder() / "a"), "code of a");
+  }
+}
+
+TEST_F(TemplateStoreTest, DeletingRemovesOnlyThatTemplate) {
+  makeTemplates({"a", "b"});
+  stencil::deleteTemplateFile(store_, "a");
+  stencil::deleteTemplateFile(store_, "never there");
+  EXPECT_FALSE(fs::exists(folder() / "a"));
+  EXPECT_EQ(readFile(folder() / "b"), "code of b");
+}
+
+TEST_F(TemplateStoreTest, EveryFileCallUsesTheConvertedPath) {
+  // The host's conversion sends the template folder somewhere else entirely.
+  const fs::path elsewhere = host_ / "converted";
+  fs::create_directories(elsewhere);
+  const std::string original = (host_ / "plugins").string();
+  store_.convertPath = [original, elsewhere](const std::string& path) {
+    if (path.rfind(original, 0) != 0) return path;
+    return elsewhere.string() + path.substr(original.size());
+  };
+  ASSERT_EQ(stencil::writeTemplate(store_, "t", "code"), WriteResult::written);
+  stencil::saveTemplateList(store_, {"t"});
+  EXPECT_EQ(readFile(elsewhere / "TEMPLATES" / "t"), "code");
+  EXPECT_EQ(readFile(elsewhere / "TEMPLATES" / "options_template.ini"), "t\n");
+  EXPECT_FALSE(fs::exists(folder()));
+  stencil::LoadedList loaded;
+  ASSERT_TRUE(stencil::loadTemplateList(store_, loaded));
+  EXPECT_EQ(loaded.names, std::vector<std::string>{"t"});
+  stencil::deleteTemplateFile(store_, "t");
+  EXPECT_FALSE(fs::exists(elsewhere / "TEMPLATES" / "t"));
+}
+
+TEST_F(TemplateStoreTest, AnUnusablePathDoesNothing) {
+  makeTemplates({"t"});
+  writeFile(listFile(), "t\n");
+  const std::string templatePath = stencil::templatePath(store_, "t");
+  const std::string listPath = stencil::templatePath(store_, "options_template.ini");
+  store_.convertPath = [&](const std::string& path) {
+    return (path == templatePath || path == listPath) ? std::string() : path;
+  };
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(stencil::readTemplate(store_, "t"), "");
+  EXPECT_EQ(stencil::writeTemplate(store_, "t", "new"), WriteResult::skipped);
+  stencil::deleteTemplateFile(store_, "t");
+  stencil::saveTemplateList(store_, {"other"});
+  stencil::LoadedList loaded;
+  EXPECT_FALSE(stencil::loadTemplateList(store_, loaded));
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(readFile(folder() / "t"), "code of t");
+  EXPECT_EQ(readFile(listFile()), "t\n");
+}
+
+TEST_F(TemplateStoreTest, TheWorkingDirectoryIsTheSameAfterEveryOperation) {
+  const fs::path before = fs::current_path();
+  const std::vector<std::pair<const char*, std::function<void()>>> operations = {
+      {"write creating the folder", [&] { stencil::writeTemplate(store_, "a", "x"); }},
+      {"write into the folder", [&] { stencil::writeTemplate(store_, "b", "y"); }},
+      {"ensure the folder", [&] { stencil::ensureTemplateFolder(store_); }},
+      {"save the list",
+       [&] {
+         stencil::saveTemplateList(store_, {"a", "b"});
+       }},
+      {"load the list",
+       [&] {
+         stencil::LoadedList loaded;
+         stencil::loadTemplateList(store_, loaded);
+       }},
+      {"read", [&] { stencil::readTemplate(store_, "a"); }},
+      {"delete", [&] { stencil::deleteTemplateFile(store_, "a"); }},
+      {"write that fails to create",
+       [&] {
+         files_.failReplace = true;
+         stencil::writeTemplate(store_, "c", "z");
+         files_.failReplace = false;
+       }},
+      {"write whose folder cannot be made",
+       [&] {
+         fs::remove_all(host_ / "plugins");
+         stencil::writeTemplate(store_, "d", "w");
+       }},
+  };
+  for (const auto& [label, operation] : operations) {
+    testing::internal::CaptureStdout();
+    operation();
+    testing::internal::GetCapturedStdout();
+    std::error_code error;
+    EXPECT_EQ(fs::current_path(error), before) << label;
+    if (error) FAIL() << label << ": the working directory is gone";
+  }
+}
+
+TEST_F(TemplateStoreTest, TheFolderIsLookedForInThePluginsFolderNotTheWorkingDirectory) {
+  // A "TEMPLATES" folder in the working directory must not be taken for the template folder.
+  const fs::path elsewhere = host_ / "elsewhere";
+  fs::create_directories(elsewhere / "TEMPLATES");
+  fs::current_path(elsewhere);
+  fs::remove_all(host_ / "plugins");
+  testing::internal::CaptureStdout();
+  EXPECT_FALSE(stencil::ensureTemplateFolder(store_));
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Folder \"TEMPLATES\" not created!!!\r\n");
+  EXPECT_EQ(fs::current_path(), elsewhere);
+}
+
+}  // namespace
