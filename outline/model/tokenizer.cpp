@@ -141,7 +141,7 @@ enum ByteClass : uint8_t {
                 //   appended line feed comes first)
   kBlank,       // space, tab: end a word
   kLineFeed,    // ends a word and a line
-  kReturn,      // carriage return: ignored
+  kReturn,      // carriage return: part of the line end before a line feed, else a line end
   kQuote,       // "
   kApostrophe,  // ' line comment (and the second byte of a block-comment opener)
   kSlash,       // / an operator, or the first byte of a block-comment opener
@@ -206,8 +206,23 @@ bool looksLikeNumber(std::string_view w) {
   return w.size() > 2 && w[0] == '-' && w[1] == '&' && lowerAscii(w[2]) == 'h';
 }
 
+// A line ends at a line feed, at a carriage return before it, and at a carriage return alone,
+// as the editor shows them; a CR LF pair is one line end.
+inline bool endsLineAt(const unsigned char* text, size_t i) {
+  return text[i] == '\n' || (text[i] == '\r' && text[i + 1] != '\n');
+}
+
+// The end of the line comment that starts at `at`: its line end, or `length` when none follows.
+size_t lineCommentEnd(const unsigned char* text, size_t length, size_t at) {
+  const void* lf = std::memchr(text + at, '\n', length - at);
+  size_t end = lf ? static_cast<size_t>(static_cast<const unsigned char*>(lf) - text) : length;
+  // A carriage return before it either is the CR of CR LF or ends the line itself.
+  const void* cr = std::memchr(text + at, '\r', end - at);
+  return cr ? static_cast<size_t>(static_cast<const unsigned char*>(cr) - text) : end;
+}
+
 // Where a block comment opened by the "/" at `at` ends: the position after its closing "/",
-// or `length` when it is never closed; `lines` counts the line feeds inside.
+// or `length` when it is never closed; `lines` counts the line ends inside.
 struct CommentEnd {
   size_t end;
   int32_t lines;
@@ -221,7 +236,7 @@ CommentEnd skipBlockComment(const unsigned char* text, size_t length, size_t at)
       depth++;  // the "'" is examined next: "/'/" opens and closes again
     } else if (c == '\'' && text[i + 1] == '/') {
       if (--depth == 0) return {i + 2, lines};
-    } else if (c == '\n') {
+    } else if (endsLineAt(text, i)) {
       lines++;
     }
   }
@@ -247,7 +262,7 @@ size_t closingQuote(const unsigned char* text, size_t length, size_t at, bool es
 
 // Scans the prepared text (trimmed, a line feed appended, then a zero byte that ends every
 // look-ahead) into `tokens` and returns the end of what it wrote. `copies` is room for the
-// words whose bytes do not stand side by side in the text (a carriage return or a block comment
+// words whose bytes do not stand side by side in the text (a block comment
 // inside them); all of them together never need more bytes than the text has. `longs` is room
 // for the texts of the tokens too long for a token's own size field: one per kLongText bytes
 // of text at most.
@@ -351,6 +366,12 @@ Token* scan(const unsigned char* text, size_t length, Token* tokens, char* copie
           i++;
         } while (kClass[text[i]] == kBlank);
         break;
+      case kReturn:
+        if (text[i + 1] == '\n') {
+          i++;  // the line feed after it ends the line
+          break;
+        }
+        [[fallthrough]];
       case kLineFeed:
         // Ends the word and, unless a continuation mark stands last, the statement.
         flush();
@@ -365,15 +386,10 @@ Token* scan(const unsigned char* text, size_t length, Token* tokens, char* copie
         line++;
         i++;
         break;
-      case kReturn:
-        i++;
+      case kApostrophe:
+        // A line comment: on to its line end, which ends the line as usual.
+        i = lineCommentEnd(text, length, i);
         break;
-      case kApostrophe: {
-        // A line comment: on to its line feed, which ends the line as usual.
-        const void* lf = std::memchr(text + i, '\n', length - i);
-        i = lf ? static_cast<size_t>(static_cast<const unsigned char*>(lf) - text) : length;
-        break;
-      }
       case kSlash:
         if (text[i + 1] == '\'') {
           CommentEnd comment = skipBlockComment(text, length, i);
