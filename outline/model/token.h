@@ -1,11 +1,14 @@
 // The outline's tokens: the kinds of the word table, one Token per token read from a FreeBASIC
-// text, and the TokenList that owns them. Token texts live in one buffer owned by the list and
+// text, and the TokenList that owns them. Token texts point into one buffer owned by the list and
 // stay valid until the next tokenize on the same list.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 // Token kinds. Codes 0 to 135 are the entries of the word table (classifyWord); the tokenizer
 // itself adds EndOfLine, Identifier, StringLiteral and Number. Codes 13, 19, 97 and 122 are unused.
@@ -148,74 +151,39 @@ enum class TokenKind : uint8_t {
   Number = 139,
 };
 
-// The text of a token of 16 MiB or more: such a token's `bytes` point to one of these, kept
-// in the list's buffer.
-struct LongText {
-  const char* data;
-  size_t size;
-};
-
-// One token, stored by value in the list: 16 bytes (12 on 32-bit systems), so that the list of
-// a large text, which holds about one token per four or five bytes of it, stays small.
+// One token, stored by value in the list.
 struct Token {
-  static constexpr uint32_t kLongText = 0xFFFFFF;  // `size` of a token whose text is a LongText
-
   // The sentinel's form: kind 0, empty text, line 0.
   constexpr Token() = default;
-  // REQUIRES: text shorter than kLongText bytes (longer ones come from tokenize only).
   constexpr Token(TokenKind kind, int32_t line, std::string_view text)
-      : bytes(text.data()),
-        kind(kind),
-        size{static_cast<uint8_t>(text.size()), static_cast<uint8_t>(text.size() >> 8),
-             static_cast<uint8_t>(text.size() >> 16)},
-        line(line) {}
-  // A token whose text is too long for `size`.
-  static Token withLongText(TokenKind kind, int32_t line, const LongText* text) {
-    Token token;
-    token.bytes = reinterpret_cast<const char*>(text);
-    token.kind = kind;
-    token.size[0] = token.size[1] = token.size[2] = 0xFF;
-    token.line = line;
-    return token;
-  }
+      : bytes(text.data()), size(text.size()), kind(kind), line(line) {}
 
   // As written; string literals without their quotes; "\n" for EndOfLine.
-  std::string_view text() const {
-    uint32_t n =
-        size[0] | static_cast<uint32_t>(size[1]) << 8 | static_cast<uint32_t>(size[2]) << 16;
-    if (n != kLongText) return std::string_view(bytes, n);
-    const LongText* longText = reinterpret_cast<const LongText*>(bytes);
-    return std::string_view(longText->data, longText->size);
-  }
+  std::string_view text() const { return std::string_view(bytes, size); }
 
   const char* bytes = "";
+  size_t size = 0;
   TokenKind kind = TokenKind::Equals;  // see TokenKind
-  uint8_t size[3] = {};                // length of the text, low byte first, or kLongText
   int32_t line = 0;                    // 1-based line that was current when the token was emitted
 };
-static_assert(sizeof(Token) == sizeof(void*) + 8, "a token is a pointer and eight bytes");
 
-// The token list of one document. Owns the token array and the one buffer of token texts; both
-// are replaced by every tokenize. Copying is deleted: tokens point into the list's own buffer.
+// The token list of one document: the tokens, and one buffer holding the copy of the text that
+// their texts point into. Copying is deleted: tokens point into the list's own buffer.
 struct TokenList {
   TokenList() = default;
-  ~TokenList();
   TokenList(const TokenList&) = delete;
   TokenList& operator=(const TokenList&) = delete;
 
-  Token* tokens = nullptr;  // count tokens, index base 0
-  int32_t count = 0;
-  char* texts = nullptr;  // every token text: a copy of the text, then the words copied apart
-  // The room of both blocks. They are kept from one tokenize to the next and grow when a text
-  // needs more, so that a rebuild reuses the memory of the one before.
-  size_t tokenCapacity = 0;  // in tokens
-  size_t textsCapacity = 0;  // in bytes
+  // Kept from one tokenize to the next, so that a rebuild reuses their room.
+  std::vector<Token> tokens;
+  std::string texts;               // the text as read; most token texts point into it
+  std::unique_ptr<char[]> copies;  // words copied together, when a text has any
 };
 
 // Empties the list, scans the whole text and fills the list. Returns the first token, or null
 // when no token was produced (empty text, spaces only, or everything hidden by an open comment).
-// Never fails. Texts longer than 2 GiB - 16 bytes (on 32-bit systems, than a 16th of the
-// address space) are read up to that length. When memory runs out, fewer tokens or none come.
+// Never fails. Texts longer than 2 GiB - 16 bytes are read up to that length. When memory runs
+// out, no token comes.
 const Token* tokenize(TokenList& list, std::string_view text);
 
 // The number of tokens in the list (0 when empty).

@@ -5,8 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
+#include <vector>
 
-#include "large_block.h"
 #include "token.h"
 
 namespace {
@@ -263,16 +264,14 @@ size_t closingQuote(const unsigned char* text, size_t length, size_t at, bool es
 // Scans the prepared text (trimmed, a line feed appended, then a zero byte that ends every
 // look-ahead) into `tokens` and returns the end of what it wrote. `copies` is room for the
 // words whose bytes do not stand side by side in the text (a block comment
-// inside them); all of them together never need more bytes than the text has. `longs` is room
-// for the texts of the tokens too long for a token's own size field: one per kLongText bytes
-// of text at most.
+// inside them); all of them together never need more bytes than the text has. REQUIRES: room
+// in `tokens` for one token per byte of the text.
 //
 // All scanning state is in locals, not in a structure: the compiler can then keep it in
 // registers, where stores into the token array would otherwise force reloads.
-Token* scan(const unsigned char* text, size_t length, Token* tokens, char* copies,
-            LongText* longs) {
+void scan(const unsigned char* text, size_t length, std::vector<Token>& tokens,
+          std::unique_ptr<char[]>& copies) {
   const char* chars = reinterpret_cast<const char*>(text);
-  Token* out = tokens;
   int32_t line = 1;
   // The pending word: pendingLength bytes at `pending`. Usually a slice of the text, so most
   // words cost no copy; once `copied`, it is the bytes at copyEnd, the end of what the earlier
@@ -280,17 +279,14 @@ Token* scan(const unsigned char* text, size_t length, Token* tokens, char* copie
   const char* pending = chars;
   size_t pendingLength = 0;
   bool copied = false;
-  char* copyEnd = copies;
+  char* copyEnd = copies.get();
 
   auto emit = [&](TokenKind kind, const char* at, size_t n) {
-    if (n < Token::kLongText) {
-      *out++ = Token(kind, line, std::string_view(at, n));
-    } else {
-      *longs = LongText{at, n};
-      *out++ = Token::withLongText(kind, line, longs++);
-    }
+    tokens.emplace_back(kind, line, std::string_view(at, n));
   };
-  auto emitByte = [&](TokenKind kind, unsigned char c) { *out++ = Token(kind, line, byteText(c)); };
+  auto emitByte = [&](TokenKind kind, unsigned char c) {
+    tokens.emplace_back(kind, line, byteText(c));
+  };
   // Appends the bytes [from, to) of the text to the pending word.
   auto append = [&](size_t from, size_t to) {
     size_t n = to - from;
@@ -304,6 +300,8 @@ Token* scan(const unsigned char* text, size_t length, Token* tokens, char* copie
         pendingLength += n;
         return;
       }
+      if (copies == nullptr)
+        copyEnd = (copies = std::make_unique_for_overwrite<char[]>(length)).get();
       std::memcpy(copyEnd, pending, pendingLength);
       pending = copyEnd;
       copied = true;
@@ -375,10 +373,10 @@ Token* scan(const unsigned char* text, size_t length, Token* tokens, char* copie
       case kLineFeed:
         // Ends the word and, unless a continuation mark stands last, the statement.
         flush();
-        if (out != tokens) {
-          TokenKind last = out[-1].kind;
+        if (!tokens.empty()) {
+          TokenKind last = tokens.back().kind;
           if (last == TokenKind::Underscore) {
-            out--;
+            tokens.pop_back();
           } else if (last != TokenKind::EndOfLine) {
             emitByte(TokenKind::EndOfLine, '\n');
           }
@@ -448,114 +446,53 @@ Token* scan(const unsigned char* text, size_t length, Token* tokens, char* copie
       }
     }
   }
-  return out;
 }
 
 constexpr size_t kLongestText = 0x7FFFFFF0;  // keeps counts and lines within int32
 
 }  // namespace
 
-TokenList::~TokenList() {
-  freeLarge(tokens);
-  freeLarge(texts);
-}
-
 int32_t classifyWord(std::string_view word) {
   return lookupWord(word.data(), word.size());
 }
 
 int32_t tokenCount(const TokenList& list) {
-  return list.count;
+  return static_cast<int32_t>(list.tokens.size());
 }
-
-namespace {
-
-// Gives `block` room for `size` bytes whose old contents do not matter. A block that is already
-// large enough is kept, and one that is too small grows with resizeLarge, which for large
-// blocks moves the pages it already has instead of copying them: rebuilding the outline of a large
-// document then writes into memory that is already there instead of asking the system for
-// fresh, zeroed pages every time. A block far larger than needed (left by a much longer text)
-// is given back, so that it does not stay held. Returns false, with the block freed, when
-// memory runs out.
-bool reserveBlock(void*& block, size_t& capacity, size_t size) {
-  constexpr size_t kSlack = size_t{1} << 20;
-  if (block != nullptr && capacity >= size && (capacity - size) / 4 <= size + kSlack) return true;
-  void* grown = nullptr;
-  if (block != nullptr && capacity < size) grown = resizeLarge(block, size);
-  if (grown == nullptr) {
-    freeLarge(block);
-    grown = allocateLarge(size);
-  }
-  block = grown;
-  capacity = grown != nullptr ? size : 0;
-  return grown != nullptr;
-}
-
-}  // namespace
 
 const Token* tokenize(TokenList& list, std::string_view text) {
-  list.count = 0;
-
+  list.tokens.clear();
   // Beyond these lengths the counts would leave int32, or the worst-case token array would not
   // fit the address space (a 32-bit build): such texts are read up to that length.
-  constexpr size_t kLongestAddressable = SIZE_MAX / sizeof(Token) - 2;
+  constexpr size_t kLongestAddressable = PTRDIFF_MAX / sizeof(Token) - 2;
   if (text.size() > kLongestText) text = text.substr(0, kLongestText);
   if (text.size() > kLongestAddressable) text = text.substr(0, kLongestAddressable);
-  // A text that lies in the list's own buffer (the texts of its tokens) must not be written
-  // over while it is read: the buffer is then replaced, and the old one goes once the text has
-  // been copied.
-  std::unique_ptr<char, decltype(&freeLarge)> readFrom(nullptr, &freeLarge);
-  uintptr_t textFrom = reinterpret_cast<uintptr_t>(text.data());
-  uintptr_t textsFrom = reinterpret_cast<uintptr_t>(list.texts);
-  if (list.texts != nullptr && textFrom < textsFrom + list.textsCapacity &&
-      textFrom + text.size() > textsFrom) {
-    readFrom.reset(list.texts);
-    list.texts = nullptr;
-    list.textsCapacity = 0;
-  }
   size_t first = text.find_first_not_of(' ');
   if (first == std::string_view::npos) return nullptr;
   size_t last = text.find_last_not_of(' ');
   std::string_view body = text.substr(first, last - first + 1);
 
-  // One buffer for every token text: first the prepared copy (body, one line feed, and a zero
-  // byte that ends every look-ahead), which most texts are slices of; then room for the words
-  // that must be copied, which never hold more bytes than the text (its pages stay untouched
-  // unless needed).
+  // The prepared copy (body, one line feed, and a zero byte that ends every look-ahead), which
+  // most token texts are slices of; the words whose bytes are not side by side (a block comment
+  // inside) go into a second buffer, made when the first such word comes. The text may lie in
+  // the list's own buffer (a token's text tokenized again): assign reads it before it writes.
   size_t length = body.size() + 1;
-  size_t longsAt =
-      (2 * (length + 1) + alignof(LongText) - 1) / alignof(LongText) * alignof(LongText);
-  size_t textsSize = longsAt + (length / Token::kLongText + 1) * sizeof(LongText);
-  // No text yields more tokens than it has bytes.
-  size_t tokensSize = (length + 1) * sizeof(Token);
-  // Both blocks are touched front to back as far as they are used (a text of 20 MB writes about
-  // 70 MB of tokens), so new ones ask for huge pages.
-  void* textsBlock = list.texts;
-  void* tokensBlock = list.tokens;
-  size_t tokensCapacity = list.tokenCapacity * sizeof(Token);
-  bool roomForTexts = reserveBlock(textsBlock, list.textsCapacity, textsSize);
-  bool roomForTokens = reserveBlock(tokensBlock, tokensCapacity, tokensSize);
-  list.texts = static_cast<char*>(textsBlock);
-  list.tokens = static_cast<Token*>(tokensBlock);
-  list.tokenCapacity = tokensCapacity / sizeof(Token);
-  if (!roomForTexts || !roomForTokens) return nullptr;
-  unsigned char* prepared = reinterpret_cast<unsigned char*>(list.texts);
-  Token* tokens = list.tokens;
-  std::memcpy(prepared, body.data(), body.size());
-  prepared[body.size()] = '\n';
-  prepared[length] = 0;
-
-  Token* end = scan(prepared, length, tokens, reinterpret_cast<char*>(prepared) + length + 1,
-                    reinterpret_cast<LongText*>(prepared + longsAt));
-  int32_t count = static_cast<int32_t>(end - tokens);
-  if (count == 0) return nullptr;
-  list.count = count;
-  // Shrinking keeps the tokens in place or moves them; their texts point into the texts block.
-  // What stays is the room the next tokenize of a like text starts from.
-  size_t kept = static_cast<size_t>(count) * sizeof(Token);
-  if (void* shrunk = resizeLarge(tokens, kept)) {
-    list.tokens = static_cast<Token*>(shrunk);
-    list.tokenCapacity = static_cast<size_t>(count);
+  try {
+    list.copies.reset();
+    list.texts.assign(body);
+    list.texts += '\n';
+    list.texts += '\0';
+    // No text yields more tokens than it has bytes. Room that is reserved but never written
+    // takes no memory; the room a much longer text left is given back.
+    if (list.tokens.capacity() / 4 > length + 65536) std::vector<Token>().swap(list.tokens);
+    list.tokens.reserve(length + 1);
+    scan(reinterpret_cast<const unsigned char*>(list.texts.data()), length, list.tokens,
+         list.copies);
+  } catch (const std::bad_alloc&) {
+    std::string().swap(list.texts);
+    std::vector<Token>().swap(list.tokens);
+    list.copies.reset();
+    return nullptr;
   }
-  return list.tokens;
+  return list.tokens.empty() ? nullptr : list.tokens.data();
 }

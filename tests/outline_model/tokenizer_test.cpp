@@ -163,11 +163,10 @@ TEST(TokenizerTest, ATextFromTheListsOwnBuffer) {
   EXPECT_EQ(first[6].text(), "Long");
 }
 
-// Texts of 16 MiB and more do not fit a token's own size field and are kept apart; the
-// lengths around that limit, a literal, a plain word and a word copied together (a block
-// comment inside it) all come back whole.
+// Long tokens come back whole: lengths around 16 MiB (where a 24-bit length would end), for a
+// literal, a plain word and a word copied together (a block comment inside it).
 TEST(TokenizerTest, TokensOfSixteenMegabytesAndMore) {
-  const size_t limit = Token::kLongText;
+  const size_t limit = (size_t{1} << 24) - 1;
   for (size_t n : {limit - 1, limit, limit + 1, limit + 4096}) {
     std::string quoted(n, 'q'), word(n, 'w'), split(n, 's');
     split.insert(n / 2, "/''/");
