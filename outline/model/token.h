@@ -5,10 +5,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
-#include <string>
 #include <string_view>
-#include <vector>
 
 // Token kinds. Codes 0 to 135 are the entries of the word table (classifyWord); the tokenizer
 // itself adds EndOfLine, Identifier, StringLiteral and Number. Codes 13, 19, 97 and 122 are unused.
@@ -167,17 +166,23 @@ struct Token {
   int32_t line = 0;                    // 1-based line that was current when the token was emitted
 };
 
-// The token list of one document: the tokens, and one buffer holding the copy of the text that
-// their texts point into. Copying is deleted: tokens point into the list's own buffer.
+// The token list of one document: the tokens, and the copy of the text that their texts point
+// into. Copying is deleted: tokens point into the list's own buffer.
 struct TokenList {
+  struct Free {
+    void operator()(void* block) const { std::free(block); }
+  };
   TokenList() = default;
   TokenList(const TokenList&) = delete;
   TokenList& operator=(const TokenList&) = delete;
 
-  // Kept from one tokenize to the next, so that a rebuild reuses their room.
-  std::vector<Token> tokens;
-  std::string texts;               // the text as read; most token texts point into it
-  std::unique_ptr<char[]> copies;  // words copied together, when a text has any
+  // Room for `capacity` tokens, of which `count` are filled. The room is kept from one tokenize
+  // to the next, so that a rebuild reuses it.
+  std::unique_ptr<Token[], Free> tokens;
+  size_t capacity = 0;
+  int32_t count = 0;
+  std::unique_ptr<char[], Free> texts;  // the text as read; most token texts point into it
+  std::unique_ptr<char[]> copies;       // words copied together, when a text has any
 };
 
 // Empties the list, scans the whole text and fills the list. Returns the first token, or null

@@ -8,6 +8,7 @@
 #include <new>
 #include <vector>
 
+#include "huge_pages.h"
 #include "token.h"
 
 namespace {
@@ -269,9 +270,10 @@ size_t closingQuote(const unsigned char* text, size_t length, size_t at, bool es
 //
 // All scanning state is in locals, not in a structure: the compiler can then keep it in
 // registers, where stores into the token array would otherwise force reloads.
-void scan(const unsigned char* text, size_t length, std::vector<Token>& tokens,
-          std::unique_ptr<char[]>& copies) {
+Token* scan(const unsigned char* text, size_t length, Token* tokens,
+            std::unique_ptr<char[]>& copies) {
   const char* chars = reinterpret_cast<const char*>(text);
+  Token* out = tokens;
   int32_t line = 1;
   // The pending word: pendingLength bytes at `pending`. Usually a slice of the text, so most
   // words cost no copy; once `copied`, it is the bytes at copyEnd, the end of what the earlier
@@ -282,11 +284,9 @@ void scan(const unsigned char* text, size_t length, std::vector<Token>& tokens,
   char* copyEnd = copies.get();
 
   auto emit = [&](TokenKind kind, const char* at, size_t n) {
-    tokens.emplace_back(kind, line, std::string_view(at, n));
+    *out++ = Token(kind, line, std::string_view(at, n));
   };
-  auto emitByte = [&](TokenKind kind, unsigned char c) {
-    tokens.emplace_back(kind, line, byteText(c));
-  };
+  auto emitByte = [&](TokenKind kind, unsigned char c) { *out++ = Token(kind, line, byteText(c)); };
   // Appends the bytes [from, to) of the text to the pending word.
   auto append = [&](size_t from, size_t to) {
     size_t n = to - from;
@@ -373,10 +373,10 @@ void scan(const unsigned char* text, size_t length, std::vector<Token>& tokens,
       case kLineFeed:
         // Ends the word and, unless a continuation mark stands last, the statement.
         flush();
-        if (!tokens.empty()) {
-          TokenKind last = tokens.back().kind;
+        if (out != tokens) {
+          TokenKind last = out[-1].kind;
           if (last == TokenKind::Underscore) {
-            tokens.pop_back();
+            out--;
           } else if (last != TokenKind::EndOfLine) {
             emitByte(TokenKind::EndOfLine, '\n');
           }
@@ -446,6 +446,7 @@ void scan(const unsigned char* text, size_t length, std::vector<Token>& tokens,
       }
     }
   }
+  return out;
 }
 
 constexpr size_t kLongestText = 0x7FFFFFF0;  // keeps counts and lines within int32
@@ -457,11 +458,11 @@ int32_t classifyWord(std::string_view word) {
 }
 
 int32_t tokenCount(const TokenList& list) {
-  return static_cast<int32_t>(list.tokens.size());
+  return list.count;
 }
 
 const Token* tokenize(TokenList& list, std::string_view text) {
-  list.tokens.clear();
+  list.count = 0;
   // Beyond these lengths the counts would leave int32, or the worst-case token array would not
   // fit the address space (a 32-bit build): such texts are read up to that length.
   constexpr size_t kLongestAddressable = PTRDIFF_MAX / sizeof(Token) - 2;
@@ -475,24 +476,30 @@ const Token* tokenize(TokenList& list, std::string_view text) {
   // The prepared copy (body, one line feed, and a zero byte that ends every look-ahead), which
   // most token texts are slices of; the words whose bytes are not side by side (a block comment
   // inside) go into a second buffer, made when the first such word comes. The text may lie in
-  // the list's own buffer (a token's text tokenized again): assign reads it before it writes.
+  // the list's old copy (a token's text tokenized again): that goes once the new one is made.
   size_t length = body.size() + 1;
-  try {
-    list.copies.reset();
-    list.texts.assign(body);
-    list.texts += '\n';
-    list.texts += '\0';
-    // No text yields more tokens than it has bytes. Room that is reserved but never written
-    // takes no memory; the room a much longer text left is given back.
-    if (list.tokens.capacity() / 4 > length + 65536) std::vector<Token>().swap(list.tokens);
-    list.tokens.reserve(length + 1);
-    scan(reinterpret_cast<const unsigned char*>(list.texts.data()), length, list.tokens,
-         list.copies);
-  } catch (const std::bad_alloc&) {
-    std::string().swap(list.texts);
-    std::vector<Token>().swap(list.tokens);
-    list.copies.reset();
-    return nullptr;
+  std::unique_ptr<char[], TokenList::Free> texts(static_cast<char*>(allocateBlock(length + 1)));
+  if (texts == nullptr) return nullptr;
+  std::memcpy(texts.get(), body.data(), body.size());
+  texts[body.size()] = '\n';
+  texts[length] = 0;
+  list.texts = std::move(texts);
+  list.copies.reset();
+  // No text yields more tokens than it has bytes. The room a text of about this length or a
+  // longer one left is reused, unless it is far too large; of a new one only the part written
+  // takes memory.
+  if (list.capacity < length + 1 || list.capacity / 4 > length + 65536) {
+    list.tokens.reset(static_cast<Token*>(allocateBlock((length + 1) * sizeof(Token))));
+    list.capacity = list.tokens != nullptr ? length + 1 : 0;
+    if (list.tokens == nullptr) return nullptr;
   }
-  return list.tokens.empty() ? nullptr : list.tokens.data();
+  Token* end;
+  try {
+    end = scan(reinterpret_cast<const unsigned char*>(list.texts.get()), length, list.tokens.get(),
+               list.copies);
+  } catch (const std::bad_alloc&) {
+    return nullptr;  // no room for the copied words
+  }
+  list.count = static_cast<int32_t>(end - list.tokens.get());
+  return list.count == 0 ? nullptr : list.tokens.get();
 }
