@@ -1,6 +1,7 @@
 // outline_corpus MEGABYTES [--crlf] FILE: writes the dense generated corpus for compare.sh.
 // outline_corpus --tree FILES DIR: writes a project of FILES realistic files (folders of 50,
 //   one file in four a .bi) under DIR.
+// outline_corpus --realistic MEGABYTES FILE: writes one realistic file of that size.
 // outline_corpus --stats FILE...: prints what the realistic corpus is tuned to: bytes a line,
 //   comment and blank lines, tokens a byte and declarations a MB.
 #include <cstdio>
@@ -92,9 +93,14 @@ int main(int argc, char** argv) {
   if (argc >= 4 && std::strcmp(argv[1], "--tree") == 0)
     return writeTree(std::strtoul(argv[2], nullptr, 10), argv[3]);
   if (argc >= 3 && std::strcmp(argv[1], "--stats") == 0) return printStats(argc - 2, argv + 2);
+  if (argc >= 4 && std::strcmp(argv[1], "--realistic") == 0)
+    return writeFile(argv[3], generateRealisticFile(std::strtoul(argv[2], nullptr, 10) << 20, 1))
+               ? 0
+               : 1;
   if (argc < 3) {
     std::fputs(
-        "usage: outline_corpus MEGABYTES [--crlf] FILE | --tree FILES DIR | --stats FILE...\n",
+        "usage: outline_corpus MEGABYTES [--crlf] FILE | --tree FILES DIR | --realistic MEGABYTES "
+        "FILE | --stats FILE...\n",
         stderr);
     return 2;
   }
