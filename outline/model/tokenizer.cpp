@@ -13,38 +13,17 @@
 
 namespace {
 
-// The word table, in code order. classifyWord finds a word through kWordHash, built from it.
+// The word table (token.h), in code order. classifyWord finds a word through kLookup, built
+// from it.
 struct Word {
   std::string_view text;
   int32_t code;
 };
-// clang-format off
 constexpr Word kWords[] = {
-    {"=", 0}, {"+", 1}, {"-", 2}, {"/", 3}, {"*", 4}, {"mod", 5}, {"\\", 6}, {"shl", 7},
-    {"shr", 8}, {"^", 9}, {">", 10}, {"<", 11}, {"is", 12}, {".", 14}, {"_", 15}, {"!", 16},
-    {"?", 17}, {"$", 18}, {":", 20}, {",", 21}, {"#", 22}, {"&", 23}, {"@", 24}, {"(", 25},
-    {")", 26}, {"[", 27}, {"]", 28}, {"{", 29}, {"}", 30}, {"and", 31}, {"or", 32}, {"xor", 33},
-    {"not", 34}, {"eqv", 35}, {"imp", 36}, {"andalso", 37}, {"orelse", 38}, {"let", 39},
-    {"for", 40}, {"to", 41}, {"next", 42}, {"step", 43}, {"exit", 44}, {"new", 45},
-    {"delete", 46}, {"do", 47}, {"loop", 48}, {"while", 49}, {"wend", 50}, {"if", 51},
-    {"then", 52}, {"else", 53}, {"end", 54}, {"dim", 55}, {"as", 56}, {"enum", 57}, {"type", 58},
-    {"union", 59}, {"field", 60}, {"return", 61}, {"with", 62}, {"select", 63}, {"case", 64},
-    {"cast", 65}, {"option", 66}, {"explicit", 67}, {"declare", 68}, {"sub", 69},
-    {"function", 70}, {"byval", 71}, {"byref", 72}, {"stdcall", 73}, {"cdecl", 74},
-    {"pascal", 75}, {"overload", 76}, {"alias", 77}, {"export", 78}, {"naked", 79}, {"byte", 80},
-    {"ubyte", 81}, {"short", 82}, {"ushort", 83}, {"integer", 84}, {"uinteger", 85},
-    {"longint", 86}, {"ulongint", 87}, {"single", 88}, {"double", 89}, {"string", 90},
-    {"zstring", 91}, {"wstring", 92}, {"any", 93}, {"const", 94}, {"pointer", 95}, {"ptr", 96},
-    {"unsigned", 98}, {"extern", 99}, {"common", 100}, {"shared", 101}, {"static", 102},
-    {"scope", 103}, {"redim", 104}, {"var", 105}, {"preserve", 106}, {"erase", 107},
-    {"class", 108}, {"private", 109}, {"protected", 110}, {"public", 111}, {"extends", 112},
-    {"object", 113}, {"virtural", 114}, {"abstract", 115}, {"constructor", 116},
-    {"destructor", 117}, {"property", 118}, {"operator", 119}, {"this", 120}, {"base", 121},
-    {"include", 123}, {"libpath", 124}, {"once", 125}, {"elseif", 126}, {"endif", 127},
-    {"ifdef", 128}, {"ifndef", 129}, {"define", 130}, {"macro", 131}, {"endmacro", 132},
-    {"lib", 133}, {"namespace", 134}, {"using", 135},
+#define OUTLINE_WORD_ENTRY(kind, code, text) {text, code},
+    OUTLINE_WORD_TABLE(OUTLINE_WORD_ENTRY)
+#undef OUTLINE_WORD_ENTRY
 };
-// clang-format on
 constexpr size_t kWordCount = sizeof(kWords) / sizeof(kWords[0]);
 // Codes 0 to 135 without the four unused ones.
 static_assert(kWordCount == 136 - 4, "the word table must hold every code from 0 to 135 once");
@@ -55,16 +34,6 @@ constexpr bool codesAscend() {
   return true;
 }
 static_assert(codesAscend(), "the word table is kept in code order, each code once");
-constexpr int32_t codeOf(std::string_view text) {
-  for (const Word& w : kWords)
-    if (w.text == text) return w.code;
-  return -1;
-}
-static_assert(codeOf("byte") == static_cast<int32_t>(TokenKind::Byte) &&
-                  codeOf("any") == static_cast<int32_t>(TokenKind::Any) &&
-                  codeOf("virtural") == static_cast<int32_t>(TokenKind::Virtural),
-              "TokenKind and the word table must agree");
-
 constexpr size_t kLongestWord = 11;  // "constructor"
 
 constexpr char lowerAscii(char c) {
@@ -208,6 +177,15 @@ bool looksLikeNumber(std::string_view w) {
   return w.size() > 2 && w[0] == '-' && w[1] == '&' && lowerAscii(w[2]) == 'h';
 }
 
+// The kind of a finished word: its word-table kind, else a number or an identifier. A word
+// ended by a member-access dot skips the number test.
+inline TokenKind kindOfWord(const char* w, size_t n, bool numberTest = true) {
+  int32_t code = lookupWord(w, n);
+  if (code >= 0) return static_cast<TokenKind>(code);
+  return numberTest && looksLikeNumber(std::string_view(w, n)) ? TokenKind::Number
+                                                               : TokenKind::Identifier;
+}
+
 // A line ends at a line feed, at a carriage return before it, and at a carriage return alone,
 // as the editor shows them; a CR LF pair is one line end.
 inline bool endsLineAt(const unsigned char* text, size_t i) {
@@ -317,12 +295,7 @@ Token* scan(const unsigned char* text, size_t length, Token* tokens,
   };
   auto flush = [&] {
     if (pendingLength == 0) return;
-    int32_t code = lookupWord(pending, pendingLength);
-    TokenKind kind = code >= 0 ? static_cast<TokenKind>(code)
-                     : looksLikeNumber(std::string_view(pending, pendingLength))
-                         ? TokenKind::Number
-                         : TokenKind::Identifier;
-    emit(kind, pending, pendingLength);
+    emit(kindOfWord(pending, pendingLength), pending, pendingLength);
     release();
   };
 
@@ -338,12 +311,7 @@ Token* scan(const unsigned char* text, size_t length, Token* tokens,
         if (pendingLength == 0 && kClass[text[j]] == kBlank) {
           // The usual case, a whole word followed by blanks: it becomes a token at once and
           // the blanks go in the same turn, without passing through the pending word.
-          int32_t code = lookupWord(chars + i, j - i);
-          TokenKind kind = code >= 0 ? static_cast<TokenKind>(code)
-                           : looksLikeNumber(std::string_view(chars + i, j - i))
-                               ? TokenKind::Number
-                               : TokenKind::Identifier;
-          emit(kind, chars + i, j - i);
+          emit(kindOfWord(chars + i, j - i), chars + i, j - i);
           do {
             j++;
           } while (kClass[text[j]] == kBlank);
@@ -417,9 +385,7 @@ Token* scan(const unsigned char* text, size_t length, Token* tokens,
           append(i, i + 1);  // a decimal point or a leading dot
         } else {
           // Member access: the word ends (without the number test), then the dot.
-          int32_t code = lookupWord(pending, pendingLength);
-          emit(code >= 0 ? static_cast<TokenKind>(code) : TokenKind::Identifier, pending,
-               pendingLength);
+          emit(kindOfWord(pending, pendingLength, false), pending, pendingLength);
           release();
           emitByte(TokenKind::Dot, '.');
         }
