@@ -148,6 +148,13 @@ constexpr uint8_t kClass[256] = {
 };
 // clang-format on
 
+// The classes after a word that end it as it stands (the others may add to it, or drop it):
+// blanks, operators, line ends and comment marks.
+constexpr bool endsWholeWord(uint8_t byteClass) {
+  return byteClass == kBlank || byteClass == kOperator || byteClass == kLineFeed ||
+         byteClass == kReturn || byteClass == kApostrophe;
+}
+
 // Texts of one-byte tokens ("#", operators, end of line) point into this table, so they take no
 // room in the list's buffer.
 struct ByteTexts {
@@ -308,13 +315,12 @@ Token* scan(const unsigned char* text, size_t length, Token* tokens,
         size_t j = i + 1;
         while (kClass[text[j]] == kWord)
           j++;
-        if (pendingLength == 0 && kClass[text[j]] == kBlank) {
-          // The usual case, a whole word followed by blanks: it becomes a token at once and
-          // the blanks go in the same turn, without passing through the pending word.
+        if (pendingLength == 0 && endsWholeWord(kClass[text[j]])) {
+          // The usual case, a whole word followed by what ends it: it becomes a token at once,
+          // without passing through the pending word, and blanks go in the same turn.
           emit(kindOfWord(chars + i, j - i), chars + i, j - i);
-          do {
+          while (kClass[text[j]] == kBlank)
             j++;
-          } while (kClass[text[j]] == kBlank);
         } else {
           append(i, j);
         }
