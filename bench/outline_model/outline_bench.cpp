@@ -125,7 +125,6 @@ void RealisticProject(benchmark::State& state) {
     }
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
-  state.counters["files"] = static_cast<double>(files.size());
 }
 
 BENCHMARK(RealisticFile)->Unit(benchmark::kMillisecond);
