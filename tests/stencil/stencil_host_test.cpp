@@ -568,8 +568,15 @@ TEST_F(StencilHostTest, TheInsertedTextIsThePreviewNotTheFile) {
   int position = marlpad::openText("doc.bas", "");
   openManager();
   EXPECT_EQ(previewText(), "code of a");
-  IupDriverListDoubleClick(list(), 2);  // b's file is empty: the preview keeps a's text
+  writeFile(folder() / "a", "changed on disk");
+  IupDriverListDoubleClick(list(), 1);  // no new selection: the preview is not read again
   EXPECT_EQ(marlpad::documentText(position), "code of a");
+  // b's file is empty: the preview shows that, and a double-click inserts nothing (not the text
+  // of the template shown before it).
+  IupDriverListDoubleClick(list(), 2);
+  EXPECT_EQ(previewText(), "");
+  EXPECT_EQ(marlpad::documentText(position), "code of a");
+  EXPECT_EQ(selection(), 2);
 }
 
 TEST_F(StencilHostTest, WithNoDocumentNothingIsInserted) {
