@@ -26,13 +26,14 @@ ReadOutcome readWholeFile(FileSystem& files, const std::string& path, std::strin
   const int fd = files.openForReading(path);
   if (fd < 0) {
     outcome.error = errno;
-    // A folder may refuse to open as a file (Windows); it is still no file.
-    outcome.kind = files.inspect(path).kind;
-    if (outcome.kind == EntryKind::folder || outcome.kind == EntryKind::other) {
+    if (outcome.error == ENOENT || outcome.error == ENOTDIR) {
+      outcome.result = ReadResult::missing;
+    } else if (files.inspect(path).kind == EntryKind::folder) {
+      // A folder may refuse to open as a file (Windows); it is still no file.
+      outcome.kind = EntryKind::folder;
       outcome.result = ReadResult::notRegular;
     } else {
-      const bool gone = outcome.error == ENOENT || outcome.error == ENOTDIR;
-      outcome.result = gone ? ReadResult::missing : ReadResult::failed;
+      outcome.result = ReadResult::failed;
     }
     return outcome;
   }

@@ -8,6 +8,7 @@
 #define TESTS_SUPPORT_FAULTY_FILE_SYSTEM_H
 
 #include <cerrno>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,8 @@ class FaultyFileSystem final : public files::FileSystem {
   Step failing = Step::none;  // the step that fails, every time it runs
   int error = 0;              // errno it fails with; 0 gives the step's usual one
   int creates = 0;            // calls of createExclusive, to see that nothing was attempted
+  // Runs before each createExclusive with its path: to plant something at that very name.
+  std::function<void(const std::string&)> beforeCreate;
 
   int openForReading(const std::string& path) override {
     if (failing == Step::open) return fail(EACCES);
@@ -34,6 +37,7 @@ class FaultyFileSystem final : public files::FileSystem {
   files::EntryFacts inspect(const std::string& path) override { return real_.inspect(path); }
   int createExclusive(const std::string& path, unsigned mode) override {
     ++creates;
+    if (beforeCreate) beforeCreate(path);
     if (failing == Step::create) return fail(EACCES);
     return real_.createExclusive(path, mode);
   }
