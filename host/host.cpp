@@ -88,10 +88,16 @@ std::string fileName(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-Ihandle* loadConfig(const std::string& path, bool required) {
+// The configuration in the file at path. *unreadable (when given) tells a file that is there but
+// could not be read from one that is missing.
+Ihandle* loadConfig(const std::string& path, bool required, bool* unreadable = nullptr) {
   Ihandle* config = IupConfig();
   IupSetStrAttribute(config, "APP_FILENAME", path.c_str());
   const int result = IupConfigLoad(config);
+  if (unreadable != nullptr) {
+    *unreadable =
+        result != 0 && files::platformFileSystem().inspect(path).kind != files::EntryKind::missing;
+  }
   if (result != 0 && required) {
     std::cerr << "marlpad: cannot read the caption file " << path << "; captions stay empty\n";
   }
@@ -155,7 +161,11 @@ bool startHost(const std::string& hostDir, std::string* error) {
 
   IupOpen(nullptr, nullptr);
   IupScintillaOpen();
-  state.settings = loadConfig(state.hostDir + "/marlpad.cfg", false);
+  state.settings = loadConfig(state.hostDir + "/marlpad.cfg", false, &state.settingsUnreadable);
+  if (state.settingsUnreadable) {
+    std::cerr << "marlpad: cannot read the settings " << state.hostDir
+              << "/marlpad.cfg; they are not saved at exit either\n";
+  }
   state.hostCaptions = loadConfig(state.hostDir + "/lang/host.english.cfg", true);
   state.pluginCaptions = loadConfig(state.hostDir + "/lang/plugins.english.cfg", true);
   buildMainWindow(state);
@@ -174,7 +184,7 @@ bool stopHost(bool saveSettings) {
   HostState& state = hostState();
   if (!state.running) return true;
   bool saved = true;
-  if (saveSettings && IupConfigSave(state.settings) != 0) {
+  if (saveSettings && !state.settingsUnreadable && IupConfigSave(state.settings) != 0) {
     std::cerr << "marlpad: cannot save the settings to " << state.hostDir
               << "/marlpad.cfg; the file is left as it was\n";
     saved = false;

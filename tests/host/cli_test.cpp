@@ -274,11 +274,27 @@ TEST_F(CliTest, SettingsThatAreNoFileDoNotBlockTheHost) {
   ASSERT_EQ(mkfifo(settings.c_str(), 0600), 0);
   const Outcome run = marlpad("--script " + quoted(write("s.txt", "print-tabs\n")));
   EXPECT_EQ(run.out, "0\tStart\t(active)\n");
-  EXPECT_EQ(run.status, 1) << "the settings could not be saved over a FIFO";
-  EXPECT_NE(run.err.find("cannot save the settings"), std::string::npos) << run.err;
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.err.find("cannot read the settings"), std::string::npos) << run.err;
   struct stat info {};
   ASSERT_EQ(lstat(settings.c_str(), &info), 0);
   EXPECT_TRUE(S_ISFIFO(info.st_mode));
+}
+
+TEST_F(CliTest, SettingsTheUserMayNotReadAreNotOverwritten) {
+  // Saved at exit from what could not be read, they would lose every group.
+  const std::string settings = dir_->path() + "/marlpad.cfg";
+  std::ofstream(settings, std::ios::binary) << "\n[Print]\nml=10\n";
+  chmod(settings.c_str(), 0200);  // the owner may write but not read
+  if (geteuid() == 0 && chown(settings.c_str(), 65534, 65534) != 0) GTEST_SKIP() << "chown";
+  Outcome run;
+  if (!marlpadUnprivileged("--script " + quoted(write("s.txt", "print-tabs\n")), &run)) {
+    GTEST_SKIP() << "cannot run as an unprivileged user here";
+  }
+  chmod(settings.c_str(), 0644);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.err.find("cannot read the settings"), std::string::npos) << run.err;
+  EXPECT_EQ(readFile(settings), "\n[Print]\nml=10\n");
 }
 
 TEST_F(CliTest, SettingsOnAFullDiskStayWholeAndTheExitSaysSo) {

@@ -97,10 +97,11 @@ int IupConfigLoad(Ihandle* ih) {
   iupTableSet(ih, "FILENAME", file.c_str(), true);
   std::string data;
   const files::ReadOutcome read = files::readWholeFile(files::platformFileSystem(), file, data);
-  if (read.result == files::ReadResult::missing || read.result == files::ReadResult::notRegular) {
-    return -1;  // as a file that cannot be opened
-  }
-  if (!read.ok()) return -2;
+  // A file that cannot be opened (missing, no rights, no plain file) is -1, a failed read -2.
+  const bool unopened = read.result == files::ReadResult::missing ||
+                        read.result == files::ReadResult::notRegular || read.error == EACCES ||
+                        read.error == EPERM;
+  if (!read.ok()) return unopened ? -1 : -2;
   for (iConfigEntry& e : iConfigParse(data))
     iupTableSet(ih, e.name, e.value.c_str(), true);  // merges into what is there
   return 0;
