@@ -408,6 +408,19 @@ TEST_F(OutlinePlugin, NothingJumpsWhileTheOutlineShowsAnotherTab) {
   EXPECT_EQ(caret(1), "0,0");
 }
 
+TEST_F(OutlinePlugin, NothingJumpsIntoAnotherTabOfTheSameTitle) {
+  start();
+  marlpad::openText("main.bas", kShapes);
+  press();
+  marlpad::openText("main.bas", kOther);  // active now, same title; no tick has run yet
+  const std::string before = caret(2);
+  const int id = nodeStarting("drawAll");
+  ASSERT_GE(id, 1);
+  IupDriverTreeDoubleClick(tree(), id);
+  EXPECT_EQ(caret(2), before);
+  EXPECT_EQ(caret(1), "0,0");
+}
+
 TEST_F(OutlinePlugin, SearchListsMatchingNamesWithImages) {
   start();
   marlpad::openText("shapes.bas", kShapes);
