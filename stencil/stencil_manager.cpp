@@ -4,10 +4,10 @@
 
 #include <frame.h>
 
-#include "stencil_editor.h"
 #include "stencil_host.h"
 #include "stencil_insert.h"
 #include "stencil_state.h"
+#include "stencil_editor.h"
 #include "stencil_store.h"
 
 namespace stencil {

@@ -111,7 +111,8 @@ WriteResult writeTemplate(const TemplateStore& store, const std::string& name,
 
 bool deleteTemplateFile(const TemplateStore& store, const std::string& name) {
   std::string path = templateFileFor(store, name);
-  if (path.empty() || !files::isReadableFile(*store.files, path)) return true;
+  if (path.empty()) return true;
+  if (store.files->inspect(path).kind == files::EntryKind::missing) return true;
   return store.files->removeFile(path);
 }
 

@@ -56,8 +56,8 @@ bool ensureTemplateFolder(const TemplateStore& store);
 WriteResult writeTemplate(const TemplateStore& store, const std::string& name,
                           std::string_view code);
 
-// Removes the named template's file if it exists. False when a file stays behind (a read-only
-// store): the template is still there.
+// Removes the named template's file if anything stands under its name. False when it stays
+// behind (a read-only store, a folder of that name): the template is still there.
 bool deleteTemplateFile(const TemplateStore& store, const std::string& name);
 
 // The list file's bytes for these names: each name followed by one LF.

@@ -385,6 +385,20 @@ TEST_F(TemplateStoreTest, DeletingRemovesOnlyThatTemplate) {
   EXPECT_EQ(readFile(folder() / "b"), "code of b");
 }
 
+TEST_F(TemplateStoreTest, ADeleteThatLeavesTheFileSaysSo) {
+  makeTemplates({"a"});
+  fs::create_directories(folder() / "dir" / "inside");
+  EXPECT_TRUE(stencil::deleteTemplateFile(store_, "never there"));
+  EXPECT_FALSE(stencil::deleteTemplateFile(store_, "dir")) << "a folder is not deleted";
+  EXPECT_TRUE(fs::is_directory(folder() / "dir" / "inside"));
+  files_.failing = FaultyFileSystem::Step::remove;  // a read-only store
+  EXPECT_FALSE(stencil::deleteTemplateFile(store_, "a"));
+  EXPECT_EQ(readFile(folder() / "a"), "code of a");
+  files_.failing = FaultyFileSystem::Step::none;
+  EXPECT_TRUE(stencil::deleteTemplateFile(store_, "a"));
+  EXPECT_FALSE(fs::exists(folder() / "a"));
+}
+
 TEST_F(TemplateStoreTest, EveryFileCallUsesTheConvertedPath) {
   // The host's conversion sends the template folder somewhere else entirely.
   const fs::path elsewhere = host_ / "converted";
