@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -56,17 +57,23 @@ std::string readRegularFile(const char* path, std::string& bytes) {
   } else {
     // One read of the length the file has; a file that grows meanwhile is read on to its end.
     size_t size = 0;
-    bytes.resize(static_cast<size_t>(status.st_size) + 1);
-    for (;;) {
-      auto got = readSome(fd, bytes.data() + size, bytes.size() - size);
-      if (got < 0 && errno == EINTR) continue;
-      if (got < 0) {
-        error = std::strerror(errno);
-        break;
+    try {
+      bytes.resize(static_cast<size_t>(status.st_size) + 1);
+      for (;;) {
+        auto got = readSome(fd, bytes.data() + size, bytes.size() - size);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+          error = std::strerror(errno);
+          break;
+        }
+        if (got == 0) break;
+        size += static_cast<size_t>(got);
+        if (size == bytes.size()) bytes.resize(2 * size);
       }
-      if (got == 0) break;
-      size += static_cast<size_t>(got);
-      if (size == bytes.size()) bytes.resize(2 * size);
+    } catch (const std::exception&) {  // no room for the file's bytes
+      error = std::strerror(ENOMEM);
+      std::string().swap(bytes);
+      size = 0;
     }
     bytes.resize(size);
   }

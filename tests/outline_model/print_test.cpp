@@ -134,11 +134,12 @@ std::string readBytes(const std::string& path) {
   return out.str();
 }
 
-ToolRun runTool(const std::string& arguments) {
+// Runs the tool in the fixture folder; `before` is a shell command run first (limits).
+ToolRun runTool(const std::string& arguments, const std::string& before = "true") {
   std::string errPath = "fboutline_test.err";
-  std::string command = std::string("cd '") + OUTLINE_FIXTURE_DIR + "' && '" + FBOUTLINE_PATH +
-                        "' " + arguments + " 2>'" + std::string(CURRENT_BINARY_DIR) + "/" +
-                        errPath + "'";
+  std::string command = std::string("cd '") + OUTLINE_FIXTURE_DIR + "' && " + before + " && '" +
+                        FBOUTLINE_PATH + "' " + arguments + " 2>'" +
+                        std::string(CURRENT_BINARY_DIR) + "/" + errPath + "'";
   ToolRun run{};
   std::FILE* pipe = popen(command.c_str(), "r");
   char chunk[4096];
@@ -199,6 +200,24 @@ TEST(ToolTest, OnlyRegularFilesAreRead) {
 }
 
 namespace fs = std::filesystem;
+
+// A file larger than the memory the tool may take is named as unreadable (no crash), and the
+// files after it still print. The file is sparse: it takes no room on the disk.
+TEST(ToolTest, AFileTooLargeForMemoryIsUnreadable) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer needs more address space than the limit leaves";
+#else
+  const fs::path large = fs::path(CURRENT_BINARY_DIR) / "fboutline_large.bas";
+  std::ofstream(large, std::ios::binary).close();
+  fs::resize_file(large, std::uintmax_t{8} << 30);
+  ToolRun run = runTool("'" + large.string() + "' app.bas", "ulimit -v 1048576");
+  fs::remove(large);
+  EXPECT_EQ(run.status, 1);
+  // Out of memory here; a 32-bit build without large-file support may fail the size first.
+  EXPECT_NE(run.err.find("cannot read " + large.string() + ": "), std::string::npos) << run.err;
+  EXPECT_EQ(run.out, readBytes(std::string(OUTLINE_FIXTURE_DIR) + "/app.bas.tree"));
+#endif
+}
 
 void writeBytes(const fs::path& path, const std::string& bytes) {
   fs::create_directories(path.parent_path());
