@@ -12,150 +12,151 @@
 // The word table, in code order: each entry gives a token kind, its code and its spelling in
 // lower case. Both TokenKind and the tokenizer's lookup (classifyWord) derive from it. Codes 13,
 // 19, 97 and 122 are unused; the tokenizer itself adds the kinds after the table.
-#define OUTLINE_WORD_TABLE(X)                                                          \
-  X(Equals, 0, "=") /* also the kind of the parser's sentinel */                       \
-  X(Plus, 1, "+")                                                                      \
-  X(Minus, 2, "-")                                                                     \
-  X(Slash, 3, "/")                                                                     \
-  X(Star, 4, "*")                                                                      \
-  X(Mod, 5, "mod")                                                                     \
-  X(Backslash, 6, "\\")                                                                \
-  X(Shl, 7, "shl")                                                                     \
-  X(Shr, 8, "shr")                                                                     \
-  X(Caret, 9, "^")                                                                     \
-  X(Greater, 10, ">")                                                                  \
-  X(Less, 11, "<")                                                                     \
-  X(Is, 12, "is")                                                                      \
-  X(Dot, 14, ".")                                                                      \
-  X(Underscore, 15, "_") /* the line continuation mark */                              \
-  X(Bang, 16, "!")                                                                     \
-  X(Question, 17, "?")                                                                 \
-  X(Dollar, 18, "$")                                                                   \
-  X(Colon, 20, ":")                                                                    \
-  X(Comma, 21, ",")                                                                    \
-  X(Hash, 22, "#")                                                                     \
-  X(Ampersand, 23, "&")                                                                \
-  X(At, 24, "@")                                                                       \
-  X(LeftParen, 25, "(")                                                                \
-  X(RightParen, 26, ")")                                                               \
-  X(LeftBracket, 27, "[")                                                              \
-  X(RightBracket, 28, "]")                                                             \
-  X(LeftBrace, 29, "{")                                                                \
-  X(RightBrace, 30, "}")                                                               \
-  X(And, 31, "and")                                                                    \
-  X(Or, 32, "or")                                                                      \
-  X(Xor, 33, "xor")                                                                    \
-  X(Not, 34, "not")                                                                    \
-  X(Eqv, 35, "eqv")                                                                    \
-  X(Imp, 36, "imp")                                                                    \
-  X(AndAlso, 37, "andalso")                                                            \
-  X(OrElse, 38, "orelse")                                                              \
-  X(Let, 39, "let")                                                                    \
-  X(For, 40, "for")                                                                    \
-  X(To, 41, "to")                                                                      \
-  X(Next, 42, "next")                                                                  \
-  X(Step, 43, "step")                                                                  \
-  X(Exit, 44, "exit")                                                                  \
-  X(New, 45, "new")                                                                    \
-  X(Delete, 46, "delete")                                                              \
-  X(Do, 47, "do")                                                                      \
-  X(Loop, 48, "loop")                                                                  \
-  X(While, 49, "while")                                                                \
-  X(Wend, 50, "wend")                                                                  \
-  X(If, 51, "if")                                                                      \
-  X(Then, 52, "then")                                                                  \
-  X(Else, 53, "else")                                                                  \
-  X(End, 54, "end")                                                                    \
-  X(Dim, 55, "dim")                                                                    \
-  X(As, 56, "as")                                                                      \
-  X(Enum, 57, "enum")                                                                  \
-  X(Type, 58, "type")                                                                  \
-  X(Union, 59, "union")                                                                \
-  X(Field, 60, "field")                                                                \
-  X(Return, 61, "return")                                                              \
-  X(With, 62, "with")                                                                  \
-  X(Select, 63, "select")                                                              \
-  X(Case, 64, "case")                                                                  \
-  X(Cast, 65, "cast")                                                                  \
-  X(Option, 66, "option")                                                              \
-  X(Explicit, 67, "explicit")                                                          \
-  X(Declare, 68, "declare")                                                            \
-  X(Sub, 69, "sub")                                                                    \
-  X(Function, 70, "function")                                                          \
-  X(ByVal, 71, "byval")                                                                \
-  X(ByRef, 72, "byref")                                                                \
-  X(StdCall, 73, "stdcall")                                                            \
-  X(Cdecl, 74, "cdecl")                                                                \
-  X(Pascal, 75, "pascal")                                                              \
-  X(Overload, 76, "overload")                                                          \
-  X(Alias, 77, "alias")                                                                \
-  X(Export, 78, "export")                                                              \
-  X(Naked, 79, "naked")                                                                \
-  X(Byte, 80, "byte") /* first of the built-in type keywords (80 to 93) */             \
-  X(UByte, 81, "ubyte")                                                                \
-  X(Short, 82, "short")                                                                \
-  X(UShort, 83, "ushort")                                                              \
-  X(Integer, 84, "integer")                                                            \
-  X(UInteger, 85, "uinteger")                                                          \
-  X(LongInt, 86, "longint")                                                            \
-  X(ULongInt, 87, "ulongint")                                                          \
-  X(Single, 88, "single")                                                              \
-  X(Double, 89, "double")                                                              \
-  X(String, 90, "string")                                                              \
-  X(ZString, 91, "zstring")                                                            \
-  X(WString, 92, "wstring")                                                            \
-  X(Any, 93, "any") /* last of the built-in type keywords */                           \
-  X(Const, 94, "const")                                                                \
-  X(Pointer, 95, "pointer")                                                            \
-  X(Ptr, 96, "ptr")                                                                    \
-  X(Unsigned, 98, "unsigned")                                                          \
-  X(Extern, 99, "extern")                                                              \
-  X(Common, 100, "common")                                                             \
-  X(Shared, 101, "shared")                                                             \
-  X(Static, 102, "static")                                                             \
-  X(Scope, 103, "scope")                                                               \
-  X(ReDim, 104, "redim")                                                               \
-  X(Var, 105, "var")                                                                   \
-  X(Preserve, 106, "preserve")                                                         \
-  X(Erase, 107, "erase")                                                               \
-  X(Class, 108, "class")                                                               \
-  X(Private, 109, "private")                                                           \
-  X(Protected, 110, "protected")                                                       \
-  X(Public, 111, "public")                                                             \
-  X(Extends, 112, "extends")                                                           \
-  X(Object, 113, "object")                                                             \
-  X(Virtural, 114,                                                                     \
-    "virtural") /* spelt so, letter for letter; "virtual" is an ordinary identifier */ \
-  X(Abstract, 115, "abstract")                                                         \
-  X(Constructor, 116, "constructor")                                                   \
-  X(Destructor, 117, "destructor")                                                     \
-  X(Property, 118, "property")                                                         \
-  X(Operator, 119, "operator")                                                         \
-  X(This, 120, "this")                                                                 \
-  X(Base, 121, "base")                                                                 \
-  X(Include, 123, "include")                                                           \
-  X(LibPath, 124, "libpath")                                                           \
-  X(Once, 125, "once")                                                                 \
-  X(ElseIf, 126, "elseif")                                                             \
-  X(EndIf, 127, "endif")                                                               \
-  X(IfDef, 128, "ifdef")                                                               \
-  X(IfNDef, 129, "ifndef")                                                             \
-  X(Define, 130, "define")                                                             \
-  X(Macro, 131, "macro")                                                               \
-  X(EndMacro, 132, "endmacro")                                                         \
-  X(Lib, 133, "lib")                                                                   \
-  X(Namespace, 134, "namespace")                                                       \
+#define OUTLINE_WORD_TABLE(X)                                                      \
+  X(Equals, 0, "=") /* also the kind of the parser's sentinel */                   \
+  X(Plus, 1, "+")                                                                  \
+  X(Minus, 2, "-")                                                                 \
+  X(Slash, 3, "/")                                                                 \
+  X(Star, 4, "*")                                                                  \
+  X(Mod, 5, "mod")                                                                 \
+  X(Backslash, 6, "\\")                                                            \
+  X(Shl, 7, "shl")                                                                 \
+  X(Shr, 8, "shr")                                                                 \
+  X(Caret, 9, "^")                                                                 \
+  X(Greater, 10, ">")                                                              \
+  X(Less, 11, "<")                                                                 \
+  X(Is, 12, "is")                                                                  \
+  X(Dot, 14, ".")                                                                  \
+  X(Underscore, 15, "_") /* the line continuation mark */                          \
+  X(Bang, 16, "!")                                                                 \
+  X(Question, 17, "?")                                                             \
+  X(Dollar, 18, "$")                                                               \
+  X(Colon, 20, ":")                                                                \
+  X(Comma, 21, ",")                                                                \
+  X(Hash, 22, "#")                                                                 \
+  X(Ampersand, 23, "&")                                                            \
+  X(At, 24, "@")                                                                   \
+  X(LeftParen, 25, "(")                                                            \
+  X(RightParen, 26, ")")                                                           \
+  X(LeftBracket, 27, "[")                                                          \
+  X(RightBracket, 28, "]")                                                         \
+  X(LeftBrace, 29, "{")                                                            \
+  X(RightBrace, 30, "}")                                                           \
+  X(And, 31, "and")                                                                \
+  X(Or, 32, "or")                                                                  \
+  X(Xor, 33, "xor")                                                                \
+  X(Not, 34, "not")                                                                \
+  X(Eqv, 35, "eqv")                                                                \
+  X(Imp, 36, "imp")                                                                \
+  X(AndAlso, 37, "andalso")                                                        \
+  X(OrElse, 38, "orelse")                                                          \
+  X(Let, 39, "let")                                                                \
+  X(For, 40, "for")                                                                \
+  X(To, 41, "to")                                                                  \
+  X(Next, 42, "next")                                                              \
+  X(Step, 43, "step")                                                              \
+  X(Exit, 44, "exit")                                                              \
+  X(New, 45, "new")                                                                \
+  X(Delete, 46, "delete")                                                          \
+  X(Do, 47, "do")                                                                  \
+  X(Loop, 48, "loop")                                                              \
+  X(While, 49, "while")                                                            \
+  X(Wend, 50, "wend")                                                              \
+  X(If, 51, "if")                                                                  \
+  X(Then, 52, "then")                                                              \
+  X(Else, 53, "else")                                                              \
+  X(End, 54, "end")                                                                \
+  X(Dim, 55, "dim")                                                                \
+  X(As, 56, "as")                                                                  \
+  X(Enum, 57, "enum")                                                              \
+  X(Type, 58, "type")                                                              \
+  X(Union, 59, "union")                                                            \
+  X(Field, 60, "field")                                                            \
+  X(Return, 61, "return")                                                          \
+  X(With, 62, "with")                                                              \
+  X(Select, 63, "select")                                                          \
+  X(Case, 64, "case")                                                              \
+  X(Cast, 65, "cast")                                                              \
+  X(Option, 66, "option")                                                          \
+  X(Explicit, 67, "explicit")                                                      \
+  X(Declare, 68, "declare")                                                        \
+  X(Sub, 69, "sub")                                                                \
+  X(Function, 70, "function")                                                      \
+  X(ByVal, 71, "byval")                                                            \
+  X(ByRef, 72, "byref")                                                            \
+  X(StdCall, 73, "stdcall")                                                        \
+  X(Cdecl, 74, "cdecl")                                                            \
+  X(Pascal, 75, "pascal")                                                          \
+  X(Overload, 76, "overload")                                                      \
+  X(Alias, 77, "alias")                                                            \
+  X(Export, 78, "export")                                                          \
+  X(Naked, 79, "naked")                                                            \
+  X(Byte, 80, "byte") /* first of the built-in type keywords (80 to 93) */         \
+  X(UByte, 81, "ubyte")                                                            \
+  X(Short, 82, "short")                                                            \
+  X(UShort, 83, "ushort")                                                          \
+  X(Integer, 84, "integer")                                                        \
+  X(UInteger, 85, "uinteger")                                                      \
+  X(LongInt, 86, "longint")                                                        \
+  X(ULongInt, 87, "ulongint")                                                      \
+  X(Single, 88, "single")                                                          \
+  X(Double, 89, "double")                                                          \
+  X(String, 90, "string")                                                          \
+  X(ZString, 91, "zstring")                                                        \
+  X(WString, 92, "wstring")                                                        \
+  X(Any, 93, "any") /* last of the built-in type keywords */                       \
+  X(Const, 94, "const")                                                            \
+  X(Pointer, 95, "pointer")                                                        \
+  X(Ptr, 96, "ptr")                                                                \
+  X(Unsigned, 98, "unsigned")                                                      \
+  X(Extern, 99, "extern")                                                          \
+  X(Common, 100, "common")                                                         \
+  X(Shared, 101, "shared")                                                         \
+  X(Static, 102, "static")                                                         \
+  X(Scope, 103, "scope")                                                           \
+  X(ReDim, 104, "redim")                                                           \
+  X(Var, 105, "var")                                                               \
+  X(Preserve, 106, "preserve")                                                     \
+  X(Erase, 107, "erase")                                                           \
+  X(Class, 108, "class")                                                           \
+  X(Private, 109, "private")                                                       \
+  X(Protected, 110, "protected")                                                   \
+  X(Public, 111, "public")                                                         \
+  X(Extends, 112, "extends")                                                       \
+  X(Object, 113, "object")                                                         \
+  X(Virtural, 114, "virtural") /* spelt so; "virtual" is an ordinary identifier */ \
+  X(Abstract, 115, "abstract")                                                     \
+  X(Constructor, 116, "constructor")                                               \
+  X(Destructor, 117, "destructor")                                                 \
+  X(Property, 118, "property")                                                     \
+  X(Operator, 119, "operator")                                                     \
+  X(This, 120, "this")                                                             \
+  X(Base, 121, "base")                                                             \
+  X(Include, 123, "include")                                                       \
+  X(LibPath, 124, "libpath")                                                       \
+  X(Once, 125, "once")                                                             \
+  X(ElseIf, 126, "elseif")                                                         \
+  X(EndIf, 127, "endif")                                                           \
+  X(IfDef, 128, "ifdef")                                                           \
+  X(IfNDef, 129, "ifndef")                                                         \
+  X(Define, 130, "define")                                                         \
+  X(Macro, 131, "macro")                                                           \
+  X(EndMacro, 132, "endmacro")                                                     \
+  X(Lib, 133, "lib")                                                               \
+  X(Namespace, 134, "namespace")                                                   \
   X(Using, 135, "using")
 
+// clang-format off
 enum class TokenKind : uint8_t {
 #define OUTLINE_WORD_KIND(kind, code, text) kind = code,
   OUTLINE_WORD_TABLE(OUTLINE_WORD_KIND)
 #undef OUTLINE_WORD_KIND
-      EndOfLine = 136,
+  EndOfLine = 136,
   Identifier = 137,
   StringLiteral = 138,
   Number = 139,
 };
+// clang-format on
 
 // One token, stored by value in the list.
 struct Token {
