@@ -107,12 +107,12 @@ int IupConfigLoad(Ihandle* ih) {
 }
 
 void IupConfigSetVariableStr(Ihandle* ih, const char* group, const char* key, const char* value) {
-  if (!key || !iupCheck(ih)) return;
+  if (!iupCheck(ih) || !key) return;
   iupTableSet(ih, iVarName(group, key), value, true);
 }
 
 const char* IupConfigGetVariableStr(Ihandle* ih, const char* group, const char* key) {
-  if (!key || !iupCheck(ih)) return nullptr;
+  if (!iupCheck(ih) || !key) return nullptr;
   return iupTableGet(ih, iVarName(group, key));
 }
 

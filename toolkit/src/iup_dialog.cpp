@@ -117,6 +117,10 @@ bool iupIsDialog(const Ihandle* ih) {
   return ih && ih->cls->isDialog;
 }
 
+bool iupDialogInPopup(const Ihandle* ih) {
+  return iupIsDialog(ih) && static_cast<const iDialogData*>(ih->data.get())->modal;
+}
+
 // A control's SCREENPOSITION: the client origin on the screen, here its dialog's position.
 char* iupControlScreenPosition(Ihandle* ih) {
   Ihandle* top = iupTopOf(ih);
@@ -278,7 +282,13 @@ int IupDriverClose(Ihandle* dialog) {
   if (!iupStrBoolean(IupGetAttribute(dialog, "ACTIVE"))) return IUP_IGNORE;
   int r = IUP_DEFAULT;
   if (Icallback cb = iupGetCallback(dialog, "CLOSE_CB")) r = cb(dialog);
-  if (r == IUP_IGNORE || !iupIsAlive(dialog)) return r;
+  if (r == IUP_IGNORE) return r;
+  // The window system goes on to close (hide) the dialog it sent the close to.
+  if (!iupIsAlive(dialog))
+    iupMisuse(
+        "IupDriverClose: CLOSE_CB destroyed dialog %p and did not return IUP_IGNORE, so the "
+        "window system hides a freed dialog",
+        static_cast<void*>(dialog));
   if (r == IUP_CLOSE) IupExitLoop();
   IupHide(dialog);
   return r;

@@ -3,14 +3,22 @@
 // names and callbacks.
 #include <algorithm>
 #include <cassert>
+#include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <unordered_set>
 
 #include "iup_driver.h"
 #include "iup_object.h"
 
 namespace {
+
+// Released elements keep their memory for a while (emptied, class kept for the message), so
+// that their addresses are not handed out again and a stale handle is recognised as one. The
+// oldest beyond this many are freed for good.
+constexpr size_t kQuarantine = 16384;
 
 struct iRegistry {
   std::unordered_set<const Ihandle*> live;
@@ -19,6 +27,12 @@ struct iRegistry {
   std::map<std::string, Ihandle*> names;
   std::map<std::string, Icallback> functions;
   Ihandle* focus = nullptr;
+  std::unordered_set<const Ihandle*> released;  // the quarantine, for lookup
+  std::deque<Ihandle*> releaseOrder;            // the quarantine, oldest first
+  ~iRegistry() {
+    for (Ihandle* h : releaseOrder)
+      delete h;
+  }
 };
 
 iRegistry& reg() {
@@ -43,11 +57,26 @@ bool iupIsAlive(const Ihandle* ih) {
   return ih && reg().live.count(ih) != 0;
 }
 
-bool iupCheck(const Ihandle* ih) {
+void iupMisuse(const char* fmt, ...) {
+  std::fflush(stdout);
+  std::fputs("iup: misuse: ", stderr);
+  va_list args;
+  va_start(args, fmt);
+  std::vfprintf(stderr, fmt, args);
+  va_end(args);
+  std::fputc('\n', stderr);
+  std::fflush(stderr);
+  std::abort();
+}
+
+bool iupCheck(const Ihandle* ih, const char* where) {
   if (!ih) return false;
-  bool alive = reg().live.count(ih) != 0;
-  assert(alive && "not a live Ihandle");
-  return alive;
+  if (reg().live.count(ih) != 0) return true;
+  if (reg().released.count(ih) != 0)
+    iupMisuse("%s: handle %p used after IupDestroy (it was a \"%s\" element)", where,
+              static_cast<const void*>(ih), ih->cls->name);
+  assert(!"not an Ihandle");
+  return false;
 }
 
 const std::map<unsigned long, Ihandle*>& iupAllElements() {
@@ -115,6 +144,24 @@ void iRemoveNames(Ihandle* ih) {
   if (it != reg().names.end() && it->second == ih) reg().names.erase(it);
 }
 
+// Empties a released element and keeps its memory in the quarantine.
+void iQuarantine(Ihandle* ih) {
+  ih->attribs.clear();
+  ih->callbacks.clear();
+  ih->children.clear();
+  ih->handleName.clear();
+  ih->data.reset();
+  iRegistry& r = reg();
+  r.released.insert(ih);
+  r.releaseOrder.push_back(ih);
+  if (r.releaseOrder.size() > kQuarantine) {
+    Ihandle* oldest = r.releaseOrder.front();
+    r.releaseOrder.pop_front();
+    r.released.erase(oldest);
+    delete oldest;
+  }
+}
+
 // The element alone, once its children are gone.
 void iRelease(Ihandle* ih) {
   if (ih->parent) {
@@ -127,7 +174,7 @@ void iRelease(Ihandle* ih) {
   if (reg().focus == ih) reg().focus = nullptr;
   reg().live.erase(ih);
   reg().all.erase(ih->serial);
-  delete ih;
+  iQuarantine(ih);
 }
 
 // DESTROY_CB parent first, then the children in order, each released after its own children.
@@ -161,6 +208,12 @@ void IupDestroy(Ihandle* ih) {
   if (!iupCheck(ih)) return;
   Ihandle* menu = nullptr;
   if (iupIsDialog(ih)) {
+    // The real popup loop tests and writes the dialog after its loop ends.
+    if (iupDialogInPopup(ih))
+      iupMisuse(
+          "IupDestroy: dialog %p (TITLE \"%s\") destroyed inside its own IupPopup; end the "
+          "popup (IUP_CLOSE or IupHide) and destroy it after IupPopup returns",
+          static_cast<void*>(ih), iupTableGet(ih, "TITLE") ? iupTableGet(ih, "TITLE") : "");
     iupDialogHideForDestroy(ih);
     if (!iupIsAlive(ih)) return;
     menu = iupDialogMenu(ih);
@@ -301,7 +354,7 @@ Ihandle* iFindByName(Ihandle* ih, const char* name) {
 
 // Case-insensitive NAME search below the top dialog, then in the dialog's MENU tree.
 Ihandle* IupGetDialogChild(Ihandle* ih, const char* name) {
-  if (!name || !iupCheck(ih)) return nullptr;
+  if (!iupCheck(ih) || !name) return nullptr;
   Ihandle* top = iupTopOf(ih);
   if (!iupIsDialog(top)) return iFindByName(ih, name);
   if (Ihandle* f = iFindByName(top, name)) return f;
@@ -417,6 +470,7 @@ Ihandle* IupGetHandle(const char* name) {
 
 char* IupGetName(Ihandle* ih) {
   if (!ih) return nullptr;
+  if (reg().released.count(ih) != 0) iupCheck(ih);  // stops: a released handle
   if (iupIsAlive(ih)) {
     if (ih->handleName.empty()) return nullptr;
     auto it = reg().names.find(ih->handleName);
@@ -434,7 +488,7 @@ char* IupGetClassName(Ihandle* ih) {
 // ---- Callbacks and functions ----
 
 Icallback IupSetCallback(Ihandle* ih, const char* name, Icallback func) {
-  if (!name || !iupCheck(ih)) return nullptr;
+  if (!iupCheck(ih) || !name) return nullptr;
   Icallback old = iupGetCallback(ih, name);
   iupTableRemove(ih, name);  // a function name stored as a string is replaced
   if (func)
@@ -452,7 +506,7 @@ Icallback iupGetCallback(Ihandle* ih, const char* name) {
 }
 
 Icallback IupGetCallback(Ihandle* ih, const char* name) {
-  if (!name || !iupCheck(ih)) return nullptr;
+  if (!iupCheck(ih) || !name) return nullptr;
   return iupGetCallback(ih, name);
 }
 
