@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "iup.h"
 #include "iup_config.h"
 #include "iup_config_file.h"
 #include "iup_object.h"
