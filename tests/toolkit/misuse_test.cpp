@@ -192,3 +192,34 @@ TEST_F(Misuse, ACloseCallbackThatDestroysItsShownDialogMustIgnoreTheClose) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---- No display ----
+
+TEST_F(Misuse, WithoutADisplayIupOpenFailsAndGoingOnStops) {
+  IupClose();
+  IupDriverSetDisplay(0);
+  EXPECT_EQ(IupOpen(nullptr, nullptr), IUP_ERROR);
+  EXPECT_EQ(IupOpen(nullptr, nullptr), IUP_ERROR);  // not open: it tries again, and fails again
+  const char* stop = "iup: misuse: %s: called after IupOpen returned IUP_ERROR \\(no display\\)";
+  char message[160];
+  const struct {
+    const char* call;
+    void (*go)();
+  } rows[] = {{"IupDialog", [] { IupDialog(nullptr); }},
+              {"IupButton", [] { IupButton("ok", nullptr); }},
+              {"IupVbox", [] { IupVbox(nullptr); }},
+              {"IupTimer", [] { IupTimer(); }},
+              {"IupMainLoop", [] { IupMainLoop(); }}};
+  for (const auto& r : rows) {
+    std::snprintf(message, sizeof message, stop, r.call);
+    EXPECT_DEATH(r.go(), message) << r.call;
+  }
+  // With the display back the toolkit opens as usual.
+  IupDriverSetDisplay(1);
+  EXPECT_EQ(IupOpen(nullptr, nullptr), IUP_NOERROR);
+  EXPECT_NE(IupDialog(nullptr), nullptr);
+}
+
+}  // namespace

@@ -102,6 +102,12 @@ IUP_EXPORT const unsigned char* IupDriverImagePixels(Ihandle* image);
 IUP_EXPORT int IupDriverImageColor(Ihandle* image, int index, unsigned char* r, unsigned char* g,
                                    unsigned char* b, unsigned char* a);
 
+/* The display. The stand-in is its own display, always there, so that tests and the batch mode
+ * run anywhere. Unplugged (0), the next IupOpen returns IUP_ERROR and opens nothing, as the
+ * real toolkit does without a display; creating an element or running IupMainLoop after that
+ * stops the program with a message. */
+IUP_EXPORT void IupDriverSetDisplay(int present);
+
 /* Introspection that IUP has no call for: every dialog that exists, in creation order, and the
  * number of live elements (to find leaks in tests). */
 IUP_EXPORT int IupDriverDialogCount(void);

@@ -44,7 +44,8 @@ iRegistry& reg() {
 
 // ---- Elements ----
 
-Ihandle* iupCreate(const iClass* cls) {
+Ihandle* iupCreate(const iClass* cls, const char* where) {
+  iupCheckOpenSucceeded(where);
   Ihandle* ih = new Ihandle_;
   ih->cls = cls;
   ih->serial = ++reg().serial;

@@ -90,7 +90,7 @@ struct Ihandle_ {
 };
 
 // ---- Elements and classes (iup_object.cpp) ----
-Ihandle* iupCreate(const iClass* cls);
+Ihandle* iupCreate(const iClass* cls, const char* where = __builtin_FUNCTION());
 bool iupIsAlive(const Ihandle* ih);
 // Checks a handle given to a public call (`where` names it in the message). NULL is quiet. A
 // handle that IupDestroy released stops the program in every build: the real toolkit would
@@ -112,6 +112,8 @@ const std::map<unsigned long, Ihandle*>& iupAllElements();  // by creation order
 void iupDestroyAll();
 int iupElementCount();
 bool iupIsOpen();
+// Stops the program when IupOpen failed (no display) and the caller went on regardless.
+void iupCheckOpenSucceeded(const char* where = __builtin_FUNCTION());
 
 // ---- Attributes (iup_attrib.cpp) ----
 // Store without handlers: the table entry itself ("pointer kept" or "string copied").
