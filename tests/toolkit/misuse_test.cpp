@@ -63,6 +63,37 @@ TEST_F(Misuse, AHandleUsedAfterDestroyStopsEveryCallThatReceivesIt) {
   }
 }
 
+TEST_F(Misuse, CallsOnOtherClassesNameThemselvesToo) {
+  struct Row {
+    const char* call;
+    const char* cls;
+    Ihandle* (*make)();
+    std::function<void(Ihandle*)> use;
+  } rows[] = {
+      {"IupTreeGetUserId", "tree", [] { return IupTree(); },
+       [](Ihandle* h) { IupTreeGetUserId(h, 0); }},
+      {"IupConvertXYToPos", "tree", [] { return IupTree(); },
+       [](Ihandle* h) { IupConvertXYToPos(h, 0, 0); }},
+      {"IupDriverTreeImage", "tree", [] { return IupTree(); },
+       [](Ihandle* h) { IupDriverTreeImage(h, 0); }},
+      {"IupDriverListSelect", "list", [] { return IupList(nullptr); },
+       [](Ihandle* h) { IupDriverListSelect(h, 1); }},
+      {"IupConfigGetVariableStr", "user", [] { return IupConfig(); },
+       [](Ihandle* h) { IupConfigGetVariableStr(h, "g", "k"); }},
+      {"IupConfigSave", "user", [] { return IupConfig(); }, [](Ihandle* h) { IupConfigSave(h); }},
+      {"IupTextConvertLinColToPos", "text", [] { return IupText(nullptr); },
+       [](Ihandle* h) {
+         int pos = 0;
+         IupTextConvertLinColToPos(h, 1, 1, &pos);
+       }},
+  };
+  for (const Row& r : rows) {
+    Ihandle* h = r.make();
+    IupDestroy(h);
+    EXPECT_DEATH(r.use(h), usedAfterDestroy(r.call, r.cls)) << r.call;
+  }
+}
+
 TEST_F(Misuse, AStaleHandleNameLeadsToTheSameStop) {
   // IupDestroy drops only the last name; an older one still leads to the released handle.
   Ihandle* dlg = IupDialog(nullptr);

@@ -579,8 +579,8 @@ const iClass* iTreeClass() {
   return c;
 }
 
-bool iIsTree(Ihandle* ih) {
-  return iupCheck(ih) && ih->cls == iTreeClass();
+bool iIsTree(Ihandle* ih, const char* where = __builtin_FUNCTION()) {
+  return iupCheck(ih, where) && ih->cls == iTreeClass();
 }
 
 // ---- User clicks ----
