@@ -263,12 +263,15 @@ TEST_F(Colfill, DialogStartsFromTheDocumentsLineCount) {
               EXPECT_EQ(text(IupGetAttribute(first, "SPINMAX")), "7");
               EXPECT_EQ(text(IupGetAttribute(last, "SPINMAX")), "7");
               EXPECT_EQ(text(IupGetAttribute(last, "VALUE")), "7");
+              // The spin control shows its lowest position, as on Windows.
+              EXPECT_EQ(text(IupGetAttribute(first, "VALUE")), "1");
+              EXPECT_EQ(text(IupGetAttribute(column, "VALUE")), "0");
               EXPECT_EQ(text(IupGetAttribute(column, "SPINMAX")), "2000");
               EXPECT_EQ(text(IupGetAttribute(IupGetDialogChild(dialog, "PLUG_BPCHECK"), "VALUE")),
                         "OFF");
             }),
             1);
-  EXPECT_FALSE(IupDriverIsElement(shownDialog)) << "the close box destroys the dialog";
+  EXPECT_FALSE(IupDriverIsElement(shownDialog)) << "destroyed once the popup ended";
 }
 
 // The element tree below `element`: class names, the attributes that matter for each class

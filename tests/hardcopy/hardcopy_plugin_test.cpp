@@ -157,7 +157,7 @@ TEST_F(Hardcopy, FreshConfigurationShowsDefaultsAndOkStoresThem) {
   for (const char* key : kKeys)
     kept.push_back(stored(host.settings(), key));
   EXPECT_EQ(kept, (std::vector<std::string>{"0", "0", "0", "0", "2", "2", "1", "0"}));
-  EXPECT_FALSE(IupDriverIsElement(shownDialog)) << "OK destroys the dialog";
+  EXPECT_FALSE(IupDriverIsElement(shownDialog)) << "destroyed once OK ended the popup";
 }
 
 TEST_F(Hardcopy, GridHoldsLabelsThenFieldsInRowOrder) {
