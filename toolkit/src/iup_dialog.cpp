@@ -1,5 +1,6 @@
 // Dialogs on a virtual screen: IupShow/IupShowXY/IupHide, the modal IupPopup with its nested
 // loop, CLOSE_CB through the driver's close box, and IupMessage, which only records.
+#include <cstdint>
 #include <cstring>
 
 #include "iup_driver.h"
@@ -286,9 +287,9 @@ int IupDriverClose(Ihandle* dialog) {
   // The window system goes on to close (hide) the dialog it sent the close to.
   if (!iupIsAlive(dialog))
     iupMisuse(
-        "IupDriverClose: CLOSE_CB destroyed dialog %p and did not return IUP_IGNORE, so the "
-        "window system hides a freed dialog",
-        static_cast<void*>(dialog));
+        "IupDriverClose: CLOSE_CB destroyed dialog 0x%llx and did not return IUP_IGNORE, so "
+        "the window system hides a freed dialog",
+        static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(dialog)));
   if (r == IUP_CLOSE) IupExitLoop();
   IupHide(dialog);
   return r;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -40,6 +41,11 @@ iRegistry& reg() {
   return r;
 }
 
+// A handle's address for messages, as "0x..." on every platform (%p differs between them).
+unsigned long long iAddress(const void* p) {
+  return static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(p));
+}
+
 }  // namespace
 
 // ---- Elements ----
@@ -74,8 +80,8 @@ bool iupCheck(const Ihandle* ih, const char* where) {
   if (!ih) return false;
   if (reg().live.count(ih) != 0) return true;
   if (reg().released.count(ih) != 0)
-    iupMisuse("%s: handle %p used after IupDestroy (it was a \"%s\" element)", where,
-              static_cast<const void*>(ih), ih->cls->name);
+    iupMisuse("%s: handle 0x%llx used after IupDestroy (it was a \"%s\" element)", where,
+              iAddress(ih), ih->cls->name);
   assert(!"not an Ihandle");
   return false;
 }
@@ -212,9 +218,9 @@ void IupDestroy(Ihandle* ih) {
     // The real popup loop tests and writes the dialog after its loop ends.
     if (iupDialogInPopup(ih))
       iupMisuse(
-          "IupDestroy: dialog %p (TITLE \"%s\") destroyed inside its own IupPopup; end the "
+          "IupDestroy: dialog 0x%llx (TITLE \"%s\") destroyed inside its own IupPopup; end the "
           "popup (IUP_CLOSE or IupHide) and destroy it after IupPopup returns",
-          static_cast<void*>(ih), iupTableGet(ih, "TITLE") ? iupTableGet(ih, "TITLE") : "");
+          iAddress(ih), iupTableGet(ih, "TITLE") ? iupTableGet(ih, "TITLE") : "");
     iupDialogHideForDestroy(ih);
     if (!iupIsAlive(ih)) return;
     menu = iupDialogMenu(ih);
