@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
-#include <unordered_set>
+#include <unordered_map>
 
 #include "iup_driver.h"
 #include "iup_object.h"
@@ -19,17 +19,19 @@ namespace {
 // Released elements keep their memory for a while (emptied, class kept for the message), so
 // that their addresses are not handed out again and a stale handle is recognised as one. The
 // oldest beyond this many are freed for good.
-constexpr size_t kQuarantine = 16384;
+constexpr size_t kQuarantine = 4096;
 
 struct iRegistry {
-  std::unordered_set<const Ihandle*> live;
+  // Every element, live (true) or released and still in the quarantine (false): one table, so
+  // that releasing flips a flag instead of moving an entry.
+  std::unordered_map<const Ihandle*, bool> handles;
+  size_t liveCount = 0;
   std::map<unsigned long, Ihandle*> all;  // by serial, i.e. creation order
   unsigned long serial = 0;
   std::map<std::string, Ihandle*> names;
   std::map<std::string, Icallback> functions;
   Ihandle* focus = nullptr;
-  std::unordered_set<const Ihandle*> released;  // the quarantine, for lookup
-  std::deque<Ihandle*> releaseOrder;            // the quarantine, oldest first
+  std::deque<Ihandle*> releaseOrder;  // the quarantine, oldest first
   ~iRegistry() {
     for (Ihandle* h : releaseOrder)
       delete h;
@@ -55,13 +57,16 @@ Ihandle* iupCreate(const iClass* cls, const char* where) {
   Ihandle* ih = new Ihandle_;
   ih->cls = cls;
   ih->serial = ++reg().serial;
-  reg().live.insert(ih);
+  reg().handles.emplace(ih, true);
+  reg().liveCount++;
   reg().all.emplace(ih->serial, ih);
   return ih;
 }
 
 bool iupIsAlive(const Ihandle* ih) {
-  return ih && reg().live.count(ih) != 0;
+  if (!ih) return false;
+  auto it = reg().handles.find(ih);
+  return it != reg().handles.end() && it->second;
 }
 
 void iupMisuse(const char* fmt, ...) {
@@ -78,8 +83,9 @@ void iupMisuse(const char* fmt, ...) {
 
 bool iupCheck(const Ihandle* ih, const char* where) {
   if (!ih) return false;
-  if (reg().live.count(ih) != 0) return true;
-  if (reg().released.count(ih) != 0)
+  auto it = reg().handles.find(ih);
+  if (it != reg().handles.end() && it->second) return true;
+  if (it != reg().handles.end())
     iupMisuse("%s: handle 0x%llx used after IupDestroy (it was a \"%s\" element)", where,
               iAddress(ih), ih->cls->name);
   assert(!"not an Ihandle");
@@ -159,12 +165,13 @@ void iQuarantine(Ihandle* ih) {
   ih->handleName.clear();
   ih->data.reset();
   iRegistry& r = reg();
-  r.released.insert(ih);
+  r.handles[ih] = false;
+  r.liveCount--;
   r.releaseOrder.push_back(ih);
   if (r.releaseOrder.size() > kQuarantine) {
     Ihandle* oldest = r.releaseOrder.front();
     r.releaseOrder.pop_front();
-    r.released.erase(oldest);
+    r.handles.erase(oldest);
     delete oldest;
   }
 }
@@ -179,7 +186,6 @@ void iRelease(Ihandle* ih) {
   if (ih->cls->destroy) ih->cls->destroy(ih);
   iRemoveNames(ih);
   if (reg().focus == ih) reg().focus = nullptr;
-  reg().live.erase(ih);
   reg().all.erase(ih->serial);
   iQuarantine(ih);
 }
@@ -477,7 +483,7 @@ Ihandle* IupGetHandle(const char* name) {
 
 char* IupGetName(Ihandle* ih) {
   if (!ih) return nullptr;
-  if (reg().released.count(ih) != 0) iupCheck(ih);  // stops: a released handle
+  if (reg().handles.count(ih) != 0) iupCheck(ih);  // stops if it is a released handle
   if (iupIsAlive(ih)) {
     if (ih->handleName.empty()) return nullptr;
     auto it = reg().names.find(ih->handleName);
@@ -544,5 +550,5 @@ int iupCallbackResult(int r) {
 // ---- Driver introspection ----
 
 int iupElementCount() {
-  return int(reg().live.size());
+  return int(reg().liveCount);
 }
