@@ -23,6 +23,9 @@ TEST_F(Text, ValueSetsWithoutCallbacks) {
   EXPECT_EQ(gChanged, 0);
   Ihandle* fresh = IupText(nullptr);
   EXPECT_EQ(attr(fresh, "VALUE"), "(null)");  // before map nothing was set
+  IupSetAttribute(fresh, "VALUE", "x");
+  IupSetAttribute(fresh, "VALUE", nullptr);  // removed again
+  EXPECT_EQ(attr(fresh, "VALUE"), "(null)");
   IupMap(IupDialog(fresh));
   EXPECT_EQ(attr(fresh, "VALUE"), "");  // the control's empty text
 }

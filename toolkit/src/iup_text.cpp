@@ -82,6 +82,11 @@ const iClass* iTextClass() {
           return ih->mapped || d->hasValue ? iupRing(d->value) : nullptr;
         },
         [](Ihandle* ih, int, const char* v) {
+          if (!v && !ih->mapped) {  // before map NULL removes the stored value
+            tdata(ih)->value.clear();
+            tdata(ih)->hasValue = false;
+            return int(IUP_SET_NOSTORE);
+          }
           iStoreValue(ih, v);  // no callbacks for a programmatic set
           return int(IUP_SET_NOSTORE);
         },
