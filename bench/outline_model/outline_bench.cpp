@@ -3,11 +3,13 @@
 //   Parse/{1,20} MB                       parse + destroyTree of a tokenized text
 //   TokenizeParse/{1,20} MB, LF and CR LF what the outline does per rebuild
 //   RealisticFile, RealisticProject       the same over the realistic corpus
+//   WordLookup/plain:{0,1,2}              the word-table lookup against two plain forms
 // Throughput is reported as bytes per second of source; the counter peak_per_src_byte is the
 // peak heap (token list, texts, tree) above the source text itself, per byte of source.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "corpus.h"
 #include "heap_meter.h"
 #include "outline_parser.h"
+#include "word_lookup.h"
 
 namespace {
 
@@ -127,6 +130,49 @@ void RealisticProject(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
 }
 
+// The words the scanner looks up in the word table, as they occur in the realistic project:
+// every keyword, identifier and number token. Argument 0 is the tokenizer's own lookup,
+// 1 a binary search in the sorted table, 2 a compare with each word of the same length.
+void WordLookup(benchmark::State& state) {
+  static const std::vector<std::string_view> words = [] {
+    static TokenList list;  // the texts stay valid for the whole run
+    static std::string all;
+    for (const std::string& file : realisticProject())
+      all += file + "\n";
+    std::vector<std::string_view> made;
+    const Token* first = tokenize(list, all);
+    for (int32_t i = 0; first != nullptr && i < tokenCount(list); i++) {
+      const Token& t = first[i];
+      if (t.kind != TokenKind::EndOfLine && t.kind != TokenKind::StringLiteral &&
+          (t.kind >= TokenKind::Identifier || t.text().size() > 1))
+        made.push_back(t.text());
+    }
+    for (std::string_view word : made) {
+      int32_t code = classifyWord(word);
+      if (classifyWordSorted(word) != code || classifyWordByLength(word) != code) {
+        std::fprintf(stderr, "the lookups disagree on \"%.*s\"\n", static_cast<int>(word.size()),
+                     word.data());
+        std::abort();
+      }
+    }
+    return made;
+  }();
+  auto lookup = state.range(0) == 0   ? classifyWord
+                : state.range(0) == 1 ? classifyWordSorted
+                                      : classifyWordByLength;
+  int64_t found = 0;
+  for (auto _ : state) {
+    for (std::string_view word : words)
+      found += lookup(word) >= 0;
+    benchmark::DoNotOptimize(found);
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * words.size()));
+  state.counters["words"] = static_cast<double>(words.size());
+  state.counters["table_words"] =
+      static_cast<double>(found) / static_cast<double>(state.iterations());
+}
+
+BENCHMARK(WordLookup)->DenseRange(0, 2)->ArgName("plain")->Unit(benchmark::kMillisecond);
 BENCHMARK(RealisticFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(RealisticProject)->Unit(benchmark::kMillisecond);
 BENCHMARK(Tokenize)
