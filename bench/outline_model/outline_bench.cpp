@@ -1,7 +1,8 @@
 // Benchmarks of the outline source model over generated FreeBASIC corpora (see corpus.h):
 //   Tokenize/{1,20} MB, LF and CR LF      tokenize alone
 //   Parse/{1,20} MB                       parse + destroyTree of a tokenized text
-//   TokenizeParse/{1,20} MB, LF and CR LF what the outline does per rebuild
+//   TokenizeParse/{1,20} MB, LF and CR LF what the outline does per rebuild: the tokens made a
+//                                         window at a time while the parser reads them
 //   RealisticFile, RealisticProject       the same over the realistic corpus
 //   WordLookup/plain:{0,1,2}              the word-table lookup against two plain forms
 // Throughput is reported as bytes per second of source; the counter peak_per_src_byte is the
@@ -36,8 +37,7 @@ double peakPerSourceByte(const std::string& text) {
   {
     TokenList list;
     OutlineParser parser;
-    const Token* first = tokenize(list, text);
-    setTokens(parser, first, tokenCount(list));
+    setText(parser, list, text);
     OutlineNode* root = parse(parser, "bench.bas");
     destroyTree(root);
   }
@@ -74,8 +74,7 @@ void TokenizeParse(benchmark::State& state) {
   TokenList list;
   OutlineParser parser;
   for (auto _ : state) {
-    const Token* first = tokenize(list, text);
-    setTokens(parser, first, tokenCount(list));
+    setText(parser, list, text);
     destroyTree(parse(parser, "bench.bas"));
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
@@ -105,8 +104,7 @@ void RealisticFile(benchmark::State& state) {
   TokenList list;
   OutlineParser parser;
   for (auto _ : state) {
-    const Token* first = tokenize(list, text);
-    setTokens(parser, first, tokenCount(list));
+    setText(parser, list, text);
     destroyTree(parse(parser, "bench.bas"));
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
@@ -122,8 +120,7 @@ void RealisticProject(benchmark::State& state) {
   for (auto _ : state) {
     for (const std::string& file : files) {
       OutlineParser parser;
-      const Token* first = tokenize(list, file);
-      setTokens(parser, first, tokenCount(list));
+      setText(parser, list, file);
       destroyTree(parse(parser, "bench.bas"));
     }
   }

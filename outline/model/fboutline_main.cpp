@@ -125,10 +125,9 @@ std::string readJob(const Job& job, Worker& worker) {
 void appendOutline(const Job& job, bool json, Worker& worker, std::string& out,
                    std::FILE* flushTo) {
   OutlineParser parser;
-  const Token* first = tokenize(worker.list, worker.bytes);
-  // The tokens keep their own copy: a large file's bytes need not stay while it is parsed.
+  setText(parser, worker.list, worker.bytes);
+  // The list keeps its own copy: a large file's bytes need not stay while it is parsed.
   if (worker.bytes.size() > (1u << 20)) std::string().swap(worker.bytes);
-  setTokens(parser, first, tokenCount(worker.list));
   OutlineNode* root = parse(parser, job.path);
   if (json) {
     out += "{\"file\":";

@@ -3,6 +3,9 @@
 // readers share (type names, array bounds, initialisers).
 #include "outline_parser.h"
 
+#include <cstdlib>
+#include <cstring>
+
 #include "parser_rules.h"
 
 using namespace parser_rules;
@@ -245,6 +248,63 @@ void setTokens(OutlineParser& parser, const Token* first, int32_t count) {
   parser.tokens = first;
   parser.count = first == nullptr || count < 0 ? 0 : count;
   parser.position = 0;
+  parser.source = nullptr;
+  parser.refillAt = INT32_MAX;
+}
+
+namespace {
+// Tokens in a window; a refill keeps at most five (the previous token on), so each makes
+// about this many new ones. A short text takes a window as large as it can fill.
+constexpr int32_t kWindowTokens = 4096;
+}  // namespace
+
+void setText(OutlineParser& parser, TokenList& list, std::string_view text) {
+  parser.tokens = nullptr;
+  parser.count = 0;
+  parser.made = 0;
+  parser.position = 0;
+  parser.refillAt = INT32_MAX;
+  parser.source = nullptr;
+  if (!startTokens(list, text)) return;
+  // No text yields more tokens than it has bytes (the line feed appended is one of them).
+  int32_t size = kWindowTokens;
+  if (list.length + 8 < static_cast<size_t>(size)) size = static_cast<int32_t>(list.length) + 8;
+  if (parser.windowSize < size) {
+    parser.window.reset(
+        static_cast<Token*>(std::malloc(static_cast<size_t>(size) * sizeof(Token))));
+    parser.windowSize = parser.window != nullptr ? size : 0;
+    if (parser.window == nullptr) return;  // no memory: no token comes
+  }
+  parser.tokens = parser.window.get();
+  parser.source = &list;
+  readMoreTokens(parser);
+}
+
+void readMoreTokens(OutlineParser& p) {
+  Token* window = p.window.get();
+  // tokenAfterNext must find its token, or the last tokens must be in.
+  while (p.source != nullptr && p.position + 2 >= p.count) {
+    if (tokensDone(*p.source)) {
+      p.count = p.made;
+      p.source = nullptr;
+      break;
+    }
+    int32_t keep = p.position > 0 ? p.position - 1 : 0;  // from the previous token on
+    if (keep > 0) {
+      std::memmove(window, window + keep, static_cast<size_t>(p.made - keep) * sizeof(Token));
+      p.position -= keep;
+      p.count -= keep;
+      p.made -= keep;
+    }
+    Token* end =
+        scanTokens(*p.source, window, window + p.made, window + p.windowSize - kTokensPerScanStep);
+    p.made = static_cast<int32_t>(end - window);
+    p.count = p.made;
+    // A continuation mark last may still be taken back by the line end after it.
+    if (!tokensDone(*p.source) && p.count > 0 && window[p.count - 1].kind == TokenKind::Underscore)
+      p.count--;
+  }
+  p.refillAt = p.source != nullptr ? p.count - 2 : INT32_MAX;
 }
 
 OutlineNode* parse(OutlineParser& parser, std::string_view documentName) {

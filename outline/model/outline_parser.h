@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -18,36 +19,56 @@ struct OutlineParser {
   Token sentinel{TokenKind::Equals, 0, ""};  // read beyond either end of the list
   std::string condition;   // branch of the last #ifdef/#ifndef/#else; kept across parses
   int32_t paramDepth = 0;  // nesting of parameter lists being read (bounded, see readParams)
+  // When the tokens come from setText: the list that makes them, a window at a time. `tokens`
+  // is then the window, of which the first `made` are filled: the `count` the parser reads and,
+  // while more are to come, a continuation mark the scanner may take back. The position stays
+  // at least two tokens before `count` until the last tokens are in (see readMoreTokens).
+  TokenList* source = nullptr;
+  std::unique_ptr<Token[], TokenList::Free> window;
+  int32_t windowSize = 0;  // the room in the window
+  int32_t made = 0;
+  int32_t refillAt = INT32_MAX;  // the position from which advance reads on
 };
 
 // Installs a token list and resets the position to 0.
 void setTokens(OutlineParser& parser, const Token* first, int32_t count);
 
+// Installs the tokens of `text`, made through `list` a window at a time while the parser reads
+// them (the list keeps the copy of the text the token texts point into), and resets the
+// position to 0. The tokens and the tree are the same as with tokenize and setTokens; only the
+// few tokens around the position are held.
+void setText(OutlineParser& parser, TokenList& list, std::string_view text);
+
+// advance's slow path: moves the tokens still in reach to the window's front and makes more.
+void readMoreTokens(OutlineParser& parser);
+
 // Builds a new tree from the installed tokens and returns its root; the caller owns it. The
 // document name gives the root's name (backslashes turned into "/") and kind (by extension).
 OutlineNode* parse(OutlineParser& parser, std::string_view documentName);
 
-// Cursor. Every read beyond the list yields the sentinel (kind 0, empty text, line 0).
-// (Inline: the parser reads every token through them.)
-inline const Token& currentToken(const OutlineParser& parser) {
+// Cursor. Every read beyond the list yields the sentinel (kind 0, empty text, line 0). The
+// tokens come as copies: a window's tokens move when it is refilled. (Inline: the parser reads
+// every token through them.)
+inline Token currentToken(const OutlineParser& parser) {
   if (parser.position < 0 || parser.position >= parser.count) return parser.sentinel;
   return parser.tokens[parser.position];
 }
-inline const Token& previousToken(const OutlineParser& parser) {
+inline Token previousToken(const OutlineParser& parser) {
   if (parser.position <= 0 || parser.position > parser.count) return parser.sentinel;
   return parser.tokens[parser.position - 1];
 }
-inline const Token& nextToken(const OutlineParser& parser) {
+inline Token nextToken(const OutlineParser& parser) {
   if (parser.position < 0 || parser.position + 1 >= parser.count) return parser.sentinel;
   return parser.tokens[parser.position + 1];
 }
-inline const Token& tokenAfterNext(const OutlineParser& parser) {
+inline Token tokenAfterNext(const OutlineParser& parser) {
   if (parser.position < 0 || parser.position + 2 >= parser.count) return parser.sentinel;
   return parser.tokens[parser.position + 2];
 }
 // Moves on by one unless the position equals the count.
 inline void advance(OutlineParser& parser) {
   if (parser.position < parser.count) parser.position++;
+  if (parser.position >= parser.refillAt) readMoreTokens(parser);
 }
 
 // Procedure and operator headers. `declarationMode` makes the node a closed leaf; `prot` is

@@ -191,6 +191,11 @@ struct TokenList {
   int32_t count = 0;
   std::unique_ptr<char[], Free> texts;  // the text as read; most token texts point into it
   std::unique_ptr<char[]> copies;       // words copied together, when a text has any
+  // Where the scanner stands in `texts` (of `length` bytes) between two scanTokens calls.
+  size_t length = 0;
+  size_t scanned = 0;
+  int32_t line = 1;
+  char* copyEnd = nullptr;  // the end of what the copied words took in `copies`
 };
 
 // Empties the list, scans the whole text and fills the list. Returns the first token, or null
@@ -198,6 +203,20 @@ struct TokenList {
 // Never fails. Texts longer than 2 GiB - 16 bytes are read up to that length. When memory runs
 // out, no token comes.
 const Token* tokenize(TokenList& list, std::string_view text);
+
+// The same tokens a window at a time, for a reader that looks only a few tokens back and ahead.
+// startTokens prepares the list for `text` as tokenize does, without making tokens (false: no
+// token will come). Each scanTokens call then makes the next tokens from `out` on: it stops at
+// the end of the text, or once `out` reached `limit`: [out, limit + kTokensPerScanStep) must be
+// room. `first` .. `out` are the tokens made so far, or at least the
+// last of them (which may be taken back: a continuation mark before a line end); none of them
+// before `first` is read. The list's own tokens (`tokens`, `count`) are not used.
+bool startTokens(TokenList& list, std::string_view text);
+Token* scanTokens(TokenList& list, Token* first, Token* out, Token* limit);
+inline bool tokensDone(const TokenList& list) {
+  return list.scanned >= list.length;
+}
+constexpr int32_t kTokensPerScanStep = 2;
 
 // The number of tokens in the list (0 when empty).
 int32_t tokenCount(const TokenList& list);

@@ -247,26 +247,32 @@ size_t closingQuote(const unsigned char* text, size_t length, size_t at, bool es
   return length;
 }
 
-// Scans the prepared text (trimmed, a line feed appended, then a zero byte that ends every
-// look-ahead) into `tokens` and returns the end of what it wrote. `copies` is room for the
-// words whose bytes do not stand side by side in the text (a block comment
-// inside them); all of them together never need more bytes than the text has. REQUIRES: room
-// in `tokens` for one token per byte of the text.
+// Scans on from where the list's scanner stands in its prepared text (trimmed, a line feed
+// appended, then a zero byte that ends every look-ahead), writing tokens from `out`, and returns
+// the end of what it wrote. It stops at the end of the text, or between two tokens once `out`
+// reached `limit` (every turn writes at most kMostPerTurn tokens). `first` is where the list's
+// tokens start: the tokens before `out` are the ones already made, and the last of them may be
+// taken back (a continuation mark). The list's `copies` is room for the words whose bytes do not
+// stand side by side in the text (a block comment inside them); all of them together never need
+// more bytes than the text has.
 //
 // All scanning state is in locals, not in a structure: the compiler can then keep it in
-// registers, where stores into the token array would otherwise force reloads.
-Token* scan(const unsigned char* text, size_t length, Token* tokens,
-            std::unique_ptr<char[]>& copies) {
+// registers, where stores into the token array would otherwise force reloads. The list keeps
+// it between two calls.
+Token* scan(TokenList& list, Token* first, Token* out, Token* limit) {
+  const unsigned char* text = reinterpret_cast<const unsigned char*>(list.texts.get());
+  const size_t length = list.length;
+  std::unique_ptr<char[]>& copies = list.copies;
+  const Token* const tokens = first;
   const char* chars = reinterpret_cast<const char*>(text);
-  Token* out = tokens;
-  int32_t line = 1;
+  int32_t line = list.line;
   // The pending word: pendingLength bytes at `pending`. Usually a slice of the text, so most
   // words cost no copy; once `copied`, it is the bytes at copyEnd, the end of what the earlier
-  // copied words took.
+  // copied words took. Nothing is pending where the scanner stops.
   const char* pending = chars;
   size_t pendingLength = 0;
   bool copied = false;
-  char* copyEnd = copies.get();
+  char* copyEnd = list.copyEnd;
 
   auto emit = [&](TokenKind kind, const char* at, size_t n) {
     *out++ = Token(kind, line, std::string_view(at, n));
@@ -300,14 +306,17 @@ Token* scan(const unsigned char* text, size_t length, Token* tokens,
     pendingLength = 0;
     copied = false;
   };
+  // Makes the pending word a token; called only when there is one, so that the usual case
+  // (nothing pending) costs one test at the call and no call.
   auto flush = [&] {
-    if (pendingLength == 0) return;
     emit(kindOfWord(pending, pendingLength), pending, pendingLength);
     release();
   };
 
-  size_t i = 0;
+  size_t i = list.scanned;
   while (i < length) {
+    // Every token made since the last stop left nothing pending.
+    if (out >= limit && pendingLength == 0) break;
     unsigned char c = text[i];
     switch (kClass[c]) {
       case kWord: {
@@ -333,7 +342,7 @@ Token* scan(const unsigned char* text, size_t length, Token* tokens,
         break;
       case kBlank:
         // Indentation comes in runs; one turn of the switch takes the whole run.
-        flush();
+        if (pendingLength != 0) flush();
         do {
           i++;
         } while (kClass[text[i]] == kBlank);
@@ -346,7 +355,7 @@ Token* scan(const unsigned char* text, size_t length, Token* tokens,
         [[fallthrough]];
       case kLineFeed:
         // Ends the word and, unless a continuation mark stands last, the statement.
-        flush();
+        if (pendingLength != 0) flush();
         if (out != tokens) {
           TokenKind last = out[-1].kind;
           if (last == TokenKind::Underscore) {
@@ -371,7 +380,7 @@ Token* scan(const unsigned char* text, size_t length, Token* tokens,
         }
         [[fallthrough]];
       case kOperator:
-        flush();
+        if (pendingLength != 0) flush();
         emitByte(static_cast<TokenKind>(kLookup.singleByte[c]), c);
         i++;
         break;
@@ -418,6 +427,9 @@ Token* scan(const unsigned char* text, size_t length, Token* tokens,
       }
     }
   }
+  list.scanned = i;
+  list.line = line;
+  list.copyEnd = copyEnd;
   return out;
 }
 
@@ -433,15 +445,18 @@ int32_t tokenCount(const TokenList& list) {
   return list.count;
 }
 
-const Token* tokenize(TokenList& list, std::string_view text) {
+bool startTokens(TokenList& list, std::string_view text) {
   list.count = 0;
+  list.length = 0;
+  list.scanned = 0;
+  list.line = 1;
   // Beyond these lengths the counts would leave int32, or the worst-case token array would not
   // fit the address space (a 32-bit build): such texts are read up to that length.
   constexpr size_t kLongestAddressable = PTRDIFF_MAX / sizeof(Token) - 2;
   if (text.size() > kLongestText) text = text.substr(0, kLongestText);
   if (text.size() > kLongestAddressable) text = text.substr(0, kLongestAddressable);
   size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return nullptr;
+  if (first == std::string_view::npos) return false;
   size_t last = text.find_last_not_of(' ');
   std::string_view body = text.substr(first, last - first + 1);
 
@@ -451,27 +466,44 @@ const Token* tokenize(TokenList& list, std::string_view text) {
   // the list's old copy (a token's text tokenized again): that goes once the new one is made.
   size_t length = body.size() + 1;
   std::unique_ptr<char[], TokenList::Free> texts(static_cast<char*>(allocateBlock(length + 1)));
-  if (texts == nullptr) return nullptr;
+  if (texts == nullptr) return false;
   std::memcpy(texts.get(), body.data(), body.size());
   texts[body.size()] = '\n';
   texts[length] = 0;
   list.texts = std::move(texts);
   list.copies.reset();
+  list.copyEnd = nullptr;
+  list.length = length;
+  return true;
+}
+
+Token* scanTokens(TokenList& list, Token* first, Token* out, Token* limit) {
+  try {
+    return scan(list, first, out, limit);
+  } catch (const std::bad_alloc&) {
+    list.scanned = list.length;  // no room for the copied words: no more tokens
+    return out;
+  }
+}
+
+const Token* tokenize(TokenList& list, std::string_view text) {
+  if (!startTokens(list, text)) return nullptr;
   // No text yields more tokens than it has bytes. The room a text of about this length or a
   // longer one left is reused, unless it is far too large; of a new one only the part written
   // takes memory.
+  size_t length = list.length;
   if (list.capacity < length + 1 || list.capacity / 4 > length + 65536) {
     list.tokens.reset(static_cast<Token*>(allocateBlock((length + 1) * sizeof(Token))));
     list.capacity = list.tokens != nullptr ? length + 1 : 0;
     if (list.tokens == nullptr) return nullptr;
   }
+  Token* first = list.tokens.get();
   Token* end;
   try {
-    end = scan(reinterpret_cast<const unsigned char*>(list.texts.get()), length, list.tokens.get(),
-               list.copies);
+    end = scan(list, first, first, first + length + 1);
   } catch (const std::bad_alloc&) {
     return nullptr;  // no room for the copied words
   }
-  list.count = static_cast<int32_t>(end - list.tokens.get());
-  return list.count == 0 ? nullptr : list.tokens.get();
+  list.count = static_cast<int32_t>(end - first);
+  return list.count == 0 ? nullptr : first;
 }

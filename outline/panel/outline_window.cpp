@@ -153,12 +153,12 @@ std::string activeTabTitle() {
 void rebuildOutline(Ihandle* editor) {
   OutlinePanel& panel = outlinePanel();
   if (editor == nullptr || panel.tokens == nullptr || panel.parser == nullptr) return;
-  const Token* first = tokenize(*panel.tokens, orEmpty(IupGetAttribute(editor, "VALUE")));
-  if (first == nullptr) {
+  // The tokens are made a window at a time while the parser reads them.
+  setText(*panel.parser, *panel.tokens, orEmpty(IupGetAttribute(editor, "VALUE")));
+  if (panel.parser->count == 0) {
     clearTree();
     return;
   }
-  setTokens(*panel.parser, first, tokenCount(*panel.tokens));
   // This runs inside toolkit callbacks, which no exception may cross: when memory runs out the
   // outline that is shown stays, or the view is emptied if it was being refilled.
   OutlineNode* root = nullptr;

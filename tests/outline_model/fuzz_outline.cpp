@@ -1,6 +1,7 @@
 // Fuzz target over tokenize + parse + destroyTree: any input must give a token list and a tree
-// that keep their invariants. Built with libFuzzer by scripts/fuzz-outline.sh, and replayed over
-// the fixtures and the corpus by fuzz_replay_main.cpp in every build.
+// that keep their invariants, and the same tree when its tokens are read a window at a time.
+// Built with libFuzzer by scripts/fuzz-outline.sh, and replayed over the fixtures and the corpus
+// by fuzz_replay_main.cpp in every build.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +20,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     setTokens(parser, first, count);
     OutlineNode* root = parse(parser, "fuzz.bas");
     fault = checkTree(root, text);
+    if (fault.empty()) {
+      // Read a window at a time, the same tokens give the same tree.
+      OutlineParser windowed;
+      TokenList windowList;
+      setText(windowed, windowList, text);
+      OutlineNode* again = parse(windowed, "fuzz.bas");
+      if (renderSons(again) != renderSons(root) || again->tail != root->tail)
+        fault = "the tree read a window at a time differs";
+      destroyTree(again);
+    }
     destroyTree(root);
   }
   if (!fault.empty()) {

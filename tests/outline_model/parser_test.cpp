@@ -505,4 +505,68 @@ TEST(ParserTest, ConditionSurvivesBetweenParses) {
   destroyTree(second);
 }
 
+// A text of some windows' worth of tokens: `pad` identifiers first, so that the window ends fall
+// elsewhere for each pad, then declarations, blocks and continuation marks, each of which some
+// pad puts on a window's edge.
+std::string windowText(int pad) {
+  std::string text;
+  for (int i = 0; i < pad; i++)
+    text += "p ";
+  text += "\n";
+  for (int i = 0; i < 1500; i++) {
+    std::string n = std::to_string(i);
+    text += "dim as integer v" + n + " _\n  , w" + n + "\n";
+    if (i % 7 == 0) text += "type T" + n + "\n  f as single _\n\n  g as string\nend type\n";
+    if (i % 11 == 0) text += "sub S" + n + "(byval a as long, _\n b as any ptr)\nend sub\n";
+  }
+  return text;
+}
+
+TEST(ParserTest, AWindowOfTokensReadsAsTheWholeList) {
+  for (int pad = 0; pad < 12; pad++) {
+    std::string text = windowText(pad);
+    TokenList whole;
+    const Token* first = tokenize(whole, text);
+    ASSERT_NE(first, nullptr);
+    int32_t count = tokenCount(whole);
+    ASSERT_GT(count, 3 * 4096) << "the text must fill several windows";
+    OutlineParser parser;
+    TokenList list;
+    setText(parser, list, text);
+    auto same = [&](const Token& got, int32_t at) {
+      Token want = at >= 0 && at < count ? first[at] : Token();
+      return got.kind == want.kind && got.text() == want.text() && got.line == want.line;
+    };
+    for (int32_t i = 0; i <= count; i++) {
+      ASSERT_TRUE(same(currentToken(parser), i)) << "pad " << pad << " token " << i;
+      ASSERT_TRUE(same(previousToken(parser), i - 1)) << "pad " << pad << " token " << i;
+      ASSERT_TRUE(same(nextToken(parser), i + 1)) << "pad " << pad << " token " << i;
+      ASSERT_TRUE(same(tokenAfterNext(parser), i + 2)) << "pad " << pad << " token " << i;
+      advance(parser);
+    }
+    EXPECT_GE(parser.position, parser.count) << "pad " << pad << ": the end must be reached";
+  }
+}
+
+TEST(ParserTest, AWindowOfTokensGivesTheTreeOfTheWholeList) {
+  const std::string texts[] = {windowText(0),
+                               windowText(5),
+                               "",
+                               "   ",
+                               "dim x as integer _",
+                               "sub s(a as long)\n dim y as double\nend sub\ntype T : x as long"};
+  for (const std::string& text : texts) {
+    OutlineParser whole;
+    OutlineNode* want = outlineText(whole, text);
+    OutlineParser parser;
+    TokenList list;
+    setText(parser, list, text);
+    OutlineNode* got = parse(parser, "test.bas");
+    EXPECT_EQ(renderSons(got), renderSons(want)) << text.substr(0, 40);
+    EXPECT_EQ(got->tail, want->tail) << text.substr(0, 40);
+    destroyTree(got);
+    destroyTree(want);
+  }
+}
+
 }  // namespace
