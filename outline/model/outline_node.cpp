@@ -1,10 +1,10 @@
 // The declaration tree's operations: creating and linking nodes, reading sons, closing blocks
 // and releasing a whole tree without recursion, so that nesting depth costs nothing on the stack.
 //
-// Everything of a tree (its nodes, their son arrays and their texts) is carved out of a few
-// large blocks owned by the node that newNode made (the root): one allocation per block instead
-// of several per node, no per-node bookkeeping, and releasing the tree is freeing the blocks,
-// whatever shape the tree has.
+// Everything of a tree (its nodes, their texts and all but the largest son arrays) is carved out
+// of a few large blocks owned by the node that newNode made (the root): one allocation per block
+// instead of several per node, no per-node bookkeeping, and releasing the tree is freeing the
+// blocks, whatever shape the tree has.
 #include "outline_node.h"
 
 #include <cstdlib>
@@ -63,19 +63,16 @@ struct NodeArena {
     return bytesOf(block);
   }
 
-  // A copy of the text followed by a zero byte; "" for the empty text.
-  std::string_view keep(std::string_view text) {
-    if (text.empty()) return "";
-    if (text.size() == SIZE_MAX) throw std::bad_alloc();
-    char* room = static_cast<char*>(take(text.size() + 1));
-    if (room == nullptr) throw std::bad_alloc();
-    std::memcpy(room, text.data(), text.size());
-    room[text.size()] = '\0';
-    return std::string_view(room, text.size());
-  }
+  // The nodes whose son arrays outgrew the arena (see addSon): their arrays go with the tree.
+  OutlineNode** grownParents = nullptr;
+  size_t grownCount = 0;
+  size_t grownCapacity = 0;
 
   // Frees every block; the arena itself goes with them. Nodes and texts need no destruction.
   void release() {
+    for (size_t i = 0; i < grownCount; i++)
+      std::free(grownParents[i]->sons);
+    std::free(grownParents);
     for (Block* block = newest; block != nullptr;) {
       Block* next = block->next;
       std::free(block);
@@ -87,32 +84,40 @@ struct NodeArena {
 
 namespace {
 
-// One piece of the arena holds the node and, behind it, its texts, each with its zero byte.
+// The room the four texts take, each with its zero byte, and their sizes; throws bad_alloc
+// beyond what the sizes hold.
+size_t textRoom(const std::string_view (&texts)[4], uint32_t (&sizes)[4]) {
+  size_t room = 0;
+  for (int i = 0; i < 4; i++) {
+    if (texts[i].size() >= UINT32_MAX) throw std::bad_alloc();
+    sizes[i] = static_cast<uint32_t>(texts[i].size());
+    if (texts[i].size() >= SIZE_MAX / 2 - room) throw std::bad_alloc();
+    room += texts[i].size() + 1;
+  }
+  return room;
+}
+
+void packTexts(char* to, const std::string_view (&texts)[4]) {
+  for (std::string_view text : texts) {
+    if (!text.empty()) std::memcpy(to, text.data(), text.size());
+    to[text.size()] = '\0';
+    to += text.size() + 1;
+  }
+}
+
+// One piece of the arena holds the node and, behind it, its texts.
 OutlineNode* makeNode(NodeArena* arena, std::string_view name, uint32_t kind, std::string_view prot,
                       std::string_view type, std::string_view base, int32_t line, int32_t tail) {
   const std::string_view texts[] = {name, prot, type, base};
-  size_t size = sizeof(OutlineNode);
-  for (std::string_view text : texts) {
-    if (text.empty()) continue;
-    if (text.size() >= SIZE_MAX - size) throw std::bad_alloc();
-    size += text.size() + 1;
-  }
-  void* room = arena->take(size);
-  if (room == nullptr) throw std::bad_alloc();  // as new OutlineNode would
-  OutlineNode* node = new (room) OutlineNode;
+  uint32_t sizes[4];
+  size_t room = textRoom(texts, sizes);
+  void* piece = arena->take(sizeof(OutlineNode) + room);
+  if (piece == nullptr) throw std::bad_alloc();  // as new OutlineNode would
+  OutlineNode* node = new (piece) OutlineNode;
   char* to = reinterpret_cast<char*>(node + 1);
-  std::string_view* fields[] = {&node->name, &node->prot, &node->type, &node->base};
-  for (int i = 0; i < 4; i++) {
-    std::string_view text = texts[i];
-    if (text.empty()) {
-      *fields[i] = "";
-      continue;
-    }
-    std::memcpy(to, text.data(), text.size());
-    to[text.size()] = '\0';
-    *fields[i] = std::string_view(to, text.size());
-    to += text.size() + 1;
-  }
+  packTexts(to, texts);
+  node->texts = to;
+  std::memcpy(node->textSizes, sizes, sizeof sizes);
   node->arena = arena;
   node->kind = kind;
   node->line = line;
@@ -124,6 +129,10 @@ OutlineNode* makeNode(NodeArena* arena, std::string_view name, uint32_t kind, st
 // of two that holds them, so an array is full exactly when sonCount is 2, 4, 8 and so on. A
 // full array is copied into one twice as large; the old one stays unused in the arena, which
 // costs at most as much again as the final arrays.
+//
+// Beyond kArenaSons sons an array is taken from malloc and grown by realloc: a large one is then
+// moved by the system without copying, and of the room ahead only the pages written take memory.
+constexpr size_t kArenaSons = 1024;
 bool sonsAreFull(int32_t count) {
   return count == 0 || (count >= 2 && (count & (count - 1)) == 0);
 }
@@ -150,14 +159,32 @@ OutlineNode* addSon(OutlineNode* parent, std::string_view name, uint32_t kind,
   if (arena == nullptr) return nullptr;
   if (sonsAreFull(parent->sonCount)) {
     if (parent->sonCount == INT32_MAX) throw std::bad_alloc();
-    size_t capacity = parent->sonCount == 0 ? 2 : 2 * static_cast<size_t>(parent->sonCount);
+    size_t count = static_cast<size_t>(parent->sonCount);
+    size_t capacity = count == 0 ? 2 : 2 * count;
     if (capacity > SIZE_MAX / sizeof(OutlineNode*)) throw std::bad_alloc();
-    void* room = arena->take(capacity * sizeof(OutlineNode*));
-    if (room == nullptr) throw std::bad_alloc();
-    OutlineNode** grown = static_cast<OutlineNode**>(room);
-    if (parent->sonCount > 0)
-      std::memcpy(grown, parent->sons,
-                  static_cast<size_t>(parent->sonCount) * sizeof(OutlineNode*));
+    OutlineNode** grown;
+    if (capacity <= kArenaSons) {
+      grown = static_cast<OutlineNode**>(arena->take(capacity * sizeof(OutlineNode*)));
+      if (grown == nullptr) throw std::bad_alloc();
+      if (count > 0) std::memcpy(grown, parent->sons, count * sizeof(OutlineNode*));
+    } else if (count > kArenaSons) {
+      grown =
+          static_cast<OutlineNode**>(std::realloc(parent->sons, capacity * sizeof(OutlineNode*)));
+      if (grown == nullptr) throw std::bad_alloc();
+    } else {
+      // The first array of its own: the parent is listed, so that the tree frees it.
+      if (arena->grownCount == arena->grownCapacity) {
+        size_t more = arena->grownCapacity == 0 ? 16 : 2 * arena->grownCapacity;
+        void* list = std::realloc(arena->grownParents, more * sizeof(OutlineNode*));
+        if (list == nullptr) throw std::bad_alloc();
+        arena->grownParents = static_cast<OutlineNode**>(list);
+        arena->grownCapacity = more;
+      }
+      grown = static_cast<OutlineNode**>(std::malloc(capacity * sizeof(OutlineNode*)));
+      if (grown == nullptr) throw std::bad_alloc();
+      std::memcpy(grown, parent->sons, count * sizeof(OutlineNode*));
+      arena->grownParents[arena->grownCount++] = parent;
+    }
     parent->sons = grown;
   }
   OutlineNode* node = makeNode(arena, name, kind, prot, type, base, line, tail);
@@ -167,7 +194,16 @@ OutlineNode* addSon(OutlineNode* parent, std::string_view name, uint32_t kind,
 }
 
 void setNodeType(OutlineNode* node, std::string_view type) {
-  if (node->arena != nullptr) node->type = node->arena->keep(type);
+  if (node->arena == nullptr) return;
+  // The four texts again, with the new type, in a piece of their own (the old ones stay unused).
+  const std::string_view texts[] = {node->name(), node->prot(), type, node->base()};
+  uint32_t sizes[4];
+  size_t room = textRoom(texts, sizes);
+  char* to = static_cast<char*>(node->arena->take(room));
+  if (to == nullptr) throw std::bad_alloc();
+  packTexts(to, texts);
+  node->texts = to;
+  std::memcpy(node->textSizes, sizes, sizeof sizes);
 }
 
 OutlineNode* sonAt(const OutlineNode* node, int32_t index) {

@@ -40,8 +40,11 @@ constexpr int32_t kTailLeftOpen = 0x7FFFFFFE;
 
 struct NodeArena;  // where the nodes and texts of one tree live (outline_node.cpp)
 
-// The texts of a node made by newNode or addSon are kept by its tree and are each followed by a
-// zero byte; an empty text is "". They stay valid until the tree is destroyed.
+// A node's texts, name, prot, type and base, lie one after another, each followed by a zero
+// byte; textSizes gives their sizes, and the readers below the views. An empty text is "". The
+// texts of a node made by newNode or addSon are kept by its tree and stay valid until the tree
+// is destroyed.
+inline constexpr char kNoTexts[4] = {};  // four empty texts
 struct OutlineNode {
   int32_t sonCount = 0;           // number of sons
   uint32_t kind = 0;              // one of NodeKind
@@ -49,11 +52,22 @@ struct OutlineNode {
   int32_t tail = 0;               // closing line of a block; = line for a leaf; see kTail*
   OutlineNode* parent = nullptr;  // the enclosing node; null for the root
   OutlineNode** sons = nullptr;   // sonCount owned sons, in the order the parser added them
-  std::string_view name;          // declared name (with bounds for arrays, Owner.name, ...)
-  std::string_view prot;          // "", "public", "private", "protected" or "shared"
-  std::string_view type;          // type text, parameter text, condition text, ...
-  std::string_view base;          // base after extends; start of a var initialiser
   NodeArena* arena = nullptr;     // the store of this node's tree; null for a node made apart
+  const char* texts = kNoTexts;
+  uint32_t textSizes[4] = {};
+
+  // Declared name (with bounds for arrays, Owner.name, ...).
+  std::string_view name() const { return std::string_view(texts, textSizes[0]); }
+  // "", "public", "private", "protected" or "shared".
+  std::string_view prot() const { return std::string_view(texts + textSizes[0] + 1, textSizes[1]); }
+  // Type text, parameter text, condition text, ...
+  std::string_view type() const {
+    return std::string_view(texts + textSizes[0] + textSizes[1] + 2, textSizes[2]);
+  }
+  // Base after extends; start of a var initialiser.
+  std::string_view base() const {
+    return std::string_view(texts + textSizes[0] + textSizes[1] + textSizes[2] + 3, textSizes[3]);
+  }
 };
 
 // A free-standing node with no sons and no parent: the root of a new tree, which keeps the

@@ -59,7 +59,7 @@ void readBlockEnd(OutlineParser& p) {
     if (p.current->kind == NodeKind::Namespace) {
       // The namespace's type holds its index within "namespace A.B.C": close that many more.
       long levels = 0;
-      for (char c : p.current->type) {
+      for (char c : p.current->type()) {
         if (c < '0' || c > '9' || levels > 0x7FFFFFF) break;
         levels = levels * 10 + (c - '0');
       }

@@ -69,8 +69,8 @@ int listMatches(Ihandle* list, Ihandle* tree, const std::string& pattern) {
   for (int id = 1; id < count && listed < kSearchMapSize; ++id) {
     const OutlineNode* node = nodeAt(id);
     if (node == nullptr) continue;
-    if (lowered(node->name).find(pattern) == std::string::npos) continue;
-    IupSetStrAttribute(list, "APPENDITEM", node->name.data());
+    if (lowered(node->name()).find(pattern) == std::string::npos) continue;
+    IupSetStrAttribute(list, "APPENDITEM", node->name().data());
     panel.searchMap[listed++] = id;
     const std::string image = listImageName(*node);
     if (!image.empty()) {

@@ -90,7 +90,7 @@ const KindRule& ruleOf(std::uint32_t kind) {
 
 // P and R of a node, before the detail mode is applied.
 Signature splitSignature(const OutlineNode& node, Split split) {
-  std::string_view type = node.type;
+  std::string_view type = node.type();
   switch (split) {
     case Split::AtParen: {
       std::size_t paren = type.find('(');
@@ -117,10 +117,10 @@ std::string titleOf(const OutlineNode& node, const KindRule& rule, Title form,
   if (detailMode == kDetailParameters || detailMode == kDetailNeither) s.result = {};
   if (detailMode == kDetailResult || detailMode == kDetailNeither) s.parameters = {};
   if (form == Title::LineOnly) return lineMark(node);
-  std::string title(node.name);
+  std::string title(node.name());
   if (form == Title::NameParameters || form == Title::NameParametersResult) title += s.parameters;
   std::string_view after = form == Title::NameParametersResult ? s.result
-                           : form == Title::NameBase           ? std::string_view(node.base)
+                           : form == Title::NameBase           ? std::string_view(node.base())
                                                                : std::string_view();
   if (!after.empty()) {
     title += " : ";
@@ -159,8 +159,8 @@ std::optional<std::string> nodeTitle(const OutlineNode& node, bool branch,
 }
 
 std::string accessSuffix(const OutlineNode& node) {
-  if (node.prot.empty() || node.prot == "public" || node.prot == "shared") return {};
-  return "_" + std::string(node.prot);
+  if (node.prot().empty() || node.prot() == "public" || node.prot() == "shared") return {};
+  return "_" + std::string(node.prot());
 }
 
 NodeImage nodeImage(const OutlineNode& node) {
@@ -169,11 +169,12 @@ NodeImage nodeImage(const OutlineNode& node) {
   // Two kinds choose by their texts: a variable without a name has no image and an array its
   // own; a property without a type has none, and one that is a value its own.
   if (node.kind == K::Variable) {
-    if (node.name.empty()) return {};
-    if (endsWithParen(node.name)) return {"nVK_Outline_variable_array" + accessSuffix(node), false};
+    if (node.name().empty()) return {};
+    if (endsWithParen(node.name()))
+      return {"nVK_Outline_variable_array" + accessSuffix(node), false};
   } else if (node.kind == K::Property) {
-    if (node.type.empty()) return {};
-    if (node.type.front() != '(') image = "nVK_Outline_property_var";
+    if (node.type().empty()) return {};
+    if (node.type().front() != '(') image = "nVK_Outline_property_var";
   }
   if (rule.access) image += accessSuffix(node);
   return {image, rule.expanded && node.sonCount > 0};
@@ -182,10 +183,10 @@ NodeImage nodeImage(const OutlineNode& node) {
 std::string listImageName(const OutlineNode& node) {
   // The list shows every variable with its access, and the kinds without an image of their
   // own there as variables.
-  if (node.kind == K::Variable && !node.name.empty() && !endsWithParen(node.name))
+  if (node.kind == K::Variable && !node.name().empty() && !endsWithParen(node.name()))
     return "nVK_Outline_variable" + accessSuffix(node);
-  if (node.kind == K::With || (node.kind == K::Variable && node.name.empty()) ||
-      (node.kind == K::Property && node.type.empty()))
+  if (node.kind == K::With || (node.kind == K::Variable && node.name().empty()) ||
+      (node.kind == K::Property && node.type().empty()))
     return "nVK_Outline_variable";
   return nodeImage(node).image;
 }

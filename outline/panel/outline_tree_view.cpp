@@ -36,7 +36,7 @@ bool fillTree(const OutlineNode* root) {
   if (root->kind != NodeKind::BasRoot && root->kind != NodeKind::OtherRoot) return false;
 
   IupSetAttributeId(tree, "DELNODE", 0, "CHILDREN");
-  IupSetStrAttributeId(tree, "TITLE", 0, root->name.data());
+  IupSetStrAttributeId(tree, "TITLE", 0, root->name().data());
   // Stored by the toolkit (and inherited): copies, never the panel's buffers.
   IupSetStrAttribute(tree, "FGCOLOR", panel.treeForeground.c_str());
   IupSetStrAttribute(tree, "BGCOLOR", panel.treeBackground.c_str());

@@ -99,7 +99,7 @@ TEST(ParserTest, RootKindAndName) {
     std::string name = c.documentName;
     OutlineNode* root = outlineText(parser, "dim x as integer\n", name);
     EXPECT_EQ(root->kind, c.kind) << c.documentName;
-    EXPECT_EQ(root->name, c.name) << c.documentName;
+    EXPECT_EQ(root->name(), c.name) << c.documentName;
     EXPECT_EQ(name, c.documentName) << "the caller's name stays as it was";
     EXPECT_EQ(root->line, 0);
     EXPECT_EQ(root->parent, nullptr);
@@ -174,14 +174,14 @@ TEST(ParserTest, DemoDocument) {
       {sonAt(function, 0), "r", 0x1, "single", 7, 7, 0},
   };
   for (const Expected& e : rows) {
-    EXPECT_EQ(e.node->name, e.name);
+    EXPECT_EQ(e.node->name(), e.name);
     EXPECT_EQ(e.node->kind, e.kind) << e.name;
-    EXPECT_EQ(e.node->type, e.type) << e.name;
+    EXPECT_EQ(e.node->type(), e.type) << e.name;
     EXPECT_EQ(e.node->line, e.line) << e.name;
     EXPECT_EQ(e.node->tail, e.tail) << e.name;
     EXPECT_EQ(e.node->sonCount, e.sons) << e.name;
-    EXPECT_EQ(e.node->prot, "") << e.name;
-    EXPECT_EQ(e.node->base, "") << e.name;
+    EXPECT_EQ(e.node->prot(), "") << e.name;
+    EXPECT_EQ(e.node->base(), "") << e.name;
   }
   EXPECT_EQ(sonAt(type, 0)->parent, type);
   EXPECT_EQ(sonAt(function, 0)->parent, function);

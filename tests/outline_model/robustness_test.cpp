@@ -66,7 +66,7 @@ TEST(RobustnessTest, DeepParameterListsAreBounded) {
   OutlineParser parser;
   OutlineNode* root = outlineText(parser, text);
   ASSERT_GE(sonCount(root), 1);
-  EXPECT_EQ(sonAt(root, 0)->name, "f");
+  EXPECT_EQ(sonAt(root, 0)->name(), "f");
   EXPECT_EQ(checkTree(root, text), "");
   destroyTree(root);
 

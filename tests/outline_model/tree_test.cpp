@@ -11,11 +11,11 @@ namespace {
 
 TEST(TreeTest, NewNodeTakesItsFieldsAndTail) {
   OutlineNode* node = newNode("n", NodeKind::Type, "private", "t", "b", 7, -1);
-  EXPECT_EQ(node->name, "n");
+  EXPECT_EQ(node->name(), "n");
   EXPECT_EQ(node->kind, NodeKind::Type);
-  EXPECT_EQ(node->prot, "private");
-  EXPECT_EQ(node->type, "t");
-  EXPECT_EQ(node->base, "b");
+  EXPECT_EQ(node->prot(), "private");
+  EXPECT_EQ(node->type(), "t");
+  EXPECT_EQ(node->base(), "b");
   EXPECT_EQ(node->line, 7);
   EXPECT_EQ(node->tail, 7) << "a tail of -1 becomes the line";
   EXPECT_EQ(node->parent, nullptr);
@@ -78,7 +78,7 @@ TEST(TreeTest, NodesStayWhereTheyWereMadeAsTheTreeGrows) {
     }
     for (int i = 0; i < size; i++) {
       const OutlineNode* n = made[static_cast<size_t>(i)];
-      ASSERT_EQ(n->name, "n" + std::to_string(i) + std::string(i % 40, 'x')) << size;
+      ASSERT_EQ(n->name(), "n" + std::to_string(i) + std::string(i % 40, 'x')) << size;
       ASSERT_EQ(n->line, i + 1) << size;
       ASSERT_EQ(sonAt(n->parent, n->parent->sonCount - 1)->parent, n->parent) << size;
     }
@@ -88,12 +88,13 @@ TEST(TreeTest, NodesStayWhereTheyWereMadeAsTheTreeGrows) {
 
 TEST(TreeTest, SonArraysKeepOrderAcrossTheirGrowth) {
   // Son arrays are copied into larger ones at 2, 4, 8, ... sons; two parents grow in turn, so
-  // their arrays interleave in the store.
+  // their arrays interleave in the store. Past 1024 sons an array moves to memory of its own,
+  // and grows there.
   OutlineNode* root = newNode("r", NodeKind::BasRoot, "", "", "", 0, kTailAllClosed);
   OutlineNode* a = addSon(root, "a", NodeKind::Sub, "", "", "", 1, -1);
   OutlineNode* b = addSon(root, "b", NodeKind::Sub, "", "", "", 2, -1);
   std::vector<OutlineNode*> sonsOfA, sonsOfB;
-  for (int i = 0; i < 1030; i++) {
+  for (int i = 0; i < 5000; i++) {
     sonsOfA.push_back(addSon(a, "x", NodeKind::Parameter, "", "", "", i + 1, -1));
     sonsOfB.push_back(addSon(b, "y", NodeKind::Parameter, "", "", "", i + 1, -1));
     for (int32_t k : {0, i / 2, i}) {
@@ -101,8 +102,30 @@ TEST(TreeTest, SonArraysKeepOrderAcrossTheirGrowth) {
       ASSERT_EQ(sonAt(b, k), sonsOfB[static_cast<size_t>(k)]) << i;
     }
   }
-  EXPECT_EQ(sonCount(a), 1030);
-  EXPECT_EQ(sonAt(a, 1030), nullptr);
+  EXPECT_EQ(sonCount(a), 5000);
+  EXPECT_EQ(sonAt(a, 5000), nullptr);
+  for (int32_t k = 0; k < 5000; k++)
+    ASSERT_EQ(sonAt(b, k), sonsOfB[static_cast<size_t>(k)]) << k;
+  destroyTree(root);
+}
+
+TEST(TreeTest, ManyLargeSonArraysGoWithTheTree) {
+  // Forty parents past the store's son arrays, grown in turn: each keeps its sons, and the tree
+  // frees every array once (the sanitizer build sees a leak or a double free).
+  OutlineNode* root = newNode("r", NodeKind::BasRoot, "", "", "", 0, kTailAllClosed);
+  std::vector<OutlineNode*> parents;
+  for (int p = 0; p < 40; p++)
+    parents.push_back(addSon(root, "p" + std::to_string(p), NodeKind::Type, "", "", "", 1, -1));
+  for (int i = 0; i < 1500; i++)
+    for (OutlineNode* parent : parents)
+      addSon(parent, "f" + std::to_string(i), NodeKind::Variable, "", "", "", i + 2, -1);
+  for (const OutlineNode* parent : parents) {
+    ASSERT_EQ(sonCount(parent), 1500);
+    for (int32_t i = 0; i < 1500; i++) {
+      ASSERT_EQ(sonAt(parent, i)->name(), "f" + std::to_string(i));
+      ASSERT_EQ(sonAt(parent, i)->parent, parent);
+    }
+  }
   destroyTree(root);
 }
 
@@ -119,25 +142,25 @@ TEST(TreeTest, TheTreeKeepsCopiesOfItsTexts) {
     small.push_back(addSon(root, text, NodeKind::Variable, "shared", text, text, i + 1, -1));
     if (i == 20) addSon(root, big, NodeKind::Variable, "", big, "", 99, -1);
   }
-  EXPECT_EQ(root->name, "first");
+  EXPECT_EQ(root->name(), "first");
   for (int i = 0; i < 50; i++) {
     const OutlineNode* n = small[static_cast<size_t>(i)];
     std::string text = "s" + std::to_string(i);
-    ASSERT_EQ(n->name, text);
-    ASSERT_EQ(n->type, text);
-    ASSERT_EQ(n->base, text);
-    ASSERT_EQ(n->prot, "shared");
-    for (std::string_view field : {n->name, n->prot, n->type, n->base})
+    ASSERT_EQ(n->name(), text);
+    ASSERT_EQ(n->type(), text);
+    ASSERT_EQ(n->base(), text);
+    ASSERT_EQ(n->prot(), "shared");
+    for (std::string_view field : {n->name(), n->prot(), n->type(), n->base()})
       ASSERT_EQ(field.data()[field.size()], '\0') << text;
   }
   const OutlineNode* large = sonAt(root, 21);
-  EXPECT_EQ(large->name, big);
-  EXPECT_EQ(large->type, big);
-  EXPECT_EQ(large->prot.data()[0], '\0') << "an empty text is still a terminated one";
+  EXPECT_EQ(large->name(), big);
+  EXPECT_EQ(large->type(), big);
+  EXPECT_EQ(large->prot().data()[0], '\0') << "an empty text is still a terminated one";
 
   setNodeType(small[3], "integer(byval x as long)");
-  EXPECT_EQ(small[3]->type, "integer(byval x as long)");
-  EXPECT_EQ(small[4]->type, "s4");
+  EXPECT_EQ(small[3]->type(), "integer(byval x as long)");
+  EXPECT_EQ(small[4]->type(), "s4");
   destroyTree(root);
 }
 
@@ -158,7 +181,7 @@ TEST(TreeTest, ReleasingASonFirstLeavesTheTreeToItsRoot) {
   addSon(son, std::string(100, 'p'), NodeKind::Parameter, "", "", "", 1, -1);
   destroyTree(son);
   EXPECT_EQ(sonAt(root, 0), son);
-  EXPECT_EQ(sonAt(son, 0)->name, std::string(100, 'p'));
+  EXPECT_EQ(sonAt(son, 0)->name(), std::string(100, 'p'));
   destroyTree(root);
 }
 

@@ -47,17 +47,15 @@ TEST_F(OutlineIconRegistration, EveryNameTheRulesGiveIsRegistered) {
       for (const char* prot : {"", "public", "private", "protected", "shared"}) {
         for (const char* name : {"", "x", "buf(0 to 9)"}) {
           for (const char* type : {"", "(a)", "long", "long(a)"}) {
-            OutlineNode node;
-            node.kind = (bit < 0 ? 0u : (1u << bit)) | define;
-            node.prot = prot;
-            node.name = name;
-            node.type = type;
-            node.sonCount = 1;
-            for (const std::string& image : {nodeImage(node).image, listImageName(node)}) {
+            uint32_t kind = (bit < 0 ? 0u : (1u << bit)) | define;
+            OutlineNode* node = newNode(name, kind, prot, type, "", 0, 0);
+            node->sonCount = 1;  // shown as a branch; no son is read
+            for (const std::string& image : {nodeImage(*node).image, listImageName(*node)}) {
               if (image.empty()) continue;
               EXPECT_NE(IupGetHandle(image.c_str()), nullptr) << image;
               ++checked;
             }
+            destroyTree(node);
           }
         }
       }

@@ -16,18 +16,14 @@ namespace {
 
 namespace K = NodeKind;
 
-// The node's texts are views: every caller passes texts that outlive the node (literals).
+// A node made apart, with its texts kept by one tree that stays until the program ends.
 OutlineNode makeNode(std::uint32_t kind, std::string_view name, std::string_view type, int32_t line,
                      int32_t sons = 0, std::string_view prot = "", std::string_view base = "") {
-  OutlineNode node;
-  node.kind = kind;
-  node.name = name;
-  node.type = type;
-  node.line = line;
-  node.tail = line;
+  static OutlineNode* const store = newNode("", NodeKind::OtherRoot, "", "", "", 0, 0);
+  OutlineNode node = *addSon(store, name, kind, prot, type, base, line, line);
+  node.parent = nullptr;
+  node.arena = nullptr;
   node.sonCount = sons;
-  node.prot = prot;
-  node.base = base;
   return node;
 }
 

@@ -135,7 +135,7 @@ TEST_F(OutlineTreeView, FillMatchesTheRecursiveFormInEveryMode) {
     outlinePanel().detailMode = mode;
     ASSERT_TRUE(fillTree(root));
     IupSetAttributeId(reference, "DELNODE", 0, "CHILDREN");
-    IupSetStrAttributeId(reference, "TITLE", 0, std::string(root->name).c_str());
+    IupSetStrAttributeId(reference, "TITLE", 0, std::string(root->name()).c_str());
     for (int i = root->sonCount - 1; i >= 0; --i)
       addRecursively(reference, root->sons[i], 0, mode);
     std::vector<Row> got = rowsOf(outlinePanel().outlineTree);
@@ -224,7 +224,7 @@ TEST_F(OutlineTreeView, RebuildHandsTheViewToTheNewTreeAndKeepsItOnAnEmptyText) 
   EXPECT_EQ(held.count(IupGetAttributeId(tree, "USERDATA", 1)), 1u);
   const OutlineNode* shown =
       reinterpret_cast<const OutlineNode*>(IupGetAttributeId(tree, "USERDATA", 1));
-  EXPECT_EQ(shown->name, "three");  // read through the pointer: alive (ASan checks)
+  EXPECT_EQ(shown->name(), "three");  // read through the pointer: alive (ASan checks)
 
   // An empty text empties the view and keeps the held tree for the detail button.
   OutlineNode* held2 = panel.heldRoot;
@@ -258,7 +258,7 @@ TEST_F(OutlineTreeView, ARebuildTheViewRefusesKeepsTheHeldTreeAndReleasesTheNewO
   panel.outlineTree = shown;
   EXPECT_EQ(panel.heldRoot, held);
   ASSERT_EQ(sonCount(held), 1);
-  EXPECT_EQ(sonAt(held, 0)->name, "kept");  // read through the held tree: alive (ASan checks)
+  EXPECT_EQ(sonAt(held, 0)->name(), "kept");  // read through the held tree: alive (ASan checks)
   const OutlineNode* viewed =
       reinterpret_cast<const OutlineNode*>(IupGetAttributeId(shown, "USERDATA", 1));
   EXPECT_EQ(viewed, sonAt(held, 0));

@@ -82,17 +82,17 @@ std::string renderSons(const OutlineNode* node) {
     char kind[16];
     std::snprintf(kind, sizeof kind, "0x%X ", static_cast<unsigned>(son->kind));
     out += kind;
-    if (son->name.empty()) {
+    if (son->name().empty()) {
       out += "\"\"";
     } else {
-      appendShownText(out, son->name);
+      appendShownText(out, son->name());
     }
-    if (!son->prot.empty()) out += " p=" + std::string(son->prot);
-    if (!son->type.empty()) {
+    if (!son->prot().empty()) out += " p=" + std::string(son->prot());
+    if (!son->type().empty()) {
       out += " t=";
-      appendShownText(out, son->type);
+      appendShownText(out, son->type());
     }
-    if (!son->base.empty()) out += " b=" + std::string(son->base);
+    if (!son->base().empty()) out += " b=" + std::string(son->base());
     out += " @" + std::to_string(son->line);
     if (son->tail != son->line) out += "-" + std::to_string(son->tail);
     out += '\n';
@@ -143,18 +143,18 @@ std::string checkTree(const OutlineNode* root, std::string_view text) {
   while (!pending.empty()) {
     const OutlineNode* node = pending.back();
     pending.pop_back();
-    std::string name(node->name);
+    std::string name(node->name());
     if (node->sonCount < 0 || (node->sonCount > 0 && node->sons == nullptr))
       return "sonCount does not fit the sons at " + name;
     for (int32_t i = 0; i < node->sonCount; i++) {
       const OutlineNode* son = node->sons[i];
       if (son == nullptr) return "null son under " + name;
-      if (son->parent != node) return "son " + std::string(son->name) + " names another parent";
+      if (son->parent != node) return "son " + std::string(son->name()) + " names another parent";
       if (son->line < 0 || son->line > lines)
         return "line " + std::to_string(son->line) + " beyond the text at " +
-               std::string(son->name);
-      if (son->tail < son->line) return "tail before line at " + std::string(son->name);
-      if (son->tail > lines) return "tail beyond the text at " + std::string(son->name);
+               std::string(son->name());
+      if (son->tail < son->line) return "tail before line at " + std::string(son->name());
+      if (son->tail > lines) return "tail beyond the text at " + std::string(son->name());
       if (son->kind == NodeKind::BasRoot || son->kind == NodeKind::OtherRoot)
         return "root kind below the root";
       pending.push_back(son);
