@@ -176,8 +176,10 @@ bool isDigit(char c) {
   return c >= '0' && c <= '9';
 }
 
-// The number test for a finished word that is not in the word table.
-bool looksLikeNumber(std::string_view w) {
+// The number test for a finished word that is not in the word table. Most words start with a
+// letter, which no number does: one test turns them away.
+inline bool looksLikeNumber(std::string_view w) {
+  if (static_cast<unsigned char>(w[0]) > '9') return false;
   if (isDigit(w[0])) return true;
   if (w.size() > 1 && w[0] == '-' && isDigit(w[1])) return true;
   if (w.size() > 2 && w[0] == '&' && lowerAscii(w[1]) == 'h') return true;
