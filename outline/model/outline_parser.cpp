@@ -242,6 +242,27 @@ void dispatch(OutlineParser& p) {
   }
 }
 
+// The kinds dispatch has a case for (keep the two in step: a kind missing here is never read);
+// every other token it only steps over.
+struct KindSet {
+  bool has[256] = {};
+};
+constexpr KindSet buildStartsRead() {
+  KindSet set;
+  for (TokenKind k :
+       {TokenKind::Private,  TokenKind::Protected,   TokenKind::Public,     TokenKind::Hash,
+        TokenKind::Const,    TokenKind::Common,      TokenKind::Static,     TokenKind::Dim,
+        TokenKind::ReDim,    TokenKind::Var,         TokenKind::Sub,        TokenKind::Function,
+        TokenKind::Property, TokenKind::Constructor, TokenKind::Destructor, TokenKind::Operator,
+        TokenKind::End,      TokenKind::Type,        TokenKind::Union,      TokenKind::Class,
+        TokenKind::Enum,     TokenKind::Scope,       TokenKind::With,       TokenKind::Namespace,
+        TokenKind::Using,    TokenKind::Declare,     TokenKind::EndMacro})
+    set.has[static_cast<uint8_t>(k)] = true;
+  return set;
+}
+constexpr KindSet kStartsReadSet = buildStartsRead();
+constexpr const bool* kStartsRead = kStartsReadSet.has;
+
 }  // namespace
 
 void setTokens(OutlineParser& parser, const Token* first, int32_t count) {
@@ -318,8 +339,19 @@ OutlineNode* parse(OutlineParser& parser, std::string_view documentName) {
       newNode(name, isBas ? NodeKind::BasRoot : NodeKind::OtherRoot, "", "", "", 0, kTailAllClosed);
   parser.current = root;
   parser.paramDepth = 0;
-  while (parser.position < parser.count)
+  while (parser.position < parser.count) {
+    // Most tokens start nothing that dispatch reads: they are stepped over here in one run.
+    int32_t at = parser.position;
+    int32_t end = parser.count < parser.refillAt ? parser.count : parser.refillAt;
+    while (at < end && !kStartsRead[static_cast<uint8_t>(parser.tokens[at].kind)])
+      at++;
+    if (at > parser.position) {
+      parser.position = at;
+      if (at >= parser.refillAt) readMoreTokens(parser);
+      continue;
+    }
     dispatch(parser);
+  }
   root->tail = parser.current == root ? kTailAllClosed : kTailLeftOpen;
   parser.current = root;
   return root;
