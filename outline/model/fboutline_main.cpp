@@ -17,6 +17,10 @@
 #include "outline_parser.h"
 #include "tree_print.h"
 
+#if defined(FBOUTLINE_SYMBOLS)
+#include "symbols_tool.h"
+#endif
+
 #if defined(_WIN32)
 #include <fcntl.h>
 #include <io.h>
@@ -117,7 +121,9 @@ const char kUsage[] =
     "    every byte that is not part of valid UTF-8 is written as \\u00XX (XX its value), so the\n"
     "    output is always valid JSON.\n"
     "Files are read as bytes. A file that cannot be read is named on stderr and the exit status\n"
-    "is 1; the other files are still printed. Each file is parsed on its own.\n";
+    "is 1; the other files are still printed. Each file is parsed on its own.\n"
+    "fboutline --format=ctags [-R] [-o FILE] FILE|FOLDER... writes a tags file, and\n"
+    "fboutline --lsp runs a language server (see fboutline --lsp --help).\n";
 
 int usage(bool asked) {
   std::fputs(kUsage, asked ? stdout : stderr);
@@ -127,6 +133,10 @@ int usage(bool asked) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#if defined(FBOUTLINE_SYMBOLS)
+  // --format=ctags and --lsp (see symbols_tool.h).
+  if (isSymbolsCommand(argc, argv)) return runSymbolsCommand(argc, argv);
+#endif
   bool json = false;
   std::vector<const char*> files;
   for (int i = 1; i < argc; i++) {
