@@ -49,6 +49,14 @@ bool contentLength(std::string_view block, size_t& length) {
   return found;
 }
 
+// Where "Content-Length" first appears in text, ignoring case.
+size_t findHeaderName(std::string_view text) {
+  constexpr std::string_view kName = "content-length";
+  for (size_t at = 0; at + kName.size() <= text.size(); at++)
+    if (equalsIgnoringCase(text.substr(at, kName.size()), kName)) return at;
+  return std::string_view::npos;
+}
+
 }  // namespace
 
 void MessageReader::feed(std::string_view bytes) {
@@ -77,7 +85,11 @@ MessageReader::Event MessageReader::next(std::string& body) {
   }
   size_t length = 0;
   if (!contentLength(pending.substr(0, headerEnd), length)) {
-    start_ += headerEnd + 4;
+    // Bytes left over from a bad message may run into the next header: the reading starts
+    // again at a Content-Length on the block's first line, or after the block.
+    std::string_view firstLine = pending.substr(0, pending.find("\r\n"));
+    size_t resume = findHeaderName(firstLine.substr(1));
+    start_ += resume == std::string_view::npos ? headerEnd + 4 : resume + 1;
     return Event::BadHeader;
   }
   size_t bodyStart = headerEnd + 4;
