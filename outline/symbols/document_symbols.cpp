@@ -57,23 +57,102 @@ struct Frame {
   int32_t nextSon;
 };
 
-void appendSymbolOpen(std::string& out, const OutlineNode* node, const LineIndex& lines) {
+// The texts of a symbol's detail, written one after the other.
+struct DetailParts {
+  std::string_view first, separator, second;
+};
+
+DetailParts detailParts(const OutlineNode* node) {
+  if (node->kind == NodeKind::Type || node->kind == NodeKind::Class) {
+    if (node->base.empty()) return {};
+    return {"extends ", {}, node->base};
+  }
+  if (node->kind == NodeKind::Parameter) return {node->type, {}, {}};
+  SignatureParts parts = signatureParts(node);
+  if (parts.parameters.empty()) return {parts.type, {}, {}};
+  if (parts.type.empty()) return {parts.parameters, {}, {}};
+  return {parts.parameters, " as ", parts.type};
+}
+
+bool plainJson(std::string_view text) {
+  for (unsigned char c : text)
+    if (c < 0x20 || c >= 0x80 || c == '"' || c == '\\') return false;
+  return true;
+}
+
+// Most symbols are written into a buffer on the stack and go into the result in one append:
+// the writes below need no size checks once the symbol's longest length is known to fit.
+struct SymbolBuffer {
+  char bytes[2048];
+  char* at = bytes;
+  void put(std::string_view text) {
+    std::memcpy(at, text.data(), text.size());
+    at += text.size();
+  }
+  void put(int32_t value) { at = std::to_chars(at, at + 11, value).ptr; }
+  void put(const Position& position) {
+    put("{\"line\":");
+    put(position.line);
+    put(",\"character\":");
+    put(position.character);
+    put("}");
+  }
+  void put(const Range& range) {
+    put("{\"start\":");
+    put(range.start);
+    put(",\"end\":");
+    put(range.end);
+    put("}");
+  }
+};
+
+// Everything of a symbol but its children and the closing brace.
+void appendSymbol(std::string& out, const OutlineNode* node, const LineIndex& lines) {
   const SymbolKindInfo* info = symbolKindOf(node->kind);
+  std::string_view name = displayName(node);
+  DetailParts detail = detailParts(node);
+  int32_t line = node->line > 0 ? node->line : 1;
+  Range range = declarationRange(lines, line, node->tail);
+  Range selection = nameRange(lines, line, nameWord(node));
+  int32_t kind = info != nullptr ? info->lspKind : 13;
+  size_t textBytes =
+      name.size() + detail.first.size() + detail.separator.size() + detail.second.size();
+  bool detailPlain = plainJson(detail.first) && plainJson(detail.second);
+  if (textBytes + 256 <= sizeof(SymbolBuffer::bytes) && plainJson(name) && detailPlain) {
+    SymbolBuffer buffer;
+    buffer.put("{\"name\":\"");
+    buffer.put(name);
+    if (textBytes > name.size()) {
+      buffer.put("\",\"detail\":\"");
+      buffer.put(detail.first);
+      buffer.put(detail.separator);
+      buffer.put(detail.second);
+    }
+    buffer.put("\",\"kind\":");
+    buffer.put(kind);
+    buffer.put(",\"range\":");
+    buffer.put(range);
+    buffer.put(",\"selectionRange\":");
+    buffer.put(selection);
+    out.append(buffer.bytes, static_cast<size_t>(buffer.at - buffer.bytes));
+    return;
+  }
+  // Long texts, or texts with bytes to escape.
   out += "{\"name\":";
-  appendJsonString(out, displayName(node));
-  std::string detail = symbolDetail(node);
-  if (!detail.empty()) {
+  appendJsonText(out, name);
+  if (textBytes > name.size()) {
+    std::string text(detail.first);
+    text += detail.separator;
+    text += detail.second;
     out += ",\"detail\":";
-    appendJsonString(out, detail);
+    appendJsonText(out, text);
   }
   out += ",\"kind\":";
-  appendNumber(out, info != nullptr ? info->lspKind : 13);
-  int32_t line = node->line > 0 ? node->line : 1;
+  appendNumber(out, kind);
   out += ",\"range\":";
-  appendRange(out, declarationRange(lines, line, node->tail));
+  appendRange(out, range);
   out += ",\"selectionRange\":";
-  appendRange(out, nameRange(lines, line, nameWord(node)));
-  out += ",\"children\":[";
+  appendRange(out, selection);
 }
 
 }  // namespace
@@ -100,8 +179,14 @@ std::string_view LineIndex::lineText(int32_t line) const {
 }
 
 int32_t utf16Length(std::string_view text) {
-  int32_t units = 0;
-  for (unsigned char c : text) {
+  // ASCII, which most lines are throughout, eight bytes at a time.
+  size_t ascii = 0;
+  for (uint64_t word; ascii + 8 <= text.size(); ascii += 8) {
+    std::memcpy(&word, text.data() + ascii, 8);
+    if ((word & 0x8080808080808080u) != 0) break;
+  }
+  int32_t units = static_cast<int32_t>(ascii);
+  for (unsigned char c : text.substr(ascii)) {
     if ((c & 0xC0) == 0x80) continue;  // continuation byte
     units += c >= 0xF0 ? 2 : 1;
   }
@@ -152,18 +237,23 @@ std::string_view displayName(const OutlineNode* node) {
 }
 
 std::string symbolDetail(const OutlineNode* node) {
-  if (node->kind == NodeKind::Type || node->kind == NodeKind::Class) {
-    if (node->base.empty()) return {};
-    return "extends " + std::string(node->base);
-  }
-  SignatureParts parts = signatureParts(node);
-  std::string detail(parts.parameters);
-  if (!parts.type.empty()) {
-    if (!detail.empty()) detail += " as ";
-    detail += parts.type;
-  }
-  if (node->kind == NodeKind::Parameter) detail.assign(node->type);
+  DetailParts parts = detailParts(node);
+  std::string detail(parts.first);
+  detail += parts.separator;
+  detail += parts.second;
   return detail;
+}
+
+void appendJsonText(std::string& out, std::string_view text) {
+  for (unsigned char c : text) {
+    if (c < 0x20 || c >= 0x80 || c == '"' || c == '\\') {
+      appendJsonString(out, text);
+      return;
+    }
+  }
+  out += '"';
+  out += text;
+  out += '"';
 }
 
 void appendRange(std::string& out, const Range& range) {
@@ -185,12 +275,18 @@ void appendDocumentSymbols(std::string& out, const OutlineNode* root, const Line
     Frame& top = stack.back();
     if (top.nextSon >= top.node->sonCount) {
       stack.pop_back();
+      // A symbol with children closes its array and itself; the root closes the result.
       out += stack.empty() ? "]" : "]}";
       continue;
     }
     if (top.nextSon > 0) out += ',';
     const OutlineNode* son = top.node->sons[static_cast<size_t>(top.nextSon++)];
-    appendSymbolOpen(out, son, lines);
-    stack.push_back({son, 0});
+    appendSymbol(out, son, lines);
+    if (son->sonCount == 0) {
+      out += '}';
+    } else {
+      out += ",\"children\":[";
+      stack.push_back({son, 0});
+    }
   }
 }

@@ -53,7 +53,11 @@ std::string_view displayName(const OutlineNode* node);
 // "extends BASE" for a type or class with a base.
 std::string symbolDetail(const OutlineNode* node);
 
-// Appends the JSON array of DocumentSymbol for the sons of `root`.
+// A JSON string literal of text, as appendJsonString writes it; plain ASCII goes in one copy.
+void appendJsonText(std::string& out, std::string_view text);
+
+// Appends the JSON array of DocumentSymbol for the sons of `root`. A symbol without children
+// has no "children" member.
 void appendDocumentSymbols(std::string& out, const OutlineNode* root, const LineIndex& lines);
 
 void appendRange(std::string& out, const Range& range);

@@ -113,10 +113,12 @@ MessageReader::Event MessageReader::next(std::string& body) {
   return Event::Message;
 }
 
+std::string messageHeader(size_t bodyLength) {
+  return "Content-Length: " + std::to_string(bodyLength) + "\r\n\r\n";
+}
+
 std::string frameMessage(std::string_view body) {
-  std::string out = "Content-Length: ";
-  out += std::to_string(body.size());
-  out += "\r\n\r\n";
+  std::string out = messageHeader(body.size());
   out += body;
   return out;
 }

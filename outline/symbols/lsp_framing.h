@@ -29,5 +29,8 @@ class MessageReader {
   size_t maxBody_;
 };
 
+// The header block of a body of that many bytes.
+std::string messageHeader(size_t bodyLength);
+
 // A body with its header, ready to write.
 std::string frameMessage(std::string_view body);

@@ -22,8 +22,11 @@ std::string dumped(const json& value) {
 }
 
 std::string resultReply(const json& id, std::string_view rawResult) {
-  std::string out = "{\"jsonrpc\":\"2.0\",\"id\":";
-  out += dumped(id);
+  std::string idText = dumped(id);
+  std::string out;
+  out.reserve(32 + idText.size() + rawResult.size());
+  out += "{\"jsonrpc\":\"2.0\",\"id\":";
+  out += idText;
   out += ",\"result\":";
   out += rawResult;
   out += '}';
@@ -58,17 +61,17 @@ char folded(char c) {
 void appendSymbolInformation(std::string& out, const SymbolEntry& entry, const Range& range,
                              std::string_view uri) {
   out += "{\"name\":";
-  appendJsonString(out, entry.name);
+  appendJsonText(out, entry.name);
   out += ",\"kind\":";
   out += std::to_string(entry.kind->lspKind);
   out += ",\"location\":{\"uri\":";
-  appendJsonString(out, uri);
+  appendJsonText(out, uri);
   out += ",\"range\":";
   appendRange(out, range);
   out += '}';
   if (!entry.scope.empty()) {
     out += ",\"containerName\":";
-    appendJsonString(out, entry.scope);
+    appendJsonText(out, entry.scope);
   }
   out += '}';
 }
@@ -140,7 +143,7 @@ void LspServer::dispatch(json& message, std::vector<std::string>& replies) {
   }
 }
 
-std::string LspServer::request(const std::string& method, const json& params) {
+std::string_view LspServer::request(const std::string& method, const json& params) {
   if (method == "initialize") {
     if (initialized_) throw RequestError{LspError::InvalidRequest, "already initialized"};
     initialized_ = true;
@@ -162,7 +165,8 @@ std::string LspServer::request(const std::string& method, const json& params) {
                      {"documentSymbolProvider", true},
                      {"workspaceSymbolProvider", true}}},
                    {"serverInfo", {{"name", "fboutline"}, {"version", kSymbolsVersion}}}};
-    return dumped(result);
+    result_ = dumped(result);
+    return result_;
   }
   if (!initialized_) throw RequestError{LspError::ServerNotInitialized, "not initialized"};
   if (shutdown_) throw RequestError{LspError::InvalidRequest, "the server is shut down"};
@@ -172,14 +176,14 @@ std::string LspServer::request(const std::string& method, const json& params) {
   }
   if (method == "textDocument/documentSymbol") {
     const std::string& uri = stringParam(member(params, "textDocument"), "uri");
-    bool found = false;
-    std::string result = documentSymbols(uri, found);
-    if (!found) throw RequestError{LspError::InvalidParams, "unknown document: " + uri};
-    return result;
+    const std::string* result = documentSymbols(uri);
+    if (result == nullptr) throw RequestError{LspError::InvalidParams, "unknown document: " + uri};
+    return *result;
   }
   if (method == "workspace/symbol") {
     const json& query = member(params, "query");
-    return workspaceSymbols(query.is_string() ? query.get_ref<const std::string&>() : "");
+    result_ = workspaceSymbols(query.is_string() ? query.get_ref<const std::string&>() : "");
+    return result_;
   }
   throw RequestError{LspError::MethodNotFound, "unknown method: " + method};
 }
@@ -235,36 +239,32 @@ OutlineNode* LspServer::parseText(std::string_view text, std::string_view name) 
   return parse(parser, name);
 }
 
-std::string LspServer::documentSymbols(const std::string& uri, bool& found) {
+const std::string* LspServer::documentSymbols(const std::string& uri) {
   auto open = documents_.find(uri);
   std::string diskText;
   std::string_view text;
   std::string name;
   if (open != documents_.end()) {
-    if (open->second.symbolsCurrent) {
-      found = true;
-      return open->second.symbolsJson;
-    }
+    if (open->second.symbolsCurrent) return &open->second.symbolsJson;
     text = open->second.text;
     name = open->second.path.empty() ? uri : open->second.path;
   } else {
     // A document the client did not open is read from its file, when it has one.
     auto path = pathFromUri(uri);
-    if (!path || !files_.read(*path, diskText)) return {};
+    if (!path || !files_.read(*path, diskText)) return nullptr;
     text = diskText;
     name = *path;
   }
-  found = true;
+  // An open document's result is written into its own string, which keeps the room of the
+  // result before.
+  std::string& result = open != documents_.end() ? open->second.symbolsJson : result_;
+  result.clear();
   OutlineNode* root = parseText(text, name);
   LineIndex lines(text);
-  std::string result;
   appendDocumentSymbols(result, root, lines);
   destroyTree(root);
-  if (open != documents_.end()) {
-    open->second.symbolsJson = result;
-    open->second.symbolsCurrent = true;
-  }
-  return result;
+  if (open != documents_.end()) open->second.symbolsCurrent = true;
+  return &result;
 }
 
 void LspServer::symbolsOfText(std::string_view text, std::string_view name,

@@ -74,9 +74,10 @@ class LspServer {
   };
 
   void dispatch(nlohmann::json& message, std::vector<std::string>& replies);
-  std::string request(const std::string& method, const nlohmann::json& params);
+  // The raw JSON result; it stays valid until the next message.
+  std::string_view request(const std::string& method, const nlohmann::json& params);
   void notification(const std::string& method, nlohmann::json& params);
-  std::string documentSymbols(const std::string& uri, bool& found);
+  const std::string* documentSymbols(const std::string& uri);
   std::string workspaceSymbols(std::string_view query);
   void symbolsOfText(std::string_view text, std::string_view name, std::vector<LocatedSymbol>& out);
   OutlineNode* parseText(std::string_view text, std::string_view name);
@@ -86,6 +87,7 @@ class LspServer {
   std::vector<std::string> folders_;           // workspace folder paths
   std::map<std::string, CachedFile> cache_;    // workspace files by path
   TokenList tokens_;
+  std::string result_;  // a result that no document keeps
   bool initialized_ = false;
   bool shutdown_ = false;
   bool exitRequested_ = false;

@@ -197,8 +197,10 @@ int runLanguageServer() {
                                 : "a message too large to take",
                             replies);
       }
-      for (const std::string& reply : replies)
-        writeAll(stdout, frameMessage(reply));
+      for (const std::string& reply : replies) {
+        writeAll(stdout, messageHeader(reply.size()));
+        writeAll(stdout, reply);
+      }
       if (!replies.empty()) std::fflush(stdout);
       if (server.exitRequested()) return server.exitStatus();
     }

@@ -54,6 +54,7 @@ TEST(DocumentSymbolsTest, NestedTreeWithKindsDetailsAndRanges) {
   EXPECT_EQ(vec["children"][0]["name"], "x");
   EXPECT_EQ(vec["children"][0]["detail"], "double");
   EXPECT_EQ(vec["children"][0]["kind"], 13);
+  EXPECT_FALSE(vec["children"][0].contains("children"));
   const json& len = geo["children"][1];
   EXPECT_EQ(len["name"], "Vec.len");
   EXPECT_EQ(len["kind"], 12);
@@ -93,7 +94,7 @@ TEST(DocumentSymbolsTest, TheNameIsFoundAsAWholeWord) {
     json symbols = symbolsOf(c.source);
     ASSERT_FALSE(symbols.empty()) << c.source;
     json last = symbols.back();
-    while (!last["children"].empty())
+    while (last.contains("children"))
       last = last["children"].back();
     EXPECT_EQ(rangeText(last["selectionRange"]), c.selection) << c.source;
   }

@@ -200,7 +200,8 @@ void expectSameTree(const json& node, const json& symbol, const std::string& whe
   int kind = symbol["kind"].get<int>();
   EXPECT_TRUE(kind >= 1 && kind <= 26) << at;
   const json& sons = node["sons"];
-  const json& children = symbol["children"];
+  // A symbol without children may leave the member out.
+  json children = symbol.value("children", json::array());
   ASSERT_EQ(children.size(), sons.size()) << at;
   for (size_t i = 0; i < sons.size(); i++)
     expectSameTree(sons[i], children[i], at);
