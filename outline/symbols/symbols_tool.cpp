@@ -74,16 +74,26 @@ bool writeAll(std::FILE* to, std::string_view bytes) {
   return std::fwrite(bytes.data(), 1, bytes.size(), to) == bytes.size();
 }
 
+// The header, then the sorted records one a line.
+bool writeTags(std::FILE* to, const TagList& tags) {
+  bool written = writeAll(to, tagsHeader(kSymbolsVersion));
+  for (const TagRecord& record : tags.records) {
+    written = written && writeAll(to, tags.text(record)) && std::fputc('\n', to) != EOF;
+  }
+  return written;
+}
+
 // Writes the tags file through a temporary file beside it, renamed over it at the end, so that
 // a failed run leaves the old one.
-bool writeTagsFile(const std::string& output, std::string_view text, std::string& error) {
+bool writeTagsFile(const std::string& output, const TagList& tags, std::string& error) {
   std::string temporary = output + ".fboutline-tmp";
   std::FILE* file = std::fopen(temporary.c_str(), "wb");
   if (file == nullptr) {
     error = std::strerror(errno);
     return false;
   }
-  bool written = writeAll(file, text);
+  std::setvbuf(file, nullptr, _IOFBF, 1 << 20);
+  bool written = writeTags(file, tags);
   int writeErrno = errno;
   if (std::fclose(file) != 0 && written) {
     written = false;
@@ -115,7 +125,7 @@ int runCtags(const std::vector<std::string>& paths, bool recursive, const std::s
   TokenList tokens;
   std::string bytes, error;
   std::vector<SymbolEntry> entries;
-  std::vector<TagRecord> records;
+  TagList tags;
   uint32_t index = 0;
   for (const std::string& path : sources.files) {
     if (!readFileBytes(path, bytes, error)) {
@@ -130,15 +140,15 @@ int runCtags(const std::vector<std::string>& paths, bool recursive, const std::s
     entries.clear();
     collectSymbols(root, entries);
     destroyTree(root);
-    appendTagRecords(records, entries, tagPath(path, tagsFolder), index++);
+    appendTagRecords(tags, entries, tagPath(path, tagsFolder), index++);
   }
-  std::string text = tagsFileText(records, kSymbolsVersion);
+  sortTagRecords(tags);
   if (toFile) {
-    if (!writeTagsFile(output, text, error)) {
+    if (!writeTagsFile(output, tags, error)) {
       std::fprintf(stderr, "fboutline: cannot write %s: %s\n", output.c_str(), error.c_str());
       return 1;
     }
-  } else if (!writeAll(stdout, text) || std::fflush(stdout) != 0) {
+  } else if (!writeTags(stdout, tags) || std::fflush(stdout) != 0) {
     return 1;
   }
   return status;

@@ -45,14 +45,13 @@ void appendFieldValue(std::string& out, std::string_view value) {
   }
 }
 
-void appendTagRecords(std::vector<TagRecord>& records, const std::vector<SymbolEntry>& entries,
-                      std::string_view file, uint32_t fileIndex) {
+void appendTagRecords(TagList& tags, const std::vector<SymbolEntry>& entries, std::string_view file,
+                      uint32_t fileIndex) {
   if (!writable(file)) return;
+  std::string& text = tags.bytes;
   for (const SymbolEntry& entry : entries) {
     if (!writable(entry.name)) continue;
-    std::string text;
-    text.reserve(entry.name.size() + file.size() + entry.scope.size() + entry.signature.size() +
-                 entry.typeName.size() + 64);
+    size_t start = text.size();
     text += entry.name;
     text += '\t';
     text += file;
@@ -72,18 +71,36 @@ void appendTagRecords(std::vector<TagRecord>& records, const std::vector<SymbolE
     }
     text += "\tend:";
     appendNumber(text, entry.end);
-    records.push_back({std::move(text), entry.name.size(), entry.prototype, fileIndex, entry.line});
+    uint64_t prefix = 0;
+    for (size_t i = 0; i < 8; i++) {
+      unsigned char c = i < entry.name.size() ? static_cast<unsigned char>(entry.name[i]) : 0;
+      prefix = prefix << 8 | c;
+    }
+    tags.records.push_back({prefix, start, static_cast<uint32_t>(text.size() - start),
+                            static_cast<uint32_t>(entry.name.size()), fileIndex, entry.line,
+                            entry.prototype});
   }
 }
 
-std::string tagsFileText(std::vector<TagRecord>& records, std::string_view programVersion) {
-  std::sort(records.begin(), records.end(), [](const TagRecord& a, const TagRecord& b) {
-    std::string_view nameA(a.text.data(), a.nameLength), nameB(b.text.data(), b.nameLength);
-    if (int order = nameA.compare(nameB); order != 0) return order < 0;
+void sortTagRecords(TagList& tags) {
+  const std::string& bytes = tags.bytes;
+  std::sort(tags.records.begin(), tags.records.end(), [&](const TagRecord& a, const TagRecord& b) {
+    // Names hold no zero byte, so the padded prefixes order as the names' first bytes do.
+    if (a.prefix != b.prefix) return a.prefix < b.prefix;
+    if (a.nameLength > 8 || b.nameLength > 8) {
+      std::string_view restA(bytes.data() + a.offset, a.nameLength),
+          restB(bytes.data() + b.offset, b.nameLength);
+      restA.remove_prefix(std::min<size_t>(8, restA.size()));
+      restB.remove_prefix(std::min<size_t>(8, restB.size()));
+      if (int order = restA.compare(restB); order != 0) return order < 0;
+    }
     if (a.prototype != b.prototype) return b.prototype;
     if (a.fileIndex != b.fileIndex) return a.fileIndex < b.fileIndex;
     return a.line < b.line;
   });
+}
+
+std::string tagsHeader(std::string_view programVersion) {
   std::string out =
       "!_TAG_FILE_FORMAT\t2\t/extended format; --format=1 will not append ;\" to lines/\n"
       "!_TAG_FILE_SORTED\t1\t/0=unsorted, 1=sorted, 2=foldcase/\n";
@@ -105,12 +122,14 @@ std::string tagsFileText(std::vector<TagRecord>& records, std::string_view progr
       "!_TAG_PROGRAM_VERSION\t";
   out += programVersion;
   out += "\t//\n";
-  size_t total = out.size();
-  for (const TagRecord& record : records)
-    total += record.text.size() + 1;
-  out.reserve(total);
-  for (const TagRecord& record : records) {
-    out += record.text;
+  return out;
+}
+
+std::string tagsFileText(TagList& tags, std::string_view programVersion) {
+  sortTagRecords(tags);
+  std::string out = tagsHeader(programVersion);
+  for (const TagRecord& record : tags.records) {
+    out += tags.text(record);
     out += '\n';
   }
   return out;

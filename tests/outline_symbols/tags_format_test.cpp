@@ -26,15 +26,15 @@ std::vector<std::string> tagLines(const std::string& text) {
 }
 
 std::string tagsOf(const std::vector<std::pair<std::string, std::string>>& files) {
-  std::vector<TagRecord> records;
+  TagList tags;
   uint32_t index = 0;
   for (const auto& [name, source] : files) {
     TreeHolder root = parseSource(source, name);
     std::vector<SymbolEntry> entries;
     collectSymbols(root.get(), entries);
-    appendTagRecords(records, entries, name, index++);
+    appendTagRecords(tags, entries, name, index++);
   }
-  return tagsFileText(records, "9.9");
+  return tagsFileText(tags, "9.9");
 }
 
 TEST(TagsFormatTest, HeaderComesFirstAndNamesTheFormat) {
@@ -94,16 +94,16 @@ TEST(TagsFormatTest, FieldValuesAreEscapedAndUnwritableNamesLeftOut) {
   entry.signature = "(s as string = \"a\\b\tc\")";
   SymbolEntry tabbed = entry;
   tabbed.name = "bad\tname";
-  std::vector<TagRecord> records;
-  appendTagRecords(records, {entry, tabbed}, "x.bas", 0);
-  appendTagRecords(records, {entry}, "tab\tfile.bas", 1);
-  ASSERT_EQ(records.size(), 1u);
-  EXPECT_EQ(records[0].text,
+  TagList tags;
+  appendTagRecords(tags, {entry, tabbed}, "x.bas", 0);
+  appendTagRecords(tags, {entry}, "tab\tfile.bas", 1);
+  ASSERT_EQ(tags.records.size(), 1u);
+  EXPECT_EQ(tags.text(tags.records[0]),
             "p\tx.bas\t3;\"\ts\tline:3\tsignature:(s as string = \"a\\\\b\\tc\")\tend:3");
 }
 
 TEST(TagsFormatTest, AnEmptyListIsTheHeaderAlone) {
-  std::vector<TagRecord> none;
+  TagList none;
   std::string text = tagsFileText(none, "1");
   EXPECT_TRUE(tagLines(text).empty());
   EXPECT_EQ(text.back(), '\n');
