@@ -19,6 +19,7 @@
 #include <fcntl.h>
 #include <io.h>
 #else
+#include <signal.h>
 #include <unistd.h>
 #endif
 
@@ -179,6 +180,9 @@ int runLanguageServer() {
 #if defined(_WIN32)
   _setmode(_fileno(stdin), _O_BINARY);
   _setmode(_fileno(stdout), _O_BINARY);
+#else
+  // A client that went away is seen as a failed write, which ends the server, not as a signal.
+  signal(SIGPIPE, SIG_IGN);
 #endif
   DiskFiles files;
   LspServer server(files);
@@ -207,11 +211,11 @@ int runLanguageServer() {
                                 : "a message too large to take",
                             replies);
       }
-      for (const std::string& reply : replies) {
-        writeAll(stdout, messageHeader(reply.size()));
-        writeAll(stdout, reply);
-      }
-      if (!replies.empty()) std::fflush(stdout);
+      bool written = true;
+      for (const std::string& reply : replies)
+        written =
+            written && writeAll(stdout, messageHeader(reply.size())) && writeAll(stdout, reply);
+      if (!replies.empty() && (!written || std::fflush(stdout) != 0)) return 1;
       if (server.exitRequested()) return server.exitStatus();
     }
   }

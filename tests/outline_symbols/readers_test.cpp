@@ -33,8 +33,9 @@ std::string shellQuoted(const std::string& text) {
   return out + "'";
 }
 
-ToolRun run(const std::string& command) {
-  std::string line = "timeout 60 " + command + " </dev/null";
+// Runs a command with its standard input from a file, /dev/null by default.
+ToolRun run(const std::string& command, const std::string& input = "/dev/null") {
+  std::string line = "timeout 60 " + command + " <" + shellQuoted(input);
   ToolRun result{-1, {}};
   std::FILE* pipe = popen(line.c_str(), "r");
   if (pipe == nullptr) return result;
@@ -228,6 +229,70 @@ TEST(NeovimTest, LspClientGetsTheSameTreeAsTheJsonForm) {
   ASSERT_EQ(symbols.size(), root["sons"].size());
   for (size_t i = 0; i < symbols.size(); i++)
     expectSameTree(root["sons"][i], symbols[i], "");
+}
+
+// The server as a process, fed a whole session at once from a file: bad headers, bad bodies,
+// unknown methods, a change to a document never opened, a 20 MB document and a burst of
+// changes; every request gets its answer, the last from the latest text.
+TEST(ServerProcessTest, AnswersEveryRequestOfARoughSession) {
+  auto framed = [](const std::string& body) {
+    return "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+  };
+  auto message = [&](json object) {
+    object["jsonrpc"] = "2.0";
+    return framed(object.dump());
+  };
+  std::string big;
+  for (int i = 0; big.size() < (size_t(20) << 20); i++)
+    big += "sub s" + std::to_string(i) + "()\n  x = x + 1 ' the body of a procedure\nend sub\n";
+  const std::string uri = "file:///session/doc.bas";
+  std::string session =
+      message({{"id", 1}, {"method", "initialize"}, {"params", json::object()}}) +
+      "Content-Lenth: 3\r\n\r\nabc" + framed("{not json") +
+      message({{"id", 2}, {"method", "textDocument/definition"}, {"params", json::object()}}) +
+      message({{"method", "textDocument/didChange"},
+               {"params",
+                {{"textDocument", {{"uri", "file:///never.bas"}}},
+                 {"contentChanges", json::array({{{"text", "x"}}})}}}}) +
+      message({{"method", "textDocument/didOpen"},
+               {"params", {{"textDocument", {{"uri", uri}, {"text", big}}}}}});
+  for (int version = 2; version <= 50; version++)
+    session += message(
+        {{"method", "textDocument/didChange"},
+         {"params",
+          {{"textDocument", {{"uri", uri}, {"version", version}}},
+           {"contentChanges",
+            json::array({{{"text", "sub v" + std::to_string(version) + "()\nend sub\n"}}})}}}});
+  session += message({{"id", 3},
+                      {"method", "textDocument/documentSymbol"},
+                      {"params", {{"textDocument", {{"uri", uri}}}}}}) +
+             message({{"id", 4}, {"method", "shutdown"}}) + message({{"method", "exit"}});
+  std::string input = kBin + "/session.in", output = kBin + "/session.out";
+  std::ofstream(input, std::ios::binary) << session;
+  ToolRun server = run(shellQuoted(FBOUTLINE_PATH) + " --lsp >" + shellQuoted(output), input);
+  EXPECT_EQ(server.status, 0);
+
+  std::vector<std::string> replies;
+  json symbols;
+  std::string text = readFile(output);
+  for (size_t at = 0; at < text.size();) {
+    size_t end = text.find("\r\n\r\n", at);
+    ASSERT_NE(end, std::string::npos);
+    size_t length = std::stoul(text.substr(at + 16, end - at - 16));
+    json reply = json::parse(text.substr(end + 4, length));
+    std::string summary = reply["id"].dump() + " ";
+    summary += reply.contains("error") ? std::to_string(reply["error"]["code"].get<int>()) : "ok";
+    replies.push_back(summary);
+    if (reply["id"] == 3) symbols = reply["result"];
+    at = end + 4 + length;
+  }
+  // The bad header, then its three bytes of body in front of the next header, then the body
+  // that is not JSON: each a parse error without an id.
+  std::vector<std::string> expected = {"1 ok",     "null -32700", "null -32700", "null -32700",
+                                       "2 -32601", "3 ok",        "4 ok"};
+  EXPECT_EQ(replies, expected);
+  ASSERT_EQ(symbols.size(), 1u) << symbols.dump().substr(0, 200);
+  EXPECT_EQ(symbols[0]["name"], "v50");
 }
 
 }  // namespace
