@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -125,6 +126,41 @@ TEST(ReadtagsTest, ListsEveryEntryAndFindsEveryNameByBinarySearch) {
   ToolRun each = run(command);
   ASSERT_EQ(each.status, 0);
   EXPECT_EQ(linesOf(each.out), expected);
+}
+
+// The tags command itself: folders walked with -R, names relative to the tags file, files that
+// cannot be read named while the others are still written, an output that cannot be made.
+TEST(TagsCommandTest, FoldersPathsAndFailures) {
+  namespace fs = std::filesystem;
+  fs::path root = fs::path(kBin) / "tags_command";
+  fs::remove_all(root);
+  fs::create_directories(root / "src" / "sub");
+  std::ofstream(root / "src" / "a.bas") << "sub alpha()\nend sub\n";
+  std::ofstream(root / "src" / "sub" / "b.bi") << "declare function beta() as integer\n";
+  std::string tags = (root / "tags").string();
+  std::string tool = shellQuoted(FBOUTLINE_PATH) + " --format=ctags ";
+
+  ToolRun made =
+      run(tool + "-R -o " + shellQuoted(tags) + " " + shellQuoted((root / "src").string()) + " " +
+          shellQuoted((root / "missing.bas").string()) + " 2>&1");
+  EXPECT_EQ(made.status, 1);
+  EXPECT_NE(made.out.find("missing.bas"), std::string::npos) << made.out;
+  std::vector<std::string> names;
+  for (const std::string& line : linesOf(readFile(tags)))
+    if (line.rfind("!_", 0) != 0) names.push_back(fieldsOf(line)[0] + " " + fieldsOf(line)[1]);
+  EXPECT_EQ(names, (std::vector<std::string>{"alpha src/a.bas", "beta src/sub/b.bi"}));
+
+  // Without -R a folder gives its own sources; on standard output the names are as given.
+  ToolRun printed =
+      run("sh -c " + shellQuoted("cd " + shellQuoted(root.string()) + " && " + tool + "src"));
+  EXPECT_EQ(printed.status, 0);
+  EXPECT_NE(printed.out.find("alpha\tsrc/a.bas\t1;\""), std::string::npos) << printed.out;
+  EXPECT_EQ(printed.out.find("beta"), std::string::npos);
+
+  ToolRun refused = run(tool + "-o " + shellQuoted((root / "no" / "tags").string()) + " " +
+                        shellQuoted((root / "src").string()) + " 2>&1");
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_FALSE(fs::exists(root / "no"));
 }
 
 TEST(ReadtagsTest, MembersAreFoundByTheirOwnNameWithTheirTypeAsScope) {
