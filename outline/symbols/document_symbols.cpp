@@ -86,6 +86,7 @@ struct SymbolBuffer {
   char bytes[2048];
   char* at = bytes;
   void put(std::string_view text) {
+    if (text.empty()) return;  // an empty view may have no address
     std::memcpy(at, text.data(), text.size());
     at += text.size();
   }
