@@ -19,6 +19,7 @@
 #include <fcntl.h>
 #include <io.h>
 #else
+#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 #endif
@@ -183,6 +184,11 @@ int runLanguageServer() {
 #else
   // A client that went away is seen as a failed write, which ends the server, not as a signal.
   signal(SIGPIPE, SIG_IGN);
+#if defined(F_SETPIPE_SZ)
+  // A reply of megabytes goes through a pipe of 64 KiB in many hand-overs between the server
+  // and its client; a larger pipe, where the system allows one, needs fewer.
+  fcntl(1, F_SETPIPE_SZ, 1 << 20);
+#endif
 #endif
   DiskFiles files;
   LspServer server(files);
