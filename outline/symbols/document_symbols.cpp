@@ -57,7 +57,8 @@ struct Frame {
   int32_t nextSon;
 };
 
-// The texts of a symbol's detail, written one after the other.
+// The texts of a symbol's detail, written one after the other: the parameters, " as " and the
+// type, or either alone; "extends BASE" for a type or class with a base; a parameter's type.
 struct DetailParts {
   std::string_view first, separator, second;
 };
@@ -235,14 +236,6 @@ std::string_view displayName(const OutlineNode* node) {
   if (!node->name.empty()) return node->name;
   const SymbolKindInfo* info = symbolKindOf(node->kind);
   return info != nullptr ? info->name : std::string_view("?");
-}
-
-std::string symbolDetail(const OutlineNode* node) {
-  DetailParts parts = detailParts(node);
-  std::string detail(parts.first);
-  detail += parts.separator;
-  detail += parts.second;
-  return detail;
 }
 
 void appendJsonText(std::string& out, std::string_view text) {

@@ -49,10 +49,6 @@ std::string_view nameWord(const OutlineNode* node);
 // The name shown for a node: its name, or for a nameless block its kind ("scope").
 std::string_view displayName(const OutlineNode* node);
 
-// The detail shown beside a node: the parameters then " as " and the type, or either alone;
-// "extends BASE" for a type or class with a base.
-std::string symbolDetail(const OutlineNode* node);
-
 // A JSON string literal of text, as appendJsonString writes it; plain ASCII goes in one copy.
 void appendJsonText(std::string& out, std::string_view text);
 
