@@ -2,13 +2,14 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <system_error>
 #include <vector>
 
+#include "file_read.h"
+#include "file_replace.h"
 #include "lsp_framing.h"
 #include "lsp_server.h"
 #include "outline_parser.h"
@@ -39,27 +40,12 @@ const char kUsage[] =
     "--lsp runs a language server on standard input and output: document symbols and workspace\n"
     "  symbols, full-text sync.\n";
 
-bool readFileBytes(const std::string& path, std::string& bytes, std::string& error) {
-  bytes.clear();
-  std::error_code ignored;
-  if (fs::is_directory(path, ignored)) {
-    error = std::strerror(EISDIR);
-    return false;
-  }
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) {
-    error = std::strerror(errno);
-    return false;
-  }
-  char chunk[65536];
-  size_t got;
-  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
-    bytes.append(chunk, got);
-  bool failed = std::ferror(file) != 0;
-  int readErrno = errno;
-  std::fclose(file);
-  if (failed) error = std::strerror(readErrno);
-  return !failed;
+// Reads a whole source the project's one way (plain files only: a folder, FIFO or device is
+// refused rather than read).
+bool readSource(const std::string& path, std::string& bytes, std::string& error) {
+  files::ReadOutcome read = files::readWholeFile(files::platformFileSystem(), path, bytes);
+  if (!read.ok()) error = read.reason();
+  return read.ok();
 }
 
 // The name of a source in a tags file written into `tagsFolder` (empty: standard output).
@@ -74,41 +60,6 @@ std::string tagPath(const std::string& source, const fs::path& tagsFolder) {
 
 bool writeAll(std::FILE* to, std::string_view bytes) {
   return std::fwrite(bytes.data(), 1, bytes.size(), to) == bytes.size();
-}
-
-// The header, then the sorted records one a line.
-bool writeTags(std::FILE* to, const TagList& tags) {
-  bool written = writeAll(to, tagsHeader(kSymbolsVersion));
-  for (const TagRecord& record : tags.records) {
-    written = written && writeAll(to, tags.text(record)) && std::fputc('\n', to) != EOF;
-  }
-  return written;
-}
-
-// Writes the tags file through a temporary file beside it, renamed over it at the end, so that
-// a failed run leaves the old one.
-bool writeTagsFile(const std::string& output, const TagList& tags, std::string& error) {
-  std::string temporary = output + ".fboutline-tmp";
-  std::FILE* file = std::fopen(temporary.c_str(), "wb");
-  if (file == nullptr) {
-    error = std::strerror(errno);
-    return false;
-  }
-  std::setvbuf(file, nullptr, _IOFBF, 1 << 20);
-  bool written = writeTags(file, tags);
-  int writeErrno = errno;
-  if (std::fclose(file) != 0 && written) {
-    written = false;
-    writeErrno = errno;
-  }
-  std::error_code renameError;
-  if (written) fs::rename(temporary, output, renameError);
-  if (!written || renameError) {
-    error = written ? renameError.message() : std::strerror(writeErrno);
-    std::remove(temporary.c_str());
-    return false;
-  }
-  return true;
 }
 
 int runCtags(const std::vector<std::string>& paths, bool recursive, const std::string& output) {
@@ -130,7 +81,7 @@ int runCtags(const std::vector<std::string>& paths, bool recursive, const std::s
   TagList tags;
   uint32_t index = 0;
   for (const std::string& path : sources.files) {
-    if (!readFileBytes(path, bytes, error)) {
+    if (!readSource(path, bytes, error)) {
       std::fprintf(stderr, "fboutline: cannot read %s: %s\n", path.c_str(), error.c_str());
       status = 1;
       continue;
@@ -144,13 +95,16 @@ int runCtags(const std::vector<std::string>& paths, bool recursive, const std::s
     destroyTree(root);
     appendTagRecords(tags, entries, tagPath(path, tagsFolder), index++);
   }
-  sortTagRecords(tags);
+  std::string text = tagsFileText(tags, kSymbolsVersion);
   if (toFile) {
-    if (!writeTagsFile(output, tags, error)) {
-      std::fprintf(stderr, "fboutline: cannot write %s: %s\n", output.c_str(), error.c_str());
+    // Replaced whole, so that a failed run leaves the old tags file as it was.
+    files::ReplaceOutcome written = files::replaceFile(files::platformFileSystem(), output, text);
+    if (!written.ok()) {
+      std::fprintf(stderr, "fboutline: cannot write %s: %s\n", output.c_str(),
+                   written.reason().c_str());
       return 1;
     }
-  } else if (!writeTags(stdout, tags) || std::fflush(stdout) != 0) {
+  } else if (!writeAll(stdout, text) || std::fflush(stdout) != 0) {
     return 1;
   }
   return status;
@@ -173,7 +127,7 @@ class DiskFiles : public SourceFiles {
   }
   bool read(const std::string& path, std::string& bytes) override {
     std::string error;
-    return readFileBytes(path, bytes, error);
+    return readSource(path, bytes, error);
   }
 };
 

@@ -128,6 +128,10 @@ std::string tagsHeader(std::string_view programVersion) {
 std::string tagsFileText(TagList& tags, std::string_view programVersion) {
   sortTagRecords(tags);
   std::string out = tagsHeader(programVersion);
+  size_t size = out.size();
+  for (const TagRecord& record : tags.records)
+    size += record.length + 1;
+  out.reserve(size);
   for (const TagRecord& record : tags.records) {
     out += tags.text(record);
     out += '\n';
