@@ -4,9 +4,11 @@
 
 #include <map>
 #include <nlohmann/json.hpp>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "lsp_framing.h"
 #include "lsp_server.h"
 
 using nlohmann::json;
@@ -286,6 +288,79 @@ TEST_F(ServerTest, ATwentyMegabyteDocument) {
   EXPECT_EQ(result.back()["name"], "proc" + std::to_string(count - 1));
   EXPECT_EQ(result.back()["range"]["start"]["line"], 1002 * (count - 1));
   EXPECT_EQ(result.back()["range"]["end"]["line"], 1002 * count - 1);
+}
+
+// Sessions with bytes changed, dropped or repeated at random: the reader and the server take
+// whatever comes without failing, and the server still answers the next request.
+TEST(MangledSessionTest, TheServerSurvivesAndStillAnswers) {
+  auto framed = [](const json& message) { return frameMessage(message.dump()); };
+  std::string session =
+      framed(
+          {{"jsonrpc", "2.0"}, {"id", 1}, {"method", "initialize"}, {"params", json::object()}}) +
+      framed({{"jsonrpc", "2.0"},
+              {"method", "textDocument/didOpen"},
+              {"params",
+               {{"textDocument",
+                 {{"uri", "file:///m.bas"},
+                  {"text",
+                   "type T\n  declare sub run(byval x as integer)\nend type\n"
+                   "sub T.run(byval x as integer)\n  dim y as string\nend sub\n"}}}}}}) +
+      framed({{"jsonrpc", "2.0"},
+              {"method", "textDocument/didChange"},
+              {"params",
+               {{"textDocument", {{"uri", "file:///m.bas"}}},
+                {"contentChanges", json::array({{{"text", "namespace N\nend namespace\n"}}})}}}}) +
+      framed({{"jsonrpc", "2.0"},
+              {"id", 2},
+              {"method", "textDocument/documentSymbol"},
+              {"params", {{"textDocument", {{"uri", "file:///m.bas"}}}}}}) +
+      framed({{"jsonrpc", "2.0"},
+              {"id", 3},
+              {"method", "workspace/symbol"},
+              {"params", {{"query", "n"}}}});
+  std::mt19937 random(12345);
+  for (int round = 0; round < 400; round++) {
+    std::string mangled = session;
+    int changes = 1 + static_cast<int>(random() % 12);
+    for (int i = 0; i < changes && !mangled.empty(); i++) {
+      size_t at = random() % mangled.size();
+      switch (random() % 3) {
+        case 0:
+          mangled[at] = static_cast<char>(random() % 256);
+          break;
+        case 1:
+          mangled.erase(at, 1 + random() % 8);
+          break;
+        default:
+          mangled.insert(at, mangled.substr(at, 1 + random() % 8));
+      }
+    }
+    class NoFiles : public SourceFiles {
+     public:
+      std::vector<std::string> sourcesBelow(const std::string&) override { return {}; }
+      bool stamp(const std::string&, uint64_t&) override { return false; }
+      bool read(const std::string&, std::string&) override { return false; }
+    } files;
+    LspServer server(files);
+    MessageReader reader(1 << 16);
+    std::vector<std::string> replies;
+    std::string body;
+    reader.feed(mangled);
+    for (MessageReader::Event event; (event = reader.next(body)) != MessageReader::Event::None;) {
+      if (event == MessageReader::Event::Message) {
+        server.handle(body, replies);
+      } else {
+        server.framingError("bad", replies);
+      }
+    }
+    for (const std::string& reply : replies)
+      ASSERT_FALSE(json::parse(reply, nullptr, false).is_discarded()) << "round " << round;
+    replies.clear();
+    server.handle(R"({"jsonrpc":"2.0","id":99,"method":"workspace/symbol","params":{"query":""}})",
+                  replies);
+    ASSERT_EQ(replies.size(), 1u) << "round " << round;
+    EXPECT_EQ(json::parse(replies[0])["id"], 99) << "round " << round;
+  }
 }
 
 }  // namespace
