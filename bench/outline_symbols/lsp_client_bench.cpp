@@ -6,12 +6,14 @@
 //              round trip so that the change is taken before the clock starts): the reply
 //              parses the new text.
 //   Unchanged  the same text as the request before.
-// Usage: outline_lsp_bench [benchmark flags]; the server is the fboutline of this build.
+// worst_ms is the slowest reply of a run. Usage: outline_lsp_bench [benchmark flags]; the
+// server is the fboutline of this build.
 #include <benchmark/benchmark.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -108,6 +110,7 @@ void documentSymbols(benchmark::State& state, bool fresh) {
         {{"uri", kUri}, {"languageId", "freebasic"}, {"version", 1}, {"text", text}}}}));
   int id = 2, version = 1;
   size_t replyBytes = 0;
+  double worst = 0;
   for (auto _ : state) {
     if (fresh) {
       // A new text each time (a comment at the end), taken before the clock starts.
@@ -123,7 +126,9 @@ void documentSymbols(benchmark::State& state, bool fresh) {
     server.send(request(id++, "textDocument/documentSymbol", {{"textDocument", {{"uri", kUri}}}}));
     std::string reply = server.receive();
     auto end = std::chrono::steady_clock::now();
-    state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    double seconds = std::chrono::duration<double>(end - start).count();
+    state.SetIterationTime(seconds);
+    worst = std::max(worst, seconds);
     replyBytes = reply.size();
     benchmark::DoNotOptimize(reply.data());
   }
@@ -132,6 +137,7 @@ void documentSymbols(benchmark::State& state, bool fresh) {
   server.send(notification("exit", nullptr));
   state.counters["text_KB"] = static_cast<double>(text.size()) / 1024;
   state.counters["reply_KB"] = static_cast<double>(replyBytes) / 1024;
+  state.counters["worst_ms"] = worst * 1000;  // the slowest reply of the run
 }
 
 void Fresh(benchmark::State& state) {
