@@ -8,62 +8,39 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string lowerExtension(const fs::path& path) {
-  std::string extension = path.extension().string();
-  for (char& c : extension)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return extension;
-}
-
-bool hidden(const fs::path& path) {
-  std::string name = path.filename().string();
-  return name.size() > 1 && name[0] == '.' && name != "..";
-}
-
-void walkFolder(const fs::path& folder, bool recursive, SourceList& list) {
-  std::vector<std::string> found;
+void walkFolder(const std::string& root, std::vector<SourceJob>& jobs) {
   std::error_code error;
-  auto options = fs::directory_options::skip_permission_denied;
-  if (!recursive) {
-    for (fs::directory_iterator it(folder, options, error), end; !error && it != end;
-         it.increment(error)) {
-      std::error_code ignored;
-      if (it->is_regular_file(ignored) && isFreeBasicSource(it->path().filename().string()))
-        found.push_back(it->path().generic_string());
-    }
-  } else {
-    fs::recursive_directory_iterator it(folder, options, error), end;
-    for (; !error && it != end; it.increment(error)) {
-      std::error_code ignored;
-      if (it->is_directory(ignored)) {
-        if (hidden(it->path())) it.disable_recursion_pending();
-        continue;
-      }
-      if (it->is_regular_file(ignored) && isFreeBasicSource(it->path().filename().string()))
-        found.push_back(it->path().generic_string());
-    }
+  std::vector<fs::path> found;
+  for (fs::recursive_directory_iterator it(root, error), end; !error && it != end;
+       it.increment(error)) {
+    std::error_code ignored;
+    if (isFreeBasicSource(it->path().filename().string()) && it->is_regular_file(ignored))
+      found.push_back(it->path());
   }
-  if (error) list.errors.push_back(folder.generic_string() + ": " + error.message());
   std::sort(found.begin(), found.end());
-  list.files.insert(list.files.end(), found.begin(), found.end());
+  for (const fs::path& path : found)
+    jobs.push_back({path.string(), ""});
+  if (error) jobs.push_back({root, error.message()});
 }
 
 }  // namespace
 
 bool isFreeBasicSource(const std::string& fileName) {
-  std::string extension = lowerExtension(fs::path(fileName));
+  std::string extension = fs::path(fileName).extension().string();
+  for (char& c : extension)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   return extension == ".bas" || extension == ".bi";
 }
 
-SourceList collectSources(const std::vector<std::string>& paths, bool recursive) {
-  SourceList list;
+std::vector<SourceJob> collectSources(const std::vector<std::string>& paths, bool recursive) {
+  std::vector<SourceJob> jobs;
   for (const std::string& path : paths) {
-    std::error_code error;
-    if (fs::is_directory(path, error)) {
-      walkFolder(fs::path(path), recursive, list);
+    std::error_code ignored;
+    if (recursive && fs::is_directory(path, ignored)) {
+      walkFolder(path, jobs);
     } else {
-      list.files.push_back(path);
+      jobs.push_back({path, ""});
     }
   }
-  return list;
+  return jobs;
 }

@@ -1,17 +1,19 @@
-// Which files a command line names: each file argument as it stands, and the FreeBASIC sources
-// (.bas and .bi, in any case) of each folder argument — the folder's own with recursive off,
-// every one below it with it on, hidden folders left out. A folder's files come in sorted order.
+// Which files a command line of fboutline names, for every form it prints (text, JSON, tags)
+// and for the language server's workspace: each path as it stands, except that with `recursive`
+// a folder stands for the .bas and .bi files (in any case) below it, sorted by path one
+// component after another. Links to folders are not followed. A folder that cannot be listed
+// (or stops listing part way) gives a job that names it with the reason, after the files found.
 #pragma once
 
 #include <string>
 #include <vector>
 
-struct SourceList {
-  std::vector<std::string> files;   // in argument order; a folder's in sorted order
-  std::vector<std::string> errors;  // "PATH: reason" for a folder that could not be read
+struct SourceJob {
+  std::string path;
+  std::string walkError;  // a folder that could not be listed: named, not read
 };
 
-SourceList collectSources(const std::vector<std::string>& paths, bool recursive);
+std::vector<SourceJob> collectSources(const std::vector<std::string>& paths, bool recursive);
 
 // Whether a file name ends in .bas or .bi, in any case.
 bool isFreeBasicSource(const std::string& fileName);

@@ -29,13 +29,13 @@ namespace fs = std::filesystem;
 namespace {
 
 const char kUsage[] =
-    "usage: fboutline --format=ctags [-R] [-o FILE] FILE|FOLDER...\n"
+    "usage: fboutline --format=ctags [-R] [-o FILE] PATH...\n"
     "       fboutline --lsp\n"
     "--format=ctags writes a tags file in Universal Ctags' extended format (sorted, line-number\n"
     "  addresses, kind, line, end, scope, signature and typeref fields) to FILE, or to standard\n"
-    "  output without -o or with -o -. A folder stands for its .bas and .bi files, and with -R\n"
-    "  for every one below it. The file names in a tags file written with -o are relative to\n"
-    "  the tags file's folder.\n"
+    "  output without -o or with -o -. With -R a folder stands for the .bas and .bi files below\n"
+    "  it, and no PATH means \".\". The file names in a tags file written with -o are relative\n"
+    "  to the tags file's folder.\n"
     "--lsp runs a language server on standard input and output: document symbols and workspace\n"
     "  symbols, full-text sync.\n";
 
@@ -49,7 +49,7 @@ bool readSource(const std::string& path, std::string& bytes, std::string& error)
 
 // The name of a source in a tags file written into `tagsFolder` (empty: standard output).
 std::string tagPath(const std::string& source, const fs::path& tagsFolder) {
-  if (tagsFolder.empty()) return fs::path(source).generic_string();
+  if (tagsFolder.empty()) return fs::path(source).lexically_normal().generic_string();
   std::error_code error;
   fs::path absolute = fs::absolute(source, error).lexically_normal();
   if (error) return fs::path(source).generic_string();
@@ -63,11 +63,7 @@ bool writeAll(std::FILE* to, std::string_view bytes) {
 
 int runCtags(const std::vector<std::string>& paths, bool recursive, const std::string& output) {
   int status = 0;
-  SourceList sources = collectSources(paths, recursive);
-  for (const std::string& error : sources.errors) {
-    std::fprintf(stderr, "fboutline: cannot read %s\n", error.c_str());
-    status = 1;
-  }
+  std::vector<SourceJob> jobs = collectSources(paths, recursive);
   fs::path tagsFolder;
   bool toFile = !output.empty() && output != "-";
   if (toFile) {
@@ -79,8 +75,10 @@ int runCtags(const std::vector<std::string>& paths, bool recursive, const std::s
   std::vector<SymbolEntry> entries;
   TagList tags;
   uint32_t index = 0;
-  for (const std::string& path : sources.files) {
-    if (!readSource(path, bytes, error)) {
+  for (const SourceJob& job : jobs) {
+    const std::string& path = job.path;
+    error = job.walkError;
+    if (!error.empty() || !readSource(path, bytes, error)) {
       std::fprintf(stderr, "fboutline: cannot read %s: %s\n", path.c_str(), error.c_str());
       status = 1;
       continue;
@@ -113,7 +111,10 @@ int runCtags(const std::vector<std::string>& paths, bool recursive, const std::s
 class DiskFiles : public SourceFiles {
  public:
   std::vector<std::string> sourcesBelow(const std::string& folder) override {
-    return collectSources({folder}, true).files;
+    std::vector<std::string> paths;
+    for (const SourceJob& job : collectSources({folder}, true))
+      if (job.walkError.empty()) paths.push_back(job.path);
+    return paths;
   }
   bool stamp(const std::string& path, uint64_t& stamp) override {
     std::error_code error;
@@ -228,6 +229,7 @@ int runSymbolsCommand(int argc, char** argv) {
     if (ctags || !paths.empty() || !output.empty() || recursive) return usage(false);
     return runLanguageServer();
   }
+  if (paths.empty() && recursive) paths.emplace_back(".");  // as the other forms take it
   if (!ctags || paths.empty()) return usage(false);
   return runCtags(paths, recursive, output);
 }

@@ -82,11 +82,11 @@ bool found(const char* path, const char* package) {
   return true;
 }
 
-// A tags file for the examples folder, written by fboutline.
+// A tags file for the examples folder, written by fboutline (-R walks it).
 std::string examplesTags() {
   std::string tags = kBin + "/examples.tags";
-  ToolRun made = run(shellQuoted(FBOUTLINE_PATH) + " --format=ctags -o " + shellQuoted(tags) + " " +
-                     shellQuoted(kExamples));
+  ToolRun made = run(shellQuoted(FBOUTLINE_PATH) + " --format=ctags -R -o " + shellQuoted(tags) +
+                     " " + shellQuoted(kExamples));
   EXPECT_EQ(made.status, 0);
   return tags;
 }
@@ -128,8 +128,9 @@ TEST(ReadtagsTest, ListsEveryEntryAndFindsEveryNameByBinarySearch) {
   EXPECT_EQ(linesOf(each.out), expected);
 }
 
-// The tags command itself: folders walked with -R, names relative to the tags file, files that
-// cannot be read named while the others are still written, an output that cannot be made.
+// The tags command itself: folders walked with -R (as the other forms walk them), names
+// relative to the tags file, files that cannot be read named while the others are still
+// written, an output that cannot be made.
 TEST(TagsCommandTest, FoldersPathsAndFailures) {
   namespace fs = std::filesystem;
   fs::path root = fs::path(kBin) / "tags_command";
@@ -150,14 +151,19 @@ TEST(TagsCommandTest, FoldersPathsAndFailures) {
     if (line.rfind("!_", 0) != 0) names.push_back(fieldsOf(line)[0] + " " + fieldsOf(line)[1]);
   EXPECT_EQ(names, (std::vector<std::string>{"alpha src/a.bas", "beta src/sub/b.bi"}));
 
-  // Without -R a folder gives its own sources; on standard output the names are as given.
+  // With -R and no path the current folder is walked; on standard output the names are as
+  // given (normalised). Without -R a folder is no file.
   ToolRun printed =
-      run("sh -c " + shellQuoted("cd " + shellQuoted(root.string()) + " && " + tool + "src"));
+      run("sh -c " + shellQuoted("cd " + shellQuoted(root.string()) + " && " + tool + "-R"));
   EXPECT_EQ(printed.status, 0);
   EXPECT_NE(printed.out.find("alpha\tsrc/a.bas\t1;\""), std::string::npos) << printed.out;
-  EXPECT_EQ(printed.out.find("beta"), std::string::npos);
+  EXPECT_NE(printed.out.find("beta\tsrc/sub/b.bi\t1;\""), std::string::npos) << printed.out;
+  ToolRun folder = run(tool + shellQuoted((root / "src").string()) + " 2>&1");
+  EXPECT_EQ(folder.status, 1);
+  EXPECT_NE(folder.out.find("cannot read"), std::string::npos) << folder.out;
+  EXPECT_EQ(folder.out.find("alpha"), std::string::npos) << folder.out;
 
-  ToolRun refused = run(tool + "-o " + shellQuoted((root / "no" / "tags").string()) + " " +
+  ToolRun refused = run(tool + "-R -o " + shellQuoted((root / "no" / "tags").string()) + " " +
                         shellQuoted((root / "src").string()) + " 2>&1");
   EXPECT_EQ(refused.status, 1);
   EXPECT_FALSE(fs::exists(root / "no"));
