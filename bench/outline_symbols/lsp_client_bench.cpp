@@ -6,8 +6,8 @@
 //              round trip so that the change is taken before the clock starts): the reply
 //              parses the new text.
 //   Unchanged  the same text as the request before.
-// worst_ms is the slowest reply of a run. Usage: outline_lsp_bench [benchmark flags]; the
-// server is the fboutline of this build.
+// worst_ms is the slowest reply of a run; a first request before the clock warms the server up.
+// Usage: outline_lsp_bench [benchmark flags]; the server is the fboutline of this build.
 #include <benchmark/benchmark.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -108,7 +108,10 @@ void documentSymbols(benchmark::State& state, bool fresh) {
       "textDocument/didOpen",
       {{"textDocument",
         {{"uri", kUri}, {"languageId", "freebasic"}, {"version", 1}, {"text", text}}}}));
-  int id = 2, version = 1;
+  // One request before the clock: the first reply also pays for the server's first buffers.
+  server.send(request(2, "textDocument/documentSymbol", {{"textDocument", {{"uri", kUri}}}}));
+  server.receive();
+  int id = 3, version = 1;
   size_t replyBytes = 0;
   double worst = 0;
   for (auto _ : state) {
