@@ -111,8 +111,7 @@ void BM_ParseTwentyMegabytes(benchmark::State& state) {
   TokenList tokens;
   OutlineParser parser;
   for (auto _ : state) {
-    const Token* first = tokenize(tokens, text);
-    setTokens(parser, first, tokenCount(tokens));
+    setText(parser, tokens, text);
     OutlineNode* root = parse(parser, "bench.bas");
     benchmark::DoNotOptimize(root);
     destroyTree(root);

@@ -234,8 +234,7 @@ void LspServer::notification(const std::string& method, json& params) {
 
 OutlineNode* LspServer::parseText(std::string_view text, std::string_view name) {
   OutlineParser parser;
-  const Token* first = tokenize(tokens_, text);
-  setTokens(parser, first, first ? tokenCount(tokens_) : 0);
+  setText(parser, tokens_, text);
   return parse(parser, name);
 }
 

@@ -84,8 +84,7 @@ int runCtags(const std::vector<std::string>& paths, bool recursive, const std::s
       continue;
     }
     OutlineParser parser;
-    const Token* first = tokenize(tokens, bytes);
-    setTokens(parser, first, first ? tokenCount(tokens) : 0);
+    setText(parser, tokens, bytes);
     OutlineNode* root = parse(parser, path);
     entries.clear();
     collectSymbols(root, entries);
