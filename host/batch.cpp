@@ -322,6 +322,18 @@ Ihandle* BatchRun::newModalDialog() {
 }
 
 void BatchRun::answerModalDialog() {
+  if (!seesEveryDialog()) {
+    // A nested loop that is no popup (IupFlush) leaves the main window active.
+    if (!isInactive(mainDialog())) return;
+    // A command's modal dialog, which this toolkit cannot show us: left alone it would wait for
+    // a user forever. Refuse it once and end its loop; the script stops with status 1.
+    if (status_ == 0) {
+      fail(currentLine_,
+           "a modal dialog opened; the batch mode answers dialogs only on the toolkit stand-in");
+    }
+    IupExitLoop();
+    return;
+  }
   Ihandle* dialog = newModalDialog();
   if (dialog == nullptr) return;
   if (answers_.empty()) {
