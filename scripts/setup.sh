@@ -10,6 +10,7 @@ packages=(
   clang libclang-rt-14-dev              # the fuzz target (libFuzzer)
   clang-format                          # the project's format
   universal-ctags                       # the outline comparison in bench/
+  zip unzip                             # the user packages (package.sh)
 )
 missing=()
 for p in "${packages[@]}"; do
