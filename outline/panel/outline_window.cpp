@@ -34,8 +34,7 @@ int opacityChanged(Ihandle* slider) {
 // right. IUP's own dialog settings make the same choice: RASTERSIZE on Windows, CLIENTSIZE
 // elsewhere.
 const char* windowSizeAttribute() {
-  const char* driver = IupGetGlobal("DRIVER");
-  return driver != nullptr && std::strcmp(driver, "Win") == 0 ? "RASTERSIZE" : "CLIENTSIZE";
+  return frame::windowsDriver() ? "RASTERSIZE" : "CLIENTSIZE";
 }
 
 // The window's place and size as last read; a read that gives null keeps the value before.
