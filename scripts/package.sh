@@ -47,11 +47,14 @@ exports_of() { # exports_of FILE windows|linux: the exported names, sorted
 }
 
 has_debug_info() { # has_debug_info FILE windows|linux
+  # The whole header list into grep: grep -q ending the pipe early would count as a failure.
+  local sections
   if [ "$2" = windows ]; then
-    "$cross-objdump" -h "$1" | grep -q '\.debug_'
+    sections=$("$cross-objdump" -h "$1")
   else
-    readelf -S "$1" | grep -q '\.debug_'
+    sections=$(readelf -S "$1")
   fi
+  grep -q '\.debug_' <<<"$sections"
 }
 
 install_text() { # install_text windows|linux
