@@ -311,3 +311,19 @@ TEST(HostLifeCycle, RefusesAMissingFolderAndRestoresTheWorkingDirectory) {
 }
 
 }  // namespace
+
+// With no display the toolkit does not open: the host says so and does not start (it would
+// otherwise wait in the main loop forever), and it starts once there is a display again.
+TEST(HostLifeCycle, WithoutADisplaySaysSoAndDoesNotStart) {
+  marlpad::testing::TestHostDir dir;
+  IupDriverSetDisplay(0);
+  std::string error;
+  const bool started = marlpad::startHost(dir.path(), &error);
+  IupDriverSetDisplay(1);
+  EXPECT_FALSE(started);
+  EXPECT_NE(error.find("cannot open the toolkit"), std::string::npos) << error;
+  EXPECT_FALSE(marlpad::hostRunning());
+  EXPECT_EQ(marlpad::mainDialog(), nullptr);
+  ASSERT_TRUE(marlpad::startHost(dir.path(), &error)) << error;
+  marlpad::stopHost();
+}
