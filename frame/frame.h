@@ -11,5 +11,6 @@
 #include "install.h"
 #include "plugin_state.h"
 #include "string_record.h"
+#include "toolkit_driver.h"
 
 #endif  // FRAME_FRAME_H
