@@ -20,6 +20,7 @@
 #include <iup_scintilla.h>
 
 #include "callback_cast.h"
+#include "frame/host_fields.h"
 #include "host_state.h"
 #include "introspection.h"
 #if defined(_WIN32)
@@ -34,24 +35,23 @@ void checkHostProceduresExported();
 namespace {
 
 using frame::HostField;
-using frame::hostFieldOffset;
 
-void writeHandle(HostField field, const void* handle) {
-  std::memcpy(hostState().record + hostFieldOffset(field), &handle, sizeof handle);
+frame::HostRecord* recordOf(HostState& state) {
+  return reinterpret_cast<frame::HostRecord*>(state.record);
 }
 
 void writeRecord(HostState& state) {
+  frame::HostRecord* record = recordOf(state);
   std::memset(state.record, 0, sizeof state.record);
-  writeHandle(HostField::mainDialog, state.mainDialog);
-  writeHandle(HostField::documentTabs, state.tabs);
-  writeHandle(HostField::toolbarBox, state.toolbar);
-  writeHandle(HostField::settingsConfig, state.settings);
-  writeHandle(HostField::hostCaptions, state.hostCaptions);
-  writeHandle(HostField::pluginCaptions, state.pluginCaptions);
-  writeHandle(HostField::menuAnchorItem, state.anchorItem);
+  frame::setHostHandle(record, HostField::mainDialog, state.mainDialog);
+  frame::setHostHandle(record, HostField::documentTabs, state.tabs);
+  frame::setHostHandle(record, HostField::toolbarBox, state.toolbar);
+  frame::setHostHandle(record, HostField::settingsConfig, state.settings);
+  frame::setHostHandle(record, HostField::hostCaptions, state.hostCaptions);
+  frame::setHostHandle(record, HostField::pluginCaptions, state.pluginCaptions);
+  frame::setHostHandle(record, HostField::menuAnchorItem, state.anchorItem);
   static_assert(sizeof("english") <= frame::kLanguageGroupCapacity);
-  std::memcpy(state.record + hostFieldOffset(HostField::languageGroup), kLanguage,
-              std::strlen(kLanguage) + 1);
+  frame::setLanguageGroup(record, kLanguage);
   writeEditorSlots();
 }
 
@@ -121,11 +121,10 @@ HostState& hostState() {
 
 void writeEditorSlots() {
   HostState& state = hostState();
-  const std::size_t base = hostFieldOffset(HostField::editors);
   for (std::size_t slot = 0; slot < frame::kHostEditorSlots; ++slot) {
     Ihandle* editor =
         (slot >= 1 && slot <= state.documents.size()) ? state.documents[slot - 1].editor : nullptr;
-    std::memcpy(state.record + base + slot * sizeof(void*), &editor, sizeof editor);
+    frame::setEditorSlot(recordOf(state), static_cast<int>(slot), editor);
   }
 }
 
@@ -193,7 +192,7 @@ const std::string& hostDirectory() {
 }
 
 frame::HostRecord* hostRecord() {
-  return reinterpret_cast<frame::HostRecord*>(hostState().record);
+  return recordOf(hostState());
 }
 Ihandle* mainDialog() {
   return hostState().mainDialog;
