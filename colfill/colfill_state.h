@@ -15,6 +15,15 @@
 
 namespace colfill {
 
+// Element names of the dialog's fields, which OK and the paste read back.
+inline constexpr const char* kTextFieldName = "PLUG_BPTXT";
+inline constexpr const char* kColumnFieldName = "PLUG_BPUPDOWNCOLUMN";
+inline constexpr const char* kColumnBoxName = "PLUG_BPCHECK";
+inline constexpr const char* kSpaceFillBoxName = "PLUG_BPCHECKADDSPACE";
+inline constexpr const char* kFirstLineFieldName = "PLUG_BPUPDOWNFSTR";
+inline constexpr const char* kLastLineFieldName = "PLUG_BPUPDOWNLSTR";
+inline constexpr const char* kOkButtonName = "PLUG_BPOK";
+
 struct ColfillState {
   Ihandle* pasteDialog = nullptr;                  // the dialog while it exists
   frame::EncodeBufferProc encodeBuffer = nullptr;  // ENC_ENCODE_BUFFER_PROC

@@ -25,7 +25,7 @@ int lineStart(Ihandle* editor, int line) {
 
 bool spaceFillBoxOn() {
   if (state.pasteDialog == nullptr) return false;
-  Ihandle* box = IupGetDialogChild(state.pasteDialog, "PLUG_BPCHECKADDSPACE");
+  Ihandle* box = IupGetDialogChild(state.pasteDialog, kSpaceFillBoxName);
   const char* value = box == nullptr ? nullptr : IupGetAttribute(box, "VALUE");
   return value != nullptr && std::string_view(value) == "ON";
 }

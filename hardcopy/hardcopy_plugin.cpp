@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "frame.h"
-#include "hardcopy_state.h"
 #include "hardcopy_icon.h"
+#include "hardcopy_state.h"
 
 namespace hardcopy {
 

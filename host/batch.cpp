@@ -5,19 +5,22 @@
 // read what IUP shows but cannot report (message boxes, print jobs, tree images).
 #include "batch.h"
 
-#include <cstdlib>
+#include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <deque>
 #include <iostream>
 #include <set>
+#include <system_error>
 #include <string_view>
 #include <utility>
 
 #include <iup.h>
 #include <iup_config.h>
 
-#include "callback_cast.h"
+#include "frame/callbacks.h"
 #include "frame/captions.h"
+#include "frame/text_rules.h"
 #include "host.h"
 #include "introspection.h"
 
@@ -82,12 +85,25 @@ std::string trim(std::string_view text) {
 }
 
 // A whole decimal number that fits an int; false otherwise.
-bool parseInt(const std::string& text, int* value) {
-  if (text.empty() || text.size() > 10) return false;
-  char* end = nullptr;
-  const long parsed = std::strtol(text.c_str(), &end, 10);
-  if (end == nullptr || *end != '\0' || parsed < -2147483647L || parsed > 2147483647L) return false;
-  *value = static_cast<int>(parsed);
+bool parseInt(std::string_view text, int* value) {
+  const auto parsed = frame::wholeNumber(text, -2147483647, 2147483647);
+  if (!parsed) return false;
+  *value = static_cast<int>(*parsed);
+  return true;
+}
+
+// A key code: decimal, or hexadecimal after "0x"; from 0 to 2^31 - 1.
+bool parseKeyCode(std::string_view text, int* code) {
+  std::int64_t parsed = -1;
+  if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data() + 2, end, parsed, 16);
+    if (error != std::errc() || stop != end) return false;
+  } else {
+    parsed = frame::wholeNumber(text, 0, 0x7FFFFFFF).value_or(-1);
+  }
+  if (parsed < 0 || parsed > 0x7FFFFFFF) return false;
+  *code = static_cast<int>(parsed);
   return true;
 }
 
@@ -354,11 +370,11 @@ bool BatchRun::fillFields(Ihandle* dialog,
     const std::string cls = IupGetClassName(field) ? IupGetClassName(field) : "";
     IupSetStrAttribute(field, "VALUE", value.c_str());
     if (cls == "toggle") {
-      auto action = callbackCast<int (*)(Ihandle*, int)>(IupGetCallback(field, "ACTION"));
+      auto action = frame::fromCallback<int(Ihandle*, int)>(IupGetCallback(field, "ACTION"));
       if (action) action(field, IupGetInt(field, "VALUE"));
     } else if (cls == "list") {
       auto action =
-          callbackCast<int (*)(Ihandle*, char*, int, int)>(IupGetCallback(field, "ACTION"));
+          frame::fromCallback<int(Ihandle*, char*, int, int)>(IupGetCallback(field, "ACTION"));
       int item = 0;
       const char* editBox = IupGetAttribute(field, "EDITBOX");
       const bool hasEditBox = editBox != nullptr && std::strcmp(editBox, "YES") == 0;
@@ -471,14 +487,7 @@ bool BatchRun::execute(const BatchCommand& command) {
     for (const KeyName& key : kKeys) {
       if (arg == key.name) code = key.code, named = true;
     }
-    if (!named) {
-      char* end = nullptr;
-      const long parsed = std::strtol(arg.c_str(), &end, 0);
-      if (end == nullptr || *end != '\0' || parsed < 0 || parsed > 0x7FFFFFFFL) {
-        return fail(line, "unknown key " + arg);
-      }
-      code = static_cast<int>(parsed);
-    }
+    if (!named && !parseKeyCode(arg, &code)) return fail(line, "unknown key " + arg);
     sendHotKey(code);
   } else if (verb == "answer" || verb == "set") {
     std::vector<std::pair<std::string, std::string>> fields;
@@ -526,7 +535,7 @@ bool BatchRun::execute(const BatchCommand& command) {
       return fail(line, "the list has no item " + arg);
     }
     auto doubleClick =
-        callbackCast<int (*)(Ihandle*, int, char*)>(IupGetCallback(list, "DBLCLICK_CB"));
+        frame::fromCallback<int(Ihandle*, int, char*)>(IupGetCallback(list, "DBLCLICK_CB"));
     if (doubleClick == nullptr) return fail(line, "the list has no double-click action");
     if (isInactive(list)) return fail(line, "the list is inactive");
     // As a user's double click: the first click selects the item (ACTION for the old item with
@@ -535,7 +544,7 @@ bool BatchRun::execute(const BatchCommand& command) {
     const int previous = IupGetInt(list, "VALUE");
     if (previous != item) {
       auto action =
-          callbackCast<int (*)(Ihandle*, char*, int, int)>(IupGetCallback(list, "ACTION"));
+          frame::fromCallback<int(Ihandle*, char*, int, int)>(IupGetCallback(list, "ACTION"));
       IupSetInt(list, "VALUE", item);
       if (action && previous >= 1) {
         std::string oldText = itemText(list, previous);

@@ -19,8 +19,9 @@
 #include <iup_config.h>
 #include <iup_scintilla.h>
 
-#include "callback_cast.h"
+#include "frame/callbacks.h"
 #include "frame/host_fields.h"
+#include "frame/text_rules.h"
 #include "host_state.h"
 #include "introspection.h"
 #if defined(_WIN32)
@@ -391,7 +392,7 @@ const std::vector<LoadedPlugin>& loadedPlugins() {
 int sendHotKey(int code) {
   Ihandle* dialog = hostState().mainDialog;
   auto keyAction =
-      callbackCast<int (*)(Ihandle*, int)>(dialog ? IupGetCallback(dialog, "K_ANY") : nullptr);
+      frame::fromCallback<int(Ihandle*, int)>(dialog ? IupGetCallback(dialog, "K_ANY") : nullptr);
   if (keyAction == nullptr) return 0;
   keyAction(dialog, code);
   return static_cast<int>(hostState().hotKeyProcs.size());
@@ -400,8 +401,8 @@ int sendHotKey(int code) {
 Ihandle* findToolbarButton(const std::string& tipOrIndex) {
   Ihandle* toolbar = hostState().toolbar;
   if (toolbar == nullptr || tipOrIndex.empty()) return nullptr;
-  if (tipOrIndex.find_first_not_of("0123456789") == std::string::npos && tipOrIndex.size() < 6) {
-    return IupGetChild(toolbar, std::stoi(tipOrIndex));
+  if (const auto index = frame::wholeNumber(tipOrIndex, 0, 99999)) {
+    return IupGetChild(toolbar, static_cast<int>(*index));
   }
   for (int i = 0; Ihandle* child = IupGetChild(toolbar, i); ++i) {
     const char* tip = IupGetAttribute(child, "TIP");

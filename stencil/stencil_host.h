@@ -23,9 +23,6 @@ std::string convertPath(const std::string& path);
 // not export it.
 std::string foldCase(const std::string& text);
 
-// ASCII letters A-Z lowered, every other byte kept.
-std::string asciiLower(const std::string& text);
-
 // The folder of the running program's executable (not of this library), no trailing separator;
 // "" when it cannot be found.
 std::string executableDirectory();

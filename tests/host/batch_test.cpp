@@ -12,6 +12,7 @@
 #include <iup.h>
 #include <iup_config.h>
 
+#include "frame/callbacks.h"
 #include "host.h"
 #include "host_test_support.h"
 
@@ -115,8 +116,7 @@ int askAction(Ihandle*) {
   IupSetAttribute(field, "NAME", "FIELD");
   Ihandle* flag = IupToggle("Flag", nullptr);
   IupSetAttribute(flag, "NAME", "FLAG");
-  IupSetCallback(flag, "ACTION",
-                 reinterpret_cast<Icallback>(reinterpret_cast<void (*)()>(toggleAction)));
+  IupSetCallback(flag, "ACTION", frame::asCallback(toggleAction));
   Ihandle* choice = IupList(nullptr);
   IupSetAttributes(choice, "DROPDOWN=YES,1=one,2=two,3=three,VALUE=1,NAME=CHOICE");
   Ihandle* ok = IupButton("OK", nullptr);
@@ -509,11 +509,9 @@ class BatchListTest : public BatchTest {
     listSeen = ListRecord{};
     list_ = IupList(nullptr);
     IupSetAttributes(list_, "1=alpha,2=beta,3=gamma");
-    IupSetCallback(list_, "ACTION",
-                   reinterpret_cast<Icallback>(reinterpret_cast<void (*)()>(listAction)));
+    IupSetCallback(list_, "ACTION", frame::asCallback(listAction));
     IupSetCallback(list_, "VALUECHANGED_CB", listValueChanged);
-    IupSetCallback(list_, "DBLCLICK_CB",
-                   reinterpret_cast<Icallback>(reinterpret_cast<void (*)()>(listDoubleClick)));
+    IupSetCallback(list_, "DBLCLICK_CB", frame::asCallback(listDoubleClick));
     Ihandle* label = IupLabel("Pick one");
     dialog_ = IupDialog(IupVbox(label, IupHbox(list_, nullptr), nullptr));
     IupSetAttribute(dialog_, "TITLE", "Picker");
