@@ -19,6 +19,7 @@
 #include <iup_config.h>
 #include <iup_scintilla.h>
 
+#include "element_search.h"
 #include "frame/callbacks.h"
 #include "frame/host_fields.h"
 #include "frame/text_rules.h"
@@ -98,19 +99,6 @@ Ihandle* loadConfig(const std::string& path, bool required) {
     std::cerr << "marlpad: cannot read the caption file " << path << "; captions stay empty\n";
   }
   return config;
-}
-
-Ihandle* findItem(Ihandle* menu, const std::string& title) {
-  for (int i = 0; Ihandle* child = IupGetChild(menu, i); ++i) {
-    const char* cls = IupGetClassName(child);
-    if (cls != nullptr && std::strcmp(cls, "item") == 0) {
-      const char* text = IupGetAttribute(child, "TITLE");
-      if (text != nullptr && title == text) return child;
-    } else if (Ihandle* found = findItem(child, title)) {
-      return found;
-    }
-  }
-  return nullptr;
 }
 
 }  // namespace
@@ -412,7 +400,9 @@ Ihandle* findToolbarButton(const std::string& tipOrIndex) {
 }
 
 Ihandle* findMenuItem(const std::string& title) {
-  return hostState().menuBar ? findItem(hostState().menuBar, title) : nullptr;
+  return findElement(hostState().menuBar, [&](Ihandle* element) {
+    return isClass(element, "item") && attributeIs(element, "TITLE", title);
+  });
 }
 
 int activateElement(Ihandle* element) {

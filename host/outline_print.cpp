@@ -8,6 +8,7 @@
 #include <iup.h>
 
 #include "batch.h"
+#include "element_search.h"
 #include "host.h"
 #include "introspection.h"
 
@@ -30,15 +31,6 @@ void appendEscaped(std::string& out, const char* text) {
         out += *p;
     }
   }
-}
-
-Ihandle* findTree(Ihandle* element) {
-  for (int i = 0; Ihandle* child = IupGetChild(element, i); ++i) {
-    const char* cls = IupGetClassName(child);
-    if (cls != nullptr && std::strcmp(cls, "tree") == 0) return child;
-    if (Ihandle* found = findTree(child)) return found;
-  }
-  return nullptr;
 }
 
 bool isShown(Ihandle* dialog) {
@@ -78,7 +70,7 @@ Ihandle* findOutlineTree() {
   for (auto it = dialogs.rbegin(); it != dialogs.rend(); ++it) {
     Ihandle* dialog = *it;
     if (dialog == mainDialog() || !isShown(dialog)) continue;
-    Ihandle* tree = findTree(dialog);
+    Ihandle* tree = findElement(dialog, [](Ihandle* element) { return isClass(element, "tree"); });
     if (tree == nullptr) continue;
     const char* title = IupGetAttribute(dialog, "TITLE");
     if (title != nullptr && std::strcmp(title, "norvikOutline") == 0) return tree;

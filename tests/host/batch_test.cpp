@@ -315,6 +315,7 @@ TEST_F(BatchTest, PrintsTheOutlineTreeAndSetsTheDetailMode) {
   detailMode = 0;
   Ihandle* button = IupButton(nullptr, nullptr);
   IupSetAttribute(button, "IMAGE", kImages[0]);
+  IupSetAttribute(button, "NAME", "OUTLINEDETAIL");
   IupSetCallback(button, "ACTION", cycleAction);
   static const unsigned char pixel[] = {1};
   for (const char* name : {"nVK_Outline_namespace", "nVK_Outline_function"}) {
@@ -322,7 +323,10 @@ TEST_F(BatchTest, PrintsTheOutlineTreeAndSetsTheDetailMode) {
   }
   Ihandle* tree = IupTree();
   IupSetAttribute(tree, "ADDROOT", "YES");
-  Ihandle* dialog = IupDialog(IupVbox(IupHbox(button, nullptr), tree, nullptr));
+  // A button that merely shows a detail picture is not the detail button: its name says which.
+  Ihandle* lookalike = IupButton(nullptr, nullptr);
+  IupSetAttribute(lookalike, "IMAGE", kImages[1]);
+  Ihandle* dialog = IupDialog(IupVbox(IupHbox(lookalike, button, nullptr), tree, nullptr));
   IupSetAttribute(dialog, "TITLE", "norvikOutline");
   IupShowXY(dialog, 600, 100);
   IupSetAttribute(tree, "TITLE0", "shapes.bas");
