@@ -47,6 +47,7 @@ PLUGIN_EXPORT std::int32_t HOST_STDCALL INITPLUGINPROC(frame::HostRecord* record
   state.editDialog = state.codeText = state.nameText = nullptr;
   // The tip lives in the state for the life of the library; a missing caption leaves " (F11)".
   state.tipText = std::string(frame::captionOrEmpty("plug_stenciltitle")) + " (F11)";
+  // "YES" and "No" in these casings are intended: IUP reads booleans without regard to case.
   Ihandle* button = frame::installToolbarButton("template_toolbar", state.tipText.c_str(), "YES",
                                                 "No", toolbarAction);
   return button != nullptr ? 1 : 0;

@@ -12,7 +12,7 @@
 //   0x00000080 "Vec" prot="" type="" base="Object" line=2 tail=5
 // Texts are quoted; backslash, quote, and bytes below 0x20 or 0x7F are escaped (\\ \" \n \r \t,
 // else \xHH); bytes above 127 are copied as they are.
-// With `flushTo`, out is written there and emptied whenever it passes 1 MB.
+// With `flushTo`, out is written there and emptied whenever it passes 256 KiB.
 void appendTreeText(std::string& out, const OutlineNode* root, std::FILE* flushTo = nullptr);
 
 // The tree as one JSON object: kind (a number), name, prot, type, base, line, tail, sons.

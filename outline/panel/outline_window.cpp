@@ -61,6 +61,8 @@ Ihandle* createOpacitySlider() {
 
 Ihandle* createSearchList() {
   Ihandle* list = IupList(nullptr);
+  // The space in "CANFOCUS =NO" is intended, the list's attribute text as it was given; the
+  // toolkit's parser drops it, so the list still gets CANFOCUS=NO. Leave it as it is.
   IupSetAttributes(list,
                    "CANFOCUS =NO,DROPDOWN=YES,SHOWIMAGE=YES,EDITBOX=YES,EXPAND=HORIZONTAL,"
                    "DROPEXPAND=NO,VISIBLEITEMS=8");
