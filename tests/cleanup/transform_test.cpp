@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "collapse_repeats.h"
 #include "join_text.h"
 #include "literal_reference.h"
 #include "notation.h"
@@ -63,33 +62,6 @@ TEST(SqueezeEmptyLines, Cases) {
   for (const Case& row : cases) {
     EXPECT_EQ(shown(cleanup::squeezeEmptyLinesIn(bytes(row.input))), shown(bytes(row.expected)))
         << "input " << row.input;
-  }
-}
-
-TEST(CollapseRepeats, Cases) {
-  struct Row {
-    const char* text;
-    const char* pattern;
-    const char* replacement;
-    const char* expected;
-  };
-  const Row rows[] = {
-      {"↵↵↵↵↵↵↵", "↵↵↵", "↵↵", "↵↵"},
-      {"a↵↵↵", "↵↵↵", "↵↵", "a↵↵"},
-      {"←⏎⏎⏎", "⏎⏎⏎", "⏎⏎", "←⏎⏎"},
-      {"⏎⏎↵⏎⏎", "⏎⏎⏎", "⏎⏎", "⏎⏎↵⏎⏎"},
-      {"↵↵", "↵↵↵", "↵↵", "↵↵"},
-      {"abc", "", "x", "abc"},
-      {"", "↵↵↵", "↵↵", ""},
-      // Not a repeated unit: the step-by-step loop (each step shortens the text).
-      {"aabb", "ab", "", "ab"},
-      {"xaaay", "aaa", "a", "xay"},
-  };
-  for (const Row& row : rows) {
-    EXPECT_EQ(shown(cleanup::collapseRepeats(bytes(row.text), bytes(row.pattern),
-                                             bytes(row.replacement))),
-              shown(bytes(row.expected)))
-        << "text " << row.text << " pattern " << row.pattern;
   }
 }
 
@@ -194,31 +166,6 @@ TEST(FastAgainstLiteral, SqueezeEmptyLines) {
     std::string text = texts.next(120, kLineBytes);
     ASSERT_EQ(shown(cleanup::squeezeEmptyLinesIn(text)), shown(literal::squeezeEmptyLines(text)))
         << "input " << shown(text);
-  }
-}
-
-TEST(FastAgainstLiteral, CollapseRepeats) {
-  struct Pair {
-    const char* pattern;
-    const char* replacement;
-  };
-  const Pair pairs[] = {{"\r\n\r\n\r\n", "\r\n\r\n"},
-                        {"\n\n\n", "\n\n"},
-                        {"\n\n", "\n"},
-                        {"\r\n\r\n", "\r\n"},
-                        {"aa", "a"},
-                        {"a a a a", "a a a"},
-                        {"aaa", "a"},
-                        {"\r\n", ""},
-                        {"a\n", "\n"}};
-  RandomTexts texts(7);
-  for (const Pair& pair : pairs) {
-    for (int round = 0; round < kRounds / 3; ++round) {
-      std::string text = texts.next(80, "\r\n\na a");
-      ASSERT_EQ(shown(cleanup::collapseRepeats(text, pair.pattern, pair.replacement)),
-                shown(literal::collapseRepeats(text, pair.pattern, pair.replacement)))
-          << "input " << shown(text) << " pattern " << shown(pair.pattern);
-    }
   }
 }
 
