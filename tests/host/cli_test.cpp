@@ -2,7 +2,6 @@
 // example programs, the --command and --outline shortcuts, and the failures that must give a
 // message and a non-zero status and write nothing.
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -14,26 +13,17 @@
 #include <gtest/gtest.h>
 
 #include "host_test_support.h"
+#include "marlpad_run.h"
 #include "text_tools.h"
 
 namespace {
 
-struct Outcome {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
+using Outcome = marlpad::testing::MarlpadRun;
+using Words = std::vector<std::string>;
 
 std::string readFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-std::string quoted(const std::string& text) {
-  std::string out = "'";
-  for (char c : text)
-    out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
 }
 
 class CliTest : public ::testing::Test {
@@ -41,17 +31,8 @@ class CliTest : public ::testing::Test {
   void SetUp() override { dir_ = std::make_unique<marlpad::testing::TestHostDir>(); }
 
   // Runs marlpad with a host folder of no plug-ins and the given arguments.
-  Outcome marlpad(const std::string& arguments) {
-    const std::string out = dir_->path() + "/stdout.txt";
-    const std::string err = dir_->path() + "/stderr.txt";
-    const std::string command = std::string(MARLPAD_EXE) + " --host-dir " + quoted(dir_->path()) +
-                                " " + arguments + " >" + quoted(out) + " 2>" + quoted(err);
-    const int raw = std::system(command.c_str());
-    Outcome run;
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    run.out = readFile(out);
-    run.err = readFile(err);
-    return run;
+  Outcome marlpad(const Words& arguments) {
+    return marlpad::testing::runMarlpad(MARLPAD_EXE, dir_->path(), arguments, dir_->path());
   }
 
   std::string write(const std::string& name, const std::string& bytes) {
@@ -87,7 +68,7 @@ TEST_F(CliTest, ScriptOpensExamplesRunsToolbarAndMenuAndSaves) {
                                                   "menu Undo\n"
                                                   "print-document\n"
                                                   "print-tabs\n");
-  const Outcome run = marlpad("--script " + quoted(script));
+  const Outcome run = marlpad({"--script", script});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(readFile(outShapes), readFile(shapes)) << "saved byte for byte";
   EXPECT_EQ(readFile(outMessy), marlpad::expandTabs(readFile(messy), 4));
@@ -108,12 +89,11 @@ TEST_F(CliTest, MissingOrUnreadableFileGivesAMessageAndWritesNothing) {
   };
   for (const auto& c : cases) {
     const Outcome script =
-        marlpad("--script " + quoted(write("s.txt", "open " + c.file + "\nsave " + out + "\n")));
+        marlpad({"--script", write("s.txt", "open " + c.file + "\nsave " + out + "\n")});
     EXPECT_EQ(script.status, 1) << c.file;
     EXPECT_NE(script.err.find("cannot open " + c.file + ": "), std::string::npos) << script.err;
     EXPECT_NE(script.err.find(c.message), std::string::npos) << script.err;
-    const Outcome command =
-        marlpad("--command plug_cuttrailingspctab " + quoted(c.file) + " --save " + quoted(out));
+    const Outcome command = marlpad({"--command", "plug_cuttrailingspctab", c.file, "--save", out});
     EXPECT_EQ(command.status, 1) << c.file;
     EXPECT_NE(command.err.find(c.message), std::string::npos) << command.err;
     EXPECT_FALSE(std::filesystem::exists(out)) << c.file;
@@ -122,8 +102,7 @@ TEST_F(CliTest, MissingOrUnreadableFileGivesAMessageAndWritesNothing) {
   if (geteuid() != 0) {  // root reads everything
     const std::string locked = write("locked.bas", "x");
     chmod(locked.c_str(), 0);
-    const Outcome run =
-        marlpad("--command plug_cuteof " + quoted(locked) + " --save " + quoted(out));
+    const Outcome run = marlpad({"--command", "plug_cuteof", locked, "--save", out});
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("Permission denied"), std::string::npos) << run.err;
     EXPECT_FALSE(std::filesystem::exists(out));
@@ -134,31 +113,30 @@ TEST_F(CliTest, CommandShortcutRefusesUnknownKeysMissingItemsAndUnwritableOutput
   const std::string file = write("in.bas", "a  \nb\n");
   const std::string out = dir_->path() + "/out.bas";
   const struct {
-    std::string arguments;
+    Words arguments;
     const char* message;
   } cases[] = {
-      {"--command plug_nosuchkey " + file + " --save " + out, "unknown caption key plug_nosuchkey"},
+      {{"--command", "plug_nosuchkey", file, "--save", out}, "unknown caption key plug_nosuchkey"},
       // A known key, but no plug-in installed its item in this host folder.
-      {"--command plug_cuttrailingspctab " + file + " --save " + out, "no menu item titled"},
+      {{"--command", "plug_cuttrailingspctab", file, "--save", out}, "no menu item titled"},
   };
   for (const auto& c : cases) {
     const Outcome run = marlpad(c.arguments);
-    EXPECT_EQ(run.status, 1) << c.arguments;
+    EXPECT_EQ(run.status, 1) << c.arguments[1];
     EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
     EXPECT_FALSE(std::filesystem::exists(out));
   }
   EXPECT_EQ(readFile(file), "a  \nb\n");
   // An output folder that does not exist.
-  const Outcome run =
-      marlpad("--script " +
-              quoted(write("s.txt", "open " + file + "\nsave " + dir_->path() + "/no/out.bas\n")));
+  const Outcome run = marlpad(
+      {"--script", write("s.txt", "open " + file + "\nsave " + dir_->path() + "/no/out.bas\n")});
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find("cannot write " + dir_->path() + "/no/out.bas"), std::string::npos)
       << run.err;
 }
 
 TEST_F(CliTest, OutlineShortcutWithoutTheOutlinePluginShowsTheDocumentAndMenus) {
-  const Outcome run = marlpad("--outline " + quoted(example("shapes.bas")));
+  const Outcome run = marlpad({"--outline", example("shapes.bas")});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out.rfind("0\tStart\n1\tshapes.bas\t(active)\nmenus\n  File >\n    New\n", 0), 0u)
       << run.out;
@@ -173,30 +151,34 @@ TEST_F(CliTest, ShortcutArgumentsThatAScriptLineCannotCarryAreRefused) {
   const std::string file = write("in.bas", "a  \n");
   write("in.bas ", "b  \n");
   const std::string out = dir_->path() + "/out.bas";
-  const std::string cases[] = {
-      "--command plug_cuttrailingspctab " + quoted(file + " ") + " --save " + quoted(out),
-      "--command plug_cuttrailingspctab " + quoted(file) + " --save " + quoted(out + " "),
-      "--command plug_cuttrailingspctab " + quoted(file + "\nsave " + out) + " --save " +
-          quoted(out),
-      "--command " + quoted(" plug_cuteof") + " " + quoted(file) + " --save " + quoted(out),
-      "--outline " + quoted(" " + file),
+  const Words cases[] = {
+      {"--command", "plug_cuttrailingspctab", file + " ", "--save", out},
+      {"--command", "plug_cuttrailingspctab", file, "--save", out + " "},
+      {"--command", "plug_cuttrailingspctab", file + "\nsave " + out, "--save", out},
+      {"--command", " plug_cuteof", file, "--save", out},
+      {"--outline", " " + file},
   };
-  for (const std::string& arguments : cases) {
+  for (const Words& arguments : cases) {
     const Outcome run = marlpad(arguments);
-    EXPECT_EQ(run.status, 2) << arguments;
+    const std::string shown = arguments[0] + " " + arguments[1];
+    EXPECT_EQ(run.status, 2) << shown;
     EXPECT_NE(run.err.find("to the batch script"), std::string::npos) << run.err;
-    EXPECT_TRUE(run.out.empty()) << arguments;
-    EXPECT_FALSE(std::filesystem::exists(out)) << arguments;
-    EXPECT_FALSE(std::filesystem::exists(out + " ")) << arguments;
+    EXPECT_TRUE(run.out.empty()) << shown;
+    EXPECT_FALSE(std::filesystem::exists(out)) << shown;
+    EXPECT_FALSE(std::filesystem::exists(out + " ")) << shown;
   }
 }
 
 TEST_F(CliTest, WrongArgumentsGiveUsage) {
-  for (const char* arguments : {"--bogus", "--command", "--command plug_cuteof a.bas",
-                                "--outline a.bas --save x", "--mode 2"}) {
+  const Words cases[] = {{"--bogus"},
+                         {"--command"},
+                         {"--command", "plug_cuteof", "a.bas"},
+                         {"--outline", "a.bas", "--save", "x"},
+                         {"--mode", "2"}};
+  for (const Words& arguments : cases) {
     const Outcome run = marlpad(arguments);
-    EXPECT_EQ(run.status, 2) << arguments;
-    EXPECT_NE(run.err.find("usage: marlpad"), std::string::npos) << arguments;
+    EXPECT_EQ(run.status, 2) << arguments[0] << " (" << arguments.size() << " words)";
+    EXPECT_NE(run.err.find("usage: marlpad"), std::string::npos) << arguments[0];
   }
 }
 
