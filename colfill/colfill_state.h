@@ -2,8 +2,8 @@
 //
 // All of it lives in this one record; the frame keeps hostRecord. The two host procedures are
 // bound when the library is loaded and stay null when the host does not export them.
-#ifndef BLOCKPASTE_COLFILL_STATE_H
-#define BLOCKPASTE_COLFILL_STATE_H
+#ifndef COLFILL_COLFILL_STATE_H
+#define COLFILL_COLFILL_STATE_H
 
 #include <cstdint>
 #include <string>
@@ -56,4 +56,4 @@ void pasteAtColumn(const char* text, std::int32_t column, std::int32_t strict, s
 
 }  // namespace colfill
 
-#endif  // BLOCKPASTE_COLFILL_STATE_H
+#endif  // COLFILL_COLFILL_STATE_H

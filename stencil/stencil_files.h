@@ -3,8 +3,8 @@
 // The store never calls the C library or the operating system itself; it asks a FileSystem.
 // The platform one below is what the plug-in uses; tests hand the store one that fails on
 // purpose, to show what a failed write, read or folder step leaves behind.
-#ifndef TEMPLATES_TEMPLATE_FILES_H
-#define TEMPLATES_TEMPLATE_FILES_H
+#ifndef STENCIL_STENCIL_FILES_H
+#define STENCIL_STENCIL_FILES_H
 
 #include <string>
 #include <string_view>
@@ -46,4 +46,4 @@ FileSystem& platformFileSystem();
 
 }  // namespace stencil
 
-#endif  // TEMPLATES_TEMPLATE_FILES_H
+#endif  // STENCIL_STENCIL_FILES_H
