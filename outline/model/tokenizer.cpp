@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "large_block.h"
+#include "text_rules.h"
 #include "token.h"
 
 namespace {
@@ -64,10 +65,6 @@ static_assert(codeOf("byte") == static_cast<int32_t>(TokenKind::Byte) &&
               "TokenKind and the word table must agree");
 
 constexpr size_t kLongestWord = 11;  // "constructor"
-
-constexpr char lowerAscii(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
-}
 
 // Words of two or more bytes are letters only, so a byte matches an entry's (lower-case) letter
 // exactly when byte | 0x20 equals it. The hash looks at the length and the first and last
@@ -202,8 +199,8 @@ bool isDigit(char c) {
 bool looksLikeNumber(std::string_view w) {
   if (isDigit(w[0])) return true;
   if (w.size() > 1 && w[0] == '-' && isDigit(w[1])) return true;
-  if (w.size() > 2 && w[0] == '&' && lowerAscii(w[1]) == 'h') return true;
-  return w.size() > 2 && w[0] == '-' && w[1] == '&' && lowerAscii(w[2]) == 'h';
+  if (w.size() > 2 && w[0] == '&' && frame::asciiLower(w[1]) == 'h') return true;
+  return w.size() > 2 && w[0] == '-' && w[1] == '&' && frame::asciiLower(w[2]) == 'h';
 }
 
 // Where a block comment opened by the "/" at `at` ends: the position after its closing "/",
