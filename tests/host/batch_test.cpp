@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <memory>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -60,6 +61,29 @@ TEST(ParseScript, RefusesUnknownCommandsAndMissingArguments) {
     EXPECT_FALSE(marlpad::parseScript(c.script, &commands, &error)) << c.script;
     EXPECT_EQ(error, c.error);
   }
+}
+
+// batch.h's header comment is the script writer's reference: every verb it lists is one the
+// parser knows, with the argument rule it shows (a word in capitals after the verb: needed).
+TEST(ParseScript, KnowsEveryVerbTheReferenceLists) {
+  std::ifstream header(std::string(MARLPAD_HOST_LANG_DIR) + "/../batch.h");
+  ASSERT_TRUE(header.good());
+  const std::regex entry(R"(^//   ([a-z][a-z-]*)( [A-Z])?.*)");
+  std::vector<std::string> verbs;
+  for (std::string line; std::getline(header, line);) {
+    if (line.rfind("#ifndef", 0) == 0) break;  // the comment is over
+    std::smatch match;
+    if (!std::regex_match(line, match, entry)) continue;
+    const std::string verb = match[1];
+    const bool takesArgument = match[2].matched;
+    verbs.push_back(verb);
+    std::vector<marlpad::BatchCommand> commands;
+    std::string error;
+    EXPECT_TRUE(marlpad::parseScript(verb + " x\n", &commands, &error)) << error;
+    EXPECT_EQ(marlpad::parseScript(verb + "\n", &commands, &error), !takesArgument)
+        << verb << (takesArgument ? " takes an argument" : " takes none");
+  }
+  EXPECT_GE(verbs.size(), 20u) << "the reference lists the verbs at the top of batch.h";
 }
 
 TEST(ParseAssignments, SplitsNamesAndValues) {
