@@ -4,9 +4,9 @@
 
 #include <fstream>
 #include <memory>
-#include <regex>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -68,14 +68,17 @@ TEST(ParseScript, RefusesUnknownCommandsAndMissingArguments) {
 TEST(ParseScript, KnowsEveryVerbTheReferenceLists) {
   std::ifstream header(std::string(MARLPAD_HOST_LANG_DIR) + "/../batch.h");
   ASSERT_TRUE(header.good());
-  const std::regex entry(R"(^//   ([a-z][a-z-]*)( [A-Z])?.*)");
   std::vector<std::string> verbs;
   for (std::string line; std::getline(header, line);) {
     if (line.rfind("#ifndef", 0) == 0) break;  // the comment is over
-    std::smatch match;
-    if (!std::regex_match(line, match, entry)) continue;
-    const std::string verb = match[1];
-    const bool takesArgument = match[2].matched;
+    // "//   verb ARGUMENT   what it does", the verb in lower case at column 5.
+    const std::string_view prefix = "//   ";
+    if (line.rfind(prefix, 0) != 0 || line.size() <= prefix.size()) continue;
+    const std::size_t end = line.find_first_not_of("abcdefghijklmnopqrstuvwxyz-", prefix.size());
+    if (end == prefix.size()) continue;  // a continuation line
+    const std::string verb = line.substr(prefix.size(), end - prefix.size());
+    const bool takesArgument =
+        end + 1 < line.size() && line[end] == ' ' && line[end + 1] >= 'A' && line[end + 1] <= 'Z';
     verbs.push_back(verb);
     std::vector<marlpad::BatchCommand> commands;
     std::string error;
