@@ -59,8 +59,7 @@ void pasteAtColumn(const char* text, std::int32_t column, std::int32_t strict, s
   Ihandle* editor = frame::activeEditor();
   // Never call a procedure the host did not export; without one nothing changes.
   if (editor == nullptr || state.encodeBuffer == nullptr || state.tabToSpaces == nullptr) return;
-  std::optional<std::u16string> insert =
-      utf8ToUtf16(state.encodeBuffer, text == nullptr ? "" : text);
+  std::optional<std::u16string> insert = utf8ToUtf16(state.encodeBuffer, frame::orEmpty(text));
   if (!insert) return;
   const ShortLineRule rule = shortLineRule(strict == 1, spaceFillBoxOn());
   column = clampColumn(column);

@@ -7,6 +7,7 @@
 #include <iup_config.h>
 
 #include "host_fields.h"
+#include "text_rules.h"
 
 namespace frame {
 namespace {
@@ -29,8 +30,7 @@ const char* lookupHostCaption(const char* key) {
 }
 
 const char* captionOrEmpty(const char* key) {
-  const char* caption = lookupCaption(key);
-  return caption == nullptr ? "" : caption;
+  return orEmpty(lookupCaption(key));
 }
 
 Ihandle* makeLabel(const char* captionKey) {

@@ -90,8 +90,7 @@ bool isInactive(Ihandle* element) {
 }
 
 std::string titleOf(Ihandle* element) {
-  const char* title = element ? IupGetAttribute(element, "TITLE") : nullptr;
-  return title ? title : "";
+  return frame::orEmpty(element ? IupGetAttribute(element, "TITLE") : nullptr);
 }
 
 // A button below `dialog` whose "TITLE", element name or "TIP" (an image button has no title) is
@@ -110,8 +109,7 @@ Ihandle* findButton(Ihandle* dialog, const std::string& name) {
 
 // The text of list item `item` (from 1), copied at once; "" when there is none.
 std::string itemText(Ihandle* list, int item) {
-  const char* text = IupGetAttribute(list, std::to_string(item).c_str());
-  return text ? text : "";
+  return frame::orEmpty(IupGetAttribute(list, std::to_string(item).c_str()));
 }
 
 // Closes a dialog as its window's close box does: CLOSE_CB decides, IUP_IGNORE keeps it open.
@@ -134,7 +132,7 @@ int detailModeShown(Ihandle* button) {
 
 void printMenu(Ihandle* menu, int depth, std::ostream& out) {
   for (int i = 0; Ihandle* child = IupGetChild(menu, i); ++i) {
-    const std::string cls = IupGetClassName(child) ? IupGetClassName(child) : "";
+    const std::string cls = frame::orEmpty(IupGetClassName(child));
     const std::string indent(static_cast<std::size_t>(depth) * 2, ' ');
     if (cls == "separator") {
       out << indent << "-\n";
@@ -337,7 +335,7 @@ bool BatchRun::fillFields(Ihandle* dialog,
       return fail(line, "dialog \"" + titleOf(dialog) + "\" has no field " + name);
     }
     if (isInactive(field)) return fail(line, "field " + name + " is inactive");
-    const std::string cls = IupGetClassName(field) ? IupGetClassName(field) : "";
+    const std::string cls = frame::orEmpty(IupGetClassName(field));
     IupSetStrAttribute(field, "VALUE", value.c_str());
     if (cls == "toggle") {
       auto action = frame::fromCallback<int(Ihandle*, int)>(IupGetCallback(field, "ACTION"));

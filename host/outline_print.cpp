@@ -9,6 +9,7 @@
 
 #include "batch.h"
 #include "element_search.h"
+#include "frame/text_rules.h"
 #include "host.h"
 #include "introspection.h"
 
@@ -44,9 +45,9 @@ std::string outlineLine(int depth, bool branch, const char* image, const char* e
                         const char* title) {
   std::string line = std::to_string(depth);
   line += branch ? "\tbranch\t" : "\tleaf\t";
-  line += image ? image : "";
+  line += frame::orEmpty(image);
   line += '\t';
-  line += expandedImage ? expandedImage : "";
+  line += frame::orEmpty(expandedImage);
   line += '\t';
   appendEscaped(line, title);
   return line;
