@@ -7,9 +7,9 @@
 
 namespace cleanup {
 
-// Removes every CR LF pair, then every remaining LF: the result of the string replacement with
-// "\r\n" then with "\n" (empty replacement, from position 1, repeat), computed in one pass. A lone
-// CR stays. The result may be empty.
+// Removes every line break: the result of the string replacement with "\r\n", then "\n", then a
+// lone "\r" (empty replacement, from position 1, repeat), computed in one pass. A lone CR is a
+// line end as the editor shows it, so it goes too. The result may be empty.
 std::string removeLineBreaksIn(std::string_view text);
 
 }  // namespace cleanup

@@ -65,19 +65,51 @@ std::string collapseBreakRuns(std::string_view text) {
   return result;
 }
 
+// Collapses every run of three or more lone CRs (a CR not followed by an LF: an old Macintosh
+// line end) to two, in place. In "\r\r\r\n" only the first two CRs are lone.
+void collapseLoneCarriageReturns(std::string& text) {
+  if (text.find('\r') == std::string::npos) return;
+  std::size_t out = 0;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    if (text[at] != '\r') {
+      text[out++] = text[at++];
+      continue;
+    }
+    std::size_t run = at;
+    while (run < text.size() && text[run] == '\r')
+      ++run;
+    const bool endsInPair = run < text.size() && text[run] == '\n';
+    const std::size_t lone = (run - at) - (endsInPair ? 1 : 0);
+    const std::size_t kept = (lone >= 3 ? 2 : lone) + (endsInPair ? 1 : 0);
+    for (std::size_t n = 0; n < kept; ++n)
+      text[out++] = '\r';
+    at = run;
+  }
+  text.resize(out);
+}
+
+// Two lone CRs at the start of view (the second not the start of a CR LF pair).
+bool startsWithTwoLoneCarriageReturns(std::string_view view) {
+  return view.starts_with("\r\r") && (view.size() == 2 || view[2] != '\n');
+}
+
 }  // namespace
 
 std::string squeezeEmptyLinesIn(std::string_view text) {
   std::string result = collapseBreakRuns(text);
+  collapseLoneCarriageReturns(result);
   std::string_view view(result);
   if (view.starts_with("\r\n\r\n")) {
     view.remove_prefix(2);
   } else if (view.starts_with("\n\n")) {
     view.remove_prefix(1);
+  } else if (startsWithTwoLoneCarriageReturns(view)) {
+    view.remove_prefix(1);
   }
   if (view.ends_with("\r\n\r\n")) {
     view.remove_suffix(2);
-  } else if (view.ends_with("\n\n")) {
+  } else if (view.ends_with("\n\n") || view.ends_with("\r\r")) {
     view.remove_suffix(1);
   }
   if (view.size() == result.size()) return result;

@@ -24,7 +24,7 @@ LineParts splitLine(std::u16string_view line) {
   std::size_t breakLength = 0;
   if (line.ends_with(u"\r\n")) {
     breakLength = 2;
-  } else if (line.ends_with(u'\n')) {
+  } else if (line.ends_with(u'\n') || line.ends_with(u'\r')) {
     breakLength = 1;
   }
   std::size_t contentLength = line.size() - breakLength;

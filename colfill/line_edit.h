@@ -1,6 +1,6 @@
 // line_edit.h: the block-paste edit of one line, on UTF-16 text, free of the toolkit.
 //
-// A line is its content followed by its line break (CR LF, LF or none). Columns count UTF-16
+// A line is its content followed by its line break (CR LF, LF, CR or none). Columns count UTF-16
 // units of the content; the editor glue converts each line from and to UTF-8 around these calls.
 #ifndef COLFILL_LINE_EDIT_H
 #define COLFILL_LINE_EDIT_H
@@ -15,10 +15,11 @@ namespace colfill {
 // Highest column the dialog's column field offers; columns are clamped to 0..kColumnMax.
 inline constexpr std::int32_t kColumnMax = 2000;
 
-// A line split into its content and its break. A lone CR is content, not a break.
+// A line split into its content and its break. A line as the editor reads it ends at its first
+// break, so a CR at its end is a line end of its own (old Macintosh files), as the editor shows.
 struct LineParts {
   std::u16string_view content;
-  std::u16string_view lineBreak;  // u"\r\n", u"\n" or empty (the document's last line)
+  std::u16string_view lineBreak;  // u"\r\n", u"\n", u"\r" or empty (the document's last line)
 };
 
 LineParts splitLine(std::u16string_view line);

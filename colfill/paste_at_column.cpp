@@ -31,12 +31,14 @@ bool spaceFillBoxOn() {
 }
 
 // Edits one line; any line that cannot be read whole or converted both ways stays as it is.
-void pasteIntoLine(Ihandle* editor, int line, int lineCount, std::u16string_view insert,
-                   std::int32_t column, ShortLineRule rule) {
+void pasteIntoLine(Ihandle* editor, int line, std::u16string_view insert, std::int32_t column,
+                   ShortLineRule rule) {
   const char* read = IupGetAttributeId(editor, "LINE", line);
   if (read == nullptr) return;
   const std::string bytes(read);  // a copy: the toolkit's buffer is reused
   const int start = lineStart(editor, line);
+  // Counted now: an insert that holds a line break has added lines since the loop began.
+  const int lineCount = IupGetInt(editor, "LINECOUNT");
   const int end = line + 1 < lineCount ? lineStart(editor, line + 1) : IupGetInt(editor, "COUNT");
   // A zero byte inside the line would cut the text short; the deletion must match the line.
   if (end - start != static_cast<int>(bytes.size())) return;
@@ -59,8 +61,10 @@ void pasteAtColumn(const char* text, std::int32_t column, std::int32_t strict, s
   Ihandle* editor = frame::activeEditor();
   // Never call a procedure the host did not export; without one nothing changes.
   if (editor == nullptr || state.encodeBuffer == nullptr || state.tabToSpaces == nullptr) return;
-  std::optional<std::u16string> insert = utf8ToUtf16(state.encodeBuffer, frame::orEmpty(text));
-  if (!insert) return;
+  // A text that does not convert counts as an empty one: the lines are still rewritten, after
+  // the tab step, as for any insert.
+  const std::u16string insert =
+      utf8ToUtf16(state.encodeBuffer, frame::orEmpty(text)).value_or(std::u16string());
   const ShortLineRule rule = shortLineRule(strict == 1, spaceFillBoxOn());
   column = clampColumn(column);
 
@@ -69,7 +73,7 @@ void pasteAtColumn(const char* text, std::int32_t column, std::int32_t strict, s
   const int lineCount = IupGetInt(editor, "LINECOUNT");
   if (std::optional<LineRange> range = clampLineRange(first, last, lineCount)) {
     for (int line = range->first; line <= range->last; ++line) {
-      pasteIntoLine(editor, line, lineCount, *insert, column, rule);
+      pasteIntoLine(editor, line, insert, column, rule);
     }
   }
   IupSetAttribute(editor, "UNDOACTION", "END");

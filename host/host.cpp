@@ -3,7 +3,6 @@
 // host_plugins.cpp.
 #include "host.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,14 +11,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 
 #include <iup_config.h>
 #include <iup_scintilla.h>
 
 #include "element_search.h"
+#include "file_read.h"
+#include "file_replace.h"
 #include "frame/callbacks.h"
 #include "frame/host_fields.h"
 #include "frame/text_rules.h"
@@ -91,10 +90,16 @@ std::string fileName(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-Ihandle* loadConfig(const std::string& path, bool required) {
+// The configuration in the file at path. *unreadable (when given) tells a file that is there but
+// could not be read from one that is missing.
+Ihandle* loadConfig(const std::string& path, bool required, bool* unreadable = nullptr) {
   Ihandle* config = IupConfig();
   IupSetStrAttribute(config, "APP_FILENAME", path.c_str());
   const int result = IupConfigLoad(config);
+  if (unreadable != nullptr) {
+    *unreadable =
+        result != 0 && files::platformFileSystem().inspect(path).kind != files::EntryKind::missing;
+  }
   if (result != 0 && required) {
     std::cerr << "marlpad: cannot read the caption file " << path << "; captions stay empty\n";
   }
@@ -144,7 +149,11 @@ bool startHost(const std::string& hostDir, std::string* error) {
 
   IupOpen(nullptr, nullptr);
   IupScintillaOpen();
-  state.settings = loadConfig(state.hostDir + "/marlpad.cfg", false);
+  state.settings = loadConfig(state.hostDir + "/marlpad.cfg", false, &state.settingsUnreadable);
+  if (state.settingsUnreadable) {
+    std::cerr << "marlpad: cannot read the settings " << state.hostDir
+              << "/marlpad.cfg; they are not saved at exit either\n";
+  }
   state.hostCaptions = loadConfig(state.hostDir + "/lang/host.english.cfg", true);
   state.pluginCaptions = loadConfig(state.hostDir + "/lang/plugins.english.cfg", true);
   buildMainWindow(state);
@@ -159,11 +168,14 @@ bool startHost(const std::string& hostDir, std::string* error) {
   return true;
 }
 
-void stopHost(bool saveSettings) {
+bool stopHost(bool saveSettings) {
   HostState& state = hostState();
-  if (!state.running) return;
-  if (saveSettings && IupConfigSave(state.settings) != 0) {
-    std::cerr << "marlpad: cannot save the settings to " << state.hostDir << "/marlpad.cfg\n";
+  if (!state.running) return true;
+  bool saved = true;
+  if (saveSettings && !state.settingsUnreadable && IupConfigSave(state.settings) != 0) {
+    std::cerr << "marlpad: cannot save the settings to " << state.hostDir
+              << "/marlpad.cfg; the file is left as it was\n";
+    saved = false;
   }
   IupClose();
   unloadPlugins(state);
@@ -171,6 +183,7 @@ void stopHost(bool saveSettings) {
     std::cerr << "marlpad: cannot return to " << state.previousDir << "\n";
   }
   state = HostState{};
+  return saved;
 }
 
 bool hostRunning() {
@@ -218,22 +231,19 @@ const char* languageGroup() {
 }
 
 bool readDocumentFile(const std::string& path, std::string* bytes, std::string* error) {
-  const auto fail = [&](const std::string& why) {
-    if (error) *error = why;
+  std::string text;
+  const files::ReadOutcome read = files::readWholeFile(files::utf8FileSystem(), path, text);
+  if (!read.ok()) {
+    if (error) *error = read.reason();
     return false;
-  };
-  struct stat info {};
-  if (stat(path.c_str(), &info) != 0) return fail(std::strerror(errno));
-  if (S_ISDIR(info.st_mode)) return fail("it is a folder");
-  if (!S_ISREG(info.st_mode)) return fail("it is not a regular file");
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return fail(std::strerror(errno != 0 ? errno : EACCES));
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return fail("read error");
+  }
   const std::size_t nul = text.find('\0');
   if (nul != std::string::npos) {
-    return fail("it holds a NUL byte at offset " + std::to_string(nul) +
-                ", which the editor cannot keep");
+    if (error) {
+      *error =
+          "it holds a NUL byte at offset " + std::to_string(nul) + ", which the editor cannot keep";
+    }
+    return false;
   }
   *bytes = std::move(text);
   return true;
@@ -288,38 +298,8 @@ bool saveDocument(int position, const std::string& path, std::string* error) {
   if (editor == nullptr) return fail("no document at tab " + std::to_string(position));
   const std::string text = documentText(position);
   const std::string full = callerPath(path);
-#if defined(_WIN32)
-  std::string why;
-  if (!platform::replaceFile(full, text, &why)) return fail(why);
-#else
-  // A new file beside the target, renamed over it once it is complete.
-  std::string temporary = full + ".XXXXXX";
-  const int fd = mkstemp(temporary.data());
-  if (fd < 0) return fail(std::strerror(errno));
-  struct stat info {};
-  if (stat(full.c_str(), &info) == 0) {
-    fchmod(fd, info.st_mode & 07777);
-  } else {
-    const mode_t mask = umask(0);
-    umask(mask);
-    fchmod(fd, 0666 & ~mask);
-  }
-  std::size_t written = 0;
-  while (written < text.size()) {
-    const ssize_t n = write(fd, text.data() + written, text.size() - written);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    written += static_cast<std::size_t>(n);
-  }
-  const int writeErrno = errno;
-  const bool complete = written == text.size() && fsync(fd) == 0;
-  close(fd);
-  if (!complete || std::rename(temporary.c_str(), full.c_str()) != 0) {
-    const int cause = complete ? errno : writeErrno;
-    unlink(temporary.c_str());
-    return fail(std::strerror(cause));
-  }
-#endif
+  const files::ReplaceOutcome saved = files::replaceFile(files::utf8FileSystem(), full, text);
+  if (!saved.ok()) return fail(saved.reason());
   if (full == documentPath(position)) {
     IupSetAttribute(editor, "SAVEPOINT", "YES");
     IupSetAttribute(editor, "ISCHANGES", "NO");

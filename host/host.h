@@ -38,8 +38,9 @@ bool startHost(const std::string& hostDir, std::string* error = nullptr);
 // Saves the settings configuration (unless saveSettings is false: a failed batch run leaves the
 // settings file alone), closes the toolkit, unloads the plug-ins (in that order: a plug-in's
 // unload hook runs after the toolkit is closed, as at the real host's exit) and restores the
-// working directory. Does nothing when no host runs.
-void stopHost(bool saveSettings = true);
+// working directory. Does nothing when no host runs. False when the settings could not be saved
+// (the settings file is then left as it was).
+bool stopHost(bool saveSettings = true);
 
 bool hostRunning();
 const std::string& hostDirectory();  // absolute, no trailing separator
@@ -63,15 +64,18 @@ const char* languageGroup();  // "english"
 // Relative file paths are taken from the working directory that was current before startHost.
 
 // Opens a file in a new tab, makes it the active tab and returns its position (1 or more).
-// Returns -1 with a message when the file is missing, unreadable, a folder, or holds a NUL byte
-// (the editor control could not keep it); nothing is changed then.
+// Returns -1 with a message when the file is missing, unreadable, a folder or anything else that
+// is no plain file (a FIFO, a device), or holds a NUL byte (the editor control could not keep
+// it); nothing is changed then.
 int openFile(const std::string& path, std::string* error = nullptr);
 
 // Opens a new tab titled `title` holding `text` (no file behind it) and makes it active.
 int openText(const std::string& title, const std::string& text);
 
-// Writes the document's bytes to path (through a new file beside it that then replaces path, so
-// a failed save leaves the old file as it was). Returns false with a message on failure.
+// Writes the document's bytes to path with files::replaceFile: through a new file beside it that
+// then replaces path, so a failed save leaves the old file as it was; a read-only file is not
+// replaced, and a link keeps pointing at the file it names, which gets the bytes. Returns false
+// with a message on failure.
 bool saveDocument(int position, const std::string& path, std::string* error = nullptr);
 
 void closeDocument(int position);        // removes the tab; later tabs move down by one

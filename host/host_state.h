@@ -32,6 +32,7 @@ struct HostState {
   Ihandle* editMenu = nullptr;
   Ihandle* anchorItem = nullptr;
   Ihandle* settings = nullptr;
+  bool settingsUnreadable = false;  // marlpad.cfg is there but could not be read: kept as it is
   Ihandle* hostCaptions = nullptr;
   Ihandle* pluginCaptions = nullptr;
   std::vector<Document> documents;  // documents[i] is tab position i + 1

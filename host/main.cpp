@@ -12,7 +12,6 @@
 #include <io.h>
 #endif
 
-#include <fstream>
 #include <iostream>
 #include <iterator>
 #include <sstream>
@@ -21,6 +20,7 @@
 
 #include <iup.h>
 
+#include "file_read.h"
 #include "host.h"
 
 namespace {
@@ -114,10 +114,7 @@ bool readScript(const std::string& path, std::string* text) {
     text->assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
     return true;
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  text->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return true;
+  return files::readWholeFile(files::utf8FileSystem(), path, *text).ok();
 }
 
 // The script that a shortcut stands for. Every line names the file or argument as given, so
@@ -183,6 +180,6 @@ int main(int argc, char** argv) {
     }
     if (status == 0) IupMainLoop();
   }
-  marlpad::stopHost(status == 0);
+  if (!marlpad::stopHost(status == 0) && status == 0) status = 1;
   return status;
 }

@@ -209,45 +209,6 @@ bool resolveFolder(const std::string& path, std::string* resolved) {
   return true;
 }
 
-bool replaceFile(const std::string& path, const std::string& bytes, std::string* why) {
-  const std::wstring target = widen(path);
-  if (target.empty()) {
-    *why = "not a usable file name";
-    return false;
-  }
-  // A name beside the target that no other writer picks at the same moment.
-  const std::wstring temporary = target + L"." + std::to_wstring(GetCurrentProcessId()) + L"." +
-                                 std::to_wstring(GetTickCount()) + L".tmp";
-  HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) {
-    *why = systemMessage(GetLastError());
-    return false;
-  }
-  std::size_t written = 0;
-  DWORD failure = 0;
-  while (written < bytes.size()) {
-    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - written, 1u << 30));
-    DWORD done = 0;
-    if (!WriteFile(file, bytes.data() + written, chunk, &done, nullptr) || done == 0) {
-      failure = GetLastError();
-      break;
-    }
-    written += done;
-  }
-  if (written == bytes.size() && !FlushFileBuffers(file)) failure = GetLastError();
-  CloseHandle(file);
-  if (written != bytes.size() || failure != 0 ||
-      !MoveFileExW(temporary.c_str(), target.c_str(),
-                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    if (failure == 0) failure = GetLastError();
-    DeleteFileW(temporary.c_str());
-    *why = systemMessage(failure != 0 ? failure : ERROR_WRITE_FAULT);
-    return false;
-  }
-  return true;
-}
-
 char32_t lowerCodePoint(char32_t code) {
   if (code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return code;
   // Unicode lowers capital I with dot above to a plain i; the system's table keeps it.

@@ -1,7 +1,7 @@
 // platform_win.h: what the host needs of Windows, in the form its POSIX code uses elsewhere:
 // the loader calls (dlopen and friends over LoadLibrary), the executable's folder, folder
-// resolution, the replacing file write and the lower case of a character. Paths are UTF-8; the wide
-// Windows calls take them.
+// resolution and the lower case of a character. Paths are UTF-8; the wide Windows calls take
+// them. (Files are read and replaced through files/, as on every platform.)
 #ifndef HOST_PLATFORM_WIN_H
 #define HOST_PLATFORM_WIN_H
 
@@ -29,10 +29,6 @@ bool isAbsolutePath(const std::string& path);
 
 // The absolute form of `path` when it names an existing folder; false otherwise.
 bool resolveFolder(const std::string& path, std::string* resolved);
-
-// Writes `bytes` to a new file beside `path` and moves it over `path` once it is complete and
-// flushed, so that a failed write leaves the old file as it was. False with the reason in *why.
-bool replaceFile(const std::string& path, const std::string& bytes, std::string* why);
 
 // The lower case of one code point by the system's Unicode tables, independent of the user's
 // locale (code points above U+FFFF as surrogate pairs).

@@ -77,7 +77,7 @@ std::string executableDirectory() {
 
 TemplateStore pluginStore() {
   return TemplateStore{executableDirectory(), stencilState().separator, convertPath, foldCase,
-                       &platformFileSystem()};
+                       &files::platformFileSystem()};
 }
 
 }  // namespace stencil

@@ -21,10 +21,16 @@ void setListItem(int item, const std::string& text) {
   IupSetStrAttribute(stencilState().templateList, std::to_string(item).c_str(), text.c_str());
 }
 
-// Shows the template of item s in the preview unless its text is empty.
+// Shows the template of item s in the preview. An empty template shows as empty: keeping the
+// text shown before would make a double-click insert another template's code.
 void previewItem(int item) {
-  std::string text = readTemplate(pluginStore(), listItem(item));
-  if (!text.empty()) setPreview(text);
+  setPreview(readTemplate(pluginStore(), listItem(item)));
+}
+
+// Told when a template's file could not be deleted (a read-only store): the template stays.
+void showDeleteFailed() {
+  const char* text = frame::lookupCaption("plug_stencildelfail");
+  IupMessage(" ", text != nullptr ? text : "The template file could not be deleted.");
 }
 
 int selectionAction(Ihandle*) {
@@ -56,7 +62,10 @@ int deleteAction(Ihandle*) {
   if (s <= 0) return IUP_DEFAULT;
   std::string name = listItem(s);
   if (name.empty()) return IUP_DEFAULT;
-  deleteTemplateFile(pluginStore(), name);
+  if (!deleteTemplateFile(pluginStore(), name)) {
+    showDeleteFailed();
+    return IUP_DEFAULT;
+  }
   IupSetStrAttribute(state.templateList, "REMOVEITEM", std::to_string(s).c_str());
   saveTemplateList();
   if (listCount() != 0) {
@@ -174,8 +183,10 @@ void loadTemplateList() {
   for (std::size_t i = 0; i < loaded.names.size(); ++i) {
     setListItem(static_cast<int>(i + 1), loaded.names[i]);
   }
-  if (!loaded.firstText.empty()) setPreview(loaded.firstText);
-  if (listCount() != 0) IupSetAttribute(state.templateList, "VALUE", "1");
+  if (listCount() != 0) {
+    setPreview(loaded.firstText);  // the selected first template, even when it is empty
+    IupSetAttribute(state.templateList, "VALUE", "1");
+  }
 }
 
 void saveTemplateList() {

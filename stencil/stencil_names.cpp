@@ -19,18 +19,27 @@ bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-// Windows opens these devices for any name whose part before the first dot is one of them.
+// Windows opens these devices for any name whose part before the first dot is one of them:
+// the plain names, and COM or LPT followed by one digit 1 to 9 or a superscript 1, 2 or 3.
 bool isDeviceName(std::string_view name) {
   std::string_view stem = name.substr(0, name.find('.'));
-  static constexpr std::array<std::string_view, 4> kPlain = {"CON", "PRN", "AUX", "NUL"};
+  static constexpr std::array<std::string_view, 6> kPlain = {"CON", "PRN",    "AUX",
+                                                             "NUL", "CONIN$", "CONOUT$"};
   for (std::string_view device : kPlain) {
     if (equalsIgnoringAsciiCase(stem, device)) return true;
   }
-  if (stem.size() == 4 && stem[3] >= '1' && stem[3] <= '9') {
-    std::string_view prefix = stem.substr(0, 3);
-    return equalsIgnoringAsciiCase(prefix, "COM") || equalsIgnoringAsciiCase(prefix, "LPT");
+  if (stem.size() < 4) return false;
+  std::string_view prefix = stem.substr(0, 3);
+  if (!equalsIgnoringAsciiCase(prefix, "COM") && !equalsIgnoringAsciiCase(prefix, "LPT")) {
+    return false;
   }
-  return false;
+  std::string_view digit = stem.substr(3);
+  static constexpr std::array<std::string_view, 3> kSuperscripts = {"\xC2\xB9", "\xC2\xB2",
+                                                                    "\xC2\xB3"};
+  for (std::string_view superscript : kSuperscripts) {
+    if (digit == superscript) return true;
+  }
+  return digit.size() == 1 && digit[0] >= '1' && digit[0] <= '9';
 }
 
 }  // namespace

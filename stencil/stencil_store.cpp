@@ -6,6 +6,9 @@
 
 #include <cstdio>
 
+#include "file_read.h"
+#include "file_replace.h"
+
 #if defined(_WIN32)
 #include <fcntl.h>
 #include <io.h>
@@ -37,7 +40,7 @@ std::string templateFileFor(const TemplateStore& store, const std::string& name)
 // Puts the working directory back when the folder step ends, whatever its result.
 class WorkingDirectoryGuard {
  public:
-  explicit WorkingDirectoryGuard(FileSystem& files) : files_(files) {}
+  explicit WorkingDirectoryGuard(files::FileSystem& files) : files_(files) {}
   WorkingDirectoryGuard(const WorkingDirectoryGuard&) = delete;
   WorkingDirectoryGuard& operator=(const WorkingDirectoryGuard&) = delete;
   ~WorkingDirectoryGuard() {
@@ -52,7 +55,7 @@ class WorkingDirectoryGuard {
   }
 
  private:
-  FileSystem& files_;
+  files::FileSystem& files_;
   std::string previous_;
   bool moved_ = false;
 };
@@ -70,12 +73,11 @@ std::string templatePath(const TemplateStore& store, std::string_view name) {
 std::string readTemplate(const TemplateStore& store, const std::string& name) {
   if (name.empty()) return {};
   std::string path = templateFileFor(store, name);
-  if (path.empty() || !store.files->canRead(path)) return {};
+  if (path.empty()) return {};
   std::string bytes;
-  if (!store.files->readAll(path, bytes)) {
-    printStoreLine(kReadFailedLine);
-    return {};
-  }
+  const files::ReadOutcome read = files::readWholeFile(*store.files, path, bytes);
+  // Anything but a plain file (a folder, a FIFO) is there but cannot be read as a template.
+  if (!read.ok() && read.result != files::ReadResult::missing) printStoreLine(kReadFailedLine);
   return bytes;
 }
 
@@ -88,7 +90,7 @@ bool ensureTemplateFolder(const TemplateStore& store) {
   if (!plugins.empty() && !guard.moveTo(plugins)) where = plugins;
   if (store.files->hasFolder(where, "TEMPLATES")) return true;
   std::string folder = store.convertPath(templateFolderPath(store));
-  if (folder.empty() || store.files->makeFolder(folder) == FolderMade::failed) {
+  if (folder.empty() || store.files->makeFolder(folder) == files::FolderMade::failed) {
     printStoreLine(kFolderFailedLine);
     return false;
   }
@@ -100,16 +102,18 @@ WriteResult writeTemplate(const TemplateStore& store, const std::string& name,
   if (!ensureTemplateFolder(store)) return WriteResult::folderFailed;
   std::string path = templateFileFor(store, name);
   if (path.empty()) return WriteResult::skipped;
-  if (!store.files->replaceFile(path, code)) {
+  if (!files::replaceFile(*store.files, path, code).ok()) {
     printStoreLine(kCreateFailedLine);
     return WriteResult::createFailed;
   }
   return WriteResult::written;
 }
 
-void deleteTemplateFile(const TemplateStore& store, const std::string& name) {
+bool deleteTemplateFile(const TemplateStore& store, const std::string& name) {
   std::string path = templateFileFor(store, name);
-  if (!path.empty() && store.files->canRead(path)) store.files->removeFile(path);
+  if (path.empty()) return true;
+  if (store.files->inspect(path).kind == files::EntryKind::missing) return true;
+  return store.files->removeFile(path);
 }
 
 std::string listFileText(const std::vector<std::string>& names) {
@@ -126,7 +130,8 @@ std::vector<std::string> listFileLines(std::string_view content) {
   std::size_t start = 0;
   for (std::size_t end = content.find('\n'); end != std::string_view::npos;
        end = content.find('\n', start)) {
-    if (end > start) lines.emplace_back(content.substr(start, end - start));
+    const std::size_t stop = end > start && content[end - 1] == '\r' ? end - 1 : end;
+    if (stop > start) lines.emplace_back(content.substr(start, stop - start));
     start = end + 1;
   }
   return lines;
@@ -137,7 +142,7 @@ void saveTemplateList(const TemplateStore& store, const std::vector<std::string>
   if (text.empty()) return;
   std::string path = store.convertPath(templatePath(store, kListFileName));
   if (path.empty()) return;
-  if (!store.files->replaceFile(path, text)) printStoreLine(kCreateFailedLine);
+  if (!files::replaceFile(*store.files, path, text).ok()) printStoreLine(kCreateFailedLine);
 }
 
 bool loadTemplateList(const TemplateStore& store, LoadedList& loaded) {
@@ -146,7 +151,7 @@ bool loadTemplateList(const TemplateStore& store, LoadedList& loaded) {
   loaded = LoadedList{};
   for (std::string& name : listFileLines(content)) {
     std::string path = templateFileFor(store, name);
-    if (path.empty() || !store.files->canRead(path)) continue;
+    if (path.empty() || !files::isReadableFile(*store.files, path)) continue;
     if (loaded.names.empty()) loaded.firstText = readTemplate(store, name);
     loaded.names.push_back(std::move(name));
   }

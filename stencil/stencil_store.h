@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "stencil_files.h"
+#include "file_system.h"
 #include "stencil_names.h"
 
 namespace stencil {
@@ -24,7 +24,7 @@ struct TemplateStore {
   std::string separator;      // joins every path: "\\" on Windows, "/" elsewhere
   TextMap convertPath;        // the host's path conversion; "" = unusable path
   TextMap foldCase;           // the host's lower-case fold
-  FileSystem* files;          // the file system (platformFileSystem() outside tests)
+  files::FileSystem* files;   // the file system (files::platformFileSystem() outside tests)
 };
 
 enum class WriteResult {
@@ -56,14 +56,16 @@ bool ensureTemplateFolder(const TemplateStore& store);
 WriteResult writeTemplate(const TemplateStore& store, const std::string& name,
                           std::string_view code);
 
-// Removes the named template's file if it exists; failures are silent.
-void deleteTemplateFile(const TemplateStore& store, const std::string& name);
+// Removes the named template's file if anything stands under its name. False when it stays
+// behind (a read-only store, a folder of that name): the template is still there.
+bool deleteTemplateFile(const TemplateStore& store, const std::string& name);
 
 // The list file's bytes for these names: each name followed by one LF.
 std::string listFileText(const std::vector<std::string>& names);
 
-// The names of a list file's bytes that count: text before each LF, empty lines skipped. Bytes
-// after the last LF are no line.
+// The names of a list file's bytes that count: text before each LF, empty lines skipped. A CR
+// right before the LF belongs to the line end (a list saved by a Windows editor). Bytes after
+// the last LF are no line.
 std::vector<std::string> listFileLines(std::string_view content);
 
 // Writes the list file from names. An empty list leaves the list file exactly as it was.

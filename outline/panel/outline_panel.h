@@ -49,6 +49,7 @@ struct OutlinePanel {
   Ihandle* searchList = nullptr;
   OutlineNode* heldRoot = nullptr;  // the tree that the view's nodes point into
   std::string lastTitle;            // tab title the outline was last built for
+  Ihandle* lastEditor = nullptr;    // and the editor it was built from (two tabs may share a title)
   std::int32_t lastInput = 0;       // last key code, -1 after a left-button release
   TokenList* tokens = nullptr;      // created at library load
   OutlineParser* parser = nullptr;

@@ -3,7 +3,8 @@
 // pick from a keyboard move.
 //
 // A jump moves the caret to the start of the node's line only while the outline shows the
-// active tab's document (the root's title equals the tab's title).
+// active tab's document (the root's title equals the tab's title, and the view was built from
+// that tab's editor).
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -31,6 +32,8 @@ void jumpToNode(const OutlineNode& node) {
   const std::string title = activeTabTitle();
   const char* rootTitle = IupGetAttributeId(tree, "TITLE", 0);
   if (editor == nullptr || rootTitle == nullptr || title != rootTitle) return;
+  // Another tab of the same title, before the timer rebuilt the view: not this node's document.
+  if (outlinePanel().lastEditor != nullptr && editor != outlinePanel().lastEditor) return;
   const int line = node.line > 0 ? node.line - 1 : 0;
   IupSetAttributeId(editor, "ENSUREVISIBLE", line, "ENFORCEPOLICY");
   IupSetInt(editor, "CARET", line);

@@ -6,11 +6,11 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <system_error>
 
+#include "file_read.h"
+#include "file_replace.h"
 #include "text_rules.h"
 
 namespace outline {
@@ -100,40 +100,15 @@ std::string formatOutlineSettings(std::string_view position, std::string_view si
 }
 
 std::optional<std::string> readSettingsFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
+  std::string bytes;
+  if (!files::readWholeFile(files::platformFileSystem(), path.string(), bytes).ok()) {
+    return std::nullopt;
+  }
   return bytes;
 }
 
 bool replaceSettingsFile(const std::filesystem::path& path, std::string_view bytes) {
-  std::filesystem::path fresh = path;
-  fresh += ".new";
-  std::error_code ignored;
-  {
-    std::ofstream out(fresh, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.flush();
-    if (!out) {
-      out.close();
-      std::filesystem::remove(fresh, ignored);
-      return false;
-    }
-    out.close();
-    if (out.fail()) {
-      std::filesystem::remove(fresh, ignored);
-      return false;
-    }
-  }
-  std::error_code error;
-  std::filesystem::rename(fresh, path, error);  // replaces an existing file, also on Windows
-  if (error) {
-    std::filesystem::remove(fresh, ignored);
-    return false;
-  }
-  return true;
+  return files::replaceFile(files::platformFileSystem(), path.string(), bytes).ok();
 }
 
 std::filesystem::path absoluteSettingsPath(const std::filesystem::path& relative) {

@@ -52,12 +52,12 @@ std::int32_t parsePositionNumber(std::string_view text);
 // beyond the end are empty.
 void splitSettingsLines(std::string_view bytes, std::string* lines, int count);
 
-// File side. Reads the whole file as bytes; nullopt when it cannot be opened.
+// File side. Reads the whole file as bytes; nullopt when there is no plain file that can be read
+// (a folder or a FIFO of that name counts as no file).
 std::optional<std::string> readSettingsFile(const std::filesystem::path& path);
 
-// Replaces the file with `bytes`: writes "<path>.new" beside it, then renames it over the old
-// file. On any failure the old file is left as it was and the new one is removed. True when the
-// file now holds the bytes.
+// Replaces the file with `bytes` (files::replaceFile: a new file beside it, renamed over the old
+// one; on any failure the old file is left as it was). True when the file now holds the bytes.
 bool replaceSettingsFile(const std::filesystem::path& path, std::string_view bytes);
 
 // The settings file's path made absolute against the current directory, so that a later change

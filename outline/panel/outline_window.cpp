@@ -3,7 +3,7 @@
 // the settings file read before it is built and written when the host destroys it.
 //
 // A rebuild tokenizes and parses the active editor's whole text; a tick rebuilds only when the
-// active tab's title changed, so typing does not rebuild.
+// active tab's title or editor changed, so typing does not rebuild.
 #include <cstring>
 #include <new>
 #include <string>
@@ -105,6 +105,7 @@ void createOutlineWindow() {
   std::string title = activeTabTitle();
   if (editor != nullptr && !title.empty()) {
     panel.lastTitle = title;
+    panel.lastEditor = editor;
     rebuildOutline(editor);
   } else {
     clearTree();
@@ -128,6 +129,7 @@ void reshowOutlineWindow() {
   if (editor == nullptr) return;
   if (panel.refreshTimer != nullptr) IupSetAttribute(panel.refreshTimer, "RUN", "NO");
   panel.lastTitle = activeTabTitle();
+  panel.lastEditor = editor;
   rebuildOutline(editor);
   if (panel.refreshTimer != nullptr) IupSetAttribute(panel.refreshTimer, "RUN", "YES");
 }
@@ -200,8 +202,11 @@ int refreshTick(Ihandle* /*timer*/) {
   Ihandle* editor = activeEditor();
   std::string title = activeTabTitle();
   if (editor != nullptr && !title.empty()) {
-    if (title != panel.lastTitle) {
+    // Files of the same name in two folders give two tabs of one title: the editor tells them
+    // apart.
+    if (title != panel.lastTitle || editor != panel.lastEditor) {
       panel.lastTitle = std::move(title);
+      panel.lastEditor = editor;
       rebuildOutline(editor);
     }
     return IUP_DEFAULT;
@@ -210,6 +215,7 @@ int refreshTick(Ihandle* /*timer*/) {
       panel.outlineTree != nullptr ? IupGetAttributeId(panel.outlineTree, "TITLE", 0) : nullptr;
   if (rootTitle == nullptr || std::strcmp(rootTitle, kEmptyRootTitle) != 0) clearTree();
   panel.lastTitle = kEmptyRootTitle;
+  panel.lastEditor = nullptr;
   return IUP_DEFAULT;
 }
 

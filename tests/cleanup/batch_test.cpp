@@ -53,7 +53,11 @@ TEST_F(BatchCommand, EachCommandSavesTheTransformedBytes) {
   };
   const Row rows[] = {
       {"plug_dupblanklines", "a\r\n\r\n\r\n\r\nb\n\n\n\n", "", "a\r\n\r\nb\n"},
-      {"plug_cuteof", "x\r\ny\nz\r", "", "xyz\r"},
+      {"plug_cuteof", "x\r\ny\nz\r", "", "xyz"},
+      // A file with lone CR line ends, as old Macintosh editors saved it.
+      {"plug_cuteof", "a\rb\rc\r", "", "abc"},
+      {"plug_dupblanklines", "a\r\r\r\r\rb\r", "", "a\r\rb\r"},
+      {"plug_dupblanklines", "a\n\n\n\nb\r\n\r\n\r\nc\n", "", "a\n\nb\r\n\r\nc\n"},
       {"plug_cuttrailingspctab", "x  \r\ny\t\nz ", "", "x\r\ny\nz"},
       {"plug_cuttrailingspctab", "abc   def  ", "0:6", "abcdef  "},
       {"plug_cuteof", "1\n2\n3\n4", "2:5", "1\n23\n4"},

@@ -93,7 +93,7 @@ struct CommandCase {
 const CommandCase kCommands[] = {
     {"Squeeze blank lines", "x\r\n\r\n\r\n\r\ny\n\n\n\nz\n\n", "x\r\n\r\ny\n\nz\n", "1:7",
      "x\r\n\r\ny\n\n\n\nz\n\n"},
-    {"Join lines", "x\r\ny\nz\r\r\n", "xyz\r", "0:4", "xy\nz\r\r\n"},
+    {"Join lines", "x\r\ny\nz\r\r\n", "xyz", "0:4", "xy\nz\r\r\n"},
     {"Strip trailing blanks", "x  \r\ny\t\t\nz  ", "x\r\ny\nz", "0:5", "x\r\ny\t\t\nz  "},
 };
 

@@ -42,14 +42,28 @@ std::string collapseRepeats(const std::string& text, const std::string& pattern,
 std::string squeezeEmptyLines(const std::string& text) {
   std::string work = collapseRepeats(text, "\r\n\r\n\r\n", "\r\n\r\n");
   work = collapseRepeats(work, "\n\n\n", "\n\n");
+  // Three lone CRs in a row (the third not before an LF) lose the first, until none are left.
+  for (std::size_t at = 0; at + 3 <= work.size();) {
+    const bool lone = at + 3 == work.size() || work[at + 3] != '\n';
+    if (work.compare(at, 3, "\r\r\r") == 0 && lone) {
+      work.erase(at, 1);
+      at = 0;
+    } else {
+      ++at;
+    }
+  }
   if (work.size() >= 4 && work.substr(0, 4) == "\r\n\r\n") {
     work = work.substr(2);
   } else if (work.size() >= 2 && work.substr(0, 2) == "\n\n") {
     work = work.substr(1);
+  } else if (work.size() >= 2 && work.substr(0, 2) == "\r\r" &&
+             (work.size() == 2 || work[2] != '\n')) {
+    work = work.substr(1);
   }
   if (work.size() >= 4 && work.substr(work.size() - 4) == "\r\n\r\n") {
     work = work.substr(0, work.size() - 2);
-  } else if (work.size() >= 2 && work.substr(work.size() - 2) == "\n\n") {
+  } else if (work.size() >= 2 &&
+             (work.substr(work.size() - 2) == "\n\n" || work.substr(work.size() - 2) == "\r\r")) {
     work = work.substr(0, work.size() - 1);
   }
   return work;
@@ -70,7 +84,8 @@ std::string replaceString(const std::string& text, const std::string& pattern,
 }
 
 std::string removeLineBreaks(const std::string& text) {
-  return replaceString(replaceString(text, "\r\n", "", 1, 1), "\n", "", 1, 1);
+  return replaceString(replaceString(replaceString(text, "\r\n", "", 1, 1), "\n", "", 1, 1), "\r",
+                       "", 1, 1);
 }
 
 std::string stripTrailingBlanks(const std::string& text) {

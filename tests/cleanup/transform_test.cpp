@@ -49,8 +49,14 @@ TEST(SqueezeEmptyLines, Cases) {
       {"⏎⏎⏎", "⏎"},
       {"", ""},
       {"x", "x"},
-      // A lone CR is an ordinary byte: it breaks CR LF runs and stands between LFs.
-      {"a←←←b", "a←←←b"},
+      // A lone CR is a line end as the editor shows it: its runs collapse as the others do, and
+      // it still breaks CR LF runs and stands between LFs.
+      {"a←←←b", "a←←b"},
+      {"a←←←←←←b←←←c", "a←←b←←c"},
+      {"←←←x←←←", "←x←"},
+      {"a←←←⏎b", "a←←⏎b"},
+      {"a←←←←⏎b", "a←←⏎b"},
+      {"a←←b", "a←←b"},
       {"a←↵↵↵b", "a←↵↵b"},
       {"a↵←↵←↵b", "a↵←↵←↵b"},
       // Mixed endings: a run of CR LF pairs is never touched by the LF step.
@@ -68,9 +74,9 @@ TEST(SqueezeEmptyLines, Cases) {
 
 TEST(RemoveLineBreaks, Cases) {
   const Case cases[] = {
-      {"x⏎y⏎z", "xyz"}, {"x↵y⏎z↵", "xyz"}, {"x↵⏎y", "xy"},  {"x←y", "x←y"}, {"x←⏎y", "x←y"},
-      {"⏎", ""},        {"↵↵⏎↵", ""},      {"", ""},        {"←←↵↵", "←"},  {"↵←", "←"},
-      {"a←", "a←"},     {"⏎x⏎", "x"},      {"··⏎→", "··→"},
+      {"x⏎y⏎z", "xyz"}, {"x↵y⏎z↵", "xyz"}, {"x↵⏎y", "xy"},    {"x←y", "xy"},   {"x←⏎y", "xy"},
+      {"⏎", ""},        {"↵↵⏎↵", ""},      {"", ""},          {"←←↵↵", ""},    {"↵←", ""},
+      {"a←", "a"},      {"⏎x⏎", "x"},      {"a←b←c←", "abc"}, {"··⏎→", "··→"},
   };
   for (const Case& row : cases) {
     EXPECT_EQ(shown(cleanup::removeLineBreaksIn(bytes(row.input))), shown(bytes(row.expected)))
@@ -212,11 +218,11 @@ TEST(Properties, JoinLeavesNoLineFeed) {
     std::string text = texts.next(200, kLineBytes);
     std::string joined = cleanup::removeLineBreaksIn(text);
     ASSERT_EQ(joined.find('\n'), std::string::npos) << shown(text);
-    // Every byte but LF and the CR of a pair survives, in order.
+    ASSERT_EQ(joined.find('\r'), std::string::npos) << shown(text);
+    // Every byte but the line ends (CR LF, LF and a lone CR) survives, in order.
     std::string others;
     for (std::size_t at = 0; at < text.size(); ++at) {
-      if (text[at] == '\n') continue;
-      if (text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n') continue;
+      if (text[at] == '\n' || text[at] == '\r') continue;
       others += text[at];
     }
     ASSERT_EQ(shown(joined), shown(others)) << shown(text);

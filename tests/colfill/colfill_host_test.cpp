@@ -194,6 +194,25 @@ TEST_F(Colfill, Cases) {
       {"LF line ends", "xyz\nxyz\n", {.column = "1", .first = "1", .last = "2"}, "xabyz\nxabyz\n"},
       {"tabs converted first", "\tx\n", {.column = "2"}, "  ab  x\n"},
       {"empty insert keeps the lines", pile3, {.text = "", .column = "1", .last = "3"}, pile3},
+      // Old Macintosh files: the editor ends a line at a lone CR, and so does the paste.
+      {"lone CR line ends",
+       "xyz\rxyz\rxyz",
+       {.column = "1", .first = "1", .last = "3"},
+       "xabyz\rxabyz\rxabyz"},
+      {"lone CR, column past the end", "x\ry", {.column = "5"}, "xab\ry"},
+      {"lone CR, short line filled",
+       "x\ry",
+       {.column = "3", .columnBox = true, .spaceFill = true},
+       "x  ab\ry"},
+      // A text that is no valid UTF-8 counts as an empty one: the tab step and the rewrite run.
+      {"undecodable insert is empty", "\tx\n", {.text = "\xFF", .column = "1"}, "    x\n"},
+      {"truncated UTF-8 insert is empty", "xyz\nq", {.text = "a\xE2\x82", .column = "1"}, "xyz\nq"},
+      // Lines are counted as they are when each is reached: the range's last line, now the
+      // document's last but one, is still edited.
+      {"insert with a line break",
+       "xyz\nxyz",
+       {.text = "a\nb", .column = "1", .first = "1", .last = "2"},
+       "xa\nba\nbyz\nxyz"},
       {"undecodable line stays",
        "xyz\n\xFFq\nxyz",
        {.column = "1", .first = "1", .last = "3"},

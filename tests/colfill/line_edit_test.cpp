@@ -40,10 +40,17 @@ struct SplitCase {
 
 TEST(SplitLine, ContentAndBreak) {
   const SplitCase cases[] = {
-      {u"xyz\r\n", u"xyz", u"\r\n"}, {u"xyz\n", u"xyz", u"\n"}, {u"xyz", u"xyz", u""},
-      {u"\r\n", u"", u"\r\n"},       {u"\n", u"", u"\n"},       {u"", u"", u""},
-      {u"ab\r", u"ab\r", u""},       {u"\r", u"\r", u""},       {u"a\r\r\n", u"a\r", u"\r\n"},
-      {u"a\n\r", u"a\n\r", u""},
+      {u"xyz\r\n", u"xyz", u"\r\n"},
+      {u"xyz\n", u"xyz", u"\n"},
+      {u"xyz", u"xyz", u""},
+      {u"\r\n", u"", u"\r\n"},
+      {u"\n", u"", u"\n"},
+      {u"", u"", u""},
+      // A lone CR ends a line too (old Macintosh files), as the editor shows it.
+      {u"ab\r", u"ab", u"\r"},
+      {u"\r", u"", u"\r"},
+      {u"a\r\r\n", u"a\r", u"\r\n"},
+      {u"a\n\r", u"a\n", u"\r"},
   };
   for (const SplitCase& c : cases) {
     LineParts parts = splitLine(c.line);
@@ -95,8 +102,10 @@ TEST(InsertAtColumn, Cases) {
       {"empty last line, fill", u"", 3, true, true, u"   ab"},
       {"empty last line, column box", u"", 3, true, false, std::nullopt},
       {"non-ASCII counts as one column", u"\u00E9z", 1, false, false, u"\u00E9abz"},
-      {"lone CR is content", u"x\r", 2, false, false, u"x\rab"},
-      {"lone CR is content, column 1", u"x\r", 1, false, false, u"xab\r"},
+      {"a lone CR is the line end", u"x\r", 2, false, false, u"xab\r"},
+      {"a lone CR is the line end, column 1", u"x\r", 1, false, false, u"xab\r"},
+      {"a lone CR line filled with spaces", u"x\r", 3, true, true, u"x  ab\r"},
+      {"a lone CR line too short is skipped", u"x\r", 3, true, false, std::nullopt},
       {"between surrogates: before the character", u"a\U0001F600b\n", 2, false, false,
        u"aab\U0001F600b\n"},
       {"before a surrogate pair", u"a\U0001F600b\n", 1, false, false, u"aab\U0001F600b\n"},

@@ -20,6 +20,7 @@ namespace {
 
 using Outcome = marlpad::testing::MarlpadRun;
 using Words = std::vector<std::string>;
+using marlpad::testing::shellQuoted;
 
 std::string readFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -33,6 +34,23 @@ class CliTest : public ::testing::Test {
   // Runs marlpad with a host folder of no plug-ins and the given arguments.
   Outcome marlpad(const Words& arguments) {
     return marlpad::testing::runMarlpad(MARLPAD_EXE, dir_->path(), arguments, dir_->path());
+  }
+
+  // The same as the unprivileged user "nobody" when the tests run as root (so that file rights
+  // hold); false when that is not possible here.
+  bool marlpadUnprivileged(const Words& arguments, Outcome* run) {
+    if (geteuid() != 0) {
+      *run = marlpad(arguments);
+      return true;
+    }
+    const Words setpriv = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+    Words probe = setpriv;
+    probe.push_back("true");
+    if (marlpad::testing::runProgram(probe, dir_->path()).status != 0) return false;
+    chmod(dir_->path().c_str(), 0777);
+    *run =
+        marlpad::testing::runMarlpad(MARLPAD_EXE, dir_->path(), arguments, dir_->path(), setpriv);
+    return true;
   }
 
   std::string write(const std::string& name, const std::string& bytes) {
@@ -78,6 +96,8 @@ TEST_F(CliTest, ScriptOpensExamplesRunsToolbarAndMenuAndSaves) {
 
 TEST_F(CliTest, MissingOrUnreadableFileGivesAMessageAndWritesNothing) {
   std::filesystem::create_directory(dir_->path() + "/folder.bas");
+  ASSERT_EQ(mkfifo((dir_->path() + "/fifo.bas").c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/zero", dir_->path() + "/zero.bas");
   const std::string out = dir_->path() + "/out.bas";
   const struct {
     std::string file;
@@ -86,6 +106,9 @@ TEST_F(CliTest, MissingOrUnreadableFileGivesAMessageAndWritesNothing) {
       {dir_->path() + "/missing.bas", "No such file or directory"},
       {dir_->path() + "/folder.bas", "it is a folder"},
       {write("nul.bas", std::string("a\0b", 3)), "NUL byte"},
+      // Neither blocks nor fills the memory: refused once opened.
+      {dir_->path() + "/fifo.bas", "it is not a regular file"},
+      {dir_->path() + "/zero.bas", "it is not a regular file"},
   };
   for (const auto& c : cases) {
     const Outcome script =
@@ -167,6 +190,116 @@ TEST_F(CliTest, ShortcutArgumentsThatAScriptLineCannotCarryAreRefused) {
     EXPECT_FALSE(std::filesystem::exists(out)) << shown;
     EXPECT_FALSE(std::filesystem::exists(out + " ")) << shown;
   }
+}
+
+TEST_F(CliTest, SavingOverAReadOnlyFileFailsAndKeepsIt) {
+  const std::string file = write("in.bas", "a  \nb\n");
+  const std::string locked = write("locked.bas", "keep me\n");
+  chmod(locked.c_str(), 0444);
+  chmod(file.c_str(), 0644);
+  Outcome run;
+  if (!marlpadUnprivileged({"--script", write("s.txt", "open " + file + "\nsave " + locked + "\n")},
+                           &run)) {
+    GTEST_SKIP() << "cannot run as an unprivileged user here";
+  }
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("cannot write " + locked + ": Permission denied"), std::string::npos)
+      << run.err;
+  EXPECT_EQ(readFile(locked), "keep me\n");
+  struct stat info {};
+  stat(locked.c_str(), &info);
+  EXPECT_EQ(info.st_mode & 0777, 0444u);
+}
+
+TEST_F(CliTest, SavingOntoALinkWritesTheFileItNamesAndKeepsTheLink) {
+  const std::string file = write("in.bas", "new text\n");
+  std::filesystem::create_directory(dir_->path() + "/real");
+  const std::string target = dir_->path() + "/real/doc.bas";
+  std::ofstream(target, std::ios::binary) << "old text\n";
+  chmod(target.c_str(), 0640);
+  const std::string link = dir_->path() + "/doc.bas";
+  std::filesystem::create_symlink("real/doc.bas", link);
+  const Outcome run =
+      marlpad({"--script", write("s.txt", "open " + file + "\nsave " + link + "\n")});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(std::filesystem::read_symlink(link), "real/doc.bas");
+  EXPECT_EQ(readFile(target), "new text\n");
+  struct stat info {};
+  stat(target.c_str(), &info);
+  EXPECT_EQ(info.st_mode & 0777, 0640u) << "the file keeps its rights";
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_->path() + "/real"),
+                          std::filesystem::directory_iterator()),
+            1)
+      << "no temporary file left";
+}
+
+TEST_F(CliTest, SettingsWithOldMacintoshLineEndsKeepTheirGroups) {
+  const std::string settings = dir_->path() + "/marlpad.cfg";
+  std::ofstream(settings, std::ios::binary) << "\r[Print]\rml=7\rmr=3\r\r[Keep]\rx=1\r";
+  const Outcome run = marlpad({"--script", write("s.txt", "print-tabs\n")});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(readFile(settings), "\n[Keep]\nx=1\n\n[Print]\nml=7\nmr=3\n");
+}
+
+TEST_F(CliTest, SettingsThatAreNoFileDoNotBlockTheHost) {
+  const std::string settings = dir_->path() + "/marlpad.cfg";
+  ASSERT_EQ(mkfifo(settings.c_str(), 0600), 0);
+  const Outcome run = marlpad({"--script", write("s.txt", "print-tabs\n")});
+  EXPECT_EQ(run.out, "0\tStart\t(active)\n");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.err.find("cannot read the settings"), std::string::npos) << run.err;
+  struct stat info {};
+  ASSERT_EQ(lstat(settings.c_str(), &info), 0);
+  EXPECT_TRUE(S_ISFIFO(info.st_mode));
+}
+
+TEST_F(CliTest, SettingsTheUserMayNotReadAreNotOverwritten) {
+  // Saved at exit from what could not be read, they would lose every group.
+  const std::string settings = dir_->path() + "/marlpad.cfg";
+  std::ofstream(settings, std::ios::binary) << "\n[Print]\nml=10\n";
+  chmod(settings.c_str(), 0200);  // the owner may write but not read
+  if (geteuid() == 0 && chown(settings.c_str(), 65534, 65534) != 0) GTEST_SKIP() << "chown";
+  Outcome run;
+  if (!marlpadUnprivileged({"--script", write("s.txt", "print-tabs\n")}, &run)) {
+    GTEST_SKIP() << "cannot run as an unprivileged user here";
+  }
+  chmod(settings.c_str(), 0644);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.err.find("cannot read the settings"), std::string::npos) << run.err;
+  EXPECT_EQ(readFile(settings), "\n[Print]\nml=10\n");
+}
+
+TEST_F(CliTest, SettingsOnAFullDiskStayWholeAndTheExitSaysSo) {
+  // The host folder on a tmpfs of its own, filled up before the host runs; the results are
+  // copied out before the namespace (and its tmpfs) ends.
+  const std::string disk = dir_->path() + "/disk";
+  std::filesystem::create_directory(disk);
+  const std::string probe =
+      "unshare -rm sh -c " + shellQuoted("mount -t tmpfs tmpfs " + shellQuoted(disk));
+  if (std::system((probe + " 2>/dev/null").c_str()) != 0) {
+    GTEST_SKIP() << "cannot mount a private tmpfs here";
+  }
+  const std::string old = "\n[Other]\nkept=yes\n\n[Print]\nml=10\n";
+  write("old.cfg", old);
+  const std::string script = write("s.txt", "print-tabs\n");
+  const std::string shell =
+      "set -e; mount -t tmpfs -o size=64k tmpfs " + shellQuoted(disk) + "; cd " +
+      shellQuoted(disk) + "; mkdir plugins lang; cp " + shellQuoted(dir_->path()) +
+      "/lang/* lang/; cp " + shellQuoted(dir_->path() + "/old.cfg") +
+      " marlpad.cfg; dd if=/dev/zero of=filler bs=4k " + "2>/dev/null || true; set +e; " +
+      shellQuoted(MARLPAD_EXE) + " --host-dir . --script " + shellQuoted(script) +
+      " >/dev/null 2>" + shellQuoted(dir_->path() + "/err.txt") + "; echo $? >" +
+      shellQuoted(dir_->path() + "/status.txt") + "; cp marlpad.cfg " +
+      shellQuoted(dir_->path() + "/after.cfg") + "; ls -A >" +
+      shellQuoted(dir_->path() + "/list.txt");
+  ASSERT_EQ(std::system(("unshare -rm sh -c " + shellQuoted(shell)).c_str()), 0);
+  EXPECT_EQ(readFile(dir_->path() + "/status.txt"), "1\n");
+  EXPECT_NE(readFile(dir_->path() + "/err.txt").find("cannot save the settings"),
+            std::string::npos);
+  EXPECT_EQ(readFile(dir_->path() + "/after.cfg"), old);
+  EXPECT_EQ(readFile(dir_->path() + "/list.txt"), "filler\nlang\nmarlpad.cfg\nplugins\n")
+      << "no temporary file left";
 }
 
 TEST_F(CliTest, WrongArgumentsGiveUsage) {

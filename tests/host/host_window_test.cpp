@@ -229,6 +229,7 @@ TEST_F(HostWindowTest, CaptionFilesHoldEveryKey) {
                                     "plug_stenciladd",
                                     "plug_stenciledit",
                                     "plug_stencildel",
+                                    "plug_stencildelfail",
                                     "plug_stencilup",
                                     "plug_stencildown",
                                     "plug_stencilcancel",

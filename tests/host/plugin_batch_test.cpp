@@ -1,9 +1,11 @@
 // plugin_batch_test.cpp: the marlpad executable with the real plug-ins in its plugins folder:
 // the outline of an example program (the README's main command) and the clean-up commands run
 // by the --command shortcut on a file, checked against what each command promises.
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -110,6 +112,47 @@ TEST_F(PluginBatchTest, OutlineShortcutPrintsTheTreeInEveryDetailMode) {
   for (const std::string& line : modes[3]) {
     EXPECT_EQ(line.find(" : "), std::string::npos) << line;
   }
+}
+
+TEST_F(PluginBatchTest, OutlineSettingsThatAreNoFileCountAsAbsent) {
+  // A folder or a FIFO where the settings file belongs: the window opens with the defaults, at
+  // once, and the entry is left as it was.
+  const std::string settings = dir_->pluginsDir() + "/norvikOutline.cfg";
+  const struct {
+    const char* label;
+    std::function<void()> make;
+    bool (*still)(const std::filesystem::path&);
+  } rows[] = {
+      {"folder", [&] { std::filesystem::create_directory(settings); },
+       [](const std::filesystem::path& p) { return std::filesystem::is_directory(p); }},
+      {"FIFO", [&] { ASSERT_EQ(mkfifo(settings.c_str(), 0600), 0); },
+       [](const std::filesystem::path& p) { return std::filesystem::is_fifo(p); }},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.label);
+    row.make();
+    const Outcome run = marlpad({"--outline", example("shapes.bas")});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out.rfind("0\tbranch\t\t\tshapes.bas\n", 0), 0u) << run.out;
+    EXPECT_TRUE(row.still(settings));
+    std::filesystem::remove(settings);
+  }
+}
+
+TEST_F(PluginBatchTest, AStaleNewFileLinkBesideTheOutlineSettingsIsNotFollowed) {
+  const std::string settings = dir_->pluginsDir() + "/norvikOutline.cfg";
+  const std::string victim = dir_->path() + "/victim.txt";
+  std::ofstream(victim, std::ios::binary) << "precious";
+  // LF line ends, so that the rewrite (CR LF) shows.
+  std::ofstream(settings, std::ios::binary) << "10,20\n300x400\n1 2 3\n4 5 6\n";
+  std::filesystem::create_symlink(victim, settings + ".new");
+  const Outcome run = marlpad({"--outline", example("shapes.bas")});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(readFile(victim), "precious");
+  EXPECT_TRUE(std::filesystem::is_symlink(settings + ".new"));
+  EXPECT_FALSE(std::filesystem::is_symlink(settings));
+  const std::string written = readFile(settings);
+  EXPECT_EQ(written, "10,20\r\n300x400\r\n1 2 3\r\n4 5 6\r\n");
 }
 
 TEST_F(PluginBatchTest, CommandShortcutRunsEachCleanUpOnAFile) {

@@ -275,15 +275,23 @@ TEST_F(OutlinePlugin, TheButtonAlwaysRebuilds) {
   EXPECT_EQ(nodeStarting("strlen("), -1);
 }
 
-TEST_F(OutlinePlugin, TabsWithTheSameTitleRebuildOnlyOnThePress) {
+TEST_F(OutlinePlugin, TabsWithTheSameTitleRebuildWhenTheActiveDocumentChanges) {
+  // a/main.bas and b/main.bas open at once: two tabs titled "main.bas".
   start();
-  marlpad::openText("same.bas", kShapes);
+  marlpad::openText("main.bas", kShapes);
   press();
-  marlpad::openText("same.bas", kOther);
-  marlpad::runTimers(1500);
-  EXPECT_GE(nodeStarting("strlen("), 1);
-  press();
+  marlpad::openText("main.bas", kOther);
+  marlpad::runTimers(500);
   EXPECT_GE(nodeStarting("other()"), 1);
+  EXPECT_EQ(nodeStarting("strlen("), -1);
+  marlpad::selectTab(1);
+  marlpad::runTimers(500);
+  EXPECT_GE(nodeStarting("strlen("), 1);
+  EXPECT_EQ(nodeStarting("other()"), -1);
+  // Typing in the shown document still does not rebuild.
+  IupSetAttribute(marlpad::editorAt(1), "VALUE", "sub fresh()\nend sub\n");
+  marlpad::runTimers(1000);
+  EXPECT_EQ(nodeStarting("fresh()"), -1);
 }
 
 TEST_F(OutlinePlugin, PositionZeroEmptiesTheViewOnce) {
@@ -393,6 +401,19 @@ TEST_F(OutlinePlugin, NothingJumpsWhileTheOutlineShowsAnotherTab) {
   marlpad::openText("shapes.bas", kShapes);
   press();
   marlpad::openText("other.bas", kOther);  // active now; no tick has run yet
+  const std::string before = caret(2);
+  const int id = nodeStarting("drawAll");
+  ASSERT_GE(id, 1);
+  IupDriverTreeDoubleClick(tree(), id);
+  EXPECT_EQ(caret(2), before);
+  EXPECT_EQ(caret(1), "0,0");
+}
+
+TEST_F(OutlinePlugin, NothingJumpsIntoAnotherTabOfTheSameTitle) {
+  start();
+  marlpad::openText("main.bas", kShapes);
+  press();
+  marlpad::openText("main.bas", kOther);  // active now, same title; no tick has run yet
   const std::string before = caret(2);
   const int id = nodeStarting("drawAll");
   ASSERT_GE(id, 1);

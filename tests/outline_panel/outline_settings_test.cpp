@@ -4,11 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace outline {
 namespace {
@@ -180,19 +184,55 @@ TEST_F(OutlineSettingsFile, ReplaceWritesBytesAndLeavesNoTemporary) {
   const std::string bytes = formatOutlineSettings("5,6", "100x200", "0 0 0", "9 9 9");
   ASSERT_TRUE(replaceSettingsFile(file, bytes));
   EXPECT_EQ(slurp(file), bytes);
-  EXPECT_FALSE(std::filesystem::exists(dir_ / "norvikOutline.cfg.new"));
   ASSERT_TRUE(replaceSettingsFile(file, "second"));
   EXPECT_EQ(slurp(file), "second");
+  std::vector<std::string> entries;
+  for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
+    entries.push_back(entry.path().filename().string());
+  }
+  EXPECT_EQ(entries, std::vector<std::string>{"norvikOutline.cfg"});
 }
 
-TEST_F(OutlineSettingsFile, FailedWriteKeepsTheOldFile) {
+TEST_F(OutlineSettingsFile, StaleNewFilesBesideTheSettingsAreLeftAlone) {
+  // What an older version or another program left beside the file: a folder, and a link to a
+  // file elsewhere that writing through it would overwrite.
   const std::filesystem::path file = dir_ / "norvikOutline.cfg";
-  const std::string old = "1,1\r\n2x2\r\n7 7 7\r\n8 8 8\r\n";
-  put(file, old);
-  // The new file cannot be created where a directory of its name stands.
-  std::filesystem::create_directory(dir_ / "norvikOutline.cfg.new");
-  EXPECT_FALSE(replaceSettingsFile(file, "new contents"));
-  EXPECT_EQ(slurp(file), old);
+  const std::filesystem::path victim = dir_ / "victim.txt";
+  put(file, "1,1\r\n2x2\r\n7 7 7\r\n8 8 8\r\n");
+  put(victim, "precious");
+  const struct {
+    const char* label;
+    std::function<void(const std::filesystem::path&)> make;
+  } stale[] = {
+      {"folder", [](const std::filesystem::path& at) { std::filesystem::create_directory(at); }},
+      {"link",
+       [&](const std::filesystem::path& at) { std::filesystem::create_symlink(victim, at); }},
+  };
+  for (const auto& row : stale) {
+    SCOPED_TRACE(row.label);
+    const std::filesystem::path beside = dir_ / "norvikOutline.cfg.new";
+    row.make(beside);
+    ASSERT_TRUE(replaceSettingsFile(file, "new contents"));
+    EXPECT_EQ(slurp(file), "new contents");
+    EXPECT_EQ(slurp(victim), "precious");
+    EXPECT_FALSE(std::filesystem::is_symlink(file));
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(beside)));
+    std::filesystem::remove(beside);
+  }
+}
+
+TEST_F(OutlineSettingsFile, AFolderOrFifoUnderTheSettingsNameReadsAsNoFile) {
+  const std::filesystem::path folder = dir_ / "folder.cfg";
+  std::filesystem::create_directory(folder);
+  EXPECT_FALSE(readSettingsFile(folder).has_value());
+  const std::filesystem::path fifo = dir_ / "fifo.cfg";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_FALSE(readSettingsFile(fifo).has_value()) << "returns at once, no writer needed";
+  // Writing over either keeps it as it is.
+  EXPECT_FALSE(replaceSettingsFile(folder, "x"));
+  EXPECT_FALSE(replaceSettingsFile(fifo, "x"));
+  EXPECT_TRUE(std::filesystem::is_directory(folder));
+  EXPECT_TRUE(std::filesystem::is_fifo(fifo));
 }
 
 TEST_F(OutlineSettingsFile, FailedRenameKeepsTheOldTargetAndRemovesTheNewFile) {
@@ -201,7 +241,11 @@ TEST_F(OutlineSettingsFile, FailedRenameKeepsTheOldTargetAndRemovesTheNewFile) {
   std::filesystem::create_directories(target / "inside");
   EXPECT_FALSE(replaceSettingsFile(target, "bytes"));
   EXPECT_TRUE(std::filesystem::is_directory(target / "inside"));
-  EXPECT_FALSE(std::filesystem::exists(dir_ / "taken.new"));
+  std::vector<std::string> entries;
+  for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
+    entries.push_back(entry.path().filename().string());
+  }
+  EXPECT_EQ(entries, std::vector<std::string>{"taken"});
 }
 
 TEST_F(OutlineSettingsFile, NoFolderNothingStored) {

@@ -5,6 +5,8 @@
 // The host folder is the folder of this test program, a folder of its own: the plug-in finds its
 // store beside the running executable, as beside the real host. Each test gives it a fresh
 // plugins/ with a link to the plug-in, and the host's caption files in lang/.
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +22,7 @@
 #include "frame/callbacks.h"
 #include "host.h"
 #include "host_test_support.h"
+#include "private_process.h"
 
 namespace {
 
@@ -567,8 +570,15 @@ TEST_F(StencilHostTest, TheInsertedTextIsThePreviewNotTheFile) {
   int position = marlpad::openText("doc.bas", "");
   openManager();
   EXPECT_EQ(previewText(), "code of a");
-  IupDriverListDoubleClick(list(), 2);  // b's file is empty: the preview keeps a's text
+  writeFile(folder() / "a", "changed on disk");
+  IupDriverListDoubleClick(list(), 1);  // no new selection: the preview is not read again
   EXPECT_EQ(marlpad::documentText(position), "code of a");
+  // b's file is empty: the preview shows that, and a double-click inserts nothing (not the text
+  // of the template shown before it).
+  IupDriverListDoubleClick(list(), 2);
+  EXPECT_EQ(previewText(), "");
+  EXPECT_EQ(marlpad::documentText(position), "code of a");
+  EXPECT_EQ(selection(), 2);
 }
 
 TEST_F(StencilHostTest, WithNoDocumentNothingIsInserted) {
@@ -767,6 +777,73 @@ TEST_F(StencilHostTest, APathTheHostCannotUseIsSkipped) {
   EXPECT_EQ(readFile(listFile()), "a\n");
   EXPECT_FALSE(isVisible(editor()));
   EXPECT_TRUE(isActive(manager()));
+}
+
+TEST_F(StencilHostTest, AListSavedWithCrLfLineEndsListsItsTemplatesAndAnAddKeepsThem) {
+  makeStore({"first", "second"});
+  writeFile(listFile(), "first\r\nsecond\r\n");  // as a Windows editor saves it
+  openManager();
+  EXPECT_EQ(listed(), (std::vector<std::string>{"first", "second"}));
+  EXPECT_EQ(previewText(), "code of first");
+  addTemplate("third", "code of third");
+  EXPECT_EQ(readFile(listFile()), "first\nthird\nsecond\n") << "written with LF, entries kept";
+}
+
+TEST_F(StencilHostTest, TemplatesAndListsThatAreNoFilesAreUnreadableNotHangs) {
+  makeStore({"a", "b"});
+  ASSERT_EQ(mkfifo((folder() / "pipe").c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", folder() / "zero");
+  writeFile(listFile(), "pipe\nzero\na\nb\n");
+  testing::internal::CaptureStdout();
+  openManager();
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(listed(), (std::vector<std::string>{"a", "b"})) << "no template files: dropped";
+  EXPECT_EQ(previewText(), "code of a");
+  IupHide(manager());
+  // The list file itself a FIFO: unreadable, the list stays as it was, with the store's line.
+  fs::remove(listFile());
+  ASSERT_EQ(mkfifo(listFile().c_str(), 0600), 0);
+  testing::internal::CaptureStdout();
+  openManager();
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Error reading the file!!!\r\n");
+  EXPECT_EQ(listed(), (std::vector<std::string>{"a", "b"}));
+}
+
+TEST_F(StencilHostTest, NamesUpToTheFileNameLimitCanBeSaved) {
+  openManager();
+  for (std::size_t length : {252u, 255u}) {
+    const std::string name(length, 'n');
+    testing::internal::CaptureStdout();
+    addTemplate(name, "code " + std::to_string(length));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << length;
+    EXPECT_EQ(readFile(folder() / name), "code " + std::to_string(length));
+    EXPECT_EQ(editor() != nullptr && isVisible(editor()), false) << "the dialog closed";
+  }
+  EXPECT_EQ(readFile(listFile()), std::string(252, 'n') + "\n" + std::string(255, 'n') + "\n");
+}
+
+TEST_F(StencilHostTest, DeletingOnAReadOnlyStoreSaysSoAndKeepsTheTemplate) {
+  makeStore({"a", "b"});
+  fs::permissions(folder(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                fs::perms::group_exec | fs::perms::others_read |
+                                fs::perms::others_exec);
+  openManager();
+  IupDriverClearMessages();
+  IupSetInt(list(), "VALUE", 2);
+  // Run as an unprivileged user (root deletes in a read-only folder); the host goes on in the
+  // child, which reports by its status.
+  const int status = runUnprivileged([&] {
+    IupDriverActivate(deleteButton());
+    const bool told = IupDriverMessageCount() == 1 &&
+                      text(IupDriverMessageText(0)) == caption("plug_stencildelfail");
+    const bool kept = listed() == std::vector<std::string>{"a", "b"} && selection() == 2;
+    return (told ? 0 : 1) + (kept ? 0 : 2);
+  });
+  fs::permissions(folder(), fs::perms::owner_all, fs::perm_options::add);
+  if (status == kCannotIsolate) GTEST_SKIP() << "cannot run as an unprivileged user here";
+  EXPECT_EQ(status, 0) << "1: no message, 2: the list changed";
+  EXPECT_EQ(readFile(folder() / "b"), "code of b");
+  EXPECT_EQ(readFile(listFile()), "a\nb\n");
 }
 
 TEST_F(StencilHostTest, WithoutItsCaptionTheTipIsF11Alone) {

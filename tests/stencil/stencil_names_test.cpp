@@ -112,6 +112,9 @@ TEST(TemplateNames, TypedNamesTable) {
       {"com9.txt", ok, bad},
       {"LPT1", ok, bad},
       {"Lpt9", ok, bad},
+      {"COM\xC2\xB9", ok, bad},
+      {"lpt\xC2\xB3.txt", ok, bad},
+      {"COM\xC2\xB2x", ok, ok},
       // Near misses of the device names are ordinary names.
       {"COM0", ok, ok},
       {"COM10", ok, ok},
@@ -196,6 +199,17 @@ TEST(TemplateNames, ListFileNamesMustBePlainFileNames) {
       {"lpt9", true, false},
       {"COM0", true, true},
       {"console", true, true},
+      // The console's own devices, and the superscript digits Windows takes as 1, 2 and 3.
+      {"CONIN$", true, false},
+      {"conout$.log", true, false},
+      {"CONIN", true, true},
+      {"CONOUT$x", true, true},
+      {"COM\xC2\xB9", true, false},
+      {"lpt\xC2\xB2.bas", true, false},
+      {"Com\xC2\xB3", true, false},
+      {"COM\xE2\x81\xB4", true, true},  // superscript four is no device
+      {"LPT\xC2\xB9\xC2\xB9", true, true},
+      {"COM\xC2", true, true},
       {"a\\b", true, false},  // a plain byte in a Linux file name
       {"..\\x", true, false},
       {"C:x", true, false},

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "stencil_files.h"
+#include "faulty_file_system.h"
 #include "stencil_store.h"
 #include "text_rules.h"
 
@@ -34,43 +34,6 @@ void writeFile(const fs::path& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out << bytes;
 }
-
-// The platform file system with faults switched on by the test.
-class FaultyFileSystem final : public stencil::FileSystem {
- public:
-  bool failReplace = false;  // every replaceFile fails before touching anything
-  bool failRead = false;     // files can be found but not read
-  bool hideEntries = false;  // the folder listing finds nothing
-
-  bool canRead(const std::string& path) override { return real_.canRead(path); }
-  bool readAll(const std::string& path, std::string& bytes) override {
-    if (failRead) return false;
-    return real_.readAll(path, bytes);
-  }
-  bool replaceFile(const std::string& path, std::string_view bytes) override {
-    ++replaceCalls;
-    if (failReplace) return false;
-    return real_.replaceFile(path, bytes);
-  }
-  void removeFile(const std::string& path) override { real_.removeFile(path); }
-  bool currentDirectory(std::string& path) override { return real_.currentDirectory(path); }
-  bool changeDirectory(const std::string& path) override { return real_.changeDirectory(path); }
-  bool hasFolder(const std::string& folder, std::string_view name) override {
-    if (hideEntries) return false;
-    return real_.hasFolder(folder, name);
-  }
-  stencil::FolderMade makeFolder(const std::string& path) override {
-    return real_.makeFolder(path);
-  }
-
-  int replaceCalls = 0;
-
- private:
-  stencil::FileSystem& real_ = stencil::platformFileSystem();
-
- public:
-  FaultyFileSystem() = default;
-};
 
 class TemplateStoreTest : public ::testing::Test {
  protected:
@@ -129,7 +92,8 @@ TEST_F(TemplateStoreTest, ListFileRules) {
   const std::string absolute = (host_ / "plugins" / "outside").string();
   const std::vector<ListCase> cases = {
       {"last line without LF is ignored", "a\nb\nc", {"a", "b"}},
-      {"CR LF names name no file", "a\r\nb\r\n", {}},
+      {"CR LF line ends (a Windows editor's) give the same names", "a\r\nb\r\n", {"a", "b"}},
+      {"mixed line ends", "c\r\na\nb\r\n", {"c", "a", "b"}},
       {"empty lines are skipped", "\n\na\n\n\nb\n\n", {"a", "b"}},
       {"missing files are dropped and the rest close up",
        "a\ngone\nb\nalso gone\nc\n",
@@ -141,7 +105,8 @@ TEST_F(TemplateStoreTest, ListFileRules) {
       {"dot names are dropped", ".\n..\nc\n", {"c"}},
       {"names with a separator are dropped", "nested/x\nsub\n", {"sub"}},
       {"only bytes before an LF count", "a\nb", {"a"}},
-      {"a CR before the LF stays part of the name", "cr\r\ncr\n", {"cr\r"}},
+      {"only the CR right before the LF belongs to the line end", "cr\r\r\ncr\n", {"cr\r"}},
+      {"a lone CR before an LF line is no template", "cr\r\n", {}},
   };
   for (const ListCase& row : cases) {
     writeFile(listFile(), row.content);
@@ -214,7 +179,7 @@ TEST_F(TemplateStoreTest, SavingAnEmptyListLeavesTheListFileUntouched) {
   writeFile(listFile(), "old\nlist\n");
   stencil::saveTemplateList(store_, {});
   EXPECT_EQ(readFile(listFile()), "old\nlist\n");
-  EXPECT_EQ(files_.replaceCalls, 0);
+  EXPECT_EQ(files_.creates, 0);
   fs::remove(listFile());
   stencil::saveTemplateList(store_, {});
   EXPECT_FALSE(fs::exists(listFile()));
@@ -264,7 +229,7 @@ TEST_F(TemplateStoreTest, AnExistingFolderThatTheListingMissesStillCounts) {
   // As on a file system that ignores case: the listing compares "TEMPLATES" byte for byte and
   // misses "templates", and creating "TEMPLATES" then fails because the folder is there.
   makeTemplates({});
-  files_.hideEntries = true;
+  files_.failing = FaultyFileSystem::Step::listing;
   testing::internal::CaptureStdout();
   EXPECT_TRUE(stencil::ensureTemplateFolder(store_));
   EXPECT_EQ(stencil::writeTemplate(store_, "t", "code"), WriteResult::written);
@@ -299,26 +264,27 @@ TEST_F(TemplateStoreTest, ConsoleLines) {
        },
        [&] { EXPECT_EQ(stencil::writeTemplate(store_, "a", "x"), WriteResult::folderFailed); },
        folderLine},
-      {"the template file cannot be created", [&] { files_.failReplace = true; },
+      {"the template file cannot be created",
+       [&] { files_.failing = FaultyFileSystem::Step::create; },
        [&] { EXPECT_EQ(stencil::writeTemplate(store_, "a", "x"), WriteResult::createFailed); },
        createLine},
       {"the list file cannot be created",
        [&] {
          makeTemplates({});
-         files_.failReplace = true;
+         files_.failing = FaultyFileSystem::Step::create;
        },
        [&] { stencil::saveTemplateList(store_, {"a"}); }, createLine},
       {"a template file is found but cannot be read",
        [&] {
          makeTemplates({"a"});
-         files_.failRead = true;
+         files_.failing = FaultyFileSystem::Step::read;
        },
        [&] { EXPECT_EQ(stencil::readTemplate(store_, "a"), ""); }, readLine},
       {"the list file is found but cannot be read",
        [&] {
          makeTemplates({"a"});
          writeFile(listFile(), "a\n");
-         files_.failRead = true;
+         files_.failing = FaultyFileSystem::Step::read;
        },
        [&] {
          stencil::LoadedList loaded;
@@ -341,7 +307,7 @@ TEST_F(TemplateStoreTest, ConsoleLines) {
   for (const LineCase& row : cases) {
     TearDown();
     SetUp();
-    files_.failReplace = files_.failRead = files_.hideEntries = false;
+    files_.failing = FaultyFileSystem::Step::none;
     SCOPED_TRACE(row.label);
     row.prepare();
     testing::internal::CaptureStdout();
@@ -354,7 +320,7 @@ TEST_F(TemplateStoreTest, AFailedWriteKeepsTheOldFile) {
   ASSERT_EQ(stencil::writeTemplate(store_, "t", "old code"), WriteResult::written);
   makeTemplates({});
   writeFile(listFile(), "t\n");
-  files_.failReplace = true;
+  files_.failing = FaultyFileSystem::Step::create;
   testing::internal::CaptureStdout();
   EXPECT_EQ(stencil::writeTemplate(store_, "t", "new code"), WriteResult::createFailed);
   stencil::saveTemplateList(store_, {"t", "u"});
@@ -414,6 +380,20 @@ TEST_F(TemplateStoreTest, DeletingRemovesOnlyThatTemplate) {
   stencil::deleteTemplateFile(store_, "never there");
   EXPECT_FALSE(fs::exists(folder() / "a"));
   EXPECT_EQ(readFile(folder() / "b"), "code of b");
+}
+
+TEST_F(TemplateStoreTest, ADeleteThatLeavesTheFileSaysSo) {
+  makeTemplates({"a"});
+  fs::create_directories(folder() / "dir" / "inside");
+  EXPECT_TRUE(stencil::deleteTemplateFile(store_, "never there"));
+  EXPECT_FALSE(stencil::deleteTemplateFile(store_, "dir")) << "a folder is not deleted";
+  EXPECT_TRUE(fs::is_directory(folder() / "dir" / "inside"));
+  files_.failing = FaultyFileSystem::Step::remove;  // a read-only store
+  EXPECT_FALSE(stencil::deleteTemplateFile(store_, "a"));
+  EXPECT_EQ(readFile(folder() / "a"), "code of a");
+  files_.failing = FaultyFileSystem::Step::none;
+  EXPECT_TRUE(stencil::deleteTemplateFile(store_, "a"));
+  EXPECT_FALSE(fs::exists(folder() / "a"));
 }
 
 TEST_F(TemplateStoreTest, EveryFileCallUsesTheConvertedPath) {
@@ -476,9 +456,9 @@ TEST_F(TemplateStoreTest, TheWorkingDirectoryIsTheSameAfterEveryOperation) {
       {"delete", [&] { stencil::deleteTemplateFile(store_, "a"); }},
       {"write that fails to create",
        [&] {
-         files_.failReplace = true;
+         files_.failing = FaultyFileSystem::Step::create;
          stencil::writeTemplate(store_, "c", "z");
-         files_.failReplace = false;
+         files_.failing = FaultyFileSystem::Step::none;
        }},
       {"write whose folder cannot be made",
        [&] {

@@ -35,7 +35,10 @@ TEST(ConfigFile, ParseLines) {
       {"[A]extra\nk=1\n[B]\nk=2", "<A.k>=<1>;<B.k>=<2>;"},
       {"[G]\nempty=", "<G.empty>=<>;"},
       {"[G]\nk=1\r", "<G.k>=<1>;"},
-      {"[G]\nk=\r1", "<G.k>=<1>;"},  // every CR goes
+      // A lone CR ends a line too (old Macintosh line ends), as the editor shows it.
+      {"[G]\nk=\r1", "<G.k>=<>;<G.1>=<1>;"},
+      {"\r[Print]\rml=1\rmr=2\r\r[W]\rx=3\r", "<Print.ml>=<1>;<Print.mr>=<2>;<W.x>=<3>;"},
+      {"[G]\r\r\nk=1\r\n", "<G.k>=<1>;"},
   };
   for (const Row& r : rows)
     EXPECT_EQ(parsed(r.data), r.entries) << r.data;

@@ -14,6 +14,8 @@
 #include <string>
 
 #include "../host/text_tools_cases.h"
+#include "file_read.h"
+#include "file_replace.h"
 #include "platform_win.h"
 #include "text_tools.h"
 
@@ -101,29 +103,39 @@ void checkPaths(const std::string& scratch) {
 
   const std::string file = folder + "\\replaced.txt";
   check(!marlpad::platform::resolveFolder(file, &again), "a file is not a folder");
-  std::string why;
-  check(marlpad::platform::replaceFile(file, "first\r\n", &why), "a new file written: " + why);
+  files::FileSystem& disk = files::utf8FileSystem();
+  files::ReplaceOutcome saved = files::replaceFile(disk, file, "first\r\n");
+  check(saved.ok(), "a new file written: " + saved.reason());
   check(readAll(file) == "first\r\n", "the new file holds its bytes");
-  check(marlpad::platform::replaceFile(file, std::string("second\0\n", 8), &why),
-        "an existing file replaced: " + why);
+  saved = files::replaceFile(disk, file, std::string("second\0\n", 8));
+  check(saved.ok(), "an existing file replaced: " + saved.reason());
   check(readAll(file) == std::string("second\0\n", 8), "the replaced file holds the new bytes");
-  why.clear();
-  check(!marlpad::platform::replaceFile(folder + "\\no-such-folder\\x.txt", "x", &why) &&
-            !why.empty(),
+  saved = files::replaceFile(disk, folder + "\\no-such-folder\\x.txt", "x");
+  check(!saved.ok() && !saved.reason().empty(),
         "a file in a missing folder is refused with a reason");
   check(readAll(file) == std::string("second\0\n", 8), "a refused write leaves others alone");
+  SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_READONLY);
+  saved = files::replaceFile(disk, file, "third");
+  check(saved.failedStep == files::ReplaceStep::readOnly, "a read-only file is not replaced");
+  check(readAll(file) == std::string("second\0\n", 8), "the read-only file is unchanged");
+  SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_NORMAL);
+  std::string bytes;
+  check(files::readWholeFile(disk, folder, bytes).result == files::ReadResult::notRegular,
+        "a folder is not read as a file");
+  check(files::readWholeFile(disk, file, bytes).ok() && bytes == std::string("second\0\n", 8),
+        "the file reads back whole");
 
   // No temporary file stays behind.
   WIN32_FIND_DATAA entry;
   HANDLE listing = FindFirstFileA((folder + "\\*").c_str(), &entry);
-  int files = 0;
+  int count = 0;
   if (listing != INVALID_HANDLE_VALUE) {
     do {
-      if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) ++files;
+      if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) ++count;
     } while (FindNextFileA(listing, &entry));
     FindClose(listing);
   }
-  check(files == 1, "only the written file is in the folder (" + std::to_string(files) + ")");
+  check(count == 1, "only the written file is in the folder (" + std::to_string(count) + ")");
 
   const std::string exe = marlpad::platform::executableDirectory();
   check(

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "file_read.h"
+#include "file_replace.h"
 #include "iup_config.h"
 #include "iup_config_file.h"
 #include "iup_object.h"
@@ -79,11 +81,13 @@ int IupConfigSave(Ihandle* ih) {
     if (name.find('.') != std::string::npos && name.compare(0, 4, "_IUP") != 0)
       vars.emplace_back(name, v.ptr);
   std::string out = iConfigFormat(std::move(vars), kEol);
-  std::FILE* f = std::fopen(file.c_str(), "wb");
-  if (!f) return -1;
-  bool ok = std::fwrite(out.data(), 1, out.size(), f) == out.size();
-  ok = (std::fclose(f) == 0) && ok;
-  return ok ? 0 : -2;
+  // Replaced as a whole: a full disk or a read-only file leaves the old file as it was.
+  const files::ReplaceOutcome saved = files::replaceFile(files::platformFileSystem(), file, out);
+  if (saved.ok()) return 0;
+  const bool opened = saved.failedStep == files::ReplaceStep::write ||
+                      saved.failedStep == files::ReplaceStep::sync ||
+                      saved.failedStep == files::ReplaceStep::rename;
+  return opened ? -2 : -1;
 }
 
 int IupConfigLoad(Ihandle* ih) {
@@ -91,16 +95,13 @@ int IupConfigLoad(Ihandle* ih) {
   std::string file = iFileName(ih);
   if (file.empty()) return -3;
   iupTableSet(ih, "FILENAME", file.c_str(), true);
-  std::FILE* f = std::fopen(file.c_str(), "rb");
-  if (!f) return -1;
   std::string data;
-  char buf[65536];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
-    data.append(buf, n);
-  bool err = std::ferror(f) != 0;
-  std::fclose(f);
-  if (err) return -2;
+  const files::ReadOutcome read = files::readWholeFile(files::platformFileSystem(), file, data);
+  // A file that cannot be opened (missing, no rights, no plain file) is -1, a failed read -2.
+  const bool unopened = read.result == files::ReadResult::missing ||
+                        read.result == files::ReadResult::notRegular || read.error == EACCES ||
+                        read.error == EPERM;
+  if (!read.ok()) return unopened ? -1 : -2;
   for (iConfigEntry& e : iConfigParse(data))
     iupTableSet(ih, e.name, e.value.c_str(), true);  // merges into what is there
   return 0;

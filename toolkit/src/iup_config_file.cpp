@@ -9,11 +9,11 @@ std::vector<iConfigEntry> iConfigParse(std::string_view data) {
   bool haveGroup = false;
   size_t pos = 0;
   while (pos < data.size()) {
-    size_t end = data.find('\n', pos);
+    // A line ends at LF, CR LF or a lone CR (a file saved with old Macintosh line ends).
+    size_t end = data.find_first_of("\r\n", pos);
     if (end == std::string_view::npos) end = data.size();
     std::string line(data.substr(pos, end - pos));
-    pos = end + 1;
-    line.erase(std::remove(line.begin(), line.end(), '\r'), line.end());
+    pos = end + (data.compare(end, 2, "\r\n") == 0 ? 2 : 1);
     if (line.empty() || line[0] == '#') continue;
     if (line[0] == '[') {  // up to ']', or the rest of the line without one
       size_t close = line.find(']');

@@ -1,7 +1,7 @@
 // The configuration file format, as pure functions: "[group]" headers and "key=value" lines.
 // Reading keeps spaces, takes the key up to the first '=', skips empty lines and '#' comments in
-// column 1, and strips CR and LF; writing sorts by name in byte order and puts a blank line
-// before each group header.
+// column 1, and ends a line at LF, CR LF or a lone CR; writing sorts by name in byte order and
+// puts a blank line before each group header.
 #pragma once
 
 #include <string>

@@ -1,0 +1,116 @@
+// file_replace.cpp: the one file replacement, as a status carried through its steps over the
+// seam (see file_replace.h).
+#include "file_replace.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+
+namespace files {
+namespace {
+
+// Tries of fresh names before giving up; each taken name is skipped, never reused.
+constexpr int kNameAttempts = 64;
+
+// A short name that no other writer is likely to pick at the same moment: a dot, "mp" and eight
+// letters from a mix of time, a counter and the address of a local (so two processes differ).
+// It stays far below every file-name limit, however long the target's own name is.
+std::string freshName(unsigned attempt) {
+  static std::uint64_t counter = 0;
+  int local = 0;
+  std::uint64_t mix =
+      static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+      (reinterpret_cast<std::uintptr_t>(&local) << 16) ^ (++counter * 0x9E3779B97F4A7C15ull) ^
+      attempt;
+  mix ^= mix >> 29;
+  mix *= 0xBF58476D1CE4E5B9ull;
+  mix ^= mix >> 32;
+  std::string name = ".mp";
+  for (int i = 0; i < 8; ++i) {
+    name += "abcdefghijklmnopqrstuvwxyz012345"[mix & 31];
+    mix >>= 5;
+  }
+  return name + ".tmp";
+}
+
+// Bytes after the path's last separator.
+std::size_t baseNameLength(const std::string& path) {
+#if defined(_WIN32)
+  const std::size_t slash = path.find_last_of("/\\");
+#else
+  const std::size_t slash = path.rfind('/');
+#endif
+  return slash == std::string::npos ? path.size() : path.size() - slash - 1;
+}
+
+ReplaceOutcome failure(ReplaceStep step, int error) {
+  return {step, error};
+}
+
+}  // namespace
+
+std::string ReplaceOutcome::reason() const {
+  switch (failedStep) {
+    case ReplaceStep::none:
+      return {};
+    case ReplaceStep::notRegular:
+      return error == EISDIR ? "it is a folder" : "it is not a regular file";
+    default:
+      return std::strerror(error != 0 ? error : EIO);
+  }
+}
+
+std::string folderOf(const std::string& path) {
+#if defined(_WIN32)
+  const std::size_t slash = path.find_last_of("/\\");
+#else
+  const std::size_t slash = path.rfind('/');
+#endif
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return path.substr(0, 1);
+  return path.substr(0, slash);
+}
+
+ReplaceOutcome replaceFile(FileSystem& files, const std::string& path, std::string_view bytes) {
+  const std::string target = files.finalTarget(path);
+  const EntryFacts facts = files.inspect(target);
+  if (facts.kind == EntryKind::folder) return failure(ReplaceStep::notRegular, EISDIR);
+  if (facts.kind == EntryKind::other) return failure(ReplaceStep::notRegular, EINVAL);
+  if (facts.kind == EntryKind::regular && !facts.writable) {
+    return failure(ReplaceStep::readOnly, EACCES);
+  }
+
+  const std::string folder = folderOf(target);
+  // The new file's path: the target's own up to its last separator, then the fresh name.
+  const std::string prefix = target.substr(0, target.size() - baseNameLength(target));
+  std::string fresh;
+  int fd = -1;
+  for (int attempt = 0; attempt < kNameAttempts && fd < 0; ++attempt) {
+    fresh = prefix + freshName(static_cast<unsigned>(attempt));
+    fd = files.createExclusive(fresh, facts.kind == EntryKind::regular ? facts.mode : 0);
+    if (fd < 0 && errno != EEXIST) return failure(ReplaceStep::create, errno);
+  }
+  if (fd < 0) return failure(ReplaceStep::create, EEXIST);
+
+  ReplaceOutcome outcome;
+  if (!files.writeAll(fd, bytes)) {
+    outcome = failure(ReplaceStep::write, errno);
+  } else if (!files.syncFile(fd)) {
+    outcome = failure(ReplaceStep::sync, errno);
+  }
+  if (!files.closeFile(fd) && outcome.ok()) outcome = failure(ReplaceStep::sync, errno);
+  if (outcome.ok() && !files.renameOver(fresh, target)) {
+    outcome = failure(ReplaceStep::rename, errno);
+  }
+  if (!outcome.ok()) {
+    const int error = outcome.error;
+    files.removeFile(fresh);
+    outcome.error = error;
+    return outcome;
+  }
+  files.syncFolder(folder);
+  return outcome;
+}
+
+}  // namespace files

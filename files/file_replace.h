@@ -1,0 +1,50 @@
+// file_replace.h: replacing a whole file, the one way the project writes one.
+//
+// The new bytes go to a new file with a short name in the same folder as the target, created
+// exclusively (never through a link or over another file), written, flushed to the disk and only
+// then renamed over the target in one step. So a reader sees the old file or the new one, never
+// a part, and on any failure the old file is left whole and the new one is removed.
+//
+// The target's rights are kept and honoured: a file the user may not change is not replaced (the
+// folder's rights alone would allow the rename), and the replacement gets the old file's mode.
+// A symbolic link is followed: its final target is replaced and the link stays a link.
+#ifndef FILES_FILE_REPLACE_H
+#define FILES_FILE_REPLACE_H
+
+#include <string>
+#include <string_view>
+
+#include "file_system.h"
+
+namespace files {
+
+// The step at which a replacement stopped.
+enum class ReplaceStep {
+  none,        // the file now holds the bytes
+  notRegular,  // a folder, FIFO or device stands at the target
+  readOnly,    // the target may not be changed by this user
+  create,      // no new file could be made in the folder
+  write,       // writing the new file failed (a full disk)
+  sync,        // flushing or closing the new file failed
+  rename,      // the new file could not take the target's place
+};
+
+struct ReplaceOutcome {
+  ReplaceStep failedStep = ReplaceStep::none;
+  int error = 0;  // errno of the failed step
+
+  bool ok() const { return failedStep == ReplaceStep::none; }
+  // A short reason for messages ("Permission denied", "No space left on device", "it is a
+  // folder"...); empty when ok.
+  std::string reason() const;
+};
+
+// Makes path hold exactly bytes (see the top of this file).
+ReplaceOutcome replaceFile(FileSystem& files, const std::string& path, std::string_view bytes);
+
+// The folder part of a path ("." when it has none), as the new file's place.
+std::string folderOf(const std::string& path);
+
+}  // namespace files
+
+#endif  // FILES_FILE_REPLACE_H

@@ -1,0 +1,93 @@
+// file_system.h: every call the project makes to the file system, behind one seam.
+//
+// Code that reads or writes files asks a FileSystem; the platform one is what the programs use,
+// and tests hand in one that fails a chosen step on purpose, to show what each failure leaves
+// behind. The steps are small on purpose (create, write, sync, rename...), so that the rules built
+// on them (file_read.h, file_replace.h) are written once, above the seam, for every platform.
+//
+// Descriptors are the C runtime's integers on every platform. Failing calls leave errno set.
+#ifndef FILES_FILE_SYSTEM_H
+#define FILES_FILE_SYSTEM_H
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace files {
+
+// What stands at a path (or behind an open descriptor).
+enum class EntryKind {
+  missing,  // nothing, or a path through something that is not a folder
+  regular,  // a plain file
+  folder,
+  other,  // FIFO, device, socket: never read or replaced as a file
+};
+
+struct EntryFacts {
+  EntryKind kind = EntryKind::missing;
+  bool writable = false;  // the running user may change it in place (rights and read-only flag)
+  unsigned mode = 0;      // permission bits to give its replacement (POSIX; 0 elsewhere)
+};
+
+// How creating a folder ended.
+enum class FolderMade {
+  created,       // the folder is new
+  alreadyThere,  // creation failed because a folder of that name exists (a file system that
+                 // ignores case finds "templates" when asked for "TEMPLATES")
+  failed,        // anything else: missing parent, no rights, a file of that name
+};
+
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+
+  // ---- Reading ----
+  // Opens for reading without blocking (a FIFO with no writer does not wait); -1 on failure.
+  virtual int openForReading(const std::string& path) = 0;
+  // What an open descriptor refers to.
+  virtual EntryKind kindOf(int fd) = 0;
+  // Up to size bytes; 0 at the end, -1 on failure.
+  virtual long readSome(int fd, char* buffer, std::size_t size) = 0;
+  // Closes; false when the close reports a failure (a write that did not reach the disk).
+  virtual bool closeFile(int fd) = 0;
+
+  // ---- Replacing ----
+  // The path that writing through `path` reaches: symbolic links followed to their final target
+  // (which need not exist yet). Paths without links come back unchanged.
+  virtual std::string finalTarget(const std::string& path) = 0;
+  // What stands at path, links not followed.
+  virtual EntryFacts inspect(const std::string& path) = 0;
+  // Creates path for writing; fails when anything (a link too) already stands there. The file
+  // gets `mode` when it is not 0, else the default rights of a new file.
+  virtual int createExclusive(const std::string& path, unsigned mode) = 0;
+  // Writes all bytes; false on any failure (a full disk).
+  virtual bool writeAll(int fd, std::string_view bytes) = 0;
+  // Flushes the file's data to the disk.
+  virtual bool syncFile(int fd) = 0;
+  // Moves from over to (same folder), replacing what is at to as one step.
+  virtual bool renameOver(const std::string& from, const std::string& to) = 0;
+  // Flushes a folder's entries (a rename) to the disk, where the platform can; failures ignored.
+  virtual void syncFolder(const std::string& folder) = 0;
+
+  // ---- Folders and removal ----
+  // Removes the file; false when it could not be removed.
+  virtual bool removeFile(const std::string& path) = 0;
+  // The process's working directory; false when it cannot be read.
+  virtual bool currentDirectory(std::string& path) = 0;
+  virtual bool changeDirectory(const std::string& path) = 0;
+  // True when folder holds a folder whose name equals name byte for byte.
+  virtual bool hasFolder(const std::string& folder, std::string_view name) = 0;
+  // Creates the last level of path.
+  virtual FolderMade makeFolder(const std::string& path) = 0;
+};
+
+// The file system of this platform, taking paths as the C library's file functions do (on
+// Windows: in the system's code page). Lives as long as the process.
+FileSystem& platformFileSystem();
+
+// The same, taking UTF-8 paths on every platform (on Windows through the wide calls).
+FileSystem& utf8FileSystem();
+
+}  // namespace files
+
+#endif  // FILES_FILE_SYSTEM_H

@@ -1,0 +1,317 @@
+// files_test.cpp: readWholeFile and replaceFile on a temporary folder: what each kind of entry
+// reads as, each replacement step failing in turn (the old file whole, nothing left beside it),
+// rights kept and honoured, links followed, long names, and a disk that fills up.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "faulty_file_system.h"
+#include "file_read.h"
+#include "file_replace.h"
+#include "private_process.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using files::ReadResult;
+using files::ReplaceStep;
+
+std::string slurp(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+void put(const fs::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::vector<std::string> entries(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+unsigned modeOf(const fs::path& path) {
+  struct stat info {};
+  ::stat(path.c_str(), &info);
+  return info.st_mode & 07777;
+}
+
+class FilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "files-test-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    ::chmod(dir_.c_str(), 0777);  // reachable by the unprivileged child too
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::remove_all(dir_, ignored);
+  }
+
+  std::string path(const std::string& name) const { return (dir_ / name).string(); }
+
+  fs::path dir_;
+  files::FileSystem& disk_ = files::platformFileSystem();
+};
+
+TEST_F(FilesTest, OnlyAPlainFileIsRead) {
+  put(dir_ / "plain", std::string("a\0b\r\n", 5));
+  put(dir_ / "empty", "");
+  fs::create_directory(dir_ / "folder");
+  ASSERT_EQ(::mkfifo(path("fifo").c_str(), 0600), 0);
+  fs::create_symlink(dir_ / "plain", dir_ / "link");
+  fs::create_symlink(dir_ / "nowhere", dir_ / "dangling");
+  fs::create_symlink("/dev/zero", dir_ / "zero");
+  const struct {
+    std::string path;
+    ReadResult result;
+    std::string bytes;
+    std::string reason;
+  } rows[] = {
+      {path("plain"), ReadResult::read, std::string("a\0b\r\n", 5), ""},
+      {path("empty"), ReadResult::read, "", ""},
+      {path("link"), ReadResult::read, std::string("a\0b\r\n", 5), ""},
+      {path("missing"), ReadResult::missing, "", "No such file or directory"},
+      {path("plain") + "/below", ReadResult::missing, "", "Not a directory"},
+      {path("dangling"), ReadResult::missing, "", "No such file or directory"},
+      {path("folder"), ReadResult::notRegular, "", "it is a folder"},
+      // A FIFO with no writer would block a plain open for ever, /dev/zero never ends.
+      {path("fifo"), ReadResult::notRegular, "", "it is not a regular file"},
+      {path("zero"), ReadResult::notRegular, "", "it is not a regular file"},
+      {"/dev/null", ReadResult::notRegular, "", "it is not a regular file"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.path);
+    std::string bytes = "left over";
+    const files::ReadOutcome read = files::readWholeFile(disk_, row.path, bytes);
+    EXPECT_EQ(read.result, row.result);
+    EXPECT_EQ(bytes, row.bytes);
+    EXPECT_EQ(read.reason(), row.reason);
+    EXPECT_EQ(files::isReadableFile(disk_, row.path), row.result == ReadResult::read);
+  }
+}
+
+TEST_F(FilesTest, AFailingReadGivesNoBytes) {
+  put(dir_ / "plain", std::string(100000, 'x'));
+  FaultyFileSystem faulty;
+  for (auto step : {FaultyFileSystem::Step::open, FaultyFileSystem::Step::read}) {
+    faulty.failing = step;
+    std::string bytes;
+    const files::ReadOutcome read = files::readWholeFile(faulty, path("plain"), bytes);
+    EXPECT_EQ(read.result, ReadResult::failed);
+    EXPECT_EQ(bytes, "");
+    EXPECT_FALSE(read.reason().empty());
+  }
+}
+
+TEST_F(FilesTest, AFileTheUserMayNotReadIsAFailureNotAbsence) {
+  put(dir_ / "locked", "secret");
+  ::chmod(path("locked").c_str(), 0);
+  const int status = runUnprivileged([&] {
+    std::string bytes;
+    const files::ReadOutcome read = files::readWholeFile(disk_, path("locked"), bytes);
+    return read.result == ReadResult::failed && read.reason() == "Permission denied" &&
+                   bytes.empty()
+               ? 0
+               : 1;
+  });
+  if (status == kCannotIsolate) GTEST_SKIP() << "cannot run as an unprivileged user here";
+  EXPECT_EQ(status, 0);
+}
+
+TEST_F(FilesTest, ReplacingWritesTheBytesAndLeavesNothingBeside) {
+  const std::string target = path("doc.bas");
+  const std::vector<std::string> versions = {"first\r\n", std::string("se\0cond", 7), "", "3"};
+  for (const std::string& bytes : versions) {
+    const files::ReplaceOutcome saved = files::replaceFile(disk_, target, bytes);
+    EXPECT_TRUE(saved.ok()) << saved.reason();
+    EXPECT_EQ(slurp(target), bytes);
+    EXPECT_EQ(entries(dir_), std::vector<std::string>{"doc.bas"});
+  }
+}
+
+TEST_F(FilesTest, EachFailingStepLeavesTheOldFileWholeAndNoNewFile) {
+  const std::string target = path("settings.cfg");
+  const std::string old = "[Print]\nml=10\n[Other]\nkept=yes\n";
+  const struct {
+    FaultyFileSystem::Step step;
+    ReplaceStep reported;
+    const char* reason;
+  } rows[] = {
+      {FaultyFileSystem::Step::create, ReplaceStep::create, "Permission denied"},
+      {FaultyFileSystem::Step::write, ReplaceStep::write, "No space left on device"},
+      {FaultyFileSystem::Step::sync, ReplaceStep::sync, "Input/output error"},
+      {FaultyFileSystem::Step::rename, ReplaceStep::rename, "Invalid cross-device link"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.reason);
+    put(target, old);
+    FaultyFileSystem faulty;
+    faulty.failing = row.step;
+    const files::ReplaceOutcome saved =
+        files::replaceFile(faulty, target, std::string(10000, 'n') + "new");
+    EXPECT_FALSE(saved.ok());
+    EXPECT_EQ(saved.failedStep, row.reported);
+    EXPECT_EQ(saved.reason(), row.reason);
+    EXPECT_EQ(slurp(target), old);
+    EXPECT_EQ(entries(dir_), std::vector<std::string>{"settings.cfg"});
+  }
+}
+
+TEST_F(FilesTest, ANewFileIsCreatedWhereNoneWas) {
+  const std::string target = path("new.txt");
+  ASSERT_TRUE(files::replaceFile(disk_, target, "x").ok());
+  EXPECT_EQ(slurp(target), "x");
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  EXPECT_EQ(modeOf(target), 0666u & ~mask) << "a new file gets the usual rights";
+  EXPECT_FALSE(files::replaceFile(disk_, path("no-folder/x.txt"), "x").ok());
+  EXPECT_FALSE(fs::exists(dir_ / "no-folder"));
+}
+
+TEST_F(FilesTest, TheTargetsModeIsKept) {
+  for (unsigned mode : {0600u, 0640u, 0755u, 0444u}) {
+    const std::string target = path("kept");
+    put(target, "old");
+    ::chmod(target.c_str(), mode);
+    if (mode == 0444u && ::geteuid() != 0) continue;  // not writable: see the read-only test
+    ASSERT_TRUE(files::replaceFile(disk_, target, "new").ok()) << std::oct << mode;
+    EXPECT_EQ(slurp(target), "new");
+    EXPECT_EQ(modeOf(target), mode) << std::oct << mode;
+    fs::remove(target);
+  }
+}
+
+TEST_F(FilesTest, AReadOnlyFileIsNotReplaced) {
+  // The folder lets anybody rename over the file; the file itself is read-only.
+  const std::string target = path("readonly.bas");
+  put(target, "keep me");
+  ::chmod(target.c_str(), 0444);
+  const int status = runUnprivileged([&] {
+    const files::ReplaceOutcome saved = files::replaceFile(disk_, target, "overwritten");
+    return saved.failedStep == ReplaceStep::readOnly && saved.reason() == "Permission denied" ? 0
+                                                                                              : 1;
+  });
+  if (status == kCannotIsolate) GTEST_SKIP() << "cannot run as an unprivileged user here";
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(slurp(target), "keep me");
+  EXPECT_EQ(modeOf(target), 0444u);
+  EXPECT_EQ(entries(dir_), std::vector<std::string>{"readonly.bas"});
+}
+
+TEST_F(FilesTest, ALinkIsFollowedAndStaysALink) {
+  fs::create_directory(dir_ / "real");
+  put(dir_ / "real" / "target.bas", "old");
+  // A relative link to a relative link, as users make them.
+  fs::create_symlink("real/target.bas", dir_ / "first");
+  fs::create_symlink("first", dir_ / "second");
+  ASSERT_TRUE(files::replaceFile(disk_, path("second"), "through links").ok());
+  EXPECT_EQ(slurp(dir_ / "real" / "target.bas"), "through links");
+  EXPECT_TRUE(fs::is_symlink(dir_ / "first"));
+  EXPECT_TRUE(fs::is_symlink(dir_ / "second"));
+  EXPECT_EQ(fs::read_symlink(dir_ / "second"), "first");
+  EXPECT_EQ(entries(dir_ / "real"), std::vector<std::string>{"target.bas"});
+  // A link to a file that does not exist yet creates that file.
+  fs::create_symlink("real/later.bas", dir_ / "pending");
+  ASSERT_TRUE(files::replaceFile(disk_, path("pending"), "later").ok());
+  EXPECT_EQ(slurp(dir_ / "real" / "later.bas"), "later");
+  EXPECT_TRUE(fs::is_symlink(dir_ / "pending"));
+  // A loop of links is refused and left as it is.
+  fs::create_symlink("loop-b", dir_ / "loop-a");
+  fs::create_symlink("loop-a", dir_ / "loop-b");
+  EXPECT_FALSE(files::replaceFile(disk_, path("loop-a"), "x").ok());
+  EXPECT_TRUE(fs::is_symlink(dir_ / "loop-a"));
+}
+
+TEST_F(FilesTest, FoldersAndDevicesAreNotReplaced) {
+  fs::create_directories(dir_ / "folder" / "inside");
+  ASSERT_EQ(::mkfifo(path("fifo").c_str(), 0600), 0);
+  for (const char* name : {"folder", "fifo"}) {
+    const files::ReplaceOutcome saved = files::replaceFile(disk_, path(name), "x");
+    EXPECT_EQ(saved.failedStep, ReplaceStep::notRegular) << name;
+  }
+  EXPECT_TRUE(fs::is_directory(dir_ / "folder" / "inside"));
+  EXPECT_TRUE(fs::is_fifo(dir_ / "fifo"));
+  EXPECT_EQ(entries(dir_), (std::vector<std::string>{"fifo", "folder"}));
+}
+
+TEST_F(FilesTest, TheLongestFileNameCanBeReplaced) {
+  // A temporary name built from the target's would pass the 255-byte limit.
+  for (std::size_t length : {250u, 252u, 255u}) {
+    const std::string target = path(std::string(length, 'n'));
+    ASSERT_TRUE(files::replaceFile(disk_, target, "first").ok()) << length;
+    ASSERT_TRUE(files::replaceFile(disk_, target, "second").ok()) << length;
+    EXPECT_EQ(slurp(target), "second");
+    fs::remove(target);
+  }
+}
+
+TEST_F(FilesTest, WhatStandsAtATemporaryNameIsNeverTouched) {
+  // Before the first tries, a link to another file (or a plain file) appears under the very
+  // name the new file is about to get: the new file goes elsewhere, the link and the file it
+  // points to stay as they were.
+  put(dir_ / "victim", "precious");
+  const std::string target = path("t.cfg");
+  put(target, "old");
+  FaultyFileSystem faulty;
+  std::vector<std::string> planted;
+  faulty.beforeCreate = [&](const std::string& at) {
+    if (planted.size() == 0) fs::create_symlink(dir_ / "victim", at);
+    if (planted.size() == 1) put(at, "someone else's");
+    planted.push_back(at);
+  };
+  ASSERT_TRUE(files::replaceFile(faulty, target, "new").ok());
+  ASSERT_EQ(planted.size(), 3u);
+  EXPECT_EQ(slurp(target), "new");
+  EXPECT_EQ(slurp(dir_ / "victim"), "precious");
+  EXPECT_TRUE(fs::is_symlink(planted[0]));
+  EXPECT_EQ(slurp(planted[1]), "someone else's");
+  EXPECT_FALSE(fs::exists(planted[2]));
+  EXPECT_EQ(fs::path(planted[0]).parent_path(), dir_) << "in the target's folder";
+  EXPECT_LE(fs::path(planted[0]).filename().string().size(), 16u) << "a short name";
+}
+
+TEST_F(FilesTest, AFullDiskKeepsTheOldFile) {
+  fs::create_directory(dir_ / "disk");
+  const std::string target = path("disk/marlpad.cfg");
+  const std::string old = "[Print]\nml=10\n[Window]\nsize=800x600\n";
+  const int status = runOnSmallDisk(path("disk"), 64, [&] {
+    put(target, old);
+    fillDisk(path("disk"));
+    const files::ReplaceOutcome saved =
+        files::replaceFile(disk_, target, old + std::string(20000, 'x'));
+    if (saved.ok() || saved.reason() != "No space left on device") return 1;
+    if (slurp(target) != old) return 2;
+    if (entries(path("disk")) != std::vector<std::string>{"filler", "marlpad.cfg"}) return 3;
+    return 0;
+  });
+  if (status == kCannotIsolate) GTEST_SKIP() << "cannot mount a private tmpfs here";
+  EXPECT_EQ(status, 0) << "1: not refused, 2: old file changed, 3: temporary file left";
+}
+
+TEST(FolderOf, Paths) {
+  const struct {
+    const char* path;
+    const char* folder;
+  } rows[] = {{"a/b/c", "a/b"}, {"/c", "/"}, {"c", "."}, {"/x/y/", "/x/y"}};
+  for (const auto& row : rows)
+    EXPECT_EQ(files::folderOf(row.path), row.folder) << row.path;
+}
+
+}  // namespace
