@@ -1,7 +1,8 @@
 // column_paste_dialog.cpp: the modal block-paste dialog, built anew on every use.
 //
 // A text field, a column spin with its two check boxes, first and last line spins, and OK. OK
-// pastes and leaves the dialog open; the close box destroys it.
+// pastes and leaves the dialog open; the close box ends the popup, and the dialog is destroyed
+// once IupPopup has returned (the toolkit still uses it while its popup loop ends).
 #include <iup.h>
 
 #include <string>
@@ -54,9 +55,9 @@ void destroyPasteDialog() {
   if (dialog != nullptr) IupDestroy(dialog);
 }
 
+// The close box only ends the popup: destroying the dialog here would free it under IupPopup.
 int closePasteDialog(Ihandle*) {
-  destroyPasteDialog();
-  return IUP_IGNORE;
+  return IUP_CLOSE;
 }
 
 }  // namespace
@@ -120,8 +121,7 @@ void openColumnPasteDialog() {
   IupSetCallback(dialog, "CLOSE_CB", closePasteDialog);
   if (Ihandle* parent = frame::mainDialog()) IupSetAttributeHandle(dialog, "PARENTDIALOG", parent);
   IupPopup(dialog, IUP_CURRENT, IUP_CURRENT);
-  // The loop may also end without the close box; then the dialog is still ours to destroy.
-  if (state.pasteDialog == dialog) destroyPasteDialog();
+  destroyPasteDialog();
 }
 
 int acceptColumnPaste(Ihandle*) {

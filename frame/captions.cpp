@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include <iup.h>
 #include <iup_config.h>
 
 #include "host_fields.h"

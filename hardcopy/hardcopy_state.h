@@ -22,10 +22,10 @@ int printDocument(Ihandle* self);
 // document. IUP_DEFAULT.
 int openPageSetup(Ihandle* self);
 
-// OK: stores every field under its key in group "Print" and destroys the dialog. IUP_IGNORE.
+// OK: stores every field under its key in group "Print" and ends the popup. IUP_CLOSE.
 int storePageSetup(Ihandle* self);
 
-// Cancel and the dialog's close box: destroys the dialog, stores nothing. IUP_IGNORE.
+// Cancel and the dialog's close box: ends the popup, stores nothing. IUP_CLOSE.
 int cancelPageSetup(Ihandle* self);
 
 }  // namespace hardcopy

@@ -1,7 +1,9 @@
 // page_setup_dialog.cpp: the modal page-setup dialog, built and destroyed on every use.
 //
 // Eight labelled fields in a two-column grid, Cancel and OK below. OK stores every field under
-// its key in group "Print"; Cancel and the close box store nothing.
+// its key in group "Print"; Cancel and the close box store nothing. Each of them only ends the
+// popup; the dialog is destroyed once IupPopup has returned (the toolkit still uses it while
+// its popup loop ends).
 #include <string>
 
 #include <iup.h>
@@ -108,8 +110,7 @@ int openPageSetup(Ihandle*) {
   IupSetCallback(dialog, "CLOSE_CB", cancelPageSetup);
   if (Ihandle* parent = frame::mainDialog()) IupSetAttributeHandle(dialog, "PARENTDIALOG", parent);
   IupPopup(dialog, IUP_CURRENT, IUP_CURRENT);
-  // The loop may also end without OK or Cancel; then the dialog is still ours to destroy.
-  if (state.pageSetupDialog == dialog) destroyPageSetupDialog();
+  destroyPageSetupDialog();
   return IUP_DEFAULT;
 }
 
@@ -125,13 +126,11 @@ int storePageSetup(Ihandle*) {
       IupConfigSetVariableStr(config, kPrintGroup, setting.key, std::string(value).c_str());
     }
   }
-  destroyPageSetupDialog();
-  return IUP_IGNORE;
+  return IUP_CLOSE;
 }
 
 int cancelPageSetup(Ihandle*) {
-  destroyPageSetupDialog();
-  return IUP_IGNORE;
+  return IUP_CLOSE;
 }
 
 }  // namespace hardcopy

@@ -253,6 +253,7 @@ int openText(const std::string& title, const std::string& text) {
   HostState& state = hostState();
   if (!state.running || state.documents.size() + 1 >= frame::kHostEditorSlots) return -1;
   Ihandle* editor = IupScintilla();
+  IupSetAttribute(editor, "EXPAND", "YES");  // the control starts at its natural size
   IupAppend(state.tabs, editor);
   IupMap(editor);
   IupSetStrAttribute(editor, "VALUE", text.c_str());

@@ -24,6 +24,9 @@ bool isLiveElement(Ihandle* element) {
 const char* treeNodeImage(Ihandle* tree, int id) {
   return IupDriverTreeImage(tree, id);
 }
+const char* treeNodeExpandedImage(Ihandle* tree, int id) {
+  return IupDriverTreeImageExpanded(tree, id);
+}
 int shownMessageCount() {
   return IupDriverMessageCount();
 }
@@ -62,6 +65,9 @@ bool isLiveElement(Ihandle* element) {
   return element != nullptr;
 }
 const char* treeNodeImage(Ihandle*, int) {
+  return nullptr;
+}
+const char* treeNodeExpandedImage(Ihandle*, int) {
   return nullptr;
 }
 int shownMessageCount() {

@@ -1,6 +1,6 @@
 // outline_print.cpp: printing a tree view as the outline window shows it, and finding that
-// window. A node's image is write-only in IUP and IUP cannot list unnamed dialogs, so both come
-// from introspection.h.
+// window. A node's images are write-only in IUP and IUP cannot list unnamed dialogs, so these
+// come from introspection.h.
 #include <cstring>
 #include <ostream>
 #include <string>
@@ -59,8 +59,7 @@ void printTree(Ihandle* tree, std::ostream& out) {
     const char* kind = IupGetAttributeId(tree, "KIND", id);
     const bool branch = kind != nullptr && std::strcmp(kind, "BRANCH") == 0;
     out << outlineLine(IupGetIntId(tree, "DEPTH", id), branch, treeNodeImage(tree, id),
-                       IupGetAttributeId(tree, "IMAGEEXPANDED", id),
-                       IupGetAttributeId(tree, "TITLE", id))
+                       treeNodeExpandedImage(tree, id), IupGetAttributeId(tree, "TITLE", id))
         << "\n";
   }
 }

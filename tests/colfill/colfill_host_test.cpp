@@ -282,12 +282,15 @@ TEST_F(Colfill, DialogStartsFromTheDocumentsLineCount) {
               EXPECT_EQ(text(IupGetAttribute(first, "SPINMAX")), "7");
               EXPECT_EQ(text(IupGetAttribute(last, "SPINMAX")), "7");
               EXPECT_EQ(text(IupGetAttribute(last, "VALUE")), "7");
+              // The spin control shows its lowest position, as on Windows.
+              EXPECT_EQ(text(IupGetAttribute(first, "VALUE")), "1");
+              EXPECT_EQ(text(IupGetAttribute(column, "VALUE")), "0");
               EXPECT_EQ(text(IupGetAttribute(column, "SPINMAX")), "2000");
               EXPECT_EQ(text(IupGetAttribute(IupGetDialogChild(dialog, "PLUG_BPCHECK"), "VALUE")),
                         "OFF");
             }),
             1);
-  EXPECT_FALSE(IupDriverIsElement(shownDialog)) << "the close box destroys the dialog";
+  EXPECT_FALSE(IupDriverIsElement(shownDialog)) << "destroyed once the popup ended";
 }
 
 // The element tree below `element`: class names, the attributes that matter for each class
@@ -348,6 +351,43 @@ TEST_F(Colfill, ReopenedDialogRemembersNothing) {
   EXPECT_EQ(shownText, "");
   EXPECT_EQ(shownColumnBox, "OFF");
   EXPECT_EQ(marlpad::documentText(position), "xyz\n") << "no OK, no change";
+}
+
+// The close box ends the popup, also after OK presses (OK leaves the dialog open); a ticking
+// timer would keep a popup that it failed to end running for minutes of virtual time. The
+// dialog and all its elements are gone once the menu action returns.
+TEST_F(Colfill, CloseBoxEndsThePopupAndLeavesNoElementAlsoAfterOk) {
+  const int position = marlpad::openText("ways", "xyz\n");
+  Ihandle* ticker = IupTimer();
+  IupSetAttribute(ticker, "TIME", "1000");
+  IupSetAttribute(ticker, "RUN", "YES");
+  const struct {
+    const char* how;
+    int okPresses;
+    const char* text;
+  } ways[] = {{"close box", 0, "xyz\n"},
+              {"OK, close box", 1, "abxyz\n"},
+              {"OK twice, close box", 2, "ababxyz\n"}};
+  for (const auto& way : ways) {
+    IupSetStrAttribute(marlpad::editorAt(position), "VALUE", "xyz\n");
+    const int elementsBefore = IupDriverElementCount();
+    const unsigned long clockBefore = IupDriverClock();
+    Ihandle* shownDialog = nullptr;
+    EXPECT_EQ(runDialog([&](Ihandle* dialog) {
+                shownDialog = dialog;
+                fillIn(dialog, Entry{});
+                for (int i = 0; i < way.okPresses; ++i)
+                  pressOk(dialog);
+                EXPECT_EQ(text(IupGetAttribute(dialog, "VISIBLE")), "YES") << "OK keeps it";
+              }),
+              1)
+        << way.how;
+    EXPECT_LT(IupDriverClock() - clockBefore, 1000u) << way.how << ": the popup kept running";
+    EXPECT_FALSE(IupDriverIsElement(shownDialog)) << way.how;
+    EXPECT_EQ(IupDriverElementCount(), elementsBefore) << way.how;
+    EXPECT_EQ(marlpad::documentText(position), way.text) << way.how;
+  }
+  IupDestroy(ticker);
 }
 
 TEST_F(Colfill, NoDocumentOpenShowsNoDialog) {

@@ -147,7 +147,7 @@ TEST_F(Hardcopy, FreshConfigurationShowsDefaultsAndOkStoresThem) {
   for (const char* key : kKeys)
     kept.push_back(stored(host.settings(), key));
   EXPECT_EQ(kept, (std::vector<std::string>{"0", "0", "0", "0", "2", "2", "1", "0"}));
-  EXPECT_FALSE(IupDriverIsElement(shownDialog)) << "OK destroys the dialog";
+  EXPECT_FALSE(IupDriverIsElement(shownDialog)) << "destroyed once OK ended the popup";
 }
 
 TEST_F(Hardcopy, GridHoldsLabelsThenFieldsInRowOrder) {
@@ -371,6 +371,38 @@ TEST_F(Hardcopy, CancelAndCloseStoreNothing) {
   });
   openPageSetup(host);
   EXPECT_EQ(shownLeft, "5");
+}
+
+// OK, Cancel and the close box each end the popup themselves (a ticking timer would keep a
+// popup that they failed to end running for minutes of virtual time), and the dialog and all
+// its elements are gone once the menu action returns.
+TEST_F(Hardcopy, EveryWayOutEndsThePopupAndLeavesNoElement) {
+  HandBuiltHost host;
+  ASSERT_EQ(install(host), 1);
+  Ihandle* ticker = IupTimer();
+  IupSetAttribute(ticker, "TIME", "1000");
+  IupSetAttribute(ticker, "RUN", "YES");
+  const struct {
+    const char* how;
+    std::function<void(Ihandle*)> close;
+  } ways[] = {{"OK", [](Ihandle* dialog) { press(dialog, "OK"); }},
+              {"Cancel", [](Ihandle* dialog) { press(dialog, "Cancel"); }},
+              {"close box", [](Ihandle* dialog) { IupDriverClose(dialog); }}};
+  for (const auto& way : ways) {
+    const int elementsBefore = IupDriverElementCount();
+    const unsigned long clockBefore = IupDriverClock();
+    Ihandle* shownDialog = nullptr;
+    PopupAnswer answer([&](Ihandle* dialog) {
+      shownDialog = dialog;
+      way.close(dialog);
+    });
+    openPageSetup(host);
+    ASSERT_EQ(answer.shown(), 1) << way.how;
+    EXPECT_LT(IupDriverClock() - clockBefore, 1000u) << way.how << ": the popup kept running";
+    EXPECT_FALSE(IupDriverIsElement(shownDialog)) << way.how;
+    EXPECT_EQ(IupDriverElementCount(), elementsBefore) << way.how;
+  }
+  IupDestroy(ticker);
 }
 
 TEST_F(Hardcopy, PopupEndingWithoutAButtonLeavesNoDialog) {

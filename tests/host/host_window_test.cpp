@@ -85,6 +85,9 @@ TEST_F(HostWindowTest, EditorSlotsFollowTheTabs) {
   for (int p = 1; p <= 3; ++p) {
     EXPECT_EQ(editorSlot(p), marlpad::editorAt(p)) << p;
     EXPECT_EQ(editorSlot(p), IupGetChild(marlpad::documentTabs(), p)) << p;
+    // The editor control starts without EXPAND; the host makes each fill its tab.
+    const char* expand = IupGetAttribute(marlpad::editorAt(p), "EXPAND");
+    EXPECT_STREQ(expand, "YES") << p;
   }
   Ihandle* third = marlpad::editorAt(3);
   marlpad::selectTab(3);

@@ -64,11 +64,10 @@ std::string orEmpty(const char* text) {
 std::vector<Row> rowsOf(Ihandle* tree) {
   std::vector<Row> rows;
   for (int id = 0; id < IupGetInt(tree, "COUNT"); ++id) {
-    rows.push_back({IupGetIntId(tree, "DEPTH", id), orEmpty(IupGetAttributeId(tree, "KIND", id)),
-                    orEmpty(IupGetAttributeId(tree, "TITLE", id)),
-                    orEmpty(IupDriverTreeImage(tree, id)),
-                    orEmpty(IupGetAttributeId(tree, "IMAGEEXPANDED", id)),
-                    IupGetAttributeId(tree, "USERDATA", id)});
+    rows.push_back(
+        {IupGetIntId(tree, "DEPTH", id), orEmpty(IupGetAttributeId(tree, "KIND", id)),
+         orEmpty(IupGetAttributeId(tree, "TITLE", id)), orEmpty(IupDriverTreeImage(tree, id)),
+         orEmpty(IupDriverTreeImageExpanded(tree, id)), IupGetAttributeId(tree, "USERDATA", id)});
   }
   return rows;
 }

@@ -414,12 +414,12 @@ TEST_F(Attributes, KeysClimbTheParentsAndNamedKeysWin) {
   EXPECT_EQ(IupLoopStep(), IUP_CLOSE);
 }
 
-TEST_F(Attributes, DeadHandleAssertsInDebugAndIsIgnoredInRelease) {
+TEST_F(Attributes, DeadHandleStopsTheProgramInEveryBuild) {
   Ihandle* b = IupButton("ok", nullptr);
   IupDestroy(b);
   EXPECT_FALSE(IupDriverIsElement(b));
-  EXPECT_DEBUG_DEATH(IupSetAttribute(b, "TITLE", "x"), "");
-  EXPECT_DEBUG_DEATH(EXPECT_EQ(IupGetAttribute(b, "TITLE"), nullptr), "");
+  EXPECT_DEATH(IupSetAttribute(b, "TITLE", "x"), "IupSetAttribute: .* used after IupDestroy");
+  EXPECT_DEATH(IupGetAttribute(b, "TITLE"), "IupGetAttribute: .* used after IupDestroy");
   // NULL is quiet everywhere.
   IupDestroy(nullptr);
   EXPECT_EQ(IupGetParent(nullptr), nullptr);

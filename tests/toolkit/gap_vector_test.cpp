@@ -1,4 +1,5 @@
-// The tree's gap vector against std::vector on seeded random inserts and erases.
+// The gap vector of the tree and of the editor's line starts against std::vector on seeded
+// random inserts (single and ranges, some longer than the gap) and erases.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -34,6 +35,33 @@ TEST(GapVector, RandomEditsMatchStdVector) {
     for (std::string& s : gap)
       EXPECT_EQ(s, model[n++]);
     EXPECT_EQ(n, model.size());
+  }
+}
+
+TEST(GapVector, RandomRangeEditsMatchStdVector) {
+  for (unsigned seed = 1; seed <= 20; ++seed) {
+    std::mt19937 rng(seed);
+    iGapVector<size_t> gap{std::vector<size_t>{0}};
+    std::vector<size_t> model{0};
+    for (size_t step = 0; step < 400; ++step) {
+      const unsigned what = rng() % 4;
+      if (what < 2 || model.empty()) {
+        size_t at = rng() % (model.size() + 1);
+        std::vector<size_t> run(rng() % (what == 0 ? 3 : 200));  // sometimes past the gap
+        for (size_t i = 0; i < run.size(); ++i)
+          run[i] = step * 1000 + i;
+        gap.insert(at, run.begin(), run.end());
+        model.insert(model.begin() + std::ptrdiff_t(at), run.begin(), run.end());
+      } else {
+        size_t a = rng() % model.size();
+        size_t b = a + rng() % (std::min<size_t>(model.size() - a, 50) + 1);
+        gap.erase(a, b);
+        model.erase(model.begin() + std::ptrdiff_t(a), model.begin() + std::ptrdiff_t(b));
+      }
+      ASSERT_EQ(gap.size(), model.size()) << "seed " << seed << " step " << step;
+      for (size_t i = 0; i < model.size(); ++i)
+        ASSERT_EQ(gap[i], model[i]) << "seed " << seed << " step " << step << " at " << i;
+    }
   }
 }
 

@@ -32,7 +32,7 @@ TEST_F(Editor, CountLinesAndLineText) {
   struct Row {
     int line;
     const char* text;
-  } rows[] = {{0, "line1\r\n"}, {1, "line2\n"}, {2, "x"}, {3, "(null)"}, {-1, "(null)"}};
+  } rows[] = {{0, "line1\r\n"}, {1, "line2\n"}, {2, "x"}, {3, ""}, {9, ""}, {-1, ""}};
   for (const Row& r : rows)
     EXPECT_EQ(attrId(sci, "LINE", r.line), r.text) << r.line;
   EXPECT_EQ(attr(sci, "LINE1"), "line2\n");
@@ -403,16 +403,47 @@ TEST_F(Editor, ConvertLinColToPosFromZero) {
   setText(kSample);
   struct Row {
     int lin, col, pos;
-  } rows[] = {{0, 0, 0}, {1, 0, 7}, {1, 3, 10}, {0, 50, 5}, {2, 0, 13}, {2, 9, 14}};
+  } rows[] = {{0, 0, 0},  {1, 0, 7},  {1, 3, 10}, {0, 50, 5},
+              {2, 0, 13}, {2, 9, 14}, {3, 0, 14}, {9, 0, 14}};  // past the end: the length
   for (const Row& r : rows) {
     int pos = -1;
     IupTextConvertLinColToPos(sci, r.lin, r.col, &pos);
     EXPECT_EQ(pos, r.pos) << r.lin << "," << r.col;
   }
-  int lin = -1, col = -1;
-  IupTextConvertPosToLinCol(sci, 10, &lin, &col);
-  EXPECT_EQ(lin, 1);
-  EXPECT_EQ(col, 3);
+  // Inside a line end the column is where the line end begins.
+  struct Back {
+    int pos, lin, col;
+  } backs[] = {{10, 1, 3}, {5, 0, 5}, {6, 0, 5}, {7, 1, 0}, {12, 1, 5}, {14, 2, 1}};
+  for (const Back& b : backs) {
+    int lin = -1, col = -1;
+    IupTextConvertPosToLinCol(sci, b.pos, &lin, &col);
+    EXPECT_EQ(lin, b.lin) << b.pos;
+    EXPECT_EQ(col, b.col) << b.pos;
+  }
+}
+
+// LINEVALUE is the caret line less a final LF only: a CR LF line keeps its CR.
+TEST_F(Editor, LineValueCutsOnlyTheLf) {
+  struct Row {
+    const char* text;
+    const char* caret;
+    const char* reads;
+  } rows[] = {{kSample, "0", "line1\r"}, {kSample, "9", "line2"}, {kSample, "13", "x"},
+              {"a\rb", "0", "a\r"},      {"a\n", "2", ""},        {"", "0", ""}};
+  for (const Row& r : rows) {
+    setText(r.text);
+    IupSetAttribute(sci, "CARETPOS", r.caret);
+    EXPECT_EQ(attr(sci, "LINEVALUE"), r.reads) << '"' << r.text << "\" at " << r.caret;
+  }
+}
+
+TEST_F(Editor, StartsWithoutExpand) {
+  // Unlike a canvas the editor control does not expand until told to.
+  EXPECT_NE(attr(IupScintilla(), "EXPAND"), "YES");
+  EXPECT_EQ(attr(IupTree(), "EXPAND"), "YES");
+  Ihandle* told = IupScintilla();
+  IupSetAttribute(told, "EXPAND", "YES");
+  EXPECT_EQ(attr(told, "EXPAND"), "YES");
 }
 
 TEST_F(Editor, BeforeOpenTheClassDoesNotExist) {

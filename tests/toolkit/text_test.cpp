@@ -21,7 +21,13 @@ TEST_F(Text, ValueSetsWithoutCallbacks) {
   IupSetAttribute(t, "VALUE", "hello");
   EXPECT_EQ(attr(t, "VALUE"), "hello");
   EXPECT_EQ(gChanged, 0);
-  EXPECT_EQ(attr(IupText(nullptr), "VALUE"), "");
+  Ihandle* fresh = IupText(nullptr);
+  EXPECT_EQ(attr(fresh, "VALUE"), "(null)");  // before map nothing was set
+  IupSetAttribute(fresh, "VALUE", "x");
+  IupSetAttribute(fresh, "VALUE", nullptr);  // removed again
+  EXPECT_EQ(attr(fresh, "VALUE"), "(null)");
+  IupMap(IupDialog(fresh));
+  EXPECT_EQ(attr(fresh, "VALUE"), "");  // the control's empty text
 }
 
 TEST_F(Text, MultilineReadsLfLineEnds) {
@@ -38,6 +44,7 @@ TEST_F(Text, MultilineReadsLfLineEnds) {
 TEST_F(Text, SpinLimits) {
   Ihandle* t = IupText(nullptr);
   IupSetAttribute(t, "SPIN", "YES");
+  IupMap(IupDialog(t));
   struct Row {
     const char* name;
     const char* reads;
@@ -63,6 +70,45 @@ TEST_F(Text, SpinLimits) {
   IupSetAttribute(t, "SPINMAX", "5");  // setting a limit clamps the position
   EXPECT_EQ(attr(t, "SPINVALUE"), "5");
   EXPECT_EQ(attr(t, "VALUE"), "7");
+}
+
+// Windows: before map VALUE reads NULL and SPINVALUE 0; at map the text shows the spin
+// position inside the limits unless VALUE was set; VALUE never moves SPINVALUE.
+TEST_F(Text, SpinBeforeAndAfterMap) {
+  struct Row {
+    const char* what;
+    const char* spinMin;      // NULL: the default limits
+    const char* valueBefore;  // VALUE set before map, or NULL
+    const char* spinBefore;   // SPINVALUE set before map, or NULL
+    const char* valueAfter;
+    const char* spinAfter;
+  } rows[] = {
+      {"default limits", nullptr, nullptr, nullptr, "0", "0"},
+      {"SPINMIN=1", "1", nullptr, nullptr, "1", "1"},
+      {"VALUE before map", "1", "7", nullptr, "7", "1"},
+      {"SPINVALUE before map", "1", nullptr, "4", "4", "4"},
+      {"SPINVALUE=0 below SPINMIN=1", "1", nullptr, "0", "1", "1"},
+  };
+  for (const Row& r : rows) {
+    Ihandle* t = IupText(nullptr);
+    IupSetAttribute(t, "SPIN", "YES");
+    if (r.spinMin) IupSetAttribute(t, "SPINMIN", r.spinMin);
+    if (r.valueBefore) IupSetAttribute(t, "VALUE", r.valueBefore);
+    if (r.spinBefore) IupSetAttribute(t, "SPINVALUE", r.spinBefore);
+    if (!r.valueBefore) {
+      EXPECT_EQ(attr(t, "VALUE"), "(null)") << r.what;
+    }
+    if (!r.spinBefore) {
+      EXPECT_EQ(attr(t, "SPINVALUE"), "0") << r.what;
+    }
+    IupMap(IupDialog(t));
+    EXPECT_EQ(attr(t, "VALUE"), r.valueAfter) << r.what;
+    EXPECT_EQ(attr(t, "SPINVALUE"), r.spinAfter) << r.what;
+    IupSetAttribute(t, "VALUE", "50");
+    EXPECT_EQ(attr(t, "SPINVALUE"), r.spinAfter) << r.what << ": VALUE moved the spin";
+    IupSetAttribute(t, "SPINVALUE", "0");
+    EXPECT_EQ(attr(t, "VALUE"), r.spinMin ? r.spinMin : "0") << r.what;
+  }
 }
 
 TEST_F(Text, ReadOnlyIsInherited) {

@@ -360,7 +360,7 @@ TEST_F(Tree, IdLessAttributesUseTheFocusNode) {
   EXPECT_EQ(attr(t, "TOTALCHILDCOUNT0"), "4");
 }
 
-TEST_F(Tree, ImagesWriteOnlyAndExpandedReadable) {
+TEST_F(Tree, ImagesAreWriteOnlyAndReadThroughTheDriver) {
   Ihandle* t = sample();
   IupSetHandle("myimg", IupImage(4, 4, nullptr));
   IupSetAttribute(t, "IMAGE2", "myimg");
@@ -374,11 +374,42 @@ TEST_F(Tree, ImagesWriteOnlyAndExpandedReadable) {
   IupSetAttribute(t, "IMAGE3", "IMGLEAF");  // the tree's own images have handle names
   EXPECT_EQ(str(IupDriverTreeImage(t, 3)), "IMGLEAF");
   IupSetAttribute(t, "IMAGEEXPANDED2", "IMGEXPANDED");
-  EXPECT_EQ(attr(t, "IMAGEEXPANDED2"), "IMGEXPANDED");
-  IupSetAttribute(t, "IMAGEEXPANDED2", "no such image");  // stored: the name reads back
-  EXPECT_EQ(attr(t, "IMAGEEXPANDED2"), "no such image");
-  IupSetAttribute(t, "IMAGEEXPANDED2", nullptr);
-  EXPECT_EQ(attr(t, "IMAGEEXPANDED2"), "(null)");
+  EXPECT_EQ(attr(t, "IMAGEEXPANDED2"), "(null)");  // write-only too
+  EXPECT_EQ(str(IupDriverTreeImageExpanded(t, 2)), "IMGEXPANDED");
+  EXPECT_EQ(IupDriverTreeImage(t, 2), nullptr);  // the two images are kept apart
+  IupSetAttribute(t, "ADDLEAF0", "shift");
+  EXPECT_EQ(str(IupDriverTreeImageExpanded(t, 3)), "IMGEXPANDED");  // moves with its node
+  IupSetAttribute(t, "IMAGEEXPANDED3", "no such image");            // unknown: the default again
+  EXPECT_EQ(IupDriverTreeImageExpanded(t, 3), nullptr);
+  IupSetAttribute(t, "IMAGEEXPANDED3", "myimg");
+  IupSetAttribute(t, "IMAGEEXPANDED3", nullptr);
+  EXPECT_EQ(IupDriverTreeImageExpanded(t, 3), nullptr);
+  EXPECT_EQ(IupDriverTreeImageExpanded(t, 99), nullptr);
+}
+
+TEST_F(Tree, ParentOfATopLevelNodeReadsNull) {
+  Ihandle* t = sample();
+  EXPECT_EQ(attr(t, "PARENT0"), "(null)");  // the root
+  EXPECT_EQ(attr(t, "PARENT3"), "1");
+  EXPECT_EQ(attr(t, "PARENT99"), "(null)");
+  IupSetAttribute(t, "ADDLEAF-1", "top");  // a second top-level node
+  EXPECT_EQ(attr(t, "PARENT0"), "(null)");
+  EXPECT_EQ(attr(t, "PARENT1"), "(null)");
+}
+
+TEST_F(Tree, MarkedNodesReadsOneCharacterPerNode) {
+  Ihandle* t = sample();
+  IupSetAttribute(t, "MARKMODE", "MULTIPLE");
+  const int count = IupGetInt(t, "COUNT");
+  for (int i = 0; i < count; ++i)
+    IupSetAttributeId(t, "MARKED", i, "NO");
+  EXPECT_EQ(attr(t, "MARKEDNODES"), std::string(size_t(count), '-'));
+  IupSetAttribute(t, "MARKED0", "YES");
+  IupSetAttributeId(t, "MARKED", count - 1, "YES");
+  EXPECT_EQ(attr(t, "MARKEDNODES"), "+" + std::string(size_t(count - 2), '-') + "+");
+  IupSetAttribute(t, "DELNODE0", "ALL");
+  EXPECT_EQ(attr(t, "MARKEDNODES"), "(null)");
+  EXPECT_EQ(attr(IupTree(), "MARKEDNODES"), "(null)");  // before map
 }
 
 // Windows, single mark: MARKEDid moves the focus.

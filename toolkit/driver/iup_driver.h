@@ -46,9 +46,11 @@ IUP_EXPORT int IupDriverTreeRowHeight(void);
 IUP_EXPORT int IupDriverTreeRowY(Ihandle* tree, int id); /* -1 when the node is not shown */
 IUP_EXPORT int IupDriverTreeClick(Ihandle* tree, int id);
 IUP_EXPORT int IupDriverTreeDoubleClick(Ihandle* tree, int id);
-/* IMAGEid is write-only in IUP; this reads the image name last set on node id, or NULL when
- * none was set or the name named no image (the node then shows its default image). */
+/* IMAGEid and IMAGEEXPANDEDid are write-only in IUP; these read the image name last set on
+ * node id, or NULL when none was set or the name named no image (the node then shows its
+ * default image). */
 IUP_EXPORT const char* IupDriverTreeImage(Ihandle* tree, int id);
+IUP_EXPORT const char* IupDriverTreeImageExpanded(Ihandle* tree, int id);
 
 /* Lists. Select sets the selection as a user's click does and runs ACTION (old item with state 0,
  * then new with 1) and VALUECHANGED_CB; on a MULTIPLE list the click selects that item alone,
@@ -99,6 +101,12 @@ IUP_EXPORT void IupDriverClearPrintJobs(void);
 IUP_EXPORT const unsigned char* IupDriverImagePixels(Ihandle* image);
 IUP_EXPORT int IupDriverImageColor(Ihandle* image, int index, unsigned char* r, unsigned char* g,
                                    unsigned char* b, unsigned char* a);
+
+/* The display. The stand-in is its own display, always there, so that tests and the batch mode
+ * run anywhere. Unplugged (0), the next IupOpen returns IUP_ERROR and opens nothing, as the
+ * real toolkit does without a display; creating an element or running IupMainLoop after that
+ * stops the program with a message. */
+IUP_EXPORT void IupDriverSetDisplay(int present);
 
 /* Introspection that IUP has no call for: every dialog that exists, in creation order, and the
  * number of live elements (to find leaks in tests). */

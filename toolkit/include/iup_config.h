@@ -3,7 +3,7 @@
 #ifndef IUP_CONFIG_H
 #define IUP_CONFIG_H
 
-#include "iup.h"
+/* Like the real header it includes nothing: include iup.h first. */
 
 #ifdef __cplusplus
 extern "C" {

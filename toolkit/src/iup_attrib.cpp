@@ -113,13 +113,13 @@ const iAttribDef* iupFindAttrib(const Ihandle* ih, const char* name, int* id) {
   return &it->second;
 }
 
-void iupAttribSet(Ihandle* ih, const char* name, const char* value, bool copy) {
+void iupAttribSet(Ihandle* ih, const char* name, const char* value, bool copy, const char* where) {
+  if (ih && !iupCheck(ih, where)) return;
   if (!name) return;
   if (!ih) {
     copy ? IupSetStrGlobal(name, value) : IupSetGlobal(name, value);
     return;
   }
-  if (!iupCheck(ih)) return;
   if (isInternal(name)) {
     iupTableSet(ih, name, value, copy);
     return;
@@ -133,16 +133,17 @@ void iupAttribSet(Ihandle* ih, const char* name, const char* value, bool copy) {
   iApply(ih, def, id, name, value, copy);
 }
 
-void iupAttribSetId(Ihandle* ih, const char* name, int id, const char* value, bool copy) {
-  if (!name || !iupCheck(ih)) return;
+void iupAttribSetId(Ihandle* ih, const char* name, int id, const char* value, bool copy,
+                    const char* where) {
+  if (!iupCheck(ih, where) || !name) return;
   if (id == IUP_INVALID_ID) {
-    iupAttribSet(ih, name, value, copy);
+    iupAttribSet(ih, name, value, copy, where);
     return;
   }
   std::string storeName = iupIdName(name, id);
   auto it = ih->cls->attribs.find(name);
   if (it == ih->cls->attribs.end() || !(it->second.flags & IUPAF_HAS_ID)) {
-    iupAttribSet(ih, storeName.c_str(), value, copy);
+    iupAttribSet(ih, storeName.c_str(), value, copy, where);
     return;
   }
   iApply(ih, &it->second, id, storeName, value, copy);
@@ -233,9 +234,9 @@ void IupSetStrfId(Ihandle* ih, const char* name, int id, const char* format, ...
 // ---- Public getters: the lookup order, top to bottom ----
 
 char* IupGetAttribute(Ihandle* ih, const char* name) {
+  if (ih && !iupCheck(ih)) return nullptr;
   if (!name) return nullptr;
   if (!ih) return const_cast<char*>(iupGlobalGet(name));
-  if (!iupCheck(ih)) return nullptr;
   if (isInternal(name)) return const_cast<char*>(iupTableGet(ih, name));
   int id;
   const iAttribDef* def = iupFindAttrib(ih, name, &id);
@@ -253,7 +254,7 @@ char* IupGetAttribute(Ihandle* ih, const char* name) {
 }
 
 char* IupGetAttributeId(Ihandle* ih, const char* name, int id) {
-  if (!name || !iupCheck(ih)) return nullptr;
+  if (!iupCheck(ih) || !name) return nullptr;
   if (id == IUP_INVALID_ID) return IupGetAttribute(ih, name);
   auto it = ih->cls->attribs.find(name);
   if (it != ih->cls->attribs.end() && (it->second.flags & IUPAF_HAS_ID)) {
@@ -324,7 +325,7 @@ void iResetTree(Ihandle* ih, const std::string& name) {
 }  // namespace
 
 void IupResetAttribute(Ihandle* ih, const char* name) {
-  if (!name || !iupCheck(ih) || !ih) return;
+  if (!iupCheck(ih) || !name || !ih) return;
   iupTableRemove(ih, name);
   iResetTree(ih, name);
 }
@@ -383,7 +384,7 @@ iTok iNextToken(const char*& s, std::string& word) {
 }  // namespace
 
 Ihandle* IupSetAttributes(Ihandle* ih, const char* str) {
-  if (!str || (ih && !iupCheck(ih))) return ih;
+  if ((ih && !iupCheck(ih)) || !str) return ih;
   std::string name, value, word;
   bool haveName = false, haveValue = false, afterSet = false;
   for (;;) {

@@ -11,6 +11,7 @@
 
 #include "file_read.h"
 #include "file_replace.h"
+#include "iup.h"
 #include "iup_config.h"
 #include "iup_config_file.h"
 #include "iup_object.h"
@@ -108,12 +109,12 @@ int IupConfigLoad(Ihandle* ih) {
 }
 
 void IupConfigSetVariableStr(Ihandle* ih, const char* group, const char* key, const char* value) {
-  if (!key || !iupCheck(ih)) return;
+  if (!iupCheck(ih) || !key) return;
   iupTableSet(ih, iVarName(group, key), value, true);
 }
 
 const char* IupConfigGetVariableStr(Ihandle* ih, const char* group, const char* key) {
-  if (!key || !iupCheck(ih)) return nullptr;
+  if (!iupCheck(ih) || !key) return nullptr;
   return iupTableGet(ih, iVarName(group, key));
 }
 

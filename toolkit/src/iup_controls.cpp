@@ -15,8 +15,8 @@ iClass* iNewClass(const char* name, iChildRule rule) {
   return new iClass{name, rule};
 }
 
-Ihandle* iNew(const iClass* c, const char* title) {
-  Ihandle* ih = iupCreate(c);
+Ihandle* iNew(const iClass* c, const char* title, const char* where = __builtin_FUNCTION()) {
+  Ihandle* ih = iupCreate(c, where);
   if (title) iupTableSet(ih, "TITLE", title, true);
   return ih;
 }
@@ -382,14 +382,15 @@ const iClass* iUserClass() {
   return c;
 }
 
-Ihandle* iBox(const iClass* c, Ihandle* first, va_list args) {
-  Ihandle* ih = iupCreate(c);
+Ihandle* iBox(const iClass* c, Ihandle* first, va_list args,
+              const char* where = __builtin_FUNCTION()) {
+  Ihandle* ih = iupCreate(c, where);
   iupAddChildrenV(ih, first, args);
   return ih;
 }
 
-Ihandle* iBoxV(const iClass* c, Ihandle** children) {
-  Ihandle* ih = iupCreate(c);
+Ihandle* iBoxV(const iClass* c, Ihandle** children, const char* where = __builtin_FUNCTION()) {
+  Ihandle* ih = iupCreate(c, where);
   iupAddChildren(ih, children);
   return ih;
 }

@@ -1,5 +1,6 @@
 // Dialogs on a virtual screen: IupShow/IupShowXY/IupHide, the modal IupPopup with its nested
 // loop, CLOSE_CB through the driver's close box, and IupMessage, which only records.
+#include <cstdint>
 #include <cstring>
 
 #include "iup_driver.h"
@@ -115,6 +116,10 @@ int iSetMenu(Ihandle* ih, int, const char* v) {
 
 bool iupIsDialog(const Ihandle* ih) {
   return ih && ih->cls->isDialog;
+}
+
+bool iupDialogInPopup(const Ihandle* ih) {
+  return iupIsDialog(ih) && static_cast<const iDialogData*>(ih->data.get())->modal;
 }
 
 // A control's SCREENPOSITION: the client origin on the screen, here its dialog's position.
@@ -278,7 +283,13 @@ int IupDriverClose(Ihandle* dialog) {
   if (!iupStrBoolean(IupGetAttribute(dialog, "ACTIVE"))) return IUP_IGNORE;
   int r = IUP_DEFAULT;
   if (Icallback cb = iupGetCallback(dialog, "CLOSE_CB")) r = cb(dialog);
-  if (r == IUP_IGNORE || !iupIsAlive(dialog)) return r;
+  if (r == IUP_IGNORE) return r;
+  // The window system goes on to close (hide) the dialog it sent the close to.
+  if (!iupIsAlive(dialog))
+    iupMisuse(
+        "IupDriverClose: CLOSE_CB destroyed dialog 0x%llx and did not return IUP_IGNORE, so "
+        "the window system hides a freed dialog",
+        static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(dialog)));
   if (r == IUP_CLOSE) IupExitLoop();
   IupHide(dialog);
   return r;

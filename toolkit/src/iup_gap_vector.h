@@ -1,15 +1,21 @@
 // A vector with a gap at the last edit point: inserts and erases near the previous one cost
 // their distance from it, not the length of the array. The tree keeps its nodes in one, since
-// a tree is filled by inserting sons, last to first, at one place after their parent.
+// a tree is filled by inserting sons, last to first, at one place after their parent; the
+// editor document keeps its line starts in one, since edits walk through a text line by line.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
+#include <iterator>
 #include <utility>
 #include <vector>
 
 template <class T>
 class iGapVector {
  public:
+  iGapVector() = default;
+  explicit iGapVector(std::vector<T>&& items) { assign(std::move(items)); }
+
   size_t size() const { return buf_.size() - gapLength(); }
   bool empty() const { return size() == 0; }
   T& operator[](size_t i) { return buf_[i < gap0_ ? i : i + gapLength()]; }
@@ -20,6 +26,16 @@ class iGapVector {
     if (gapLength() == 0) grow();
     moveGap(at);
     buf_[gap0_++] = std::move(value);
+  }
+  // Inserts the range [first, last) before index at. REQUIRES: at <= size()
+  template <class It>
+  void insert(size_t at, It first, It last) {
+    size_t n = size_t(std::distance(first, last));
+    if (n == 0) return;
+    if (gapLength() < n) grow(n);
+    moveGap(at);
+    for (; first != last; ++first)
+      buf_[gap0_++] = *first;
   }
   // Removes [a, b). REQUIRES: a <= b <= size()
   void erase(size_t a, size_t b) {
@@ -59,8 +75,8 @@ class iGapVector {
     while (gap0_ < at)
       buf_[gap0_++] = std::move(buf_[gap1_++]);
   }
-  void grow() {
-    size_t n = size(), extra = n + 16;
+  void grow(size_t atLeast = 1) {
+    size_t n = size(), extra = std::max(n + 16, atLeast);
     std::vector<T> nb;
     nb.reserve(n + extra);
     for (size_t i = 0; i < gap0_; ++i)

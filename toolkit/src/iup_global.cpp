@@ -2,6 +2,7 @@
 // driver computes on every read, and IupOpen/IupClose which set up and tear down the library.
 #include <cstring>
 
+#include "iup_driver.h"
 #include "iup_object.h"
 
 namespace {
@@ -10,6 +11,8 @@ struct iGlobals {
   std::map<std::string, iValue> table;
   bool open = false;
   bool utf8 = false;
+  bool display = true;      // the virtual screen: there unless the driver unplugs it
+  bool openFailed = false;  // the last IupOpen found no display
 };
 
 iGlobals& globals() {
@@ -92,6 +95,10 @@ int IupOpen(int* argc, char*** argv) {
   (void)argc;
   (void)argv;
   if (globals().open) return IUP_OPENED;
+  // Without a display the real toolkit opens nothing and says so; a program that goes on
+  // anyway would wait in its main loop forever, so here its next element or loop stops it.
+  globals().openFailed = !globals().display;
+  if (globals().openFailed) return IUP_ERROR;
   iupGlobalsReset();
   iupTimersReset();
   iupDriverReset();
@@ -112,4 +119,13 @@ void IupClose(void) {
 
 bool iupIsOpen() {
   return globals().open;
+}
+
+void iupCheckOpenSucceeded(const char* where) {
+  if (globals().openFailed && !globals().open)
+    iupMisuse("%s: called after IupOpen returned IUP_ERROR (no display)", where);
+}
+
+void IupDriverSetDisplay(int present) {
+  globals().display = present != 0;
 }

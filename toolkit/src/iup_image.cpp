@@ -67,8 +67,8 @@ Ihandle* iNewImage(int width, int height, const unsigned char* pixels, int chann
   return ih;
 }
 
-bool iIsImage(Ihandle* ih) {
-  return iupCheck(ih) && ih->cls == iImageClass();
+bool iIsImage(Ihandle* ih, const char* where = __builtin_FUNCTION()) {
+  return iupCheck(ih, where) && ih->cls == iImageClass();
 }
 
 }  // namespace

@@ -192,8 +192,8 @@ const iClass* iListClass() {
   return c;
 }
 
-bool iIsList(Ihandle* ih) {
-  return iupCheck(ih) && ih->cls == iListClass();
+bool iIsList(Ihandle* ih, const char* where = __builtin_FUNCTION()) {
+  return iupCheck(ih, where) && ih->cls == iListClass();
 }
 
 using iListActionCb = int (*)(Ihandle*, char*, int, int);

@@ -156,6 +156,7 @@ void iupLoopRun(Ihandle* popup) {
 }
 
 int IupMainLoop(void) {
+  iupCheckOpenSucceeded();
   iupLoopRun(nullptr);
   return IUP_NOERROR;
 }

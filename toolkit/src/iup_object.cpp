@@ -3,22 +3,39 @@
 // names and callbacks.
 #include <algorithm>
 #include <cassert>
+#include <cstdarg>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <unordered_set>
+#include <deque>
+#include <unordered_map>
 
 #include "iup_driver.h"
 #include "iup_object.h"
 
 namespace {
 
+// Released elements keep their memory for a while (emptied, class kept for the message), so
+// that their addresses are not handed out again and a stale handle is recognised as one. The
+// oldest beyond this many are freed for good.
+constexpr size_t kQuarantine = 4096;
+
 struct iRegistry {
-  std::unordered_set<const Ihandle*> live;
+  // Every element, live (true) or released and still in the quarantine (false): one table, so
+  // that releasing flips a flag instead of moving an entry.
+  std::unordered_map<const Ihandle*, bool> handles;
+  size_t liveCount = 0;
   std::map<unsigned long, Ihandle*> all;  // by serial, i.e. creation order
   unsigned long serial = 0;
   std::map<std::string, Ihandle*> names;
   std::map<std::string, Icallback> functions;
   Ihandle* focus = nullptr;
+  std::deque<Ihandle*> releaseOrder;  // the quarantine, oldest first
+  ~iRegistry() {
+    for (Ihandle* h : releaseOrder)
+      delete h;
+  }
 };
 
 iRegistry& reg() {
@@ -26,28 +43,53 @@ iRegistry& reg() {
   return r;
 }
 
+// A handle's address for messages, as "0x..." on every platform (%p differs between them).
+unsigned long long iAddress(const void* p) {
+  return static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(p));
+}
+
 }  // namespace
 
 // ---- Elements ----
 
-Ihandle* iupCreate(const iClass* cls) {
+Ihandle* iupCreate(const iClass* cls, const char* where) {
+  iupCheckOpenSucceeded(where);
   Ihandle* ih = new Ihandle_;
   ih->cls = cls;
   ih->serial = ++reg().serial;
-  reg().live.insert(ih);
+  reg().handles.emplace(ih, true);
+  reg().liveCount++;
   reg().all.emplace(ih->serial, ih);
   return ih;
 }
 
 bool iupIsAlive(const Ihandle* ih) {
-  return ih && reg().live.count(ih) != 0;
+  if (!ih) return false;
+  auto it = reg().handles.find(ih);
+  return it != reg().handles.end() && it->second;
 }
 
-bool iupCheck(const Ihandle* ih) {
+void iupMisuse(const char* fmt, ...) {
+  std::fflush(stdout);
+  std::fputs("iup: misuse: ", stderr);
+  va_list args;
+  va_start(args, fmt);
+  std::vfprintf(stderr, fmt, args);
+  va_end(args);
+  std::fputc('\n', stderr);
+  std::fflush(stderr);
+  std::abort();
+}
+
+bool iupCheck(const Ihandle* ih, const char* where) {
   if (!ih) return false;
-  bool alive = reg().live.count(ih) != 0;
-  assert(alive && "not a live Ihandle");
-  return alive;
+  auto it = reg().handles.find(ih);
+  if (it != reg().handles.end() && it->second) return true;
+  if (it != reg().handles.end())
+    iupMisuse("%s: handle 0x%llx used after IupDestroy (it was a \"%s\" element)", where,
+              iAddress(ih), ih->cls->name);
+  assert(!"not an Ihandle");
+  return false;
 }
 
 const std::map<unsigned long, Ihandle*>& iupAllElements() {
@@ -115,6 +157,25 @@ void iRemoveNames(Ihandle* ih) {
   if (it != reg().names.end() && it->second == ih) reg().names.erase(it);
 }
 
+// Empties a released element and keeps its memory in the quarantine.
+void iQuarantine(Ihandle* ih) {
+  ih->attribs.clear();
+  ih->callbacks.clear();
+  ih->children.clear();
+  ih->handleName.clear();
+  ih->data.reset();
+  iRegistry& r = reg();
+  r.handles[ih] = false;
+  r.liveCount--;
+  r.releaseOrder.push_back(ih);
+  if (r.releaseOrder.size() > kQuarantine) {
+    Ihandle* oldest = r.releaseOrder.front();
+    r.releaseOrder.pop_front();
+    r.handles.erase(oldest);
+    delete oldest;
+  }
+}
+
 // The element alone, once its children are gone.
 void iRelease(Ihandle* ih) {
   if (ih->parent) {
@@ -125,9 +186,8 @@ void iRelease(Ihandle* ih) {
   if (ih->cls->destroy) ih->cls->destroy(ih);
   iRemoveNames(ih);
   if (reg().focus == ih) reg().focus = nullptr;
-  reg().live.erase(ih);
   reg().all.erase(ih->serial);
-  delete ih;
+  iQuarantine(ih);
 }
 
 // DESTROY_CB parent first, then the children in order, each released after its own children.
@@ -161,6 +221,12 @@ void IupDestroy(Ihandle* ih) {
   if (!iupCheck(ih)) return;
   Ihandle* menu = nullptr;
   if (iupIsDialog(ih)) {
+    // The real popup loop tests and writes the dialog after its loop ends.
+    if (iupDialogInPopup(ih))
+      iupMisuse(
+          "IupDestroy: dialog 0x%llx (TITLE \"%s\") destroyed inside its own IupPopup; end the "
+          "popup (IUP_CLOSE or IupHide) and destroy it after IupPopup returns",
+          iAddress(ih), iupTableGet(ih, "TITLE") ? iupTableGet(ih, "TITLE") : "");
     iupDialogHideForDestroy(ih);
     if (!iupIsAlive(ih)) return;
     menu = iupDialogMenu(ih);
@@ -301,7 +367,7 @@ Ihandle* iFindByName(Ihandle* ih, const char* name) {
 
 // Case-insensitive NAME search below the top dialog, then in the dialog's MENU tree.
 Ihandle* IupGetDialogChild(Ihandle* ih, const char* name) {
-  if (!name || !iupCheck(ih)) return nullptr;
+  if (!iupCheck(ih) || !name) return nullptr;
   Ihandle* top = iupTopOf(ih);
   if (!iupIsDialog(top)) return iFindByName(ih, name);
   if (Ihandle* f = iFindByName(top, name)) return f;
@@ -417,6 +483,7 @@ Ihandle* IupGetHandle(const char* name) {
 
 char* IupGetName(Ihandle* ih) {
   if (!ih) return nullptr;
+  if (reg().handles.count(ih) != 0) iupCheck(ih);  // stops if it is a released handle
   if (iupIsAlive(ih)) {
     if (ih->handleName.empty()) return nullptr;
     auto it = reg().names.find(ih->handleName);
@@ -434,7 +501,7 @@ char* IupGetClassName(Ihandle* ih) {
 // ---- Callbacks and functions ----
 
 Icallback IupSetCallback(Ihandle* ih, const char* name, Icallback func) {
-  if (!name || !iupCheck(ih)) return nullptr;
+  if (!iupCheck(ih) || !name) return nullptr;
   Icallback old = iupGetCallback(ih, name);
   iupTableRemove(ih, name);  // a function name stored as a string is replaced
   if (func)
@@ -452,7 +519,7 @@ Icallback iupGetCallback(Ihandle* ih, const char* name) {
 }
 
 Icallback IupGetCallback(Ihandle* ih, const char* name) {
-  if (!name || !iupCheck(ih)) return nullptr;
+  if (!iupCheck(ih) || !name) return nullptr;
   return iupGetCallback(ih, name);
 }
 
@@ -483,5 +550,5 @@ int iupCallbackResult(int r) {
 // ---- Driver introspection ----
 
 int iupElementCount() {
-  return int(reg().live.size());
+  return int(reg().liveCount);
 }

@@ -91,10 +91,16 @@ struct Ihandle_ {
 };
 
 // ---- Elements and classes (iup_object.cpp) ----
-Ihandle* iupCreate(const iClass* cls);
+Ihandle* iupCreate(const iClass* cls, const char* where = __builtin_FUNCTION());
 bool iupIsAlive(const Ihandle* ih);
-// Checks a handle given to a public call: NULL is quiet; a dead handle asserts in debug builds.
-bool iupCheck(const Ihandle* ih);
+// Checks a handle given to a public call (`where` names it in the message). NULL is quiet. A
+// handle that IupDestroy released stops the program in every build: the real toolkit would
+// read freed memory. Any other pointer that is not an element asserts in debug builds and is
+// refused quietly in release.
+bool iupCheck(const Ihandle* ih, const char* where = __builtin_FUNCTION());
+// A call pattern that is undefined on the real toolkit: prints "iup: misuse: <message>" to
+// stderr and aborts, in every build.
+[[noreturn]] void iupMisuse(const char* fmt, ...);
 template <class T>
 T* iupData(Ihandle* ih) {
   return static_cast<T*>(ih->data.get());
@@ -107,6 +113,8 @@ const std::map<unsigned long, Ihandle*>& iupAllElements();  // by creation order
 void iupDestroyAll();
 int iupElementCount();
 bool iupIsOpen();
+// Stops the program when IupOpen failed (no display) and the caller went on regardless.
+void iupCheckOpenSucceeded(const char* where = __builtin_FUNCTION());
 
 // ---- Attributes (iup_attrib.cpp) ----
 // Store without handlers: the table entry itself ("pointer kept" or "string copied").
@@ -117,8 +125,10 @@ void iupTableRemove(Ihandle* ih, const std::string& name);
 const char* iupInheritedValue(Ihandle* ih, const std::string& name);
 std::string iupIdName(const char* name, int id);
 // The full set path (handler, store) used by every public setter.
-void iupAttribSet(Ihandle* ih, const char* name, const char* value, bool copy);
-void iupAttribSetId(Ihandle* ih, const char* name, int id, const char* value, bool copy);
+void iupAttribSet(Ihandle* ih, const char* name, const char* value, bool copy,
+                  const char* where = __builtin_FUNCTION());
+void iupAttribSetId(Ihandle* ih, const char* name, int id, const char* value, bool copy,
+                    const char* where = __builtin_FUNCTION());
 // Replays the stored attributes of ih through their handlers, at map.
 void iupAttribReplay(Ihandle* ih);
 const iAttribDef* iupFindAttrib(const Ihandle* ih, const char* name, int* id);
@@ -164,6 +174,7 @@ void iupTimerStopAll();
 
 // ---- Dialogs (iup_dialog.cpp) ----
 bool iupIsDialog(const Ihandle* ih);
+bool iupDialogInPopup(const Ihandle* ih);  // a dialog whose IupPopup has not returned yet
 Ihandle* iupTopOf(Ihandle* ih);
 void iupDialogHideForDestroy(Ihandle* ih);
 Ihandle* iupDialogMenu(Ihandle* ih);

@@ -1,6 +1,7 @@
 // The editor document: gap buffer, incremental line index and grouped undo history.
-// Every edit costs at most a move of the gap plus a shift of the line starts after it, so big
-// documents never see quadratic work.
+// An edit costs the moves of the two gaps (text and line starts) and of the pending shift from
+// where the last edit was, so edits that walk through a big document cost the same per edit
+// as on a small one.
 #include "iup_sci_document.h"
 
 #include <algorithm>
@@ -157,13 +158,14 @@ void iSciDocument::updateLines(size_t pos, size_t removed, size_t inserted) {
   // Overwrite the old entries in place and move the array only by the difference, so an edit
   // that keeps the number of lines never moves a million entries.
   size_t old = last - first, common = std::min(old, fresh.size());
-  std::copy(fresh.begin(), fresh.begin() + std::ptrdiff_t(common),
-            ls.begin() + std::ptrdiff_t(first));
-  auto at = ls.begin() + std::ptrdiff_t(first + common);
+  for (size_t i = 0; i < common; ++i)
+    ls[first + i] = fresh[i];
+  // The rest goes in or out at the gap, which sits where the last edit was: an edit that
+  // walks down the text moves it a few entries, never the whole index.
   if (fresh.size() > old)
-    ls.insert(at, fresh.begin() + std::ptrdiff_t(common), fresh.end());
+    ls.insert(first + common, fresh.begin() + std::ptrdiff_t(common), fresh.end());
   else if (old > common)
-    ls.erase(at, ls.begin() + std::ptrdiff_t(last));
+    ls.erase(first + common, last);
   if (stepIndex_ >= ls.size()) stepIndex_ = ls.size() - 1;
 }
 

@@ -1,5 +1,6 @@
 // The editor control's document: bytes in a gap buffer, a line index kept up to date on every
-// edit (CR, LF and CR LF all end a line), and a grouped undo/redo history. Pure data, no
+// edit (CR, LF and CR LF all end a line) in a gap vector of line starts with one pending shift,
+// and a grouped undo/redo history. Pure data, no
 // toolkit calls, so that the control in iup_scintilla.cpp stays a thin layer of attributes.
 #pragma once
 
@@ -7,6 +8,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "iup_gap_vector.h"
 
 class iSciDocument {
  public:
@@ -78,7 +81,7 @@ class iSciDocument {
 
   std::vector<char> buf_;
   size_t gap0_ = 0, gap1_ = 0;
-  std::vector<size_t> lineStarts_{0};
+  iGapVector<size_t> lineStarts_{std::vector<size_t>{0}};  // the gap follows the edits
   size_t stepIndex_ = 0;
   size_t stepLength_ = 0;
 

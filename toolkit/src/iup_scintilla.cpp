@@ -39,16 +39,20 @@ int iColumn(Ihandle* ih, size_t pos) {
   const iSciDocument& d = sdata(ih)->doc;
   size_t start = d.lineStart(d.lineOf(pos));
   int tab = iTabSize(ih), col = 0;
-  for (size_t p = start; p < pos; ++p)
-    col = d.at(p) == '\t' ? (col / tab + 1) * tab : col + 1;
+  for (size_t p = start; p < pos; ++p) {
+    char c = d.at(p);
+    if (c == '\r' || c == '\n') break;  // a position inside the line end: where it begins
+    col = c == '\t' ? (col / tab + 1) * tab : col + 1;
+  }
   return col;
 }
 
-// Line and byte column to position; the column is clamped to the line without its line end.
+// Line and byte column to position; the column is clamped to the line without its line end,
+// and a line past the last one gives the text's length.
 size_t iLinColToPos(Ihandle* ih, int lin, int col) {
   const iSciDocument& d = sdata(ih)->doc;
   if (lin < 0) lin = 0;
-  if (lin >= d.lineCount()) lin = d.lineCount() - 1;
+  if (lin >= d.lineCount()) return d.length();
   size_t start = d.lineStart(lin), end = d.lineEndNoEol(lin);
   if (col < 0) col = 0;
   return std::min(start + size_t(col), end);
@@ -346,17 +350,20 @@ int iSetUndoAction(Ihandle* ih, int, const char* v) {
   return IUP_SET_NOSTORE;
 }
 
+// Any line that does not exist reads "" (its length is 0), never NULL.
 char* iGetLine(Ihandle* ih, int id) {
   const iSciDocument& d = sdata(ih)->doc;
-  if (id < 0 || id >= d.lineCount()) return nullptr;
+  if (id < 0 || id >= d.lineCount()) return iupRing("");
   size_t s = d.lineStart(id), e = d.lineEndWithEol(id);
   return iRingText(ih, s, e - s);
 }
 
+// The caret line with its line end, less a final LF: a CR LF line keeps its CR.
 char* iGetLineValue(Ihandle* ih, int) {
   const iSciDocument& d = sdata(ih)->doc;
   int line = d.lineOf(sdata(ih)->caret);
-  size_t s = d.lineStart(line), e = d.lineEndNoEol(line);
+  size_t s = d.lineStart(line), e = d.lineEndWithEol(line);
+  if (e > s && d.at(e - 1) == '\n') --e;
   return iRingText(ih, s, e - s);
 }
 

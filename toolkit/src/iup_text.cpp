@@ -17,7 +17,9 @@ const unsigned nm = IUPAF_NOT_MAPPED;
 
 struct iTextData : iData {
   std::string value;
-  int spinValue = 0;
+  bool hasValue = false;     // before map VALUE reads NULL until something set it
+  int spinValue = 0;         // the spin control's position
+  bool spinPending = false;  // SPINVALUE set before map: the text follows it at map
 };
 
 iTextData* tdata(Ihandle* ih) {
@@ -34,7 +36,9 @@ int iSpinLimit(Ihandle* ih, const char* name, int def) {
   return v;
 }
 
+// Only the spin control clamps, and it exists from map on.
 void iClampSpin(Ihandle* ih) {
+  if (!ih->mapped) return;
   int lo = iSpinLimit(ih, "SPINMIN", 0), hi = iSpinLimit(ih, "SPINMAX", 100);
   tdata(ih)->spinValue = std::clamp(tdata(ih)->spinValue, std::min(lo, hi), std::max(lo, hi));
 }
@@ -50,6 +54,17 @@ void iStoreValue(Ihandle* ih, const char* v) {
     s.swap(out);
   }
   tdata(ih)->value = std::move(s);
+  tdata(ih)->hasValue = true;
+}
+
+// At map the spin control takes its position inside the limits, and unless VALUE was set
+// before map the text shows that position (SPINMIN=1 reads "1", the default limits "0").
+void iTextMap(Ihandle* ih) {
+  iTextData* d = tdata(ih);
+  if (!iupStrBoolean(iupTableGet(ih, "SPIN"))) return;
+  iClampSpin(ih);
+  if (!d->hasValue || d->spinPending) d->value = std::to_string(d->spinValue);
+  d->spinPending = false;
 }
 
 int iLineCount(const std::string& s) {
@@ -59,9 +74,19 @@ int iLineCount(const std::string& s) {
 const iClass* iTextClass() {
   static iClass* c = [] {
     auto* k = new iClass{"text", iChildRule::none};
+    k->map = iTextMap;
     k->add(
-        "VALUE", [](Ihandle* ih, int) { return iupRing(tdata(ih)->value); },
+        "VALUE",
+        [](Ihandle* ih, int) -> char* {
+          iTextData* d = tdata(ih);
+          return ih->mapped || d->hasValue ? iupRing(d->value) : nullptr;
+        },
         [](Ihandle* ih, int, const char* v) {
+          if (!v && !ih->mapped) {  // before map NULL removes the stored value
+            tdata(ih)->value.clear();
+            tdata(ih)->hasValue = false;
+            return int(IUP_SET_NOSTORE);
+          }
           iStoreValue(ih, v);  // no callbacks for a programmatic set
           return int(IUP_SET_NOSTORE);
         },
@@ -107,9 +132,13 @@ const iClass* iTextClass() {
         [](Ihandle* ih, int, const char* v) {
           int n = 0;
           if (!iupStrToInt(v, &n)) return int(IUP_SET_NOSTORE);
-          tdata(ih)->spinValue = n;
+          iTextData* d = tdata(ih);
+          d->spinValue = n;
           iClampSpin(ih);  // the spin control clamps, and rewrites the text
-          tdata(ih)->value = std::to_string(tdata(ih)->spinValue);
+          if (ih->mapped)
+            d->value = std::to_string(d->spinValue);
+          else
+            d->spinPending = true;  // the control exists only from map on
           return int(IUP_SET_NOSTORE);
         },
         nullptr, nm);

@@ -28,7 +28,7 @@ struct iNode {
   void* userdata = nullptr;
   std::string color;
   std::string image;          // a name that resolved to an image ("" = the default)
-  std::string imageExpanded;  // the name last set ("" = none)
+  std::string imageExpanded;  // the same for the expanded branch
 };
 
 struct iTreeData : iData {
@@ -332,15 +332,8 @@ int iSetImage(Ihandle* ih, int id, const char* v) {
   return IUP_SET_NOSTORE;
 }
 
-char* iGetImageExpanded(Ihandle* ih, int id) {
-  iNode* n = iNodeAt(ih, id);
-  return n && !n->imageExpanded.empty() ? iupRing(n->imageExpanded) : nullptr;
-}
-
-// Kept as given: it reads back the last name set, even one that names no image (the node then
-// shows the default).
 int iSetImageExpanded(Ihandle* ih, int id, const char* v) {
-  if (iNode* n = iNodeAt(ih, id)) n->imageExpanded = v ? v : "";
+  if (iNode* n = iNodeAt(ih, id)) n->imageExpanded = iImageName(v);
   return IUP_SET_NOSTORE;
 }
 
@@ -525,8 +518,10 @@ const iClass* iTreeClass() {
     // Nodes
     k->add("TITLE", iGetTitle, iSetTitle, nullptr, id);
     k->add("USERDATA", iGetUserData, iSetUserData, nullptr, id | IUPAF_NO_STRING);
+    // Both images are write-only on the real drivers (a read gives NULL or another node's
+    // value); the driver reads them back.
     k->add("IMAGE", nullptr, iSetImage, nullptr, id | wo);
-    k->add("IMAGEEXPANDED", iGetImageExpanded, iSetImageExpanded, nullptr, id);
+    k->add("IMAGEEXPANDED", nullptr, iSetImageExpanded, nullptr, id | wo);
     k->add("COLOR", iGetColor, iSetColor, nullptr, id);
     k->add("MARKED", iGetMarked, iSetMarked, nullptr, id);
     k->add("KIND", iGetKind, nullptr, nullptr, id | IUPAF_READONLY);
@@ -535,7 +530,8 @@ const iClass* iTreeClass() {
         "PARENT",
         [](Ihandle* ih, int i) -> char* {
           int ref = iRef(ih, i);
-          return iValid(ih, ref) ? iupRingInt(iParent(ih, ref)) : nullptr;
+          int parent = iValid(ih, ref) ? iParent(ih, ref) : -1;
+          return parent >= 0 ? iupRingInt(parent) : nullptr;  // a top-level node has none
         },
         nullptr, nullptr, id | IUPAF_READONLY);
     k->add(
@@ -564,6 +560,17 @@ const iClass* iTreeClass() {
         nullptr, nullptr, id | IUPAF_READONLY);
     // Focus and marks
     k->add("VALUE", iGetValue, iSetValue, nullptr, 0);
+    k->add(
+        "MARKEDNODES",
+        [](Ihandle* ih, int) -> char* {  // one character per node: '+' marked, '-' not
+          iTreeData* d = tdata(ih);
+          if (d->nodes.empty()) return nullptr;
+          char* out = iupRingBuffer(d->nodes.size());
+          for (size_t i = 0; i < d->nodes.size(); ++i)
+            out[i] = d->nodes[i].marked ? '+' : '-';
+          return out;
+        },
+        nullptr, nullptr, IUPAF_READONLY);
     k->add("FGCOLOR", nullptr, nullptr, nullptr, IUPAF_INHERIT | nm);
     k->add("BGCOLOR", nullptr, nullptr, "255 255 255", IUPAF_INHERIT | nm);
     iupAddCommonAttribs(*k);
@@ -572,8 +579,8 @@ const iClass* iTreeClass() {
   return c;
 }
 
-bool iIsTree(Ihandle* ih) {
-  return iupCheck(ih) && ih->cls == iTreeClass();
+bool iIsTree(Ihandle* ih, const char* where = __builtin_FUNCTION()) {
+  return iupCheck(ih, where) && ih->cls == iTreeClass();
 }
 
 // ---- User clicks ----
@@ -709,5 +716,11 @@ int iupTreeEnter(Ihandle* ih) {
 const char* IupDriverTreeImage(Ihandle* tree, int id) {
   if (!iIsTree(tree) || !iValid(tree, id)) return nullptr;
   const std::string& s = tdata(tree)->nodes[size_t(id)].image;
+  return s.empty() ? nullptr : s.c_str();
+}
+
+const char* IupDriverTreeImageExpanded(Ihandle* tree, int id) {
+  if (!iIsTree(tree) || !iValid(tree, id)) return nullptr;
+  const std::string& s = tdata(tree)->nodes[size_t(id)].imageExpanded;
   return s.empty() ? nullptr : s.c_str();
 }
