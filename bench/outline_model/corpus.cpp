@@ -2,6 +2,8 @@
 // until the requested size. Every construct of the outline's parser appears in each module.
 #include "corpus.h"
 
+#include <algorithm>
+#include <cmath>
 #include <random>
 #include <string_view>
 
@@ -186,4 +188,149 @@ std::string generateCorpus(size_t bytes, bool crlf, uint32_t seed) {
     procedures(w, m);
   }
   return out;
+}
+
+namespace {
+
+// Pieces of ordinary code for the realistic corpus.
+const char* const kLocals[] = {"itemCount",  "totalWidth", "resultCode", "lineBuffer", "rowIndex",
+                               "fileHandle", "textValue",  "byteOffset", "blockSize",  "styleFlags",
+                               "cursorPos",  "nodeList",   "keyName",    "lastError"};
+const char* const kCalls[] = {"PrintLine",    "LocateCursor", "SetColors",  "UpdateScreen",
+                              "DrawListItem", "ReadConfig",   "CopyBuffer", "FindText",
+                              "FormatValue",  "ParseNumber"};
+const char* const kPlainTypes[] = {"Integer", "String", "Double",  "Long",        "UByte",
+                                   "Any Ptr", "Single", "Boolean", "ZString Ptr", "UInteger"};
+
+struct Realistic {
+  Writer& w;
+  int serial = 0;
+
+  std::string local() { return kLocals[w.pick(14)]; }
+  std::string type() { return kPlainTypes[w.pick(10)]; }
+  std::string fresh(const char* prefix) { return prefix + std::to_string(serial++); }
+
+  // One line of a body at `indent` spaces; opens and closes blocks in pairs.
+  void statement(int indent, int depth) {
+    std::string pad(static_cast<size_t>(indent + 2 * depth), ' ');
+    int kind = w.pick(100);
+    if (kind < 11) {
+      w.line(pad + "' check " + local() + " against the limit before the next step is taken");
+    } else if (kind < 21) {
+      w.line("");
+    } else if (kind < 35) {
+      w.line(pad + "Dim " + local() + " As " + type() + " = " + std::to_string(w.pick(64)));
+    } else if (kind < 38) {
+      w.line(pad + "Dim As " + type() + " " + local() + ", " + local());
+    } else if (kind < 55) {
+      w.line(pad + local() + " = " + local() + " + (" + local() + " * " +
+             std::to_string(w.pick(64)) + ") - " + local() + "(" + std::to_string(w.pick(9)) + ")");
+    } else if (kind < 73) {
+      w.line(pad + kCalls[w.pick(10)] + " " + local() + ", \"" + local() + " is ready\", " +
+             local() + ", Len(" + local() + ") + 1");
+    } else if (kind < 81 && depth < 3) {
+      w.line(pad + "If " + local() + " > " + std::to_string(w.pick(100)) + " AndAlso " + local() +
+             " <> 0 Then");
+      for (int k = 1 + w.pick(3); k > 0; k--)
+        statement(indent + 4, depth + 1);
+      w.line(pad + "End If");
+    } else if (kind < 87 && depth < 3) {
+      w.line(pad + "For rowIndex = 0 To " + local() + " - 1 Step 1");
+      for (int k = 1 + w.pick(3); k > 0; k--)
+        statement(indent + 4, depth + 1);
+      w.line(pad + "Next rowIndex");
+    } else {
+      w.line(pad + local() + " = " + kCalls[w.pick(10)] + "(" + local() + ", " + local() + ", " +
+             local() + ")");
+    }
+  }
+
+  // A body of about `room` bytes at most, and at least one statement.
+  void procedure(size_t room) {
+    bool function = w.pick(2) == 0;
+    std::string head = function ? "Function " : "Sub ";
+    std::string params;
+    for (int k = 1 + w.pick(4); k > 0; k--) {
+      if (!params.empty()) params += ", ";
+      params += (w.pick(3) == 0 ? "ByRef " : "ByVal ") + local() + " As " + type();
+    }
+    if (w.pick(3) != 0) w.line("' " + std::to_string(serial) + ": updates the state of the view");
+    w.line(head + fresh("Do") + "(" + params + ")" + (function ? " As " + type() : ""));
+    int statements = std::min(3 + w.pick(12), std::max(1, static_cast<int>(room / 60)));
+    for (int k = statements; k > 0; k--)
+      statement(4, 0);
+    if (function) w.line("    Return " + local());
+    w.line(function ? "End Function" : "End Sub");
+    w.line("");
+  }
+
+  void typeBlock() {
+    w.line("Type " + fresh("Rec"));
+    for (int k = 2 + w.pick(8); k > 0; k--)
+      w.line("    " + local() + std::to_string(k) + " As " + type() + "   ' field");
+    w.line("End Type");
+    w.line("");
+  }
+
+  void enumBlock() {
+    w.line("Enum " + fresh("Mode"));
+    for (int k = 2 + w.pick(6); k > 0; k--)
+      w.line("    MODE_" + std::to_string(serial) + "_" + std::to_string(k));
+    w.line("End Enum");
+    w.line("");
+  }
+
+  void declarations() {
+    for (int k = 1 + w.pick(4); k > 0; k--) {
+      switch (w.pick(4)) {
+        case 0:
+          w.line("Const " + fresh("LIMIT_") + " = " + std::to_string(w.pick(1000)));
+          break;
+        case 1:
+          w.line("Dim Shared " + fresh("g_") + " As " + type());
+          break;
+        case 2:
+          w.line("Declare Sub " + fresh("Do") + "(ByVal " + local() + " As " + type() + ")");
+          break;
+        default:
+          w.line("#define " + fresh("FLAG_") + " &h" + std::to_string(w.pick(256)));
+      }
+    }
+    w.line("");
+  }
+};
+
+}  // namespace
+
+std::string generateRealisticFile(size_t bytes, uint32_t seed) {
+  std::string out;
+  out.reserve(bytes + 4096);
+  std::mt19937 random(seed);
+  Writer w{out, random, false};
+  Realistic r{w};
+  w.line("' generated for the outline benchmarks, file " + std::to_string(seed));
+  w.line("#include once \"common.bi\"");
+  w.line("");
+  while (out.size() < bytes) {
+    int block = w.pick(100);
+    if (block < 62) {
+      r.procedure(bytes - out.size());
+    } else if (block < 74) {
+      r.typeBlock();
+    } else if (block < 80) {
+      r.enumBlock();
+    } else {
+      r.declarations();
+    }
+  }
+  return out;
+}
+
+std::vector<size_t> realisticFileSizes(size_t files, uint32_t seed) {
+  std::mt19937 random(seed);
+  std::lognormal_distribution<double> spread(std::log(700.0), 1.9);
+  std::vector<size_t> sizes;
+  for (size_t i = 0; i < files; i++)
+    sizes.push_back(static_cast<size_t>(std::clamp(spread(random), 200.0, 400000.0)));
+  return sizes;
 }

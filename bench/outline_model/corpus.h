@@ -7,7 +7,20 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // About `bytes` bytes of source (a little more: whole modules only), the same for the same seed.
 // With crlf, every line ends in CR LF instead of LF.
 std::string generateCorpus(size_t bytes, bool crlf, uint32_t seed = 1);
+
+// Code as projects have it (the second corpus): mostly procedure bodies of ordinary
+// statements, with some types, enumerations, constants and declarations between them; about
+// 43 bytes a line, one line in ten a comment and one in eight blank, about 0.17 tokens per
+// byte and 11,000 declarations per MB. One file of about `bytes` bytes, the same for the same
+// seed.
+std::string generateRealisticFile(size_t bytes, uint32_t seed);
+
+// The sizes of the files of a project of `files` files, as real trees spread them: a
+// log-normal spread around a median of about 790 bytes (one in ten above 9 KB), from 200 bytes
+// to 400 KB.
+std::vector<size_t> realisticFileSizes(size_t files, uint32_t seed);

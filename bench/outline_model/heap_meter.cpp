@@ -47,7 +47,7 @@ void* realloc(void* block, size_t size) {
   counted(moved != nullptr || size == 0 ? moved : block);
   return moved;
 }
-// The model's large blocks are aligned ones (large_block.h).
+// Aligned allocations are counted too.
 void* aligned_alloc(size_t alignment, size_t size) {
   void* block = __libc_memalign(alignment, size);
   counted(block);

@@ -2,6 +2,7 @@
 //   Tokenize/{1,20} MB, LF and CR LF      tokenize alone
 //   Parse/{1,20} MB                       parse + destroyTree of a tokenized text
 //   TokenizeParse/{1,20} MB, LF and CR LF what the outline does per rebuild
+//   RealisticFile, RealisticProject       the same over the realistic corpus
 // Throughput is reported as bytes per second of source; the counter peak_per_src_byte is the
 // peak heap (token list, texts, tree) above the source text itself, per byte of source.
 #include <benchmark/benchmark.h>
@@ -9,6 +10,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "corpus.h"
 #include "heap_meter.h"
@@ -77,6 +79,56 @@ void TokenizeParse(benchmark::State& state) {
   state.counters["peak_per_src_byte"] = peakPerSourceByte(text);
 }
 
+// The realistic corpus: one file of 20 MB, and a project of 6,000 files (about 25 MB) read
+// as fboutline reads them, one list for all files and a fresh parser for each.
+const std::string& realisticFile() {
+  static const std::string text = generateRealisticFile(size_t{20} << 20, 1);
+  return text;
+}
+
+const std::vector<std::string>& realisticProject() {
+  static const std::vector<std::string> files = [] {
+    std::vector<std::string> made;
+    std::vector<size_t> sizes = realisticFileSizes(6000, 7);
+    for (size_t i = 0; i < sizes.size(); i++)
+      made.push_back(generateRealisticFile(sizes[i], static_cast<uint32_t>(i + 1)));
+    return made;
+  }();
+  return files;
+}
+
+void RealisticFile(benchmark::State& state) {
+  const std::string& text = realisticFile();
+  TokenList list;
+  OutlineParser parser;
+  for (auto _ : state) {
+    const Token* first = tokenize(list, text);
+    setTokens(parser, first, tokenCount(list));
+    destroyTree(parse(parser, "bench.bas"));
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+  state.counters["peak_per_src_byte"] = peakPerSourceByte(text);
+}
+
+void RealisticProject(benchmark::State& state) {
+  const std::vector<std::string>& files = realisticProject();
+  size_t bytes = 0;
+  for (const std::string& file : files)
+    bytes += file.size();
+  TokenList list;
+  for (auto _ : state) {
+    for (const std::string& file : files) {
+      OutlineParser parser;
+      const Token* first = tokenize(list, file);
+      setTokens(parser, first, tokenCount(list));
+      destroyTree(parse(parser, "bench.bas"));
+    }
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+}
+
+BENCHMARK(RealisticFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(RealisticProject)->Unit(benchmark::kMillisecond);
 BENCHMARK(Tokenize)
     ->ArgsProduct({{1, 20}, {0, 1}})
     ->ArgNames({"MB", "crlf"})

@@ -1,123 +1,234 @@
-// fboutline [--json] FILE...: prints the declaration tree of each FreeBASIC file, as text (one
-// node a line, indented by depth) or as a JSON array of {"file", "root"} objects. Files are read
-// as bytes; a file that cannot be read is named on stderr, the others are still printed, and the
-// exit status is then 1. Each file is parsed by a fresh parser, so conditions do not carry over.
+// fboutline [--json] [-R] PATH...: prints the declaration tree of each FreeBASIC file, as text
+// (one node a line, indented by depth) or as a JSON array of {"file", "root"} objects. Files are
+// read as bytes; a path that is not a readable regular file is named on stderr, the others are
+// still printed, and the exit status is then 1. With -R, folders are walked for .bas and .bi
+// files in sorted order (and no path means the current folder). Each file is parsed by a fresh
+// parser, so conditions do not carry over.
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
-#include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <thread>
 #include <vector>
 
-#include "large_block.h"
+#include <fcntl.h>
+#include <sys/stat.h>
+#if defined(_WIN32)
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
 #include "outline_parser.h"
 #include "tree_print.h"
 
-#if defined(_WIN32)
-#include <fcntl.h>
-#include <io.h>
-#endif
-
 namespace {
 
-// The bytes of one file, in a block that the next file reuses when it is large enough.
-struct FileBytes {
-  char* data = nullptr;
-  size_t size = 0;
-  size_t capacity = 0;
-  ~FileBytes() { freeLarge(data); }
-  // Room for `wanted` bytes, keeping the `size` bytes already read.
-  bool reserve(size_t wanted) {
-    if (wanted <= capacity) return true;
-    char* grown;
-    if (size == 0) {
-      // A large file is read straight into huge pages (see large_block.h), in one read: no
-      // chunk buffer and no second copy.
-      freeLarge(data);
-      data = nullptr;
-      capacity = 0;
-      grown = static_cast<char*>(allocateLarge(wanted));
-    } else {
-      grown = static_cast<char*>(resizeLarge(data, wanted));
+#if defined(_WIN32)
+constexpr int kOpenFlags = O_RDONLY | O_BINARY;
+int readSome(int fd, char* to, size_t n) {
+  return _read(fd, to, static_cast<unsigned>(std::min<size_t>(n, 1u << 30)));
+}
+#else
+constexpr int kOpenFlags = O_RDONLY | O_NONBLOCK | O_CLOEXEC;
+ssize_t readSome(int fd, char* to, size_t n) {
+  return read(fd, to, n);
+}
+#endif
+
+// Reads a whole regular file into `bytes`; anything else (a folder, a FIFO, a device) is not
+// read at all. The file is opened without blocking, so that a FIFO cannot hold the tool, and the
+// check is made on what was opened. Returns "" or the reason it could not be read.
+std::string readRegularFile(const char* path, std::string& bytes) {
+  int fd = open(path, kOpenFlags);
+  if (fd < 0) return std::strerror(errno);
+  std::string error;
+  struct stat status;
+  if (fstat(fd, &status) != 0) {
+    error = std::strerror(errno);
+  } else if (!S_ISREG(status.st_mode)) {
+    error = S_ISDIR(status.st_mode) ? "is a folder" : "not a regular file";
+  } else {
+    // One read of the length the file has; a file that grows meanwhile is read on to its end.
+    size_t size = 0;
+    try {
+      bytes.resize(static_cast<size_t>(status.st_size) + 1);
+      for (;;) {
+        auto got = readSome(fd, bytes.data() + size, bytes.size() - size);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+          error = std::strerror(errno);
+          break;
+        }
+        if (got == 0) break;
+        size += static_cast<size_t>(got);
+        if (size == bytes.size()) bytes.resize(2 * size);
+      }
+    } catch (const std::exception&) {  // no room for the file's bytes
+      error = std::strerror(ENOMEM);
+      std::string().swap(bytes);
+      size = 0;
     }
-    if (grown == nullptr) return false;
-    data = grown;
-    capacity = wanted;
-    return true;
+    bytes.resize(size);
   }
+  close(fd);
+  return error;
+}
+
+bool isSourceName(const std::filesystem::path& path) {
+  std::string extension = path.extension().string();
+  for (char& c : extension)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+  return extension == ".bas" || extension == ".bi";
+}
+
+struct Job {
+  std::string path;
+  std::string walkError;  // a folder that could not be listed: named, not read
 };
 
-// Reads the whole file. The block is sized from the file's length when it has one, and grows
-// when the file turns out longer (or has no length to go by).
-bool readWholeFile(const char* path, FileBytes& bytes, std::string& error) {
-  std::FILE* file = std::fopen(path, "rb");
-  if (file == nullptr) {
-    error = std::strerror(errno);
-    return false;
+// The .bas and .bi files below a folder, sorted by path, one component after another. Links
+// to folders are not followed. A folder that cannot be listed is named, once.
+void walkFolder(const std::string& root, std::vector<Job>& jobs) {
+  std::error_code error;
+  std::vector<std::filesystem::path> found;
+  for (std::filesystem::recursive_directory_iterator it(root, error), end; !error && it != end;
+       it.increment(error)) {
+    std::error_code ignored;
+    if (isSourceName(it->path()) && it->is_regular_file(ignored)) found.push_back(it->path());
   }
-  bytes.size = 0;
-  size_t expected = 0;
-  // Only a regular file's length is a size to go by (a folder opens, then fails to read).
-  std::error_code ignored;
-  if (std::filesystem::is_regular_file(path, ignored)) {
-    std::uintmax_t size = std::filesystem::file_size(path, ignored);
-    if (!ignored && size < SIZE_MAX / 4) expected = static_cast<size_t>(size);
-  }
-  bool failed = false;
-  for (size_t want = expected + 1;; want = bytes.capacity * 2) {
-    // One byte more than the length, so that the read that meets the end is seen to.
-    if (!bytes.reserve(want)) {
-      failed = true;
-      errno = ENOMEM;
-      break;
-    }
-    size_t got = std::fread(bytes.data + bytes.size, 1, bytes.capacity - bytes.size, file);
-    bytes.size += got;
-    if (bytes.size < bytes.capacity) {
-      failed = std::ferror(file) != 0;
-      break;
-    }
-  }
-  int readErrno = errno;
-  std::fclose(file);
-  if (failed) {
-    error = std::strerror(readErrno);
-    return false;
-  }
-  return true;
+  std::sort(found.begin(), found.end());
+  for (const std::filesystem::path& path : found)
+    jobs.push_back({path.string(), ""});
+  if (error) jobs.push_back({root, error.message()});
 }
 
-// The list is shared by all files, so that each file reuses the memory of the one before; the
-// parser is new for each.
-OutlineNode* outlineOf(TokenList& list, std::string_view bytes, std::string_view name) {
+// What one worker keeps from file to file: the token list and the file's bytes reuse their room.
+struct Worker {
+  TokenList list;
+  std::string bytes;
+};
+
+// Reads the file of a job into the worker; returns "" or why it could not.
+std::string readJob(const Job& job, Worker& worker) {
+  if (!job.walkError.empty()) return job.walkError;
+  return readRegularFile(job.path.c_str(), worker.bytes);
+}
+
+// Appends the tree of the file just read (a JSON object without the separator before it).
+void appendOutline(const Job& job, bool json, Worker& worker, std::string& out,
+                   std::FILE* flushTo) {
   OutlineParser parser;
-  const Token* first = tokenize(list, bytes);
-  setTokens(parser, first, first ? tokenCount(list) : 0);
-  return parse(parser, name);
+  const Token* first = tokenize(worker.list, worker.bytes);
+  // The tokens keep their own copy: a large file's bytes need not stay while it is parsed.
+  if (worker.bytes.size() > (1u << 20)) std::string().swap(worker.bytes);
+  setTokens(parser, first, tokenCount(worker.list));
+  OutlineNode* root = parse(parser, job.path);
+  if (json) {
+    out += "{\"file\":";
+    appendJsonString(out, job.path);
+    out += ",\"root\":\n";
+    appendTreeJson(out, root, flushTo);
+    out += "}";
+  } else {
+    appendTreeText(out, root, flushTo);
+  }
+  destroyTree(root);
 }
 
-void writeOut(const std::string& text) {
-  std::fwrite(text.data(), 1, text.size(), stdout);
+struct Result {
+  std::string error;  // why the file could not be read, or ""
+  std::string out;    // else its tree
+};
+
+// Outlines the jobs and writes each result in the order of the jobs. On more than one thread,
+// at most `window` results wait at a time, so memory stays bounded.
+int outlineAll(const std::vector<Job>& jobs, bool json, unsigned threads) {
+  int status = 0;
+  bool firstObject = true;
+  // Names an unreadable file, or writes the separator that goes before the next tree.
+  auto begin = [&](const Job& job, const std::string& error) {
+    if (!error.empty()) {
+      std::fprintf(stderr, "fboutline: cannot read %s: %s\n", job.path.c_str(), error.c_str());
+      status = 1;
+      return false;
+    }
+    if (json) std::fputs(firstObject ? "\n" : ",\n", stdout);
+    firstObject = false;
+    return true;
+  };
+  auto writeOut = [](const std::string& out) { std::fwrite(out.data(), 1, out.size(), stdout); };
+  if (json) std::fputs("[", stdout);
+  if (threads <= 1) {
+    // One file at a time, its tree written while it is printed.
+    Worker worker;
+    std::string out;
+    for (const Job& job : jobs) {
+      if (!begin(job, readJob(job, worker))) continue;
+      out.clear();
+      appendOutline(job, json, worker, out, stdout);
+      writeOut(out);
+    }
+  } else {
+    const size_t window = 64 * threads;
+    std::vector<Result> results(window);
+    std::vector<std::atomic<size_t>> ready(window);  // 1 + the job a slot holds, or 0
+    std::atomic<size_t> next{0}, written{0};
+    auto work = [&] {
+      Worker worker;
+      for (size_t i; (i = next.fetch_add(1)) < jobs.size();) {
+        // The slot is free once the job `window` places before this one has been written.
+        for (size_t w = written.load(); i >= w + window; w = written.load())
+          written.wait(w);
+        Result& result = results[i % window];
+        result.out.clear();
+        result.error = readJob(jobs[i], worker);
+        if (result.error.empty()) appendOutline(jobs[i], json, worker, result.out, nullptr);
+        ready[i % window].store(i + 1);
+        ready[i % window].notify_one();
+      }
+    };
+    std::vector<std::thread> pool;
+    for (unsigned t = 0; t < threads; t++)
+      pool.emplace_back(work);
+    for (size_t i = 0; i < jobs.size(); i++) {
+      std::atomic<size_t>& slot = ready[i % window];
+      for (size_t held = slot.load(); held != i + 1; held = slot.load())
+        slot.wait(held);
+      const Result& result = results[i % window];
+      if (begin(jobs[i], result.error)) writeOut(result.out);
+      written.store(i + 1);
+      written.notify_all();
+    }
+    for (std::thread& thread : pool)
+      thread.join();
+  }
+  if (json) std::fputs("\n]\n", stdout);
+  return status;
 }
 
 const char kUsage[] =
-    "usage: fboutline [--json] FILE...\n"
+    "usage: fboutline [--json] [-R] PATH...\n"
     "Prints the declaration tree of each FreeBASIC file.\n"
     "  text (default): one node a line, two spaces of indent per level:\n"
     "    KIND(hex) \"name\" prot=\"..\" type=\"..\" base=\"..\" line=N tail=N\n"
     "    in the quoted texts \\ \" \\n \\r \\t are escaped, other bytes below 0x20 and 0x7F\n"
-    "    as \\xHH; bytes above 127 are written as they are.\n"
+    "    as \\xHH; bytes above 127 are written as they are. Below 32 levels a line starts\n"
+    "    with @DEPTH and a space instead of its indent.\n"
     "  --json: one array holding {\"file\", \"root\"} per file; a node is {\"kind\" (number),\n"
     "    \"name\", \"prot\", \"type\", \"base\", \"line\", \"tail\", \"sons\"}. Valid UTF-8 is "
     "copied;\n"
     "    every byte that is not part of valid UTF-8 is written as \\u00XX (XX its value), so the\n"
     "    output is always valid JSON.\n"
-    "Files are read as bytes. A file that cannot be read is named on stderr and the exit status\n"
-    "is 1; the other files are still printed. Each file is parsed on its own.\n";
+    "  -R: a folder is walked for .bas and .bi files, in sorted order; no PATH means \".\".\n"
+    "Files are read as bytes. A path that is not a readable regular file is named on stderr and\n"
+    "the exit status is 1; the other files are still printed. Each file is parsed on its own.\n";
 
 int usage(bool asked) {
   std::fputs(kUsage, asked ? stdout : stderr);
@@ -127,56 +238,44 @@ int usage(bool asked) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  bool json = false;
-  std::vector<const char*> files;
+  bool json = false, recurse = false;
+  std::vector<const char*> paths;
   for (int i = 1; i < argc; i++) {
     if (std::strcmp(argv[i], "--help") == 0) {
       return usage(true);
     } else if (std::strcmp(argv[i], "--json") == 0) {
       json = true;
+    } else if (std::strcmp(argv[i], "-R") == 0 || std::strcmp(argv[i], "--recurse") == 0) {
+      recurse = true;
     } else if (std::strcmp(argv[i], "--") == 0) {
       for (i++; i < argc; i++)
-        files.push_back(argv[i]);
+        paths.push_back(argv[i]);
     } else if (argv[i][0] == '-' && argv[i][1] != '\0') {
       return usage(false);
     } else {
-      files.push_back(argv[i]);
+      paths.push_back(argv[i]);
     }
   }
-  if (files.empty()) return usage(false);
+  if (paths.empty() && recurse) paths.push_back(".");
+  if (paths.empty()) return usage(false);
 
+  std::vector<Job> jobs;
+  for (const char* path : paths) {
+    std::error_code ignored;
+    if (recurse && std::filesystem::is_directory(path, ignored)) {
+      walkFolder(path, jobs);
+    } else {
+      jobs.push_back({path, ""});
+    }
+  }
 #if defined(_WIN32)
   // The trees are bytes: no line-end translation on the way out.
   _setmode(_fileno(stdout), _O_BINARY);
 #endif
-  int status = 0;
-  bool firstObject = true;
-  FileBytes bytes;
-  TokenList list;
-  std::string error, out;
-  if (json) writeOut("[");
-  for (const char* path : files) {
-    if (!readWholeFile(path, bytes, error)) {
-      std::fprintf(stderr, "fboutline: cannot read %s: %s\n", path, error.c_str());
-      status = 1;
-      continue;
-    }
-    OutlineNode* root = outlineOf(list, std::string_view(bytes.data, bytes.size), path);
-    out.clear();
-    if (json) {
-      out += firstObject ? "\n{\"file\":" : ",\n{\"file\":";
-      appendJsonString(out, path);
-      out += ",\"root\":\n";
-      appendTreeJson(out, root, stdout);
-      out += "}";
-      firstObject = false;
-    } else {
-      appendTreeText(out, root, stdout);
-    }
-    writeOut(out);
-    destroyTree(root);
-  }
-  if (json) writeOut("\n]\n");
+  // Small batches are not worth the start of threads.
+  unsigned threads = std::min(std::thread::hardware_concurrency(), 8u);
+  if (jobs.size() < 8) threads = 1;
+  int status = outlineAll(jobs, json, threads);
   std::fflush(stdout);
   return status;
 }

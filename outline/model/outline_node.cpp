@@ -11,7 +11,7 @@
 #include <cstring>
 #include <new>
 
-#include "large_block.h"
+#include "huge_pages.h"
 
 struct NodeArena {
   struct Block {
@@ -24,10 +24,10 @@ struct NodeArena {
   static char* bytesOf(Block* block) { return reinterpret_cast<char*>(block) + kHeader; }
 
   // Small trees (a test, a short document) take a small first block; each next block is eight
-  // times larger, up to 16 MiB, so that a large document needs few allocations and its largest
-  // blocks get huge pages (large_block.h). Only the newest block is partly used, and of that
-  // only the pages touched take memory. A piece too large for a block of the current size gets
-  // a block of its own, placed behind the newest so that filling goes on where it was.
+  // times larger, up to 16 MiB, so that a large document needs few allocations. Only the newest
+  // block is partly used, and of that only the pages touched take memory. A piece too large for a
+  // block of the current size gets a block of its own, placed behind the newest so that filling
+  // goes on where it was.
   static constexpr size_t kFirstBlock = 2048;
   static constexpr size_t kGrowth = 8;
   static constexpr size_t kLargestBlock = (size_t{16} << 20) - 4096;
@@ -48,7 +48,7 @@ struct NodeArena {
     if (capacity > kLargestBlock) capacity = kLargestBlock;
     if (size > capacity / 4 && newest != nullptr) {
       if (size > SIZE_MAX - kHeader) return nullptr;
-      Block* own = static_cast<Block*>(allocateLarge(kHeader + size));
+      Block* own = static_cast<Block*>(allocateBlock(kHeader + size));
       if (own == nullptr) return nullptr;
       *own = Block{newest->next, size, size};
       newest->next = own;
@@ -56,7 +56,7 @@ struct NodeArena {
     }
     if (size > capacity) capacity = size;
     if (capacity > SIZE_MAX - kHeader) return nullptr;
-    Block* block = static_cast<Block*>(allocateLarge(kHeader + capacity));
+    Block* block = static_cast<Block*>(allocateBlock(kHeader + capacity));
     if (block == nullptr) return nullptr;
     *block = Block{newest, size, capacity};
     newest = block;
@@ -78,7 +78,7 @@ struct NodeArena {
   void release() {
     for (Block* block = newest; block != nullptr;) {
       Block* next = block->next;
-      freeLarge(block);
+      std::free(block);
       block = next;
     }
     delete this;

@@ -57,6 +57,24 @@ inline void skipStringLength(OutlineParser& p, const std::string& type) {
   }
 }
 
+// Steps over one passing mode, byref or byval, when one stands at the cursor.
+inline void skipPassingMode(OutlineParser& p) {
+  if (!skip(p, TokenKind::ByRef)) skip(p, TokenKind::ByVal);
+}
+
+// The type after "as": [const] TYPE [* LENGTH] [ptr...], with "*" for each ptr, and the cursor
+// after it; "" when no type name stands there (the cursor then stays on what does). `skipConst`
+// steps over a leading const first; `stringLength` over the "* LENGTH" of a string type.
+inline std::string readAsType(OutlineParser& p, bool skipConst, bool stringLength) {
+  if (skipConst) skip(p, TokenKind::Const);
+  std::string type = readTypeName(p);
+  if (type.empty()) return type;
+  advance(p);
+  if (stringLength) skipStringLength(p, type);
+  readPointerSuffixes(p, type);
+  return type;
+}
+
 // Adds a son to the current node.
 inline OutlineNode* addToCurrent(OutlineParser& p, std::string_view name, uint32_t kind,
                                  std::string_view prot, std::string_view type,

@@ -32,11 +32,7 @@ uint32_t procedureKind(TokenKind keyword) {
 // is then no type.
 std::string readReturnType(OutlineParser& p) {
   if (!skip(p, TokenKind::As)) return "";
-  std::string type = readTypeName(p);
-  if (type.empty()) return type;
-  advance(p);
-  readPointerSuffixes(p, type);
-  return type;
+  return readAsType(p, false, false);
 }
 
 // Closes a just-declared operator with the line of the token after its header.
@@ -119,7 +115,7 @@ int resultFormLength(const OutlineParser& p) {
 // parameter text, closes a declaration and skips export. Without, the node stays open.
 void finishOperatorWithResult(OutlineParser& p, OutlineNode* node, const std::string& params,
                               bool declarationMode) {
-  if (!skip(p, TokenKind::ByRef)) skip(p, TokenKind::ByVal);
+  skipPassingMode(p);
   if (!is(p, TokenKind::As)) return;
   setNodeType(node, readReturnType(p) + params);
   closeDeclaredOperator(p, declarationMode);
@@ -136,7 +132,7 @@ bool readCastOperator(OutlineParser& p, std::string& name, bool declarationMode,
     advance(p);
     advance(p);
   }
-  if (!skip(p, TokenKind::ByRef)) skip(p, TokenKind::ByVal);
+  skipPassingMode(p);
   if (!is(p, TokenKind::As)) return false;
   std::string type = readReturnType(p);
   OutlineNode* node = openOperator(p, name, line, prot);
@@ -155,7 +151,7 @@ bool readIndexOperator(OutlineParser& p, std::string& name, bool declarationMode
   if (!is(p, TokenKind::LeftParen)) return false;
   OutlineNode* node = openOperator(p, name, line, prot);
   std::string params = readParams(p, declarationMode);
-  if (!skip(p, TokenKind::ByRef)) skip(p, TokenKind::ByVal);
+  skipPassingMode(p);
   if (is(p, TokenKind::As)) {
     setNodeType(node, readReturnType(p) + params);
     closeDeclaredOperator(p, declarationMode);
@@ -243,10 +239,8 @@ bool readPointerParameter(OutlineParser& p, std::string& text, std::string_view 
       text += currentToken(p).text();
       advance(p);
     }
-    std::string type = readTypeName(p);
+    std::string type = readAsType(p, false, false);
     if (!type.empty()) {
-      advance(p);
-      readPointerSuffixes(p, type);
       text += ' ';
       text += type;
       addToCurrent(p, name, NodeKind::Function, "", type + pointerParams, "", line);
@@ -332,14 +326,11 @@ bool readProcedure(OutlineParser& p, bool declarationMode, std::string_view prot
   OutlineNode* node = addToCurrent(p, name, kind, prot, "", "", line);
   p.current = node;
   std::string params = is(p, TokenKind::LeftParen) ? readParams(p, declarationMode) : "";
-  if (!skip(p, TokenKind::ByRef)) skip(p, TokenKind::ByVal);
+  skipPassingMode(p);
 
   if (skip(p, TokenKind::As)) {
-    skip(p, TokenKind::Const);
-    std::string type = readTypeName(p);
+    std::string type = readAsType(p, true, false);
     if (!type.empty()) {
-      advance(p);
-      readPointerSuffixes(p, type);
       setNodeType(node, type + params);
       if (declarationMode) closeCurrent(p, -1);
       skip(p, TokenKind::Static);
@@ -389,7 +380,7 @@ std::string readParams(OutlineParser& p, bool declarationMode) {
   std::string text = "(";
   bool givenUp = false;
   while (!is(p, TokenKind::RightParen) && !atEnd(p)) {
-    if (!skip(p, TokenKind::ByRef)) skip(p, TokenKind::ByVal);
+    skipPassingMode(p);
     // Whatever stands here is the parameter's name.
     std::string name(currentToken(p).text());
     int32_t line = currentToken(p).line;
@@ -413,10 +404,8 @@ std::string readParams(OutlineParser& p, bool declarationMode) {
       text += ' ';
       advance(p);
     }
-    std::string type = readTypeName(p);
+    std::string type = readAsType(p, false, false);
     if (type.empty()) break;
-    advance(p);
-    readPointerSuffixes(p, type);
     text += type;
     text += ' ';
     if (skip(p, TokenKind::Equals)) skipDefaultValue(p);
@@ -452,11 +441,8 @@ bool readProcedurePointer(OutlineParser& p, std::string_view name, int32_t line)
   if (skip(p, TokenKind::Alias) && !skip(p, TokenKind::StringLiteral)) return false;
   std::string params = is(p, TokenKind::LeftParen) ? readParams(p, true) : "";
   if (skip(p, TokenKind::As)) {
-    skip(p, TokenKind::Const);
-    std::string type = readTypeName(p);
+    std::string type = readAsType(p, true, false);
     if (type.empty()) return false;
-    advance(p);
-    readPointerSuffixes(p, type);
     addToCurrent(p, name, kind, "", type + params, "", line);
     return true;
   }

@@ -5,45 +5,26 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
+#include <vector>
 
-#include "large_block.h"
+#include "huge_pages.h"
 #include "text_rules.h"
 #include "token.h"
 
 namespace {
 
-// The word table, in code order. classifyWord finds a word through kWordHash, built from it.
+// The word table (token.h), in code order. classifyWord finds a word through kLookup, built
+// from it.
 struct Word {
   std::string_view text;
   int32_t code;
 };
-// clang-format off
 constexpr Word kWords[] = {
-    {"=", 0}, {"+", 1}, {"-", 2}, {"/", 3}, {"*", 4}, {"mod", 5}, {"\\", 6}, {"shl", 7},
-    {"shr", 8}, {"^", 9}, {">", 10}, {"<", 11}, {"is", 12}, {".", 14}, {"_", 15}, {"!", 16},
-    {"?", 17}, {"$", 18}, {":", 20}, {",", 21}, {"#", 22}, {"&", 23}, {"@", 24}, {"(", 25},
-    {")", 26}, {"[", 27}, {"]", 28}, {"{", 29}, {"}", 30}, {"and", 31}, {"or", 32}, {"xor", 33},
-    {"not", 34}, {"eqv", 35}, {"imp", 36}, {"andalso", 37}, {"orelse", 38}, {"let", 39},
-    {"for", 40}, {"to", 41}, {"next", 42}, {"step", 43}, {"exit", 44}, {"new", 45},
-    {"delete", 46}, {"do", 47}, {"loop", 48}, {"while", 49}, {"wend", 50}, {"if", 51},
-    {"then", 52}, {"else", 53}, {"end", 54}, {"dim", 55}, {"as", 56}, {"enum", 57}, {"type", 58},
-    {"union", 59}, {"field", 60}, {"return", 61}, {"with", 62}, {"select", 63}, {"case", 64},
-    {"cast", 65}, {"option", 66}, {"explicit", 67}, {"declare", 68}, {"sub", 69},
-    {"function", 70}, {"byval", 71}, {"byref", 72}, {"stdcall", 73}, {"cdecl", 74},
-    {"pascal", 75}, {"overload", 76}, {"alias", 77}, {"export", 78}, {"naked", 79}, {"byte", 80},
-    {"ubyte", 81}, {"short", 82}, {"ushort", 83}, {"integer", 84}, {"uinteger", 85},
-    {"longint", 86}, {"ulongint", 87}, {"single", 88}, {"double", 89}, {"string", 90},
-    {"zstring", 91}, {"wstring", 92}, {"any", 93}, {"const", 94}, {"pointer", 95}, {"ptr", 96},
-    {"unsigned", 98}, {"extern", 99}, {"common", 100}, {"shared", 101}, {"static", 102},
-    {"scope", 103}, {"redim", 104}, {"var", 105}, {"preserve", 106}, {"erase", 107},
-    {"class", 108}, {"private", 109}, {"protected", 110}, {"public", 111}, {"extends", 112},
-    {"object", 113}, {"virtural", 114}, {"abstract", 115}, {"constructor", 116},
-    {"destructor", 117}, {"property", 118}, {"operator", 119}, {"this", 120}, {"base", 121},
-    {"include", 123}, {"libpath", 124}, {"once", 125}, {"elseif", 126}, {"endif", 127},
-    {"ifdef", 128}, {"ifndef", 129}, {"define", 130}, {"macro", 131}, {"endmacro", 132},
-    {"lib", 133}, {"namespace", 134}, {"using", 135},
+#define OUTLINE_WORD_ENTRY(kind, code, text) {text, code},
+    OUTLINE_WORD_TABLE(OUTLINE_WORD_ENTRY)
+#undef OUTLINE_WORD_ENTRY
 };
-// clang-format on
 constexpr size_t kWordCount = sizeof(kWords) / sizeof(kWords[0]);
 // Codes 0 to 135 without the four unused ones.
 static_assert(kWordCount == 136 - 4, "the word table must hold every code from 0 to 135 once");
@@ -54,16 +35,6 @@ constexpr bool codesAscend() {
   return true;
 }
 static_assert(codesAscend(), "the word table is kept in code order, each code once");
-constexpr int32_t codeOf(std::string_view text) {
-  for (const Word& w : kWords)
-    if (w.text == text) return w.code;
-  return -1;
-}
-static_assert(codeOf("byte") == static_cast<int32_t>(TokenKind::Byte) &&
-                  codeOf("any") == static_cast<int32_t>(TokenKind::Any) &&
-                  codeOf("virtural") == static_cast<int32_t>(TokenKind::Virtural),
-              "TokenKind and the word table must agree");
-
 constexpr size_t kLongestWord = 11;  // "constructor"
 
 // Words of two or more bytes are letters only, so a byte matches an entry's (lower-case) letter
@@ -138,7 +109,7 @@ enum ByteClass : uint8_t {
                 //   appended line feed comes first)
   kBlank,       // space, tab: end a word
   kLineFeed,    // ends a word and a line
-  kReturn,      // carriage return: ignored
+  kReturn,      // carriage return: part of the line end before a line feed, else a line end
   kQuote,       // "
   kApostrophe,  // ' line comment (and the second byte of a block-comment opener)
   kSlash,       // / an operator, or the first byte of a block-comment opener
@@ -174,6 +145,13 @@ constexpr uint8_t kClass[256] = {
 };
 // clang-format on
 
+// The classes after a word that end it as it stands (the others may add to it, or drop it):
+// blanks, operators, line ends and comment marks.
+constexpr bool endsWholeWord(uint8_t byteClass) {
+  return byteClass == kBlank || byteClass == kOperator || byteClass == kLineFeed ||
+         byteClass == kReturn || byteClass == kApostrophe;
+}
+
 // Texts of one-byte tokens ("#", operators, end of line) point into this table, so they take no
 // room in the list's buffer.
 struct ByteTexts {
@@ -203,8 +181,32 @@ bool looksLikeNumber(std::string_view w) {
   return w.size() > 2 && w[0] == '-' && w[1] == '&' && frame::asciiLower(w[2]) == 'h';
 }
 
+// The kind of a finished word: its word-table kind, else a number or an identifier. A word
+// ended by a member-access dot skips the number test.
+inline TokenKind kindOfWord(const char* w, size_t n, bool numberTest = true) {
+  int32_t code = lookupWord(w, n);
+  if (code >= 0) return static_cast<TokenKind>(code);
+  return numberTest && looksLikeNumber(std::string_view(w, n)) ? TokenKind::Number
+                                                               : TokenKind::Identifier;
+}
+
+// A line ends at a line feed, at a carriage return before it, and at a carriage return alone,
+// as the editor shows them; a CR LF pair is one line end.
+inline bool endsLineAt(const unsigned char* text, size_t i) {
+  return text[i] == '\n' || (text[i] == '\r' && text[i + 1] != '\n');
+}
+
+// The end of the line comment that starts at `at`: its line end, or `length` when none follows.
+size_t lineCommentEnd(const unsigned char* text, size_t length, size_t at) {
+  const void* lf = std::memchr(text + at, '\n', length - at);
+  size_t end = lf ? static_cast<size_t>(static_cast<const unsigned char*>(lf) - text) : length;
+  // A carriage return before it either is the CR of CR LF or ends the line itself.
+  const void* cr = std::memchr(text + at, '\r', end - at);
+  return cr ? static_cast<size_t>(static_cast<const unsigned char*>(cr) - text) : end;
+}
+
 // Where a block comment opened by the "/" at `at` ends: the position after its closing "/",
-// or `length` when it is never closed; `lines` counts the line feeds inside.
+// or `length` when it is never closed; `lines` counts the line ends inside.
 struct CommentEnd {
   size_t end;
   int32_t lines;
@@ -218,7 +220,7 @@ CommentEnd skipBlockComment(const unsigned char* text, size_t length, size_t at)
       depth++;  // the "'" is examined next: "/'/" opens and closes again
     } else if (c == '\'' && text[i + 1] == '/') {
       if (--depth == 0) return {i + 2, lines};
-    } else if (c == '\n') {
+    } else if (endsLineAt(text, i)) {
       lines++;
     }
   }
@@ -244,15 +246,14 @@ size_t closingQuote(const unsigned char* text, size_t length, size_t at, bool es
 
 // Scans the prepared text (trimmed, a line feed appended, then a zero byte that ends every
 // look-ahead) into `tokens` and returns the end of what it wrote. `copies` is room for the
-// words whose bytes do not stand side by side in the text (a carriage return or a block comment
-// inside them); all of them together never need more bytes than the text has. `longs` is room
-// for the texts of the tokens too long for a token's own size field: one per kLongText bytes
-// of text at most.
+// words whose bytes do not stand side by side in the text (a block comment
+// inside them); all of them together never need more bytes than the text has. REQUIRES: room
+// in `tokens` for one token per byte of the text.
 //
 // All scanning state is in locals, not in a structure: the compiler can then keep it in
 // registers, where stores into the token array would otherwise force reloads.
-Token* scan(const unsigned char* text, size_t length, Token* tokens, char* copies,
-            LongText* longs) {
+Token* scan(const unsigned char* text, size_t length, Token* tokens,
+            std::unique_ptr<char[]>& copies) {
   const char* chars = reinterpret_cast<const char*>(text);
   Token* out = tokens;
   int32_t line = 1;
@@ -262,15 +263,10 @@ Token* scan(const unsigned char* text, size_t length, Token* tokens, char* copie
   const char* pending = chars;
   size_t pendingLength = 0;
   bool copied = false;
-  char* copyEnd = copies;
+  char* copyEnd = copies.get();
 
   auto emit = [&](TokenKind kind, const char* at, size_t n) {
-    if (n < Token::kLongText) {
-      *out++ = Token(kind, line, std::string_view(at, n));
-    } else {
-      *longs = LongText{at, n};
-      *out++ = Token::withLongText(kind, line, longs++);
-    }
+    *out++ = Token(kind, line, std::string_view(at, n));
   };
   auto emitByte = [&](TokenKind kind, unsigned char c) { *out++ = Token(kind, line, byteText(c)); };
   // Appends the bytes [from, to) of the text to the pending word.
@@ -286,6 +282,8 @@ Token* scan(const unsigned char* text, size_t length, Token* tokens, char* copie
         pendingLength += n;
         return;
       }
+      if (copies == nullptr)
+        copyEnd = (copies = std::make_unique_for_overwrite<char[]>(length)).get();
       std::memcpy(copyEnd, pending, pendingLength);
       pending = copyEnd;
       copied = true;
@@ -301,12 +299,7 @@ Token* scan(const unsigned char* text, size_t length, Token* tokens, char* copie
   };
   auto flush = [&] {
     if (pendingLength == 0) return;
-    int32_t code = lookupWord(pending, pendingLength);
-    TokenKind kind = code >= 0 ? static_cast<TokenKind>(code)
-                     : looksLikeNumber(std::string_view(pending, pendingLength))
-                         ? TokenKind::Number
-                         : TokenKind::Identifier;
-    emit(kind, pending, pendingLength);
+    emit(kindOfWord(pending, pendingLength), pending, pendingLength);
     release();
   };
 
@@ -319,18 +312,12 @@ Token* scan(const unsigned char* text, size_t length, Token* tokens, char* copie
         size_t j = i + 1;
         while (kClass[text[j]] == kWord)
           j++;
-        if (pendingLength == 0 && kClass[text[j]] == kBlank) {
-          // The usual case, a whole word followed by blanks: it becomes a token at once and
-          // the blanks go in the same turn, without passing through the pending word.
-          int32_t code = lookupWord(chars + i, j - i);
-          TokenKind kind = code >= 0 ? static_cast<TokenKind>(code)
-                           : looksLikeNumber(std::string_view(chars + i, j - i))
-                               ? TokenKind::Number
-                               : TokenKind::Identifier;
-          emit(kind, chars + i, j - i);
-          do {
+        if (pendingLength == 0 && endsWholeWord(kClass[text[j]])) {
+          // The usual case, a whole word followed by what ends it: it becomes a token at once,
+          // without passing through the pending word, and blanks go in the same turn.
+          emit(kindOfWord(chars + i, j - i), chars + i, j - i);
+          while (kClass[text[j]] == kBlank)
             j++;
-          } while (kClass[text[j]] == kBlank);
         } else {
           append(i, j);
         }
@@ -348,6 +335,12 @@ Token* scan(const unsigned char* text, size_t length, Token* tokens, char* copie
           i++;
         } while (kClass[text[i]] == kBlank);
         break;
+      case kReturn:
+        if (text[i + 1] == '\n') {
+          i++;  // the line feed after it ends the line
+          break;
+        }
+        [[fallthrough]];
       case kLineFeed:
         // Ends the word and, unless a continuation mark stands last, the statement.
         flush();
@@ -362,15 +355,10 @@ Token* scan(const unsigned char* text, size_t length, Token* tokens, char* copie
         line++;
         i++;
         break;
-      case kReturn:
-        i++;
+      case kApostrophe:
+        // A line comment: on to its line end, which ends the line as usual.
+        i = lineCommentEnd(text, length, i);
         break;
-      case kApostrophe: {
-        // A line comment: on to its line feed, which ends the line as usual.
-        const void* lf = std::memchr(text + i, '\n', length - i);
-        i = lf ? static_cast<size_t>(static_cast<const unsigned char*>(lf) - text) : length;
-        break;
-      }
       case kSlash:
         if (text[i + 1] == '\'') {
           CommentEnd comment = skipBlockComment(text, length, i);
@@ -400,9 +388,7 @@ Token* scan(const unsigned char* text, size_t length, Token* tokens, char* copie
           append(i, i + 1);  // a decimal point or a leading dot
         } else {
           // Member access: the word ends (without the number test), then the dot.
-          int32_t code = lookupWord(pending, pendingLength);
-          emit(code >= 0 ? static_cast<TokenKind>(code) : TokenKind::Identifier, pending,
-               pendingLength);
+          emit(kindOfWord(pending, pendingLength, false), pending, pendingLength);
           release();
           emitByte(TokenKind::Dot, '.');
         }
@@ -436,11 +422,6 @@ constexpr size_t kLongestText = 0x7FFFFFF0;  // keeps counts and lines within in
 
 }  // namespace
 
-TokenList::~TokenList() {
-  freeLarge(tokens);
-  freeLarge(texts);
-}
-
 int32_t classifyWord(std::string_view word) {
   return lookupWord(word.data(), word.size());
 }
@@ -449,94 +430,45 @@ int32_t tokenCount(const TokenList& list) {
   return list.count;
 }
 
-namespace {
-
-// Gives `block` room for `size` bytes whose old contents do not matter. A block that is already
-// large enough is kept, and one that is too small grows with resizeLarge, which for large
-// blocks moves the pages it already has instead of copying them: rebuilding the outline of a large
-// document then writes into memory that is already there instead of asking the system for
-// fresh, zeroed pages every time. A block far larger than needed (left by a much longer text)
-// is given back, so that it does not stay held. Returns false, with the block freed, when
-// memory runs out.
-bool reserveBlock(void*& block, size_t& capacity, size_t size) {
-  constexpr size_t kSlack = size_t{1} << 20;
-  if (block != nullptr && capacity >= size && (capacity - size) / 4 <= size + kSlack) return true;
-  void* grown = nullptr;
-  if (block != nullptr && capacity < size) grown = resizeLarge(block, size);
-  if (grown == nullptr) {
-    freeLarge(block);
-    grown = allocateLarge(size);
-  }
-  block = grown;
-  capacity = grown != nullptr ? size : 0;
-  return grown != nullptr;
-}
-
-}  // namespace
-
 const Token* tokenize(TokenList& list, std::string_view text) {
   list.count = 0;
-
   // Beyond these lengths the counts would leave int32, or the worst-case token array would not
   // fit the address space (a 32-bit build): such texts are read up to that length.
-  constexpr size_t kLongestAddressable = SIZE_MAX / sizeof(Token) - 2;
+  constexpr size_t kLongestAddressable = PTRDIFF_MAX / sizeof(Token) - 2;
   if (text.size() > kLongestText) text = text.substr(0, kLongestText);
   if (text.size() > kLongestAddressable) text = text.substr(0, kLongestAddressable);
-  // A text that lies in the list's own buffer (the texts of its tokens) must not be written
-  // over while it is read: the buffer is then replaced, and the old one goes once the text has
-  // been copied.
-  std::unique_ptr<char, decltype(&freeLarge)> readFrom(nullptr, &freeLarge);
-  uintptr_t textFrom = reinterpret_cast<uintptr_t>(text.data());
-  uintptr_t textsFrom = reinterpret_cast<uintptr_t>(list.texts);
-  if (list.texts != nullptr && textFrom < textsFrom + list.textsCapacity &&
-      textFrom + text.size() > textsFrom) {
-    readFrom.reset(list.texts);
-    list.texts = nullptr;
-    list.textsCapacity = 0;
-  }
   size_t first = text.find_first_not_of(' ');
   if (first == std::string_view::npos) return nullptr;
   size_t last = text.find_last_not_of(' ');
   std::string_view body = text.substr(first, last - first + 1);
 
-  // One buffer for every token text: first the prepared copy (body, one line feed, and a zero
-  // byte that ends every look-ahead), which most texts are slices of; then room for the words
-  // that must be copied, which never hold more bytes than the text (its pages stay untouched
-  // unless needed).
+  // The prepared copy (body, one line feed, and a zero byte that ends every look-ahead), which
+  // most token texts are slices of; the words whose bytes are not side by side (a block comment
+  // inside) go into a second buffer, made when the first such word comes. The text may lie in
+  // the list's old copy (a token's text tokenized again): that goes once the new one is made.
   size_t length = body.size() + 1;
-  size_t longsAt =
-      (2 * (length + 1) + alignof(LongText) - 1) / alignof(LongText) * alignof(LongText);
-  size_t textsSize = longsAt + (length / Token::kLongText + 1) * sizeof(LongText);
-  // No text yields more tokens than it has bytes.
-  size_t tokensSize = (length + 1) * sizeof(Token);
-  // Both blocks are touched front to back as far as they are used (a text of 20 MB writes about
-  // 70 MB of tokens), so new ones ask for huge pages.
-  void* textsBlock = list.texts;
-  void* tokensBlock = list.tokens;
-  size_t tokensCapacity = list.tokenCapacity * sizeof(Token);
-  bool roomForTexts = reserveBlock(textsBlock, list.textsCapacity, textsSize);
-  bool roomForTokens = reserveBlock(tokensBlock, tokensCapacity, tokensSize);
-  list.texts = static_cast<char*>(textsBlock);
-  list.tokens = static_cast<Token*>(tokensBlock);
-  list.tokenCapacity = tokensCapacity / sizeof(Token);
-  if (!roomForTexts || !roomForTokens) return nullptr;
-  unsigned char* prepared = reinterpret_cast<unsigned char*>(list.texts);
-  Token* tokens = list.tokens;
-  std::memcpy(prepared, body.data(), body.size());
-  prepared[body.size()] = '\n';
-  prepared[length] = 0;
-
-  Token* end = scan(prepared, length, tokens, reinterpret_cast<char*>(prepared) + length + 1,
-                    reinterpret_cast<LongText*>(prepared + longsAt));
-  int32_t count = static_cast<int32_t>(end - tokens);
-  if (count == 0) return nullptr;
-  list.count = count;
-  // Shrinking keeps the tokens in place or moves them; their texts point into the texts block.
-  // What stays is the room the next tokenize of a like text starts from.
-  size_t kept = static_cast<size_t>(count) * sizeof(Token);
-  if (void* shrunk = resizeLarge(tokens, kept)) {
-    list.tokens = static_cast<Token*>(shrunk);
-    list.tokenCapacity = static_cast<size_t>(count);
+  std::unique_ptr<char[], TokenList::Free> texts(static_cast<char*>(allocateBlock(length + 1)));
+  if (texts == nullptr) return nullptr;
+  std::memcpy(texts.get(), body.data(), body.size());
+  texts[body.size()] = '\n';
+  texts[length] = 0;
+  list.texts = std::move(texts);
+  list.copies.reset();
+  // No text yields more tokens than it has bytes. The room a text of about this length or a
+  // longer one left is reused, unless it is far too large; of a new one only the part written
+  // takes memory.
+  if (list.capacity < length + 1 || list.capacity / 4 > length + 65536) {
+    list.tokens.reset(static_cast<Token*>(allocateBlock((length + 1) * sizeof(Token))));
+    list.capacity = list.tokens != nullptr ? length + 1 : 0;
+    if (list.tokens == nullptr) return nullptr;
   }
-  return list.tokens;
+  Token* end;
+  try {
+    end = scan(reinterpret_cast<const unsigned char*>(list.texts.get()), length, list.tokens.get(),
+               list.copies);
+  } catch (const std::bad_alloc&) {
+    return nullptr;  // no room for the copied words
+  }
+  list.count = static_cast<int32_t>(end - list.tokens.get());
+  return list.count == 0 ? nullptr : list.tokens.get();
 }

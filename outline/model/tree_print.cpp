@@ -32,111 +32,67 @@ constexpr bool needsTextEscape(unsigned char c) {
   return c < 0x20 || c == 0x7F || c == '"' || c == '\\';
 }
 
-// The text form writes each line straight into the string: the line's longest possible length
-// is reserved first, the bytes go in through a pointer and the string is then cut to what was
-// written. One size check per line instead of one per field and per escape.
-constexpr size_t roomForQuoted(std::string_view bytes) {
-  return 2 + 4 * bytes.size();  // the quotes, and at worst \xHH for every byte
-}
-
-// Bytes that stand for themselves in the text form, by value.
-struct PlainBytes {
-  bool plain[256] = {};
-};
-constexpr PlainBytes buildPlainBytes() {
-  PlainBytes table;
-  for (int c = 0; c < 256; c++)
-    table.plain[c] = !needsTextEscape(static_cast<unsigned char>(c));
-  return table;
-}
-constexpr PlainBytes kPlain = buildPlainBytes();
-
-char* putQuoted(char* to, std::string_view bytes) {
-  *to++ = '"';
-  const char* from = bytes.data();
-  const char* end = from + bytes.size();
-  while (from != end) {
-    // Runs of plain bytes, which most texts are throughout, go in one copy.
-    const char* run = from;
-    while (run != end && kPlain.plain[static_cast<unsigned char>(*run)])
-      run++;
-    std::memcpy(to, from, static_cast<size_t>(run - from));
-    to += run - from;
-    if (run == end) break;
-    unsigned char c = static_cast<unsigned char>(*run);
-    from = run + 1;
-    *to++ = '\\';
+void appendQuoted(std::string& out, std::string_view bytes) {
+  out += '"';
+  size_t run = 0;  // start of the plain bytes not yet appended
+  for (size_t i = 0; i < bytes.size(); i++) {
+    unsigned char c = static_cast<unsigned char>(bytes[i]);
+    if (!needsTextEscape(c)) continue;
+    out.append(bytes.data() + run, i - run);
+    run = i + 1;
+    out += '\\';
     switch (c) {
       case '\\':
       case '"':
-        *to++ = static_cast<char>(c);
+        out += static_cast<char>(c);
         break;
       case '\n':
-        *to++ = 'n';
+        out += 'n';
         break;
       case '\r':
-        *to++ = 'r';
+        out += 'r';
         break;
       case '\t':
-        *to++ = 't';
+        out += 't';
         break;
       default: {
         static const char kHex[] = "0123456789ABCDEF";
-        *to++ = 'x';
-        *to++ = kHex[c >> 4];
-        *to++ = kHex[c & 15];
+        out += 'x';
+        out += kHex[c >> 4];
+        out += kHex[c & 15];
       }
     }
   }
-  *to++ = '"';
-  return to;
-}
-
-char* putText(char* to, std::string_view text) {
-  std::memcpy(to, text.data(), text.size());
-  return to + text.size();
-}
-
-char* putNumber(char* to, int32_t value) {
-  return std::to_chars(to, to + 11, value).ptr;  // "-2147483648" is the longest
+  out.append(bytes.data() + run, bytes.size() - run);
+  out += '"';
 }
 
 void appendNodeLine(std::string& out, const OutlineNode* node, size_t depth) {
-  constexpr std::string_view kProt = " prot=", kType = " type=", kBase = " base=", kLine = " line=",
-                             kTail = " tail=";
-  size_t room = depth * 2 + 11 + roomForQuoted(node->name) + roomForQuoted(node->prot) +
-                roomForQuoted(node->type) + roomForQuoted(node->base) + 5 * kProt.size() + 2 * 11 +
-                1;
-  // Most lines fit the buffer on the stack and go into the string in one append; a longer one
-  // is written into the string itself, grown by its longest length first.
-  char line[1024];
-  size_t start = out.size();
-  char* begin = line;
-  if (room > sizeof line) {
-    out.resize(start + room);
-    begin = out.data() + start;
-  }
-  char* to = begin;
-  std::memset(to, ' ', depth * 2);
-  to += depth * 2;
-  static const char kHex[] = "0123456789ABCDEF";
-  *to++ = '0';
-  *to++ = 'x';
-  for (int i = 0; i < 8; i++)
-    *to++ = kHex[(node->kind >> (28 - 4 * i)) & 15];
-  *to++ = ' ';
-  to = putQuoted(to, node->name);
-  to = putQuoted(putText(to, kProt), node->prot);
-  to = putQuoted(putText(to, kType), node->type);
-  to = putQuoted(putText(to, kBase), node->base);
-  to = putNumber(putText(to, kLine), node->line);
-  to = putNumber(putText(to, kTail), node->tail);
-  *to++ = '\n';
-  if (begin == line) {
-    out.append(line, static_cast<size_t>(to - line));
+  if (depth <= kIndentedLevels) {
+    out.append(depth * 2, ' ');
   } else {
-    out.resize(start + static_cast<size_t>(to - begin));
+    out += '@';
+    appendNumber(out, static_cast<long long>(depth));
+    out += ' ';
   }
+  char kind[11] = {'0', 'x'};
+  static const char kHex[] = "0123456789ABCDEF";
+  for (int i = 0; i < 8; i++)
+    kind[2 + i] = kHex[(node->kind >> (28 - 4 * i)) & 15];
+  kind[10] = ' ';
+  out.append(kind, sizeof kind);
+  appendQuoted(out, node->name);
+  out += " prot=";
+  appendQuoted(out, node->prot);
+  out += " type=";
+  appendQuoted(out, node->type);
+  out += " base=";
+  appendQuoted(out, node->base);
+  out += " line=";
+  appendNumber(out, node->line);
+  out += " tail=";
+  appendNumber(out, node->tail);
+  out += '\n';
 }
 
 // Length of the valid UTF-8 sequence at s[0..n), or 0 when it is not one.

@@ -8,8 +8,13 @@
 
 #include "outline_node.h"
 
+// The deepest level the text form shows by indent.
+constexpr size_t kIndentedLevels = 32;
+
 // One line per node, two spaces of indent per level:
 //   0x00000080 "Vec" prot="" type="" base="Object" line=2 tail=5
+// Deeper than kIndentedLevels, a line starts with "@" and its depth and a space instead, so that
+// the text stays in proportion to the tree however deep it nests.
 // Texts are quoted; backslash, quote, and bytes below 0x20 or 0x7F are escaped (\\ \" \n \r \t,
 // else \xHH); bytes above 127 are copied as they are.
 // With `flushTo`, out is written there and emptied whenever it passes 256 KiB.

@@ -26,14 +26,11 @@ bool skipBitWidth(OutlineParser& p) {
 // As TYPE name1, name2(bounds), name3 : 4 = init: fields of one type.
 BodyStep readFieldList(OutlineParser& p, const BodyFrame& frame) {
   advance(p);
-  std::string type = readTypeName(p);
+  std::string type = readAsType(p, false, true);
   if (type.empty()) {
     advance(p);
     return BodyStep::Continue;
   }
-  advance(p);
-  skipStringLength(p, type);
-  readPointerSuffixes(p, type);
   while (!atEnd(p) && !atEndOfStatement(p)) {
     std::string name(currentToken(p).text());
     int32_t line = currentToken(p).line;
@@ -64,12 +61,8 @@ BodyStep readSingleField(OutlineParser& p, const BodyFrame& frame) {
   if (!skipBitWidth(p)) return BodyStep::Return;
   if (!skip(p, TokenKind::As)) return BodyStep::Return;
   if (readProcedurePointer(p, name, line)) return BodyStep::Continue;
-  skip(p, TokenKind::Const);
-  std::string type = readTypeName(p);
+  std::string type = readAsType(p, true, true);
   if (type.empty()) return BodyStep::Continue;
-  advance(p);
-  skipStringLength(p, type);
-  readPointerSuffixes(p, type);
   if (skip(p, TokenKind::Equals)) {
     TokenKind k = currentToken(p).kind;
     if (k != TokenKind::StringLiteral && k != TokenKind::Identifier && k != TokenKind::Number)
@@ -215,12 +208,7 @@ bool readTypeHead(OutlineParser& p, bool classMode) {
 
   if (skip(p, TokenKind::As)) {
     if (readProcedurePointer(p, name, line)) return true;
-    skip(p, TokenKind::Const);
-    std::string type = readTypeName(p);
-    if (!type.empty()) {
-      advance(p);
-      readPointerSuffixes(p, type);
-    }
+    std::string type = readAsType(p, true, false);
     if (!atEndOfStatement(p)) return false;
     addToCurrent(p, name, NodeKind::TypeAlias, "", type, "", line);
     return true;

@@ -13,12 +13,8 @@ bool containsDot(std::string_view text) {
 // dim [shared] as TYPE a, b(bounds) = init, c: one type for every name; "shared" kept as prot.
 bool readTypeFirst(OutlineParser& p, std::string_view prot) {
   advance(p);
-  skip(p, TokenKind::Const);
-  std::string type = readTypeName(p);
+  std::string type = readAsType(p, true, true);
   if (type.empty()) return false;
-  advance(p);
-  skipStringLength(p, type);
-  readPointerSuffixes(p, type);
   while (is(p, TokenKind::Identifier)) {
     std::string name(currentToken(p).text());
     int32_t line = currentToken(p).line;
@@ -88,11 +84,8 @@ bool readDim(OutlineParser& p) {
     if (!skip(p, TokenKind::As)) continue;
     skip(p, TokenKind::Const);
     if (!readProcedurePointer(p, name, line)) {
-      std::string type = readTypeName(p);
+      std::string type = readAsType(p, false, true);
       if (type.empty()) continue;
-      advance(p);
-      skipStringLength(p, type);
-      readPointerSuffixes(p, type);
       addToCurrent(p, name, NodeKind::Variable, "", type, "", line);
     }
     read = true;

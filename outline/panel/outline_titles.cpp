@@ -5,6 +5,7 @@
 // result or variable type), depending on the kind.
 #include "outline_titles.h"
 
+#include <iterator>
 #include <string_view>
 
 namespace outline {
@@ -20,113 +21,112 @@ struct Signature {
   std::string_view result;      // R
 };
 
-// P and R of a node for `kind`, before the detail mode is applied.
-Signature splitSignature(const OutlineNode& node, std::uint32_t kind) {
+// How a kind's type text splits into P and R.
+enum class Split : std::uint8_t {
+  None,           // neither
+  AtParen,        // R before the first "(", P from it (all R when there is none)
+  AllParameters,  // all P
+  AllResult,      // all R
+};
+
+// The forms of a title, each ending in the line mark.
+enum class Title : std::uint8_t {
+  Hidden,                // not shown (as a leaf)
+  Name,                  // name
+  NameParameters,        // name + P
+  NameParametersResult,  // name + P [+ " : " + R]
+  NameBase,              // name [+ " : " + base]
+  LineOnly,              // the line mark alone
+};
+
+// What a node kind means to the view: its image (with the access suffix or not, and copied to
+// IMAGEEXPANDED when the node has sons), how its signature splits, and its title as a branch
+// and as a leaf. A kind not in the table has the last row's meaning.
+struct KindRule {
+  std::uint32_t kind;
+  const char* image;
+  bool access;
+  bool expanded;
+  Split split;
+  Title branch;
+  Title leaf;
+};
+
+constexpr Title kName = Title::Name, kNameP = Title::NameParameters,
+                kNamePR = Title::NameParametersResult, kNameBase = Title::NameBase,
+                kHidden = Title::Hidden;
+
+// clang-format off
+constexpr KindRule kKindRules[] = {
+  // kind              image                      access expanded split                branch           leaf
+  {K::Function,        "nVK_Outline_function",    true,  true,  Split::AtParen,       kNamePR,         kNamePR},
+  {K::Property,        "nVK_Outline_property",    false, true,  Split::AtParen,       kNamePR,         kNamePR},
+  {K::Operator,        "nVK_Outline_operator",    false, true,  Split::AtParen,       kNamePR,         kNamePR},
+  {K::DefineWithParams,"nVK_Outline_define_fun",  false, false, Split::AtParen,       kName,           kNameP},
+  {K::Sub,             "nVK_Outline_sub",         true,  true,  Split::AllParameters, kNameP,          kNameP},
+  {K::Constructor,     "nVK_Outline_ctor",        false, true,  Split::AllParameters, kNameP,          kNameP},
+  {K::Destructor,      "nVK_Outline_dtor",        false, true,  Split::AllParameters, kNameP,          kNameP},
+  {K::Macro,           "nVK_Outline_macro",       false, true,  Split::AllParameters, kNameP,          kHidden},
+  {K::Variable,        "nVK_Outline_variable",    false, false, Split::AllResult,     kName,           kNamePR},
+  {K::TypeAlias,       "nVK_Outline_alias",       false, false, Split::AllResult,     kName,           kNamePR},
+  {K::DefineValue,     "nVK_Outline_define_var",  false, false, Split::AllResult,     kName,           kNamePR},
+  {K::EnumMember,      "nVK_Outline_enummember",  false, true,  Split::None,          kName,           kName},
+  {K::With,            "nVK_Outline_with",        false, true,  Split::None,          kName,           kName},
+  {K::Scope,           "nVK_Outline_scope",       false, true,  Split::None,          Title::LineOnly, kHidden},
+  {K::Type,            "nVK_Outline_struct",      false, true,  Split::None,          kNameBase,       kNameBase},
+  {K::Class,           "nVK_Outline_class",       false, true,  Split::None,          kNameBase,       kNameBase},
+  {K::Enum,            "nVK_Outline_enum",        false, true,  Split::None,          kName,           kHidden},
+  {K::Union,           "nVK_Outline_union",       false, true,  Split::None,          kName,           kHidden},
+  {K::Namespace,       "nVK_Outline_namespace",   false, true,  Split::None,          kName,           kHidden},
+  {0,                  "nVK_Outline_variable",    false, false, Split::None,          kName,           kHidden},
+};
+// clang-format on
+
+const KindRule& ruleOf(std::uint32_t kind) {
+  for (const KindRule& rule : kKindRules)
+    if (rule.kind == kind) return rule;
+  return kKindRules[std::size(kKindRules) - 1];
+}
+
+// P and R of a node, before the detail mode is applied.
+Signature splitSignature(const OutlineNode& node, Split split) {
   std::string_view type = node.type;
-  switch (kind) {
-    case K::Function:
-    case K::Property:
-    case K::Operator:
-    case K::DefineWithParams: {
+  switch (split) {
+    case Split::AtParen: {
       std::size_t paren = type.find('(');
       if (paren == std::string_view::npos) return {{}, type};
       return {type.substr(paren), type.substr(0, paren)};
     }
-    case K::Sub:
-    case K::Constructor:
-    case K::Destructor:
-    case K::Macro:
+    case Split::AllParameters:
       return {type, {}};
-    case K::Variable:
-    case K::TypeAlias:
-    case K::DefineValue:
+    case Split::AllResult:
       return {{}, type};
     default:
       return {};
   }
 }
 
-Signature shownSignature(const OutlineNode& node, std::uint32_t kind, std::int32_t detailMode) {
-  Signature s = splitSignature(node, kind);
-  if (detailMode == kDetailParameters || detailMode == kDetailNeither) s.result = {};
-  if (detailMode == kDetailResult || detailMode == kDetailNeither) s.parameters = {};
-  return s;
-}
-
 std::string lineMark(const OutlineNode& node) {
   return "  ...[" + std::to_string(node.line) + "]";
 }
 
-// name + P [+ " : " + R] + L: procedures with a result.
-std::string resultTitle(const OutlineNode& node, const Signature& s) {
+// The title of `node` in the form its rule gives (not Hidden).
+std::string titleOf(const OutlineNode& node, const KindRule& rule, Title form,
+                    std::int32_t detailMode) {
+  Signature s = splitSignature(node, rule.split);
+  if (detailMode == kDetailParameters || detailMode == kDetailNeither) s.result = {};
+  if (detailMode == kDetailResult || detailMode == kDetailNeither) s.parameters = {};
+  if (form == Title::LineOnly) return lineMark(node);
   std::string title(node.name);
-  title += s.parameters;
-  if (!s.result.empty()) {
+  if (form == Title::NameParameters || form == Title::NameParametersResult) title += s.parameters;
+  std::string_view after = form == Title::NameParametersResult ? s.result
+                           : form == Title::NameBase           ? std::string_view(node.base)
+                                                               : std::string_view();
+  if (!after.empty()) {
     title += " : ";
-    title += s.result;
+    title += after;
   }
   return title + lineMark(node);
-}
-
-// name [+ " : " + base] + L: types and classes.
-std::string typeTitle(const OutlineNode& node) {
-  std::string title(node.name);
-  if (!node.base.empty()) {
-    title += " : ";
-    title += node.base;
-  }
-  return title + lineMark(node);
-}
-
-std::string branchTitle(const OutlineNode& node, std::int32_t detailMode) {
-  const std::uint32_t kind = node.kind;
-  const Signature s = shownSignature(node, kind, detailMode);
-  switch (kind) {
-    case K::Function:
-    case K::Property:
-    case K::Operator:
-      return resultTitle(node, s);
-    case K::Sub:
-    case K::Constructor:
-    case K::Destructor:
-    case K::Macro:
-      return std::string(node.name) + std::string(s.parameters) + lineMark(node);
-    case K::Scope:
-      return lineMark(node);
-    case K::Type:
-    case K::Class:
-      return typeTitle(node);
-    default:
-      return std::string(node.name) + lineMark(node);
-  }
-}
-
-std::optional<std::string> leafTitle(const OutlineNode& node, std::int32_t detailMode) {
-  const std::uint32_t kind = node.kind & kLeafKindMask;
-  const Signature s = shownSignature(node, kind, detailMode);
-  switch (kind) {
-    case K::Function:
-    case K::Property:
-    case K::Operator:
-      return resultTitle(node, s);
-    case K::DefineWithParams:
-    case K::Sub:
-    case K::Constructor:
-    case K::Destructor:
-      return std::string(node.name) + std::string(s.parameters) + lineMark(node);
-    case K::Variable:
-    case K::TypeAlias:
-    case K::DefineValue:
-      return resultTitle(node, Signature{{}, s.result});
-    case K::EnumMember:
-    case K::With:
-      return std::string(node.name) + lineMark(node);
-    case K::Type:
-    case K::Class:
-      return typeTitle(node);
-    default:
-      return std::nullopt;
-  }
 }
 
 bool endsWithParen(std::string_view text) {
@@ -146,13 +146,16 @@ std::int32_t nextDetailMode(std::int32_t detailMode) {
 }
 
 bool hasLeafTitle(const OutlineNode& node) {
-  return leafTitle(node, kDetailBoth).has_value();
+  return ruleOf(node.kind & kLeafKindMask).leaf != Title::Hidden;
 }
 
 std::optional<std::string> nodeTitle(const OutlineNode& node, bool branch,
                                      std::int32_t detailMode) {
-  if (branch) return branchTitle(node, detailMode);
-  return leafTitle(node, detailMode);
+  // A leaf is known by its kind without the bits above kLeafKindMask.
+  const KindRule& rule = ruleOf(branch ? node.kind : node.kind & kLeafKindMask);
+  Title form = branch ? rule.branch : rule.leaf;
+  if (form == Title::Hidden) return std::nullopt;
+  return titleOf(node, rule, form, detailMode);
 }
 
 std::string accessSuffix(const OutlineNode& node) {
@@ -161,71 +164,29 @@ std::string accessSuffix(const OutlineNode& node) {
 }
 
 NodeImage nodeImage(const OutlineNode& node) {
-  const bool hasSons = node.sonCount > 0;
-  auto withExpanded = [hasSons](std::string image) { return NodeImage{std::move(image), hasSons}; };
-  auto alone = [](std::string image) { return NodeImage{std::move(image), false}; };
-  switch (node.kind) {
-    case K::DefineValue:
-      return alone("nVK_Outline_define_var");
-    case K::DefineWithParams:
-      return alone("nVK_Outline_define_fun");
-    case K::Variable:
-      if (node.name.empty()) return alone("");
-      if (endsWithParen(node.name)) return alone("nVK_Outline_variable_array" + accessSuffix(node));
-      return alone("nVK_Outline_variable");
-    case K::Function:
-      return withExpanded("nVK_Outline_function" + accessSuffix(node));
-    case K::Sub:
-      return withExpanded("nVK_Outline_sub" + accessSuffix(node));
-    case K::Operator:
-      return withExpanded("nVK_Outline_operator");
-    case K::Property:
-      if (node.type.empty()) return alone("");
-      return withExpanded(node.type.front() == '(' ? "nVK_Outline_property"
-                                                   : "nVK_Outline_property_var");
-    case K::Constructor:
-      return withExpanded("nVK_Outline_ctor");
-    case K::Destructor:
-      return withExpanded("nVK_Outline_dtor");
-    case K::Type:
-      return withExpanded("nVK_Outline_struct");
-    case K::Class:
-      return withExpanded("nVK_Outline_class");
-    case K::Enum:
-      return withExpanded("nVK_Outline_enum");
-    case K::EnumMember:
-      return withExpanded("nVK_Outline_enummember");
-    case K::Union:
-      return withExpanded("nVK_Outline_union");
-    case K::TypeAlias:
-      return alone("nVK_Outline_alias");
-    case K::Namespace:
-      return withExpanded("nVK_Outline_namespace");
-    case K::Macro:
-      return withExpanded("nVK_Outline_macro");
-    case K::Scope:
-      return withExpanded("nVK_Outline_scope");
-    case K::With:
-      return withExpanded("nVK_Outline_with");
-    default:
-      return alone("nVK_Outline_variable");
+  const KindRule& rule = ruleOf(node.kind);
+  std::string image = rule.image;
+  // Two kinds choose by their texts: a variable without a name has no image and an array its
+  // own; a property without a type has none, and one that is a value its own.
+  if (node.kind == K::Variable) {
+    if (node.name.empty()) return {};
+    if (endsWithParen(node.name)) return {"nVK_Outline_variable_array" + accessSuffix(node), false};
+  } else if (node.kind == K::Property) {
+    if (node.type.empty()) return {};
+    if (node.type.front() != '(') image = "nVK_Outline_property_var";
   }
+  if (rule.access) image += accessSuffix(node);
+  return {image, rule.expanded && node.sonCount > 0};
 }
 
 std::string listImageName(const OutlineNode& node) {
-  switch (node.kind) {
-    case K::Variable:
-      if (node.name.empty()) return "nVK_Outline_variable";
-      if (endsWithParen(node.name)) return "nVK_Outline_variable_array" + accessSuffix(node);
-      return "nVK_Outline_variable" + accessSuffix(node);
-    case K::Property:
-      if (node.type.empty()) return "nVK_Outline_variable";
-      break;
-    case K::With:
-      return "nVK_Outline_variable";
-    default:
-      break;
-  }
+  // The list shows every variable with its access, and the kinds without an image of their
+  // own there as variables.
+  if (node.kind == K::Variable && !node.name.empty() && !endsWithParen(node.name))
+    return "nVK_Outline_variable" + accessSuffix(node);
+  if (node.kind == K::With || (node.kind == K::Variable && node.name.empty()) ||
+      (node.kind == K::Property && node.type.empty()))
+    return "nVK_Outline_variable";
   return nodeImage(node).image;
 }
 

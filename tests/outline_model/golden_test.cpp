@@ -71,6 +71,14 @@ std::string lfToCrLf(std::string_view text) {
   return out;
 }
 
+// Old Mac files: a carriage return alone ends each line.
+std::string lfToCr(std::string_view text) {
+  std::string out = crlfToLf(text);
+  for (char& c : out)
+    if (c == '\n') c = '\r';
+  return out;
+}
+
 TEST(GoldenTest, FixturesExist) {
   EXPECT_GE(fixtures().size(), 4u);
 }
@@ -104,6 +112,7 @@ TEST(GoldenTest, LineEndsDoNotChangeTheTree) {
     std::string asIs = treeText(text, name);
     EXPECT_EQ(treeText(crlfToLf(text), name), asIs) << path.string() << ":1: LF differs";
     EXPECT_EQ(treeText(lfToCrLf(text), name), asIs) << path.string() << ":1: CR LF differs";
+    EXPECT_EQ(treeText(lfToCr(text), name), asIs) << path.string() << ":1: CR alone differs";
   }
 }
 

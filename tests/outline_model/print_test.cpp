@@ -4,9 +4,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+
+#include <sys/stat.h>
 
 #include "outline_support.h"
 #include "tree_print.h"
@@ -63,8 +66,8 @@ TEST(PrintTest, TextFormQuotesEveryField) {
 }
 
 TEST(PrintTest, TextFormLinesAtTheirLongest) {
-  // Every byte of every field escaped to four, deep indentation and the widest numbers: the
-  // line is built in room reserved for its longest form, which must hold exactly this.
+  // Every byte of every field escaped to four, a depth given as a number and the widest
+  // numbers.
   const std::string controls(300, '\x01');
   OutlineNode* root = newNode("r", NodeKind::BasRoot, "", "", "", 0, kTailAllClosed);
   OutlineNode* node = root;
@@ -76,13 +79,34 @@ TEST(PrintTest, TextFormLinesAtTheirLongest) {
   std::string escaped;
   for (int i = 0; i < 300; i++)
     escaped += "\\x01";
-  std::string expected = std::string(41 * 2, ' ') + "0xFFFFFFFF \"" + escaped + "\" prot=\"" +
-                         escaped + "\" type=\"" + escaped + "\" base=\"" + escaped +
-                         "\" line=-2147483648 tail=2147483647\n";
+  std::string expected = "@41 0xFFFFFFFF \"" + escaped + "\" prot=\"" + escaped + "\" type=\"" +
+                         escaped + "\" base=\"" + escaped + "\" line=-2147483648 tail=2147483647\n";
   ASSERT_GE(out.size(), expected.size());
   EXPECT_EQ(out.substr(out.size() - expected.size()), expected);
   EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 42);
   destroyTree(root);
+}
+
+// Two spaces a level up to kIndentedLevels, then the depth as a number: a chain of a million
+// nested blocks prints in a size proportional to it, not to the square of its depth.
+TEST(PrintTest, DeepLinesGiveTheirDepthAsANumber) {
+  const int n = 1000000;
+  OutlineParser parser;
+  std::string text;
+  for (int i = 0; i < n; i++)
+    text += "scope\n";
+  OutlineNode* root = outlineText(parser, text);
+  std::string out;
+  appendTreeText(out, root);
+  destroyTree(root);
+  EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), n + 1);
+  EXPECT_LT(out.size(), 70u * n);
+  const std::string scope = "0x00040000 \"\" prot=\"\" type=\"\" base=\"\" line=";
+  const std::string last = std::string(kIndentedLevels * 2, ' ') + scope + "32 tail=32\n";
+  const std::string first =
+      "@" + std::to_string(kIndentedLevels + 1) + " " + scope + "33 tail=33\n";
+  EXPECT_NE(out.find("\n" + last + first), std::string::npos);
+  EXPECT_NE(out.find("\n@1000000 " + scope + "1000000 tail=1000000\n"), std::string::npos);
 }
 
 TEST(PrintTest, DeepTreesPrintWithoutRecursion) {
@@ -110,11 +134,12 @@ std::string readBytes(const std::string& path) {
   return out.str();
 }
 
-ToolRun runTool(const std::string& arguments) {
+// Runs the tool in the fixture folder; `before` is a shell command run first (limits).
+ToolRun runTool(const std::string& arguments, const std::string& before = "true") {
   std::string errPath = "fboutline_test.err";
-  std::string command = std::string("cd '") + OUTLINE_FIXTURE_DIR + "' && '" + FBOUTLINE_PATH +
-                        "' " + arguments + " 2>'" + std::string(CURRENT_BINARY_DIR) + "/" +
-                        errPath + "'";
+  std::string command = std::string("cd '") + OUTLINE_FIXTURE_DIR + "' && " + before + " && '" +
+                        FBOUTLINE_PATH + "' " + arguments + " 2>'" +
+                        std::string(CURRENT_BINARY_DIR) + "/" + errPath + "'";
   ToolRun run{};
   std::FILE* pipe = popen(command.c_str(), "r");
   char chunk[4096];
@@ -154,6 +179,110 @@ TEST(ToolTest, JsonIsOneArrayOfFileObjects) {
   expected.pop_back();
   expected += "}\n]\n";
   EXPECT_EQ(run.out, expected);
+}
+
+// What is not a regular file is not read: a FIFO (opened without blocking, so nothing waits for
+// a writer) and a device that never ends are named as unreadable, and the files around them
+// still print.
+TEST(ToolTest, OnlyRegularFilesAreRead) {
+  const std::string fifo = std::string(CURRENT_BINARY_DIR) + "/fboutline_test.fifo";
+  std::remove(fifo.c_str());
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& path : {fifo, std::string("/dev/zero")}) {
+    ToolRun run = runTool("app.bas '" + path + "' containers.bi");
+    EXPECT_EQ(run.status, 1) << path;
+    EXPECT_NE(run.err.find("cannot read " + path + ": not a regular file"), std::string::npos)
+        << run.err;
+    EXPECT_EQ(run.out, readBytes(std::string(OUTLINE_FIXTURE_DIR) + "/app.bas.tree") +
+                           readBytes(std::string(OUTLINE_FIXTURE_DIR) + "/containers.bi.tree"));
+  }
+  std::remove(fifo.c_str());
+}
+
+namespace fs = std::filesystem;
+
+// A file larger than the memory the tool may take is named as unreadable (no crash), and the
+// files after it still print. The file is sparse: it takes no room on the disk.
+TEST(ToolTest, AFileTooLargeForMemoryIsUnreadable) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer needs more address space than the limit leaves";
+#else
+  const fs::path large = fs::path(CURRENT_BINARY_DIR) / "fboutline_large.bas";
+  std::ofstream(large, std::ios::binary).close();
+  fs::resize_file(large, std::uintmax_t{8} << 30);
+  ToolRun run = runTool("'" + large.string() + "' app.bas", "ulimit -v 1048576");
+  fs::remove(large);
+  EXPECT_EQ(run.status, 1);
+  // Out of memory here; a 32-bit build without large-file support may fail the size first.
+  EXPECT_NE(run.err.find("cannot read " + large.string() + ": "), std::string::npos) << run.err;
+  EXPECT_EQ(run.out, readBytes(std::string(OUTLINE_FIXTURE_DIR) + "/app.bas.tree"));
+#endif
+}
+
+void writeBytes(const fs::path& path, const std::string& bytes) {
+  fs::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// -R walks a folder for .bas and .bi files (any case) in sorted order, one path component
+// after another, and prints what naming the same files in that order prints; a folder given
+// without -R is no file.
+TEST(ToolTest, FoldersAreWalkedInSortedOrder) {
+  const fs::path walk = fs::path(CURRENT_BINARY_DIR) / "fboutline_walk";
+  fs::remove_all(walk);
+  const std::string fixtures = OUTLINE_FIXTURE_DIR;
+  writeBytes(walk / "b.bas", readBytes(fixtures + "/app.bas"));
+  writeBytes(walk / "a" / "z.BI", readBytes(fixtures + "/containers.bi"));
+  writeBytes(walk / "a" / "notes.txt", "sub notRead\n");
+  writeBytes(walk / "a-b.bas", "sub dash\n");
+  writeBytes(walk / "B" / "x.Bas", readBytes(fixtures + "/shapes.bas"));
+  writeBytes(walk / "c.bi", readBytes(fixtures + "/oddities.bas"));
+  const std::string w = "'" + walk.string();
+  ToolRun walked = runTool("-R " + w + "'");
+  EXPECT_EQ(walked.status, 0) << walked.err;
+  ToolRun named = runTool(w + "/B/x.Bas' " + w + "/a/z.BI' " + w + "/a-b.bas' " + w + "/b.bas' " +
+                          w + "/c.bi'");
+  EXPECT_EQ(named.status, 0) << named.err;
+  EXPECT_EQ(walked.out, named.out);
+  EXPECT_EQ(walked.out.find("notRead"), std::string::npos);
+  ToolRun plain = runTool(w + "'");
+  EXPECT_EQ(plain.status, 1);
+  EXPECT_EQ(plain.out, "");
+  fs::remove_all(walk);
+}
+
+// Many files are outlined side by side; each tree is still printed in the order of the files,
+// in the text form and in JSON, also past the number of trees that may wait to be written.
+TEST(ToolTest, ManyFilesPrintInTheirOrder) {
+  const fs::path many = fs::path(CURRENT_BINARY_DIR) / "fboutline_many";
+  fs::remove_all(many);
+  const char* const sources[] = {"app.bas", "containers.bi", "shapes.bas", "oddities.bas"};
+  std::string names, text, json;
+  for (int i = 0; i < 1500; i++) {
+    char name[16];
+    std::snprintf(name, sizeof name, "f%04d.bas", i);
+    const std::string path = (many / name).string();
+    const std::string bytes = readBytes(std::string(OUTLINE_FIXTURE_DIR) + "/" + sources[i % 4]) +
+                              "dim v" + std::to_string(i) + " as integer\n";
+    writeBytes(path, bytes);
+    names += " '" + path + "'";
+    OutlineParser parser;
+    OutlineNode* root = outlineText(parser, bytes, path);
+    appendTreeText(text, root);
+    json += i == 0 ? "\n{\"file\":" : ",\n{\"file\":";
+    appendJsonString(json, path);
+    json += ",\"root\":\n";
+    appendTreeJson(json, root);
+    json += "}";
+    destroyTree(root);
+  }
+  ToolRun run = runTool(names);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_TRUE(run.out == text) << "text form out of order";
+  run = runTool("--json" + names);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_TRUE(run.out == "[" + json + "\n]\n") << "JSON out of order";
+  fs::remove_all(many);
 }
 
 TEST(ToolTest, UsageErrors) {

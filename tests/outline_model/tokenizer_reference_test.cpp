@@ -68,7 +68,7 @@ std::vector<RefToken> referenceTokens(std::string_view input) {
             inComment = false;
             break;
           }
-        } else if (t[i] == '\n') {
+        } else if (t[i] == '\n' || (t[i] == '\r' && at(i + 1) != '\n')) {
           line++;
         }
       }
@@ -80,7 +80,7 @@ std::vector<RefToken> referenceTokens(std::string_view input) {
       continue;
     }
     if (!inString && c == '\'') {
-      while (t[i] != '\n')
+      while (t[i] != '\n' && t[i] != '\r')
         i++;
       i--;  // the line feed is handled by the next turn
       continue;
@@ -138,7 +138,9 @@ std::vector<RefToken> referenceTokens(std::string_view input) {
         emit(classifyWord(std::string(1, c)), std::string(1, c));
         break;
       case '\r':
-        break;
+        if (at(i + 1) == '\n') break;  // CR LF: the line feed ends the line
+        c = '\n';                      // a carriage return alone ends it itself
+        [[fallthrough]];
       case '\t':
       case ' ':
       case '\n':
@@ -193,12 +195,14 @@ std::string compareWithReference(TokenList& list, const std::string& text) {
 }
 
 // Texts where the short cuts matter: a word broken by a carriage return or a comment and then
-// ended by a blank, pasting and a pending word before a quote, words after comments.
+// ended by a blank, carriage returns alone and before line feeds inside comments, pasting and a
+// pending word before a quote, words after comments.
 const char* const kTexts[] = {
     "ab\rcd ef",   "ab/' c '/de f\n", "x\r-\r1 . 5",  "a\r## b",
     "a\rb\"s\" c", "a\rb.c d",        "1\r.5 x",      "a\r# b",
     "p\r-> q",     "_\r \n",          "a \r_\r\nb",   "Sub\tFoo\t( x As Integer )",
     "/' '/ Sub F", "x/'\n'/y z",      "!\"a\\\\\" b", "a!\"\\\"\" c",
+    "a 'c\rb",     "a 'c\r\nb",       "/'\r\r\n'/ x", "x\r\r\ny",
 };
 
 TEST(TokenizerReferenceTest, ShortCutsAgreeWithTheRules) {

@@ -84,7 +84,13 @@ const TokenCase kTokenCases[] = {
      "6'\\'@1 9'^'@1 24'@'@1 17'?'@1 16'!'@1 "
      "18'$'@1 23'&'@1 I'_x'@1 EOL@1"},
     // Line ends and odd bytes
-    {"carriage return joins nothing", "a\rb", "I'ab'@1 EOL@1"},
+    {"carriage return alone ends the line", "a\rb", "I'a'@1 EOL@1 I'b'@2 EOL@2"},
+    {"no word joined over a carriage return", "integer\rend",
+     "84'integer'@1 EOL@1 54'end'@2 EOL@2"},
+    {"carriage return alone ends a line comment", "a 'c\rb", "I'a'@1 EOL@1 I'b'@2 EOL@2"},
+    {"carriage returns alone count in a block comment", "/' \r\r\n '/ x", "I'x'@3 EOL@3"},
+    {"cr cr lf is two line ends", "a\r\r\nb", "I'a'@1 EOL@1 I'b'@3 EOL@3"},
+    {"continuation before a carriage return alone", "a _\rb", "I'a'@1 I'b'@2 EOL@2"},
     {"crlf lines", "a\r\nb\r\n", "I'a'@1 EOL@1 I'b'@2 EOL@2"},
     {"tab separates", "a\tb", "I'a'@1 I'b'@1 EOL@1"},
     {"zero byte is a word byte", std::string("a\0b c", 5), "I'a\\0b'@1 I'c'@1 EOL@1"},
@@ -157,14 +163,13 @@ TEST(TokenizerTest, ATextFromTheListsOwnBuffer) {
   EXPECT_EQ(first[6].text(), "Long");
 }
 
-// Texts of 16 MiB and more do not fit a token's own size field and are kept apart; the
-// lengths around that limit, a literal, a plain word and a word copied together (a carriage
-// return inside it) all come back whole.
+// Long tokens come back whole: lengths around 16 MiB (where a 24-bit length would end), for a
+// literal, a plain word and a word copied together (a block comment inside it).
 TEST(TokenizerTest, TokensOfSixteenMegabytesAndMore) {
-  const size_t limit = Token::kLongText;
+  const size_t limit = (size_t{1} << 24) - 1;
   for (size_t n : {limit - 1, limit, limit + 1, limit + 4096}) {
     std::string quoted(n, 'q'), word(n, 'w'), split(n, 's');
-    split[n / 2] = '\r';
+    split.insert(n / 2, "/''/");
     std::string text = "x = \"" + quoted + "\" " + word + "\n" + split + " next\n";
     TokenList list;
     const Token* t = tokenize(list, text);
@@ -175,7 +180,7 @@ TEST(TokenizerTest, TokensOfSixteenMegabytesAndMore) {
     EXPECT_EQ(t[3].kind, TokenKind::Identifier);
     EXPECT_TRUE(t[3].text() == word) << n;
     EXPECT_EQ(t[4].kind, TokenKind::EndOfLine);
-    std::string joined = split.substr(0, n / 2) + split.substr(n / 2 + 1);
+    std::string joined = split.substr(0, n / 2) + split.substr(n / 2 + 4);
     EXPECT_TRUE(t[5].text() == joined) << n;
     EXPECT_EQ(t[5].line, 2);
     EXPECT_EQ(t[6].text(), "next");

@@ -20,10 +20,12 @@ void appendShownText(std::string& out, std::string_view text) {
   }
 }
 
+// Lines as the editor counts them: LF, CR LF and a CR alone each end one.
 int32_t lineCountOf(std::string_view text) {
   int32_t lines = 1;
-  for (char c : text)
-    if (c == '\n') lines++;
+  for (size_t i = 0; i < text.size(); i++)
+    if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')))
+      lines++;
   return lines;
 }
 
