@@ -26,6 +26,7 @@
 #endif
 
 #include "outline_parser.h"
+#include "text_rules.h"
 #include "tree_print.h"
 
 namespace {
@@ -82,9 +83,7 @@ std::string readRegularFile(const char* path, std::string& bytes) {
 }
 
 bool isSourceName(const std::filesystem::path& path) {
-  std::string extension = path.extension().string();
-  for (char& c : extension)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+  const std::string extension = frame::asciiLowered(path.extension().string());
   return extension == ".bas" || extension == ".bi";
 }
 
