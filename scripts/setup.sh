@@ -9,7 +9,9 @@ packages=(
   libbenchmark-dev                      # Google Benchmark for bench/
   clang libclang-rt-14-dev              # the fuzz target (libFuzzer)
   clang-format                          # the project's format
-  universal-ctags                       # the outline comparison in bench/
+  universal-ctags                       # the outline comparison in bench/; readtags in tests
+  nlohmann-json3-dev                    # JSON messages of fboutline's language server
+  neovim                                # a real tags reader and LSP client in the tests
 )
 missing=()
 for p in "${packages[@]}"; do

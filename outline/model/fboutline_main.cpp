@@ -26,8 +26,12 @@
 #endif
 
 #include "outline_parser.h"
-#include "text_rules.h"
+#include "source_walk.h"
 #include "tree_print.h"
+
+#if defined(FBOUTLINE_SYMBOLS)
+#include "symbols_tool.h"
+#endif
 
 namespace {
 
@@ -82,31 +86,8 @@ std::string readRegularFile(const char* path, std::string& bytes) {
   return error;
 }
 
-bool isSourceName(const std::filesystem::path& path) {
-  const std::string extension = frame::asciiLowered(path.extension().string());
-  return extension == ".bas" || extension == ".bi";
-}
-
-struct Job {
-  std::string path;
-  std::string walkError;  // a folder that could not be listed: named, not read
-};
-
-// The .bas and .bi files below a folder, sorted by path, one component after another. Links
-// to folders are not followed. A folder that cannot be listed is named, once.
-void walkFolder(const std::string& root, std::vector<Job>& jobs) {
-  std::error_code error;
-  std::vector<std::filesystem::path> found;
-  for (std::filesystem::recursive_directory_iterator it(root, error), end; !error && it != end;
-       it.increment(error)) {
-    std::error_code ignored;
-    if (isSourceName(it->path()) && it->is_regular_file(ignored)) found.push_back(it->path());
-  }
-  std::sort(found.begin(), found.end());
-  for (const std::filesystem::path& path : found)
-    jobs.push_back({path.string(), ""});
-  if (error) jobs.push_back({root, error.message()});
-}
+// A file to outline, or a folder that could not be walked (see source_walk.h).
+using Job = SourceJob;
 
 // What one worker keeps from file to file: the token list and the file's bytes reuse their room.
 struct Worker {
@@ -227,7 +208,9 @@ const char kUsage[] =
     "    output is always valid JSON.\n"
     "  -R: a folder is walked for .bas and .bi files, in sorted order; no PATH means \".\".\n"
     "Files are read as bytes. A path that is not a readable regular file is named on stderr and\n"
-    "the exit status is 1; the other files are still printed. Each file is parsed on its own.\n";
+    "the exit status is 1; the other files are still printed. Each file is parsed on its own.\n"
+    "fboutline --format=ctags [-R] [-o FILE] PATH... writes a tags file, and\n"
+    "fboutline --lsp runs a language server (see fboutline --lsp --help).\n";
 
 int usage(bool asked) {
   std::fputs(kUsage, asked ? stdout : stderr);
@@ -237,6 +220,10 @@ int usage(bool asked) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#if defined(FBOUTLINE_SYMBOLS)
+  // --format=ctags and --lsp (see symbols_tool.h).
+  if (isSymbolsCommand(argc, argv)) return runSymbolsCommand(argc, argv);
+#endif
   bool json = false, recurse = false;
   std::vector<const char*> paths;
   for (int i = 1; i < argc; i++) {
@@ -258,15 +245,8 @@ int main(int argc, char** argv) {
   if (paths.empty() && recurse) paths.push_back(".");
   if (paths.empty()) return usage(false);
 
-  std::vector<Job> jobs;
-  for (const char* path : paths) {
-    std::error_code ignored;
-    if (recurse && std::filesystem::is_directory(path, ignored)) {
-      walkFolder(path, jobs);
-    } else {
-      jobs.push_back({path, ""});
-    }
-  }
+  std::vector<Job> jobs =
+      collectSources(std::vector<std::string>(paths.begin(), paths.end()), recurse);
 #if defined(_WIN32)
   // The trees are bytes: no line-end translation on the way out.
   _setmode(_fileno(stdout), _O_BINARY);

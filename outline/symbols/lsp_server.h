@@ -1,0 +1,94 @@
+// The language server's core: one message body in, the bodies to send back out. It keeps the
+// open documents' latest texts and answers document and workspace symbol requests from them;
+// the disk is reached only through SourceFiles, so that everything here runs in a test as it
+// runs behind stdin and stdout. No message, however malformed, ends it or goes unanswered when
+// it carries an id.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "document_symbols.h"
+#include "symbol_entries.h"
+#include "token.h"
+
+// The files of the workspace folders as the server sees them.
+class SourceFiles {
+ public:
+  virtual ~SourceFiles() = default;
+  // The FreeBASIC sources below a folder, as paths.
+  virtual std::vector<std::string> sourcesBelow(const std::string& folder) = 0;
+  // What tells one version of a file from the next (size and modification time); false when
+  // the file cannot be examined.
+  virtual bool stamp(const std::string& path, uint64_t& stamp) = 0;
+  virtual bool read(const std::string& path, std::string& bytes) = 0;
+};
+
+// JSON-RPC and protocol error codes.
+namespace LspError {
+constexpr int ParseError = -32700;
+constexpr int InvalidRequest = -32600;
+constexpr int MethodNotFound = -32601;
+constexpr int InvalidParams = -32602;
+constexpr int InternalError = -32603;
+constexpr int ServerNotInitialized = -32002;
+}  // namespace LspError
+
+class LspServer {
+ public:
+  explicit LspServer(SourceFiles& files) : files_(files) {}
+
+  // Handles one message body and appends each reply body to `replies`.
+  void handle(std::string_view body, std::vector<std::string>& replies);
+  // A message whose header could not be read, or that was too large to take: answered with an
+  // error that carries no id, since none could be read.
+  void framingError(std::string_view what, std::vector<std::string>& replies);
+
+  bool exitRequested() const { return exitRequested_; }
+  // The status to exit with after "exit": 0 after a shutdown request, else 1.
+  int exitStatus() const { return shutdown_ ? 0 : 1; }
+
+  // What a workspace symbol query matches: every character of the query, in order, ignoring
+  // ASCII case (an empty query matches everything).
+  static bool matchesQuery(std::string_view name, std::string_view query);
+
+ private:
+  struct Document {
+    std::string path;  // local path of the uri, "" for another scheme
+    std::string text;
+    bool symbolsCurrent = false;
+    std::string symbolsJson;  // the last documentSymbol result, while the text is unchanged
+  };
+  struct LocatedSymbol {
+    SymbolEntry entry;
+    Range range;
+  };
+  struct CachedFile {
+    uint64_t stamp = 0;
+    std::vector<LocatedSymbol> symbols;
+  };
+
+  void dispatch(nlohmann::json& message, std::vector<std::string>& replies);
+  // The raw JSON result; it stays valid until the next message.
+  std::string_view request(const std::string& method, const nlohmann::json& params);
+  void notification(const std::string& method, nlohmann::json& params);
+  const std::string* documentSymbols(const std::string& uri);
+  std::string workspaceSymbols(std::string_view query);
+  void symbolsOfText(std::string_view text, std::string_view name, std::vector<LocatedSymbol>& out);
+  OutlineNode* parseText(std::string_view text, std::string_view name);
+
+  SourceFiles& files_;
+  std::map<std::string, Document> documents_;  // by uri, as the client wrote it
+  std::vector<std::string> folders_;           // workspace folder paths
+  std::map<std::string, CachedFile> cache_;    // workspace files by path
+  TokenList tokens_;
+  std::string result_;  // a result that no document keeps
+  bool initialized_ = false;
+  bool shutdown_ = false;
+  bool exitRequested_ = false;
+};

@@ -1,0 +1,42 @@
+// The declarations of a tree as names to look up: what a tags file lists and what a workspace
+// symbol search matches. A member is named by its own name with its type as scope, wherever it
+// is written: `declare function area` inside type Shape and `function Shape.area` outside both
+// give the name "area" in scope "Shape" (qualified by the namespaces around the type).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "outline_node.h"
+#include "symbol_kinds.h"
+
+struct SymbolEntry {
+  std::string name;                           // the name editors look up
+  std::string scope;                          // qualified name of the enclosing declaration, "A.B"
+  const SymbolKindInfo* kind = nullptr;       // never null
+  const SymbolKindInfo* scopeKind = nullptr;  // null when scope is empty
+  int32_t line = 0;                           // 1-based
+  int32_t end = 0;                            // the closing line of a block; = line for a leaf
+  std::string signature;                      // parameter text of procedures and macros
+  std::string typeName;                       // type of a variable, result of a function...
+  std::string access;                         // "public", "private", "protected" or ""
+  std::string inherits;                       // base of a type or class
+  bool prototype = false;                     // a procedure (or pointer) without a body
+};
+
+// Appends an entry per declaration that is looked up by name (the rows of symbolKinds() marked
+// tagged), in tree order. Parameters, includes, using, scope and with blocks give none; the
+// declarations inside scope and with blocks keep the scope around the block.
+void collectSymbols(const OutlineNode* root, std::vector<SymbolEntry>& out);
+
+// The parameter text and the type text of a node, split as the outline shows them: functions,
+// properties and operators store the result type followed by "(parameters)"; subs,
+// constructors, destructors and macros the parameters alone; variables, aliases and #define
+// values the type alone.
+struct SignatureParts {
+  std::string_view parameters;
+  std::string_view type;
+};
+SignatureParts signatureParts(const OutlineNode* node);

@@ -1,0 +1,29 @@
+// The symbol vocabulary shared by the tags file and the language server: for every kind of
+// declaration node, its tags kind (letter, long name, description) and its LSP SymbolKind.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+// The version the tags header and the language server give for fboutline.
+constexpr std::string_view kSymbolsVersion = "1.0";
+
+struct SymbolKindInfo {
+  uint32_t kind;                 // NodeKind value as the tree stores it
+  char letter;                   // tags kind letter, unique among the rows
+  std::string_view name;         // tags kind name; also the key of a scope field
+  std::string_view description;  // for the tags header
+  int lspKind;                   // LSP SymbolKind
+  bool tagged;  // whether the node is a name one looks up (a tag, a workspace symbol)
+};
+
+// Every row, in the order the tags header lists them.
+std::span<const SymbolKindInfo> symbolKinds();
+
+// The row of a node kind as stored, or null for a kind the table does not know (the roots).
+const SymbolKindInfo* symbolKindOf(uint32_t kind);
+
+// Whether nodes of this kind own a scope of their own, so that the names inside them are
+// qualified by theirs (namespaces, types, procedures...). Scope and with blocks do not.
+bool opensScope(uint32_t kind);

@@ -1,0 +1,366 @@
+// The language server's core, message by message: the protocol's life cycle, error codes,
+// documents kept at their latest text, document and workspace symbols.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "lsp_framing.h"
+#include "lsp_server.h"
+
+using nlohmann::json;
+
+namespace {
+
+// A workspace in memory: files by path, a stamp per file, and how often each was read.
+class FakeFiles : public SourceFiles {
+ public:
+  std::map<std::string, std::string> files;
+  std::map<std::string, uint64_t> stamps;
+  std::map<std::string, int> reads;
+
+  std::vector<std::string> sourcesBelow(const std::string& folder) override {
+    std::vector<std::string> out;
+    for (const auto& [path, text] : files)
+      if (path.rfind(folder + "/", 0) == 0) out.push_back(path);
+    return out;
+  }
+  bool stamp(const std::string& path, uint64_t& stamp) override {
+    if (files.count(path) == 0) return false;
+    stamp = stamps[path] + 1;
+    return true;
+  }
+  bool read(const std::string& path, std::string& bytes) override {
+    auto found = files.find(path);
+    if (found == files.end()) return false;
+    reads[path]++;
+    bytes = found->second;
+    return true;
+  }
+};
+
+class ServerTest : public ::testing::Test {
+ protected:
+  FakeFiles files;
+  LspServer server{files};
+
+  // Sends one body and returns the replies, parsed.
+  std::vector<json> sendBody(const std::string& body) {
+    std::vector<std::string> replies;
+    server.handle(body, replies);
+    std::vector<json> out;
+    for (const std::string& reply : replies)
+      out.push_back(json::parse(reply));
+    return out;
+  }
+  std::vector<json> send(const json& message) { return sendBody(message.dump()); }
+
+  json request(int id, const std::string& method, const json& params = json::object()) {
+    std::vector<json> replies =
+        send(json{{"jsonrpc", "2.0"}, {"id", id}, {"method", method}, {"params", params}});
+    EXPECT_EQ(replies.size(), 1u) << method;
+    if (replies.size() != 1) return json();
+    EXPECT_EQ(replies[0]["id"], id);
+    return replies[0];
+  }
+  void notify(const std::string& method, const json& params) {
+    EXPECT_TRUE(send(json{{"jsonrpc", "2.0"}, {"method", method}, {"params", params}}).empty())
+        << method;
+  }
+  void initialize(const json& params = json::object()) {
+    json reply = request(1, "initialize", params);
+    ASSERT_TRUE(reply.contains("result")) << reply;
+    notify("initialized", json::object());
+  }
+  void open(const std::string& uri, const std::string& text) {
+    notify("textDocument/didOpen",
+           {{"textDocument",
+             {{"uri", uri}, {"languageId", "freebasic"}, {"version", 1}, {"text", text}}}});
+  }
+  void change(const std::string& uri, const std::string& text, int version) {
+    notify("textDocument/didChange", {{"textDocument", {{"uri", uri}, {"version", version}}},
+                                      {"contentChanges", json::array({{{"text", text}}})}});
+  }
+  json symbols(const std::string& uri, int id = 7) {
+    return request(id, "textDocument/documentSymbol", {{"textDocument", {{"uri", uri}}}});
+  }
+  static std::vector<std::string> names(const json& symbolList) {
+    std::vector<std::string> out;
+    for (const json& symbol : symbolList)
+      out.push_back(symbol["name"].get<std::string>());
+    return out;
+  }
+};
+
+int errorCode(const json& reply) {
+  return reply.contains("error") ? reply["error"]["code"].get<int>() : 0;
+}
+
+TEST_F(ServerTest, InitializeAnnouncesSymbolsAndFullSync) {
+  json reply = request(1, "initialize", {{"processId", nullptr}});
+  const json& capabilities = reply["result"]["capabilities"];
+  EXPECT_EQ(capabilities["documentSymbolProvider"], true);
+  EXPECT_EQ(capabilities["workspaceSymbolProvider"], true);
+  EXPECT_EQ(capabilities["textDocumentSync"]["change"], 1);
+  EXPECT_EQ(capabilities["textDocumentSync"]["openClose"], true);
+  EXPECT_EQ(reply["result"]["serverInfo"]["name"], "fboutline");
+  EXPECT_EQ(errorCode(request(2, "initialize")), LspError::InvalidRequest);
+}
+
+TEST_F(ServerTest, ErrorsCarryTheStandardCodes) {
+  EXPECT_EQ(errorCode(request(1, "textDocument/documentSymbol")), LspError::ServerNotInitialized);
+  initialize();
+  struct Case {
+    const char* what;
+    std::string body;
+    int code;
+    json id;
+  } cases[] = {
+      {"not JSON", "{\"jsonrpc\":\"2.0\",\"id\":3,", LspError::ParseError, nullptr},
+      {"not an object", "[1,2]", LspError::InvalidRequest, nullptr},
+      {"an id that is an object", R"({"jsonrpc":"2.0","id":{},"method":"shutdown"})",
+       LspError::InvalidRequest, nullptr},
+      {"a method that is a number", R"({"jsonrpc":"2.0","id":4,"method":5})",
+       LspError::InvalidRequest, 4},
+      {"an unknown method", R"({"jsonrpc":"2.0","id":"s-5","method":"textDocument/hover"})",
+       LspError::MethodNotFound, "s-5"},
+      {"params without a document", R"({"jsonrpc":"2.0","id":6,"method":
+       "textDocument/documentSymbol","params":{}})",
+       LspError::InvalidParams, 6},
+      {"a uri that is a number", R"({"jsonrpc":"2.0","id":7,"method":
+       "textDocument/documentSymbol","params":{"textDocument":{"uri":7}}})",
+       LspError::InvalidParams, 7},
+      {"a document never opened and not on disk", R"({"jsonrpc":"2.0","id":8,"method":
+       "textDocument/documentSymbol","params":{"textDocument":{"uri":"file:///none.bas"}}})",
+       LspError::InvalidParams, 8},
+  };
+  for (const Case& c : cases) {
+    std::vector<json> replies = sendBody(c.body);
+    ASSERT_EQ(replies.size(), 1u) << c.what;
+    EXPECT_EQ(errorCode(replies[0]), c.code) << c.what;
+    EXPECT_EQ(replies[0]["id"], c.id) << c.what;
+  }
+  // And it still answers.
+  EXPECT_TRUE(request(9, "workspace/symbol", {{"query", ""}}).contains("result"));
+}
+
+TEST_F(ServerTest, NotificationsGetNoReplyEvenWhenWrong) {
+  initialize();
+  notify("textDocument/didChange", {{"textDocument", {{"uri", "file:///never.bas"}}},
+                                    {"contentChanges", json::array({{{"text", "x"}}})}});
+  notify("textDocument/didClose", {{"textDocument", {{"uri", "file:///never.bas"}}}});
+  notify("textDocument/didOpen", {{"textDocument", {{"uri", 5}}}});
+  notify("textDocument/didOpen", json::array());
+  notify("$/cancelRequest", {{"id", 3}});
+  notify("some/unknownNotification", json::object());
+  EXPECT_TRUE(sendBody(R"({"jsonrpc":"2.0","id":99,"result":null})").empty());
+  EXPECT_TRUE(request(2, "workspace/symbol", {{"query", "x"}})["result"].empty());
+}
+
+TEST_F(ServerTest, AnswersFromTheLatestTextAfterABurstOfChanges) {
+  initialize();
+  const std::string uri = "file:///w/a.bas";
+  open(uri, "sub first()\nend sub\n");
+  EXPECT_EQ(names(symbols(uri)["result"]), (std::vector<std::string>{"first"}));
+  for (int version = 2; version <= 200; version++)
+    change(uri, "dim shared v" + std::to_string(version) + " as integer\n", version);
+  EXPECT_EQ(names(symbols(uri)["result"]), (std::vector<std::string>{"v200"}));
+  // A ranged change, which full sync never sends, is not applied; a later full one is.
+  notify("textDocument/didChange",
+         {{"textDocument", {{"uri", uri}}},
+          {"contentChanges", json::array({{{"range",
+                                            {{"start", {{"line", 0}, {"character", 0}}},
+                                             {"end", {{"line", 0}, {"character", 1}}}}},
+                                           {"text", "zzz"}}})}});
+  EXPECT_EQ(names(symbols(uri)["result"]), (std::vector<std::string>{"v200"}));
+  notify("textDocument/didChange",
+         {{"textDocument", {{"uri", uri}}},
+          {"contentChanges", json::array({{{"text", "dim shared a as byte\n"}},
+                                          {{"text", "dim shared b as byte\n"}}})}});
+  EXPECT_EQ(names(symbols(uri)["result"]), (std::vector<std::string>{"b"}));
+}
+
+TEST_F(ServerTest, AClosedDocumentIsReadFromItsFile) {
+  initialize();
+  files.files["/w/b.bas"] = "sub onDisk()\nend sub\n";
+  open("file:///w/b.bas", "sub inEditor()\nend sub\n");
+  EXPECT_EQ(names(symbols("file:///w/b.bas")["result"]), (std::vector<std::string>{"inEditor"}));
+  notify("textDocument/didClose", {{"textDocument", {{"uri", "file:///w/b.bas"}}}});
+  EXPECT_EQ(names(symbols("file:///w/b.bas")["result"]), (std::vector<std::string>{"onDisk"}));
+}
+
+TEST_F(ServerTest, ShutdownThenExit) {
+  initialize();
+  EXPECT_TRUE(request(2, "shutdown")["result"].is_null());
+  EXPECT_EQ(errorCode(request(3, "workspace/symbol", {{"query", ""}})), LspError::InvalidRequest);
+  EXPECT_FALSE(server.exitRequested());
+  notify("exit", nullptr);
+  EXPECT_TRUE(server.exitRequested());
+  EXPECT_EQ(server.exitStatus(), 0);
+}
+
+TEST_F(ServerTest, ExitWithoutShutdownFails) {
+  initialize();
+  notify("exit", nullptr);
+  EXPECT_TRUE(server.exitRequested());
+  EXPECT_EQ(server.exitStatus(), 1);
+}
+
+TEST_F(ServerTest, FramingErrorsAreAnsweredWithoutAnId) {
+  std::vector<std::string> replies;
+  server.framingError("bad header", replies);
+  ASSERT_EQ(replies.size(), 1u);
+  json reply = json::parse(replies[0]);
+  EXPECT_EQ(errorCode(reply), LspError::ParseError);
+  EXPECT_TRUE(reply["id"].is_null());
+}
+
+TEST_F(ServerTest, WorkspaceSymbolsOverOpenDocumentsAndFolders) {
+  files.files["/w/lib.bi"] = "type Vector\n  declare function norm() as double\nend type\n";
+  files.files["/w/sub/main.bas"] = "function Vector.norm() as double\nend function\n";
+  files.files["/w/open.bas"] = "sub stale()\nend sub\n";
+  files.files["/elsewhere/x.bas"] = "sub notInTheWorkspace()\nend sub\n";
+  initialize({{"workspaceFolders", json::array({{{"uri", "file:///w"}, {"name", "w"}}})}});
+  open("file:///w/open.bas", "sub normalize()\nend sub\n");
+  open("untitled:1", "dim shared nothing as integer\n");
+
+  json result = request(2, "workspace/symbol", {{"query", "NRm"}})["result"];
+  std::vector<std::string> found;
+  for (const json& symbol : result)
+    found.push_back(symbol["name"].get<std::string>() + "@" +
+                    symbol["location"]["uri"].get<std::string>() + ":" +
+                    std::to_string(symbol["location"]["range"]["start"]["line"].get<int>()) + " " +
+                    symbol.value("containerName", ""));
+  std::vector<std::string> expected = {"normalize@file:///w/open.bas:0 ",
+                                       "norm@file:///w/lib.bi:1 Vector",
+                                       "norm@file:///w/sub/main.bas:0 Vector"};
+  std::sort(found.begin(), found.end());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(found, expected);
+  EXPECT_EQ(result[0]["kind"], 12);
+
+  // Unchanged files are not read again; a changed one is.
+  request(3, "workspace/symbol", {{"query", "x"}});
+  EXPECT_EQ(files.reads["/w/lib.bi"], 1);
+  files.files["/w/lib.bi"] = "sub renamed()\nend sub\n";
+  files.stamps["/w/lib.bi"]++;
+  json again = request(4, "workspace/symbol", {{"query", "renamed"}})["result"];
+  ASSERT_EQ(again.size(), 1u);
+  EXPECT_EQ(again[0]["location"]["uri"], "file:///w/lib.bi");
+  EXPECT_EQ(files.reads["/w/lib.bi"], 2);
+  EXPECT_EQ(files.reads.count("/w/open.bas"), 0u);
+}
+
+TEST(QueryTest, CaseInsensitiveSubsequence) {
+  struct Case {
+    const char* name;
+    const char* query;
+    bool matches;
+  } cases[] = {
+      {"distanceTo", "", true},     {"distanceTo", "dto", true},
+      {"distanceTo", "DSTO", true}, {"distanceTo", "distanceTo", true},
+      {"distanceTo", "od", false},  {"distanceTo", "distanceToo", false},
+      {"a_b", "_", true},           {"abc", "abd", false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(LspServer::matchesQuery(c.name, c.query), c.matches) << c.name << " " << c.query;
+}
+
+TEST_F(ServerTest, ATwentyMegabyteDocument) {
+  initialize();
+  // Long procedures: a thousand statements between two declarations.
+  std::string body;
+  for (int i = 0; i < 1000; i++)
+    body += "  total = total + " + std::to_string(i) + " * factor ' running sum\n";
+  std::string text;
+  int count = 0;
+  while (text.size() < (size_t(20) << 20)) {
+    text += "sub proc" + std::to_string(count++) + "(byval factor as integer)\n";
+    text += body;
+    text += "end sub\n";
+  }
+  open("file:///big.bas", text);
+  json result = symbols("file:///big.bas")["result"];
+  ASSERT_EQ(result.size(), static_cast<size_t>(count));
+  EXPECT_EQ(result.back()["name"], "proc" + std::to_string(count - 1));
+  EXPECT_EQ(result.back()["range"]["start"]["line"], 1002 * (count - 1));
+  EXPECT_EQ(result.back()["range"]["end"]["line"], 1002 * count - 1);
+}
+
+// Sessions with bytes changed, dropped or repeated at random: the reader and the server take
+// whatever comes without failing, and the server still answers the next request.
+TEST(MangledSessionTest, TheServerSurvivesAndStillAnswers) {
+  auto framed = [](const json& message) { return frameMessage(message.dump()); };
+  std::string session =
+      framed(
+          {{"jsonrpc", "2.0"}, {"id", 1}, {"method", "initialize"}, {"params", json::object()}}) +
+      framed({{"jsonrpc", "2.0"},
+              {"method", "textDocument/didOpen"},
+              {"params",
+               {{"textDocument",
+                 {{"uri", "file:///m.bas"},
+                  {"text",
+                   "type T\n  declare sub run(byval x as integer)\nend type\n"
+                   "sub T.run(byval x as integer)\n  dim y as string\nend sub\n"}}}}}}) +
+      framed({{"jsonrpc", "2.0"},
+              {"method", "textDocument/didChange"},
+              {"params",
+               {{"textDocument", {{"uri", "file:///m.bas"}}},
+                {"contentChanges", json::array({{{"text", "namespace N\nend namespace\n"}}})}}}}) +
+      framed({{"jsonrpc", "2.0"},
+              {"id", 2},
+              {"method", "textDocument/documentSymbol"},
+              {"params", {{"textDocument", {{"uri", "file:///m.bas"}}}}}}) +
+      framed({{"jsonrpc", "2.0"},
+              {"id", 3},
+              {"method", "workspace/symbol"},
+              {"params", {{"query", "n"}}}});
+  std::mt19937 random(12345);
+  for (int round = 0; round < 400; round++) {
+    std::string mangled = session;
+    int changes = 1 + static_cast<int>(random() % 12);
+    for (int i = 0; i < changes && !mangled.empty(); i++) {
+      size_t at = random() % mangled.size();
+      switch (random() % 3) {
+        case 0:
+          mangled[at] = static_cast<char>(random() % 256);
+          break;
+        case 1:
+          mangled.erase(at, 1 + random() % 8);
+          break;
+        default:
+          mangled.insert(at, mangled.substr(at, 1 + random() % 8));
+      }
+    }
+    class NoFiles : public SourceFiles {
+     public:
+      std::vector<std::string> sourcesBelow(const std::string&) override { return {}; }
+      bool stamp(const std::string&, uint64_t&) override { return false; }
+      bool read(const std::string&, std::string&) override { return false; }
+    } files;
+    LspServer server(files);
+    MessageReader reader(1 << 16);
+    std::vector<std::string> replies;
+    std::string body;
+    reader.feed(mangled);
+    for (MessageReader::Event event; (event = reader.next(body)) != MessageReader::Event::None;) {
+      if (event == MessageReader::Event::Message) {
+        server.handle(body, replies);
+      } else {
+        server.framingError("bad", replies);
+      }
+    }
+    for (const std::string& reply : replies)
+      ASSERT_FALSE(json::parse(reply, nullptr, false).is_discarded()) << "round " << round;
+    replies.clear();
+    server.handle(R"({"jsonrpc":"2.0","id":99,"method":"workspace/symbol","params":{"query":""}})",
+                  replies);
+    ASSERT_EQ(replies.size(), 1u) << "round " << round;
+    EXPECT_EQ(json::parse(replies[0])["id"], 99) << "round " << round;
+  }
+}
+
+}  // namespace

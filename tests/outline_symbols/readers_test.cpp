@@ -1,0 +1,340 @@
+// fboutline's symbols read by real programs: readtags lists a tags file and finds each name
+// by binary search, Neovim jumps with :tag, and Neovim's LSP client gets the document symbols
+// of a file as the same tree as fboutline --json. Each program runs under `timeout`, so that
+// none can hang the test.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using nlohmann::json;
+
+namespace {
+
+const std::string kBin = CURRENT_BINARY_DIR;
+const std::string kExamples = EXAMPLES_DIR;
+
+struct ToolRun {
+  int status;
+  std::string out;
+};
+
+std::string shellQuoted(const std::string& text) {
+  std::string out = "'";
+  for (char c : text)
+    out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+// Runs a command with its standard input from a file, /dev/null by default.
+ToolRun run(const std::string& command, const std::string& input = "/dev/null") {
+  std::string line = "timeout 60 " + command + " <" + shellQuoted(input);
+  ToolRun result{-1, {}};
+  std::FILE* pipe = popen(line.c_str(), "r");
+  if (pipe == nullptr) return result;
+  char chunk[4096];
+  size_t got;
+  while ((got = std::fread(chunk, 1, sizeof chunk, pipe)) > 0)
+    result.out.append(chunk, got);
+  int raw = pclose(pipe);
+  result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  return result;
+}
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);)
+    lines.push_back(line);
+  return lines;
+}
+
+std::vector<std::string> fieldsOf(const std::string& line) {
+  std::vector<std::string> fields;
+  std::istringstream in(line);
+  for (std::string field; std::getline(in, field, '\t');)
+    fields.push_back(field);
+  return fields;
+}
+
+// Finds a program the tests need; CI installs them with scripts/setup.sh.
+bool found(const char* path, const char* package) {
+  std::string text = path;
+  if (text.empty() || text.find("NOTFOUND") != std::string::npos) {
+    ADD_FAILURE() << package << " is not installed (scripts/setup.sh installs it)";
+    return false;
+  }
+  return true;
+}
+
+// A tags file for the examples folder, written by fboutline (-R walks it).
+std::string examplesTags() {
+  std::string tags = kBin + "/examples.tags";
+  ToolRun made = run(shellQuoted(FBOUTLINE_PATH) + " --format=ctags -R -o " + shellQuoted(tags) +
+                     " " + shellQuoted(kExamples));
+  EXPECT_EQ(made.status, 0);
+  return tags;
+}
+
+TEST(ReadtagsTest, ListsEveryEntryAndFindsEveryNameByBinarySearch) {
+  if (!found(READTAGS_PATH, "universal-ctags")) return;
+  std::string tags = examplesTags();
+  std::vector<std::string> lines;
+  for (const std::string& line : linesOf(readFile(tags)))
+    if (line.rfind("!_", 0) != 0) lines.push_back(line);
+  ASSERT_GT(lines.size(), 50u);
+
+  // Every entry, as name, file and address.
+  std::vector<std::string> listed;
+  for (const std::string& line : lines)
+    listed.push_back(line.substr(0, line.find(";\"")));
+  ToolRun all = run(shellQuoted(READTAGS_PATH) + " -t " + shellQuoted(tags) + " -l");
+  ASSERT_EQ(all.status, 0);
+  EXPECT_EQ(linesOf(all.out), listed);
+
+  // Every name, looked up in one run: readtags searches a sorted file by halves, so a name out
+  // of order would be missed.
+  std::map<std::string, std::vector<std::string>> byName;
+  std::vector<std::string> names;
+  for (const std::string& line : listed) {
+    std::string name = line.substr(0, line.find('\t'));
+    if (byName[name].empty()) names.push_back(name);
+    byName[name].push_back(line);
+  }
+  std::string command = shellQuoted(READTAGS_PATH) + " -t " + shellQuoted(tags);
+  std::vector<std::string> expected;
+  for (const std::string& name : names) {
+    if (name[0] == '-') continue;  // an operator's name would be read as an option
+    command += " " + shellQuoted(name);
+    expected.insert(expected.end(), byName[name].begin(), byName[name].end());
+  }
+  ToolRun each = run(command);
+  ASSERT_EQ(each.status, 0);
+  EXPECT_EQ(linesOf(each.out), expected);
+}
+
+// The tags command itself: folders walked with -R (as the other forms walk them), names
+// relative to the tags file, files that cannot be read named while the others are still
+// written, an output that cannot be made.
+TEST(TagsCommandTest, FoldersPathsAndFailures) {
+  namespace fs = std::filesystem;
+  fs::path root = fs::path(kBin) / "tags_command";
+  fs::remove_all(root);
+  fs::create_directories(root / "src" / "sub");
+  std::ofstream(root / "src" / "a.bas") << "sub alpha()\nend sub\n";
+  std::ofstream(root / "src" / "sub" / "b.bi") << "declare function beta() as integer\n";
+  std::string tags = (root / "tags").string();
+  std::string tool = shellQuoted(FBOUTLINE_PATH) + " --format=ctags ";
+
+  ToolRun made =
+      run(tool + "-R -o " + shellQuoted(tags) + " " + shellQuoted((root / "src").string()) + " " +
+          shellQuoted((root / "missing.bas").string()) + " 2>&1");
+  EXPECT_EQ(made.status, 1);
+  EXPECT_NE(made.out.find("missing.bas"), std::string::npos) << made.out;
+  std::vector<std::string> names;
+  for (const std::string& line : linesOf(readFile(tags)))
+    if (line.rfind("!_", 0) != 0) names.push_back(fieldsOf(line)[0] + " " + fieldsOf(line)[1]);
+  EXPECT_EQ(names, (std::vector<std::string>{"alpha src/a.bas", "beta src/sub/b.bi"}));
+
+  // With -R and no path the current folder is walked; on standard output the names are as
+  // given (normalised). Without -R a folder is no file.
+  ToolRun printed =
+      run("sh -c " + shellQuoted("cd " + shellQuoted(root.string()) + " && " + tool + "-R"));
+  EXPECT_EQ(printed.status, 0);
+  EXPECT_NE(printed.out.find("alpha\tsrc/a.bas\t1;\""), std::string::npos) << printed.out;
+  EXPECT_NE(printed.out.find("beta\tsrc/sub/b.bi\t1;\""), std::string::npos) << printed.out;
+  ToolRun folder = run(tool + shellQuoted((root / "src").string()) + " 2>&1");
+  EXPECT_EQ(folder.status, 1);
+  EXPECT_NE(folder.out.find("cannot read"), std::string::npos) << folder.out;
+  EXPECT_EQ(folder.out.find("alpha"), std::string::npos) << folder.out;
+
+  ToolRun refused = run(tool + "-R -o " + shellQuoted((root / "no" / "tags").string()) + " " +
+                        shellQuoted((root / "src").string()) + " 2>&1");
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_FALSE(fs::exists(root / "no"));
+}
+
+TEST(ReadtagsTest, MembersAreFoundByTheirOwnNameWithTheirTypeAsScope) {
+  if (!found(READTAGS_PATH, "universal-ctags")) return;
+  std::string tags = examplesTags();
+  struct Case {
+    const char* name;
+    std::vector<std::string> expected;  // kind, line, scope per entry, in file order
+  } cases[] = {
+      {"distanceTo",
+       {"kind:f line:43 type:Geometry.Point2D", "kind:f line:29 type:Geometry.Point2D"}},
+      {"Point2D",
+       {"kind:t line:24 namespace:Geometry", "kind:c line:33 type:Geometry.Point2D",
+        "kind:c line:38 type:Geometry.Point2D", "kind:c line:27 type:Geometry.Point2D",
+        "kind:c line:28 type:Geometry.Point2D"}},
+      {"sizes", {"kind:v line:55 type:Geometry.Shape"}},
+      {"kindTriangle", {"kind:e line:19 enum:ShapeKind"}},
+      {"s", {"kind:v line:90 function:Geometry.Shape.area"}},
+  };
+  for (const Case& c : cases) {
+    ToolRun found =
+        run(shellQuoted(READTAGS_PATH) + " -t " + shellQuoted(tags) + " -e " + shellQuoted(c.name));
+    ASSERT_EQ(found.status, 0);
+    std::vector<std::string> got;
+    for (const std::string& line : linesOf(found.out)) {
+      std::vector<std::string> fields = fieldsOf(line);
+      if (fields.size() < 4 || fields[1].find("shapes.bas") == std::string::npos) continue;
+      // The address is the line; of the extension fields, the kind and the scope.
+      std::string entry = fields[3] + " line:" + fields[2].substr(0, fields[2].find(';'));
+      for (size_t i = 4; i < fields.size(); i++) {
+        std::string key = fields[i].substr(0, fields[i].find(':'));
+        if (key == "namespace" || key == "type" || key == "enum" || key == "function")
+          entry += " " + fields[i];
+      }
+      got.push_back(entry);
+    }
+    EXPECT_EQ(got, c.expected) << c.name;
+  }
+}
+
+TEST(NeovimTest, TagJumpsLandOnTheDeclaration) {
+  if (!found(NVIM_PATH, "neovim")) return;
+  std::string tags = examplesTags();
+  std::string out = kBin + "/tag_jumps.out";
+  std::remove(out.c_str());
+  // A method's body before its declaration in the type; a type before its constructors.
+  const char* names = "distanceTo Point2D Shape kindTriangle sizes area MAX_SHAPES";
+  ToolRun nvim = run("env TAGS=" + shellQuoted(tags) + " NAMES=" + shellQuoted(names) +
+                     " OUT=" + shellQuoted(out) + " " + shellQuoted(NVIM_PATH) +
+                     " --clean --headless -n -i NONE -c " +
+                     shellQuoted("luafile " + std::string(SCRIPTS_DIR) + "/tag_jumps.lua"));
+  EXPECT_EQ(nvim.status, 0) << nvim.out;
+  std::vector<std::string> expected = {"distanceTo shapes.bas:43", "Point2D shapes.bas:24",
+                                       "Shape shapes.bas:51",      "kindTriangle shapes.bas:19",
+                                       "sizes shapes.bas:55",      "area shapes.bas:83",
+                                       "MAX_SHAPES shapes.bas:13"};
+  EXPECT_EQ(linesOf(readFile(out)), expected);
+}
+
+// The DocumentSymbol tree against the tree fboutline --json prints: the same nodes below the
+// root, in the same order and nesting, with the same names and lines.
+void expectSameTree(const json& node, const json& symbol, const std::string& where) {
+  std::string name = node["name"].get<std::string>();
+  std::string at = where + "/" + name + "@" + std::to_string(node["line"].get<int>());
+  if (name.empty()) {
+    EXPECT_FALSE(symbol["name"].get<std::string>().empty()) << at;
+  } else {
+    EXPECT_EQ(symbol["name"], name) << at;
+  }
+  int line = node["line"].get<int>(), tail = std::max(node["tail"].get<int>(), line);
+  EXPECT_EQ(symbol["range"]["start"]["line"], line - 1) << at;
+  EXPECT_EQ(symbol["range"]["end"]["line"], tail - 1) << at;
+  EXPECT_EQ(symbol["selectionRange"]["start"]["line"], line - 1) << at;
+  int kind = symbol["kind"].get<int>();
+  EXPECT_TRUE(kind >= 1 && kind <= 26) << at;
+  const json& sons = node["sons"];
+  // A symbol without children may leave the member out.
+  json children = symbol.value("children", json::array());
+  ASSERT_EQ(children.size(), sons.size()) << at;
+  for (size_t i = 0; i < sons.size(); i++)
+    expectSameTree(sons[i], children[i], at);
+}
+
+TEST(NeovimTest, LspClientGetsTheSameTreeAsTheJsonForm) {
+  if (!found(NVIM_PATH, "neovim")) return;
+  std::string source = kExamples + "/shapes.bas";
+  std::string out = kBin + "/lsp_symbols.out";
+  std::remove(out.c_str());
+  ToolRun nvim = run("env FBOUTLINE=" + shellQuoted(FBOUTLINE_PATH) +
+                     " SOURCE=" + shellQuoted(source) + " OUT=" + shellQuoted(out) + " " +
+                     shellQuoted(NVIM_PATH) + " --clean --headless -n -i NONE -c " +
+                     shellQuoted("luafile " + std::string(SCRIPTS_DIR) + "/lsp_symbols.lua"));
+  EXPECT_EQ(nvim.status, 0) << nvim.out;
+  std::string text = readFile(out);
+  ASSERT_FALSE(text.rfind("ERROR", 0) == 0 || text.empty()) << text;
+  json symbols = json::parse(text);
+
+  ToolRun printed = run(shellQuoted(FBOUTLINE_PATH) + " --json " + shellQuoted(source));
+  ASSERT_EQ(printed.status, 0);
+  json root = json::parse(printed.out)[0]["root"];
+  ASSERT_GT(root["sons"].size(), 10u);
+  ASSERT_EQ(symbols.size(), root["sons"].size());
+  for (size_t i = 0; i < symbols.size(); i++)
+    expectSameTree(root["sons"][i], symbols[i], "");
+}
+
+// The server as a process, fed a whole session at once from a file: bad headers, bad bodies,
+// unknown methods, a change to a document never opened, a 20 MB document and a burst of
+// changes; every request gets its answer, the last from the latest text.
+TEST(ServerProcessTest, AnswersEveryRequestOfARoughSession) {
+  auto framed = [](const std::string& body) {
+    return "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+  };
+  auto message = [&](json object) {
+    object["jsonrpc"] = "2.0";
+    return framed(object.dump());
+  };
+  std::string big;
+  for (int i = 0; big.size() < (size_t(20) << 20); i++)
+    big += "sub s" + std::to_string(i) + "()\n  x = x + 1 ' the body of a procedure\nend sub\n";
+  const std::string uri = "file:///session/doc.bas";
+  std::string session =
+      message({{"id", 1}, {"method", "initialize"}, {"params", json::object()}}) +
+      "Content-Lenth: 3\r\n\r\nabc" + framed("{not json") +
+      message({{"id", 2}, {"method", "textDocument/definition"}, {"params", json::object()}}) +
+      message({{"method", "textDocument/didChange"},
+               {"params",
+                {{"textDocument", {{"uri", "file:///never.bas"}}},
+                 {"contentChanges", json::array({{{"text", "x"}}})}}}}) +
+      message({{"method", "textDocument/didOpen"},
+               {"params", {{"textDocument", {{"uri", uri}, {"text", big}}}}}});
+  for (int version = 2; version <= 50; version++)
+    session += message(
+        {{"method", "textDocument/didChange"},
+         {"params",
+          {{"textDocument", {{"uri", uri}, {"version", version}}},
+           {"contentChanges",
+            json::array({{{"text", "sub v" + std::to_string(version) + "()\nend sub\n"}}})}}}});
+  session += message({{"id", 3},
+                      {"method", "textDocument/documentSymbol"},
+                      {"params", {{"textDocument", {{"uri", uri}}}}}}) +
+             message({{"id", 4}, {"method", "shutdown"}}) + message({{"method", "exit"}});
+  std::string input = kBin + "/session.in", output = kBin + "/session.out";
+  std::ofstream(input, std::ios::binary) << session;
+  ToolRun server = run(shellQuoted(FBOUTLINE_PATH) + " --lsp >" + shellQuoted(output), input);
+  EXPECT_EQ(server.status, 0);
+
+  std::vector<std::string> replies;
+  json symbols;
+  std::string text = readFile(output);
+  for (size_t at = 0; at < text.size();) {
+    size_t end = text.find("\r\n\r\n", at);
+    ASSERT_NE(end, std::string::npos);
+    size_t length = std::stoul(text.substr(at + 16, end - at - 16));
+    json reply = json::parse(text.substr(end + 4, length));
+    std::string summary = reply["id"].dump() + " ";
+    summary += reply.contains("error") ? std::to_string(reply["error"]["code"].get<int>()) : "ok";
+    replies.push_back(summary);
+    if (reply["id"] == 3) symbols = reply["result"];
+    at = end + 4 + length;
+  }
+  // The bad header, then its three bytes of body in front of the next header, then the body
+  // that is not JSON: each a parse error without an id.
+  std::vector<std::string> expected = {"1 ok",     "null -32700", "null -32700", "null -32700",
+                                       "2 -32601", "3 ok",        "4 ok"};
+  EXPECT_EQ(replies, expected);
+  ASSERT_EQ(symbols.size(), 1u) << symbols.dump().substr(0, 200);
+  EXPECT_EQ(symbols[0]["name"], "v50");
+}
+
+}  // namespace
