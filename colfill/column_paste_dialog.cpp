@@ -16,10 +16,17 @@
 namespace colfill {
 namespace {
 
+// Keeps a spin field 50 pixels wide where the control can be that narrow: the Windows edit with
+// its up-down arrows. A GTK 3 spin button needs some 90 pixels (its entry and two wide buttons)
+// and draws past a narrower place, so the last field's "+" was cut off at the dialog's edge.
+void limitSpinWidth(Ihandle* field) {
+  if (frame::windowsDriver()) IupSetAttribute(field, "MAXSIZE", "50x");
+}
+
 Ihandle* makeLineField(const char* name) {
   Ihandle* field = IupText(nullptr);
   IupSetAttribute(field, "SPIN", "YES");
-  IupSetAttribute(field, "MAXSIZE", "50x");
+  limitSpinWidth(field);
   IupSetAttribute(field, "SPINMIN", "1");
   IupSetStrAttribute(field, "SPINMAX", state.lineCountText.c_str());
   IupSetAttribute(field, "NAME", name);
@@ -77,7 +84,7 @@ void openColumnPasteDialog() {
   Ihandle* columnField = IupText(nullptr);
   IupSetInt(columnField, "SPINMAX", kColumnMax);
   IupSetAttribute(columnField, "SPIN", "YES");
-  IupSetAttribute(columnField, "MAXSIZE", "50x");
+  limitSpinWidth(columnField);
   IupSetAttribute(columnField, "NAME", kColumnFieldName);
   Ihandle* firstLabel = frame::makeLabel("plug_bplblfstr");
   Ihandle* lastLabel = frame::makeLabel("plug_bplbllstr");

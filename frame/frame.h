@@ -14,5 +14,6 @@
 #include "plugin_state.h"
 #include "string_record.h"
 #include "text_rules.h"
+#include "toolkit_driver.h"
 
 #endif  // FRAME_FRAME_H

@@ -163,6 +163,7 @@ class BatchRun {
 
   int run();
   int tick();
+  int dialogTick();
 
   // One member per verb (kVerbs); each returns false once it has reported a failure.
   bool open(const BatchCommand& command);
@@ -219,6 +220,7 @@ class BatchRun {
   int waitTicks_ = 0;
   int currentLine_ = 0;
   Ihandle* timer_ = nullptr;
+  Ihandle* dialogTimer_ = nullptr;  // answers modal dialogs while a command runs
   Ihandle* pickedDialog_ = nullptr;
   std::set<Ihandle*> shownBefore_;  // dialogs shown when the running command started
   std::deque<DialogAnswer> answers_;
@@ -234,18 +236,30 @@ int batchTimerAction(Ihandle*) {
   return runningBatch ? runningBatch->tick() : IUP_DEFAULT;
 }
 
+int batchDialogTimerAction(Ihandle*) {
+  return runningBatch ? runningBatch->dialogTick() : IUP_DEFAULT;
+}
+
 int BatchRun::run() {
   messagesShown_ = shownMessageCount();
   jobsShown_ = printJobCount();
   timer_ = IupTimer();
   IupSetInt(timer_, "TIME", kTickMs);
   IupSetCallback(timer_, "ACTION_CB", batchTimerAction);
+  // A timer of its own for the dialogs: the GTK driver never runs a timer's action again while
+  // that action runs, and a modal dialog opens inside the script timer's action.
+  dialogTimer_ = IupTimer();
+  IupSetInt(dialogTimer_, "TIME", kTickMs);
+  IupSetCallback(dialogTimer_, "ACTION_CB", batchDialogTimerAction);
   runningBatch = this;
   IupSetAttribute(timer_, "RUN", "YES");
+  IupSetAttribute(dialogTimer_, "RUN", "YES");
   IupMainLoop();
   runningBatch = nullptr;
   IupSetAttribute(timer_, "RUN", "NO");
+  IupSetAttribute(dialogTimer_, "RUN", "NO");
   IupDestroy(timer_);
+  IupDestroy(dialogTimer_);
   if (!finished_ && status_ == 0) {
     const int line = next_ < commands_.size() ? commands_[next_].line : currentLine_;
     fail(line, "the main loop ended before the script did");
@@ -265,15 +279,18 @@ bool BatchRun::fail(int line, const std::string& message) {
 void BatchRun::finish() {
   finished_ = true;
   IupSetAttribute(timer_, "RUN", "NO");
+  IupSetAttribute(dialogTimer_, "RUN", "NO");
   IupExitLoop();
 }
 
+int BatchRun::dialogTick() {
+  // A command is running, so a nested loop (a modal dialog) runs this tick.
+  if (!finished_ && busy_) answerModalDialog();
+  return IUP_DEFAULT;
+}
+
 int BatchRun::tick() {
-  if (finished_) return IUP_DEFAULT;
-  if (busy_) {  // a command is running, so a nested loop (a modal dialog) runs this tick
-    answerModalDialog();
-    return IUP_DEFAULT;
-  }
+  if (finished_ || busy_) return IUP_DEFAULT;  // while busy, dialogTick answers
   if (waitTicks_ > 0) {
     --waitTicks_;
     return IUP_DEFAULT;
@@ -306,6 +323,18 @@ Ihandle* BatchRun::newModalDialog() {
 }
 
 void BatchRun::answerModalDialog() {
+  if (!seesEveryDialog()) {
+    // A nested loop that is no popup (IupFlush) leaves the main window active.
+    if (!isInactive(mainDialog())) return;
+    // A command's modal dialog, which this toolkit cannot show us: left alone it would wait for
+    // a user forever. Refuse it once and end its loop; the script stops with status 1.
+    if (status_ == 0) {
+      fail(currentLine_,
+           "a modal dialog opened; the batch mode answers dialogs only on the toolkit stand-in");
+    }
+    IupExitLoop();
+    return;
+  }
   Ihandle* dialog = newModalDialog();
   if (dialog == nullptr) return;
   if (answers_.empty()) {

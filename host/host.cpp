@@ -147,7 +147,16 @@ bool startHost(const std::string& hostDir, std::string* error) {
   state.hostDir = resolved;
   state.previousDir = currentDirectory();
 
-  IupOpen(nullptr, nullptr);
+  // Without a display the real toolkit cannot open, and its main loop would then wait forever.
+  if (IupOpen(nullptr, nullptr) == IUP_ERROR) {
+    state = HostState{};
+    return fail("cannot open the toolkit (is there a display?)");
+  }
+  // Every text of the host and the plug-ins is UTF-8, and so are file names; without these the
+  // Windows driver reads each text in the system's code page. Before any control is mapped: the
+  // editor control picks its code page at map.
+  IupSetGlobal("UTF8MODE", "YES");
+  IupSetGlobal("UTF8MODE_FILE", "YES");
   IupScintillaOpen();
   state.settings = loadConfig(state.hostDir + "/marlpad.cfg", false, &state.settingsUnreadable);
   if (state.settingsUnreadable) {

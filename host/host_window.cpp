@@ -119,6 +119,12 @@ int exitCommand(Ihandle*) {
   return IUP_CLOSE;
 }
 
+// Closing the main window ends the program, also while other windows (the outline window) are
+// still shown: the main loop would otherwise go on until the last of them is hidden.
+int mainClose(Ihandle*) {
+  return IUP_CLOSE;
+}
+
 int aboutCommand(Ihandle*) {
   IupMessage("About marlpad", "marlpad: the host stand-in of the marlpad plug-in suite.");
   return IUP_DEFAULT;
@@ -219,6 +225,7 @@ void buildMainWindow(HostState& state) {
   IupSetAttribute(state.mainDialog, "RASTERSIZE", "1000x700");
   IupSetAttributeHandle(state.mainDialog, "MENU", state.menuBar);
   IupSetCallback(state.mainDialog, "K_ANY", frame::asCallback(mainKey));
+  IupSetCallback(state.mainDialog, "CLOSE_CB", mainClose);
 }
 
 }  // namespace marlpad

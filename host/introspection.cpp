@@ -18,6 +18,9 @@ std::vector<Ihandle*> existingDialogs() {
     dialogs.push_back(IupDriverDialog(i));
   return dialogs;
 }
+bool seesEveryDialog() {
+  return true;
+}
 bool isLiveElement(Ihandle* element) {
   return element != nullptr && IupDriverIsElement(element) != 0;
 }
@@ -60,6 +63,9 @@ std::vector<Ihandle*> existingDialogs() {
   Ihandle* focused = IupGetFocus() ? IupGetDialog(IupGetFocus()) : nullptr;
   if (focused != nullptr && focused != mainDialog()) dialogs.push_back(focused);
   return dialogs;
+}
+bool seesEveryDialog() {
+  return false;
 }
 bool isLiveElement(Ihandle* element) {
   return element != nullptr;

@@ -13,6 +13,8 @@
 namespace marlpad {
 
 std::vector<Ihandle*> existingDialogs();  // oldest first
+// Whether existingDialogs() sees every dialog, so that a modal one can be found and answered.
+bool seesEveryDialog();
 bool isLiveElement(Ihandle* element);
 const char* treeNodeImage(Ihandle* tree, int id);          // null when unset or unknown
 const char* treeNodeExpandedImage(Ihandle* tree, int id);  // the same, for IMAGEEXPANDED

@@ -12,6 +12,7 @@ packages=(
   universal-ctags                       # the outline comparison in bench/; readtags in tests
   nlohmann-json3-dev                    # JSON messages of fboutline's language server
   neovim                                # a real tags reader and LSP client in the tests
+  zip unzip                             # the user packages (package.sh)
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up the machine, then builds and tests every configuration (native, i386, the sanitizers
-# and the Release build type), fuzzes the outline parser for a minute, and builds the Windows DLLs and runs them
-# under Wine against the Linux results. Any failure fails the run.
+# and the Release build type), fuzzes the outline parser for a minute, and builds the Windows
+# DLLs and runs them under Wine against the Linux results, builds against the stand-in laid out
+# as an installed toolkit, then packs what users install. Any failure fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -19,4 +20,8 @@ echo "=== fuzz"
 scripts/fuzz-outline.sh 60
 echo "=== windows"
 scripts/windows.sh
+echo "=== builds against an installed toolkit"
+scripts/prefix-check.sh
+echo "=== packages"
+scripts/package.sh
 echo "=== all stages passed"

@@ -14,8 +14,14 @@
 #include <string>
 #include <string_view>
 #include <system_error>
-#include <thread>
 #include <vector>
+
+// Trees are made on several threads where the C++ library has them (not the win32 thread model
+// of MinGW); elsewhere one file after another.
+#if defined(_GLIBCXX_HAS_GTHREADS) || !defined(__GLIBCXX__)
+#define FBOUTLINE_THREADS 1
+#include <thread>
+#endif
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -155,7 +161,9 @@ int outlineAll(const std::vector<Job>& jobs, bool json, unsigned threads) {
       appendOutline(job, json, worker, out, stdout);
       writeOut(out);
     }
-  } else {
+  }
+#if defined(FBOUTLINE_THREADS)
+  else {
     const size_t window = 64 * threads;
     std::vector<Result> results(window);
     std::vector<std::atomic<size_t>> ready(window);  // 1 + the job a slot holds, or 0
@@ -189,6 +197,7 @@ int outlineAll(const std::vector<Job>& jobs, bool json, unsigned threads) {
     for (std::thread& thread : pool)
       thread.join();
   }
+#endif
   if (json) std::fputs("\n]\n", stdout);
   return status;
 }
@@ -252,8 +261,12 @@ int main(int argc, char** argv) {
   _setmode(_fileno(stdout), _O_BINARY);
 #endif
   // Small batches are not worth the start of threads.
+#if defined(FBOUTLINE_THREADS)
   unsigned threads = std::min(std::thread::hardware_concurrency(), 8u);
   if (jobs.size() < 8) threads = 1;
+#else
+  unsigned threads = 1;
+#endif
   int status = outlineAll(jobs, json, threads);
   std::fflush(stdout);
   return status;

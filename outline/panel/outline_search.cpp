@@ -68,6 +68,14 @@ int listMatches(Ihandle* list, Ihandle* tree, const std::string& pattern) {
   return listed;
 }
 
+// Marks a search hit in the tree and makes it the focus node, which Enter then jumps to. On the
+// Windows driver MARKED alone moves the focus; on GTK it only selects the row, and the focus
+// (VALUE) stayed where it was, so Enter compared the box with another node and never jumped.
+void showSearchHit(Ihandle* tree, int id) {
+  IupSetAttributeId(tree, "MARKED", id, "YES");
+  IupSetInt(tree, "VALUE", id);
+}
+
 }  // namespace
 
 int goToNode(int id) {
@@ -103,7 +111,7 @@ int searchDropdown(Ihandle* list, int state) {
     const std::string first =
         frame::orEmpty(IupGetAttribute(list, "1"));  // copied before VALUE changes
     IupSetStrAttribute(list, "VALUE", first.c_str());
-    IupSetAttributeId(tree, "MARKED", panel.searchMap[0], "YES");
+    showSearchHit(tree, panel.searchMap[0]);
   } else if (state == 0) {
     if (panel.lastInput == kKeyEnter) return goToNode(IupGetInt(tree, "VALUE"));
     if (panel.lastInput == kKeyEsc) IupSetAttribute(list, "REMOVEITEM", "ALL");
@@ -117,7 +125,7 @@ int searchSelect(Ihandle* list, char* /*text*/, int item, int state) {
     return IUP_DEFAULT;
   }
   const int id = panel.searchMap[item - 1];
-  if (panel.outlineTree != nullptr) IupSetAttributeId(panel.outlineTree, "MARKED", id, "YES");
+  if (panel.outlineTree != nullptr) showSearchHit(panel.outlineTree, id);
   if (panel.lastInput == kMouseReleased) {
     panel.lastInput = 0;
     return goToNode(id);

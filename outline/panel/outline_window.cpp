@@ -22,13 +22,24 @@ int opacityChanged(Ihandle* slider) {
   return IUP_DEFAULT;
 }
 
+// The attribute that sets and reads the window's size. The GTK driver turns a window size into
+// the size it asks of the window system by taking off a frame size that it measures once per
+// program; measured while the window manager is still framing a window, that frame size is
+// wrong by hundreds of pixels, so RASTERSIZE then gave a window at its natural size and read back
+// far more than the window had. CLIENTSIZE goes through the same measure both ways and comes out
+// right. IUP's own dialog settings make the same choice: RASTERSIZE on Windows, CLIENTSIZE
+// elsewhere.
+const char* windowSizeAttribute() {
+  return frame::windowsDriver() ? "RASTERSIZE" : "CLIENTSIZE";
+}
+
 // The window's place and size as last read; a read that gives null keeps the value before.
 void rememberWindowPlace(Ihandle* dialog) {
   OutlinePanel& panel = outlinePanel();
   if (const char* position = IupGetAttribute(dialog, "SCREENPOSITION")) {
     panel.knownPosition = position;
   }
-  if (const char* size = IupGetAttribute(dialog, "RASTERSIZE")) panel.knownSize = size;
+  if (const char* size = IupGetAttribute(dialog, windowSizeAttribute())) panel.knownSize = size;
 }
 
 // Replaces the host's global input callbacks with ours; theirs are still called, after ours.
@@ -92,7 +103,7 @@ void createOutlineWindow() {
   IupSetAttributes(dialog,
                    "TITLE=norvikOutline,MAXBOX=NO,MINBOX=NO,OPACITY=200,ZORDER=TOP,"
                    "ICON=nVK_Outline,SHRINK=YES");
-  IupSetStrAttribute(dialog, "RASTERSIZE", panel.windowSize.c_str());
+  IupSetStrAttribute(dialog, windowSizeAttribute(), panel.windowSize.c_str());
   if (Ihandle* parent = frame::mainDialog()) IupSetAttributeHandle(dialog, "PARENTDIALOG", parent);
   IupSetCallback(dialog, "DESTROY_CB", saveOutlineSettings);
   panel.knownPosition = std::to_string(panel.windowX) + "," + std::to_string(panel.windowY);

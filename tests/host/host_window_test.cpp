@@ -16,6 +16,7 @@
 
 #include "host.h"
 #include "host_test_support.h"
+#include "iup_driver.h"
 
 namespace {
 
@@ -184,6 +185,37 @@ TEST_F(HostWindowTest, WorkingDirectoryIsTheHostFolderWhileItRuns) {
   EXPECT_EQ(std::filesystem::canonical(buffer), std::filesystem::canonical(dir_->path()));
 }
 
+TEST_F(HostWindowTest, TextsAndFileNamesAreUtf8) {
+  for (const char* name : {"UTF8MODE", "UTF8MODE_FILE"}) {
+    const char* value = IupGetGlobal(name);
+    EXPECT_STREQ(value != nullptr ? value : "(null)", "YES") << name;
+  }
+}
+
+// A second window stays shown (as the outline window does) while the user closes the main
+// window: the main loop ends with that close, not when the last window is hidden.
+int closeTicks = 0;
+int closeMainWindowOnce(Ihandle*) {
+  if (++closeTicks == 1) IupDriverClose(marlpad::mainDialog());
+  return closeTicks >= 20 ? IUP_CLOSE : IUP_DEFAULT;  // ends a loop that did not end
+}
+
+TEST_F(HostWindowTest, ClosingTheMainWindowEndsTheProgramWhileAnotherWindowIsShown) {
+  Ihandle* other = IupDialog(IupLabel("other"));
+  IupShow(other);
+  Ihandle* timer = IupTimer();
+  IupSetAttribute(timer, "TIME", "10");
+  IupSetCallback(timer, "ACTION_CB", closeMainWindowOnce);
+  closeTicks = 0;
+  IupSetAttribute(timer, "RUN", "YES");
+  IupMainLoop();
+  IupSetAttribute(timer, "RUN", "NO");
+  IupDestroy(timer);
+  EXPECT_EQ(closeTicks, 1);
+  EXPECT_EQ(IupGetInt(other, "VISIBLE"), 1);
+  IupDestroy(other);
+}
+
 TEST_F(HostWindowTest, SettingsAreKeptInAFileBesideTheHost) {
   IupConfigSetVariableStr(marlpad::settingsConfig(), "Print", "ml", "12");
   marlpad::stopHost();
@@ -279,3 +311,19 @@ TEST(HostLifeCycle, RefusesAMissingFolderAndRestoresTheWorkingDirectory) {
 }
 
 }  // namespace
+
+// With no display the toolkit does not open: the host says so and does not start (it would
+// otherwise wait in the main loop forever), and it starts once there is a display again.
+TEST(HostLifeCycle, WithoutADisplaySaysSoAndDoesNotStart) {
+  marlpad::testing::TestHostDir dir;
+  IupDriverSetDisplay(0);
+  std::string error;
+  const bool started = marlpad::startHost(dir.path(), &error);
+  IupDriverSetDisplay(1);
+  EXPECT_FALSE(started);
+  EXPECT_NE(error.find("cannot open the toolkit"), std::string::npos) << error;
+  EXPECT_FALSE(marlpad::hostRunning());
+  EXPECT_EQ(marlpad::mainDialog(), nullptr);
+  ASSERT_TRUE(marlpad::startHost(dir.path(), &error)) << error;
+  marlpad::stopHost();
+}

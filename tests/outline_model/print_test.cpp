@@ -142,6 +142,10 @@ ToolRun runTool(const std::string& arguments, const std::string& before = "true"
                         std::string(CURRENT_BINARY_DIR) + "/" + errPath + "'";
   ToolRun run{};
   std::FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) {
+    ADD_FAILURE() << "cannot start: " << command.substr(0, 200);
+    return {-1, "", ""};
+  }
   char chunk[4096];
   size_t got;
   while ((got = std::fread(chunk, 1, sizeof chunk, pipe)) > 0)
@@ -252,7 +256,9 @@ TEST(ToolTest, FoldersAreWalkedInSortedOrder) {
 }
 
 // Many files are outlined side by side; each tree is still printed in the order of the files,
-// in the text form and in JSON, also past the number of trees that may wait to be written.
+// in the text form and in JSON, also past the number of trees that may wait to be written. The
+// files are named relative to their folder, so that the command line stays short wherever the
+// build folder is.
 TEST(ToolTest, ManyFilesPrintInTheirOrder) {
   const fs::path many = fs::path(CURRENT_BINARY_DIR) / "fboutline_many";
   fs::remove_all(many);
@@ -261,10 +267,10 @@ TEST(ToolTest, ManyFilesPrintInTheirOrder) {
   for (int i = 0; i < 1500; i++) {
     char name[16];
     std::snprintf(name, sizeof name, "f%04d.bas", i);
-    const std::string path = (many / name).string();
+    const std::string path = name;
     const std::string bytes = readBytes(std::string(OUTLINE_FIXTURE_DIR) + "/" + sources[i % 4]) +
                               "dim v" + std::to_string(i) + " as integer\n";
-    writeBytes(path, bytes);
+    writeBytes(many / name, bytes);
     names += " '" + path + "'";
     OutlineParser parser;
     OutlineNode* root = outlineText(parser, bytes, path);
@@ -276,10 +282,11 @@ TEST(ToolTest, ManyFilesPrintInTheirOrder) {
     json += "}";
     destroyTree(root);
   }
-  ToolRun run = runTool(names);
+  const std::string inFolder = "cd '" + many.string() + "'";
+  ToolRun run = runTool(names, inFolder);
   EXPECT_EQ(run.status, 0);
   EXPECT_TRUE(run.out == text) << "text form out of order";
-  run = runTool("--json" + names);
+  run = runTool("--json" + names, inFolder);
   EXPECT_EQ(run.status, 0);
   EXPECT_TRUE(run.out == "[" + json + "\n]\n") << "JSON out of order";
   fs::remove_all(many);
