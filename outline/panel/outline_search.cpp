@@ -5,7 +5,6 @@
 // A jump moves the caret to the start of the node's line only while the outline shows the
 // active tab's document (the root's title equals the tab's title, and the view was built from
 // that tab's editor).
-#include <cctype>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -19,10 +18,6 @@ namespace {
 constexpr int kKeyEnter = K_CR;
 constexpr int kKeyEsc = K_ESC;
 constexpr int kMouseReleased = -1;  // lastInput after a left-button release
-
-const char* orEmpty(const char* text) {
-  return text != nullptr ? text : "";
-}
 
 OutlineNode* nodeAt(int id) {
   Ihandle* tree = outlinePanel().outlineTree;
@@ -45,13 +40,6 @@ void jumpToNode(const OutlineNode& node) {
   IupSetFocus(editor);
 }
 
-std::string lowered(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
-
 std::string_view trimmedSpaces(std::string_view text) {
   std::size_t first = text.find_first_not_of(' ');
   if (first == std::string_view::npos) return {};
@@ -69,7 +57,7 @@ int listMatches(Ihandle* list, Ihandle* tree, const std::string& pattern) {
   for (int id = 1; id < count && listed < kSearchMapSize; ++id) {
     const OutlineNode* node = nodeAt(id);
     if (node == nullptr) continue;
-    if (lowered(node->name()).find(pattern) == std::string::npos) continue;
+    if (frame::asciiLowered(node->name()).find(pattern) == std::string::npos) continue;
     IupSetStrAttribute(list, "APPENDITEM", node->name().data());
     panel.searchMap[listed++] = id;
     const std::string image = listImageName(*node);
@@ -116,10 +104,12 @@ int searchDropdown(Ihandle* list, int state) {
   Ihandle* tree = panel.outlineTree;
   if (tree == nullptr || IupGetInt(tree, "COUNT") == 0) return IUP_DEFAULT;
   if (state == 1) {
-    const std::string pattern = lowered(trimmedSpaces(orEmpty(IupGetAttribute(list, "VALUE"))));
+    const std::string pattern =
+        frame::asciiLowered(trimmedSpaces(frame::orEmpty(IupGetAttribute(list, "VALUE"))));
     const int listed = listMatches(list, tree, pattern);
     if (listed == 0 || IupGetInt(list, "COUNT") == 0) return IUP_DEFAULT;
-    const std::string first = orEmpty(IupGetAttribute(list, "1"));  // copied before VALUE changes
+    const std::string first =
+        frame::orEmpty(IupGetAttribute(list, "1"));  // copied before VALUE changes
     IupSetStrAttribute(list, "VALUE", first.c_str());
     showSearchHit(tree, panel.searchMap[0]);
   } else if (state == 0) {
@@ -149,12 +139,12 @@ int searchKey(Ihandle* list, int key) {
     Ihandle* tree = panel.outlineTree;
     if (tree == nullptr) return IUP_DEFAULT;
     const int id = IupGetInt(tree, "VALUE");
-    const std::string title = orEmpty(IupGetAttributeId(tree, "TITLE", id));
+    const std::string title = frame::orEmpty(IupGetAttributeId(tree, "TITLE", id));
     std::size_t cut = title.find('(');
     if (cut == std::string::npos) cut = title.find(' ');
     if (cut == std::string::npos || cut == 0) return IUP_DEFAULT;
     // The list shows an array with its bounds ("buf(0 to 9)"): compare up to its "(" as well.
-    std::string_view listed = orEmpty(IupGetAttribute(list, "VALUE"));
+    std::string_view listed = frame::orEmpty(IupGetAttribute(list, "VALUE"));
     listed = listed.substr(0, listed.find('('));
     if (std::string_view(title).substr(0, cut) == listed) return goToNode(id);
     IupSetAttribute(list, "REMOVEITEM", "ALL");
