@@ -156,15 +156,14 @@ void appendSymbol(std::string& out, const OutlineNode* node, const LineIndex& li
 
 }  // namespace
 
+// A line ends at LF, at CR LF and at a CR alone, as the outline numbers lines and as clients
+// count them.
 LineIndex::LineIndex(std::string_view text) : text_(text) {
   starts_.push_back(0);
-  const char* base = text.data();
-  size_t at = 0;
-  while (at < text.size()) {
-    const void* found = std::memchr(base + at, '\n', text.size() - at);
-    if (found == nullptr) break;
-    at = static_cast<size_t>(static_cast<const char*>(found) - base) + 1;
-    starts_.push_back(at);
+  for (size_t at = 0; at < text.size(); at++) {
+    const char c = text[at];
+    if (c == '\n' || (c == '\r' && (at + 1 == text.size() || text[at + 1] != '\n')))
+      starts_.push_back(at + 1);
   }
 }
 
