@@ -19,7 +19,7 @@ constexpr int kEncodeBufferArgumentBytes = 28;
 constexpr int kTabToSpacesArgumentBytes = 0;
 
 // Runs at library load.
-const bool boundAtLoad = (bindHostProcedures(), true);
+const frame::LoadHooks loadHooks(bindHostProcedures);
 
 }  // namespace
 
@@ -43,8 +43,7 @@ PLUGIN_EXPORT std::int32_t HOST_STDCALL INITPLUGINPROC(frame::HostRecord* record
   colfill::bindHostProceduresFrom(frame::loadPendingHostModule());
   if (record == nullptr) return 0;
   frame::hostRecord = record;
-  return frame::installExtensionItem("plug_bptitle", colfill::openColumnPasteMenuAction) !=
-                 nullptr
+  return frame::installExtensionItem("plug_bptitle", colfill::openColumnPasteMenuAction) != nullptr
              ? 1
              : 0;
 }

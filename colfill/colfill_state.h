@@ -2,8 +2,8 @@
 //
 // All of it lives in this one record; the frame keeps hostRecord. The two host procedures are
 // bound when the library is loaded and stay null when the host does not export them.
-#ifndef BLOCKPASTE_COLFILL_STATE_H
-#define BLOCKPASTE_COLFILL_STATE_H
+#ifndef COLFILL_COLFILL_STATE_H
+#define COLFILL_COLFILL_STATE_H
 
 #include <cstdint>
 #include <string>
@@ -14,6 +14,15 @@
 #include "host_record.h"
 
 namespace colfill {
+
+// Element names of the dialog's fields, which OK and the paste read back.
+inline constexpr const char* kTextFieldName = "PLUG_BPTXT";
+inline constexpr const char* kColumnFieldName = "PLUG_BPUPDOWNCOLUMN";
+inline constexpr const char* kColumnBoxName = "PLUG_BPCHECK";
+inline constexpr const char* kSpaceFillBoxName = "PLUG_BPCHECKADDSPACE";
+inline constexpr const char* kFirstLineFieldName = "PLUG_BPUPDOWNFSTR";
+inline constexpr const char* kLastLineFieldName = "PLUG_BPUPDOWNLSTR";
+inline constexpr const char* kOkButtonName = "PLUG_BPOK";
 
 struct ColfillState {
   Ihandle* pasteDialog = nullptr;                  // the dialog while it exists
@@ -47,4 +56,4 @@ void pasteAtColumn(const char* text, std::int32_t column, std::int32_t strict, s
 
 }  // namespace colfill
 
-#endif  // BLOCKPASTE_COLFILL_STATE_H
+#endif  // COLFILL_COLFILL_STATE_H

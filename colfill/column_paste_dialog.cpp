@@ -16,12 +16,6 @@
 namespace colfill {
 namespace {
 
-Ihandle* makeLabel(const char* captionKey) {
-  Ihandle* label = IupLabel(nullptr);
-  IupSetStrAttribute(label, "TITLE", frame::lookupCaption(captionKey));
-  return label;
-}
-
 // Keeps a spin field 50 pixels wide where the control can be that narrow: the Windows edit with
 // its up-down arrows. A GTK 3 spin button needs some 90 pixels (its entry and two wide buttons)
 // and draws past a narrower place, so the last field's "+" was cut off at the dialog's edge.
@@ -52,13 +46,12 @@ bool isOn(Ihandle* element) {
 }
 
 const char* valueOf(Ihandle* element) {
-  const char* value = element == nullptr ? nullptr : IupGetAttribute(element, "VALUE");
-  return value == nullptr ? "" : value;
+  return frame::orEmpty(element == nullptr ? nullptr : IupGetAttribute(element, "VALUE"));
 }
 
 // The space-fill box can be used only while the column box is on.
 int columnBoxAction(Ihandle* toggle, int) {
-  Ihandle* spaceFill = IupGetDialogChild(toggle, "PLUG_BPCHECKADDSPACE");
+  Ihandle* spaceFill = IupGetDialogChild(toggle, kSpaceFillBoxName);
   if (spaceFill != nullptr) IupSetAttribute(spaceFill, "ACTIVE", isOn(toggle) ? "YES" : "NO");
   return IUP_IGNORE;
 }
@@ -83,40 +76,39 @@ int openColumnPasteMenuAction(Ihandle*) {
 
 void openColumnPasteDialog() {
   if (state.pasteDialog != nullptr) return;  // already shown
-  Ihandle* textLabel = makeLabel("plug_bplbltext");
+  Ihandle* textLabel = frame::makeLabel("plug_bplbltext");
   Ihandle* textField = IupText(nullptr);
   IupSetAttributes(textField, "EXPAND=YES");
-  IupSetAttribute(textField, "NAME", "PLUG_BPTXT");
-  Ihandle* columnLabel = makeLabel("plug_bplblcolumn");
+  IupSetAttribute(textField, "NAME", kTextFieldName);
+  Ihandle* columnLabel = frame::makeLabel("plug_bplblcolumn");
   Ihandle* columnField = IupText(nullptr);
   IupSetInt(columnField, "SPINMAX", kColumnMax);
   IupSetAttribute(columnField, "SPIN", "YES");
   limitSpinWidth(columnField);
-  IupSetAttribute(columnField, "NAME", "PLUG_BPUPDOWNCOLUMN");
-  Ihandle* firstLabel = makeLabel("plug_bplblfstr");
-  Ihandle* lastLabel = makeLabel("plug_bplbllstr");
+  IupSetAttribute(columnField, "NAME", kColumnFieldName);
+  Ihandle* firstLabel = frame::makeLabel("plug_bplblfstr");
+  Ihandle* lastLabel = frame::makeLabel("plug_bplbllstr");
 
   // Without an editor (the start page is active) the document counts as one line.
   Ihandle* editor = frame::activeEditor();
   state.lineCountText = lineCountText(editor == nullptr ? 1 : IupGetInt(editor, "LINECOUNT"));
-  Ihandle* firstField = makeLineField("PLUG_BPUPDOWNFSTR");
-  Ihandle* lastField = makeLineField("PLUG_BPUPDOWNLSTR");
+  Ihandle* firstField = makeLineField(kFirstLineFieldName);
+  Ihandle* lastField = makeLineField(kLastLineFieldName);
   IupSetStrAttribute(lastField, "VALUE", state.lineCountText.c_str());
 
   Ihandle* columnBox = IupToggle(nullptr, nullptr);
   IupSetStrAttribute(columnBox, "TITLE", frame::lookupCaption("plug_bpcheck"));
-  IupSetAttribute(columnBox, "NAME", "PLUG_BPCHECK");
+  IupSetAttribute(columnBox, "NAME", kColumnBoxName);
   // A toggle's ACTION takes the state too; IUP stores every callback as Icallback.
-  IupSetCallback(columnBox, "ACTION",
-                 reinterpret_cast<Icallback>(reinterpret_cast<void (*)()>(columnBoxAction)));
+  IupSetCallback(columnBox, "ACTION", frame::asCallback(columnBoxAction));
   Ihandle* spaceFillBox = IupToggle(nullptr, nullptr);
   IupSetStrAttribute(spaceFillBox, "TITLE", frame::lookupCaption("plug_bpcheckaddspace"));
-  IupSetAttribute(spaceFillBox, "NAME", "PLUG_BPCHECKADDSPACE");
+  IupSetAttribute(spaceFillBox, "NAME", kSpaceFillBoxName);
   IupSetAttribute(spaceFillBox, "ACTIVE", "NO");
   Ihandle* ok = IupButton(nullptr, nullptr);
   IupSetStrAttribute(ok, "TITLE", frame::lookupCaption("plug_bpok"));
   IupSetCallback(ok, "ACTION", acceptColumnPaste);
-  IupSetAttribute(ok, "NAME", "PLUG_BPOK");
+  IupSetAttribute(ok, "NAME", kOkButtonName);
   IupSetAttribute(ok, "MINSIZE", "85x");
 
   Ihandle* textRow = IupHbox(column(textLabel, textField), nullptr);
@@ -143,14 +135,13 @@ int acceptColumnPaste(Ihandle*) {
   Ihandle* dialog = state.pasteDialog;
   if (dialog == nullptr) return IUP_DEFAULT;
   // Copies at once: the toolkit may reuse the buffers it returns.
-  const std::string text = valueOf(IupGetDialogChild(dialog, "PLUG_BPTXT"));
+  const std::string text = valueOf(IupGetDialogChild(dialog, kTextFieldName));
   const std::int32_t columnNumber =
-      clampColumn(readFieldNumber(valueOf(IupGetDialogChild(dialog, "PLUG_BPUPDOWNCOLUMN"))));
-  const std::int32_t strict = isOn(IupGetDialogChild(dialog, "PLUG_BPCHECK")) ? 1 : 0;
+      clampColumn(readFieldNumber(valueOf(IupGetDialogChild(dialog, kColumnFieldName))));
+  const std::int32_t strict = isOn(IupGetDialogChild(dialog, kColumnBoxName)) ? 1 : 0;
   const std::int32_t first =
-      readFieldNumber(valueOf(IupGetDialogChild(dialog, "PLUG_BPUPDOWNFSTR")));
-  const std::int32_t last =
-      readFieldNumber(valueOf(IupGetDialogChild(dialog, "PLUG_BPUPDOWNLSTR")));
+      readFieldNumber(valueOf(IupGetDialogChild(dialog, kFirstLineFieldName)));
+  const std::int32_t last = readFieldNumber(valueOf(IupGetDialogChild(dialog, kLastLineFieldName)));
   pasteAtColumn(text.c_str(), columnNumber, strict, first, last);
   return IUP_DEFAULT;
 }

@@ -2,8 +2,8 @@
 //
 // Each call releases the host's buffer before it returns, so no converted buffer outlives the
 // conversion, whatever the caller does with the result.
-#ifndef BLOCKPASTE_HOST_ENCODING_H
-#define BLOCKPASTE_HOST_ENCODING_H
+#ifndef COLFILL_HOST_ENCODING_H
+#define COLFILL_HOST_ENCODING_H
 
 #include <optional>
 #include <string>
@@ -22,4 +22,4 @@ std::optional<std::string> utf16ToUtf8(frame::EncodeBufferProc encode, std::u16s
 
 }  // namespace colfill
 
-#endif  // BLOCKPASTE_HOST_ENCODING_H
+#endif  // COLFILL_HOST_ENCODING_H

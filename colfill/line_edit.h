@@ -2,8 +2,8 @@
 //
 // A line is its content followed by its line break (CR LF, LF, CR or none). Columns count UTF-16
 // units of the content; the editor glue converts each line from and to UTF-8 around these calls.
-#ifndef BLOCKPASTE_LINE_EDIT_H
-#define BLOCKPASTE_LINE_EDIT_H
+#ifndef COLFILL_LINE_EDIT_H
+#define COLFILL_LINE_EDIT_H
 
 #include <cstdint>
 #include <optional>
@@ -43,4 +43,4 @@ std::optional<std::u16string> insertAtColumn(std::u16string_view line, std::u16s
 
 }  // namespace colfill
 
-#endif  // BLOCKPASTE_LINE_EDIT_H
+#endif  // COLFILL_LINE_EDIT_H

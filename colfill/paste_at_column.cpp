@@ -25,7 +25,7 @@ int lineStart(Ihandle* editor, int line) {
 
 bool spaceFillBoxOn() {
   if (state.pasteDialog == nullptr) return false;
-  Ihandle* box = IupGetDialogChild(state.pasteDialog, "PLUG_BPCHECKADDSPACE");
+  Ihandle* box = IupGetDialogChild(state.pasteDialog, kSpaceFillBoxName);
   const char* value = box == nullptr ? nullptr : IupGetAttribute(box, "VALUE");
   return value != nullptr && std::string_view(value) == "ON";
 }
@@ -64,7 +64,7 @@ void pasteAtColumn(const char* text, std::int32_t column, std::int32_t strict, s
   // A text that does not convert counts as an empty one: the lines are still rewritten, after
   // the tab step, as for any insert.
   const std::u16string insert =
-      utf8ToUtf16(state.encodeBuffer, text == nullptr ? "" : text).value_or(std::u16string());
+      utf8ToUtf16(state.encodeBuffer, frame::orEmpty(text)).value_or(std::u16string());
   const ShortLineRule rule = shortLineRule(strict == 1, spaceFillBoxOn());
   column = clampColumn(column);
 

@@ -1,7 +1,7 @@
 // paste_range.h: the numbers of the block-paste dialog, read from the fields' texts and clamped
 // to what the document holds. Free of the toolkit.
-#ifndef BLOCKPASTE_PASTE_RANGE_H
-#define BLOCKPASTE_PASTE_RANGE_H
+#ifndef COLFILL_PASTE_RANGE_H
+#define COLFILL_PASTE_RANGE_H
 
 #include <cstdint>
 #include <optional>
@@ -33,4 +33,4 @@ std::string lineCountText(std::int32_t lineCount);
 
 }  // namespace colfill
 
-#endif  // BLOCKPASTE_PASTE_RANGE_H
+#endif  // COLFILL_PASTE_RANGE_H

@@ -1,4 +1,4 @@
-// captions.cpp: lookupCaption, guarded so that the configuration's fixed "group.key" buffer is
+// captions.cpp: caption lookups, guarded so that the configuration's fixed "group.key" buffer is
 // never overrun and an unterminated group is never read past the record.
 #include "captions.h"
 
@@ -8,20 +8,36 @@
 #include <iup_config.h>
 
 #include "host_fields.h"
+#include "text_rules.h"
 
 namespace frame {
+namespace {
 
-const char* lookupCaption(const char* key) {
-  Ihandle* captions = pluginCaptions();
+const char* lookupIn(Ihandle* captions, const char* key) {
   const char* group = languageGroup();
   if (captions == nullptr || group == nullptr || key == nullptr) return nullptr;
   if (std::strlen(group) + 1 + std::strlen(key) > kCaptionNameLimit) return nullptr;
   return IupConfigGetVariableStr(captions, group, key);
 }
 
+}  // namespace
+
+const char* lookupCaption(const char* key) {
+  return lookupIn(pluginCaptions(), key);
+}
+
+const char* lookupHostCaption(const char* key) {
+  return lookupIn(hostCaptions(), key);
+}
+
 const char* captionOrEmpty(const char* key) {
-  const char* caption = lookupCaption(key);
-  return caption == nullptr ? "" : caption;
+  return orEmpty(lookupCaption(key));
+}
+
+Ihandle* makeLabel(const char* captionKey) {
+  Ihandle* label = IupLabel(nullptr);
+  IupSetStrAttribute(label, "TITLE", lookupCaption(captionKey));
+  return label;
 }
 
 }  // namespace frame

@@ -1,9 +1,11 @@
-// captions.h: caption lookup in the host's plug-in caption configuration.
+// captions.h: caption lookup in the host's caption configurations, and the label made of one.
 //
 // Captions belong to the configuration: use them at once and set them on elements with
 // IupSetStrAttribute (a copy), never with IupSetAttribute, which would keep the pointer.
 #ifndef FRAME_CAPTIONS_H
 #define FRAME_CAPTIONS_H
+
+#include <iup.h>
 
 namespace frame {
 
@@ -15,8 +17,14 @@ inline constexpr unsigned kCaptionNameLimit = 98;
 // exceed kCaptionNameLimit bytes.
 const char* lookupCaption(const char* key);
 
+// The same lookup in the host's own captions (hostCaptions: "optionbtnok", "optionbtncancel").
+const char* lookupHostCaption(const char* key);
+
 // lookupCaption with a missing caption as "": for concatenations and comparisons.
 const char* captionOrEmpty(const char* key);
+
+// A new IupLabel whose "TITLE" is a copy of the caption of `captionKey` (none when missing).
+Ihandle* makeLabel(const char* captionKey);
 
 }  // namespace frame
 

@@ -2,6 +2,7 @@
 #ifndef FRAME_FRAME_H
 #define FRAME_FRAME_H
 
+#include "callbacks.h"
 #include "captions.h"
 #include "documents.h"
 #include "entry_points.h"
@@ -9,8 +10,10 @@
 #include "host_procedures.h"
 #include "host_record.h"
 #include "install.h"
+#include "load_hooks.h"
 #include "plugin_state.h"
 #include "string_record.h"
+#include "text_rules.h"
 #include "toolkit_driver.h"
 
 #endif  // FRAME_FRAME_H

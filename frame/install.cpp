@@ -10,6 +10,7 @@
 #include "host_fields.h"
 #include "host_procedures.h"
 #include "plugin_state.h"
+#include "text_rules.h"
 
 namespace frame {
 namespace {
@@ -36,7 +37,7 @@ Ihandle* findExtensionMenu(Ihandle* editMenu) {
     Ihandle* child = IupGetChild(editMenu, index);
     if (child == nullptr) return nullptr;
     const char* title = IupGetAttribute(child, "TITLE");
-    if (std::strcmp(title == nullptr ? "" : title, captionOrEmpty(kExtensionTitleKey)) != 0) {
+    if (std::strcmp(orEmpty(title), captionOrEmpty(kExtensionTitleKey)) != 0) {
       continue;
     }
     if (Ihandle* menu = innerMenu(child)) return menu;

@@ -3,8 +3,8 @@
 #include <iup_config.h>
 
 #include "frame.h"
-#include "hardcopy_state.h"
 #include "hardcopy_settings.h"
+#include "hardcopy_state.h"
 
 namespace hardcopy {
 

@@ -1,6 +1,6 @@
 // hardcopy_icon.h: the toolbar image of the print plug-in, a 16 x 16 printer.
-#ifndef PRINT_PRINT_ICON_H
-#define PRINT_PRINT_ICON_H
+#ifndef HARDCOPY_HARDCOPY_ICON_H
+#define HARDCOPY_HARDCOPY_ICON_H
 
 #include <array>
 #include <cstddef>
@@ -20,4 +20,4 @@ void registerPrintIcon();
 
 }  // namespace hardcopy
 
-#endif  // PRINT_PRINT_ICON_H
+#endif  // HARDCOPY_HARDCOPY_ICON_H

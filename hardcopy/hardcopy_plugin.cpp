@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "frame.h"
-#include "hardcopy_state.h"
 #include "hardcopy_icon.h"
+#include "hardcopy_state.h"
 
 namespace hardcopy {
 
@@ -27,6 +27,7 @@ std::int32_t install(frame::HostRecord* record) {
   frame::hostRecord = record;
   if (frame::toolbarBox() == nullptr) return 0;
   registerPrintIcon();
+  // "Yes" and "No" in these casings are intended: IUP reads booleans without regard to case.
   if (frame::installToolbarButton(kPrintIconName, frame::lookupCaption("plug_hardcopy"), "Yes",
                                   "No", printDocument, kButtonBeforeChild) == nullptr) {
     return 0;

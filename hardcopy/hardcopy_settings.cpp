@@ -2,6 +2,9 @@
 #include "hardcopy_settings.h"
 
 #include <algorithm>
+#include <string_view>
+
+#include "text_rules.h"
 
 namespace hardcopy {
 namespace {
@@ -22,25 +25,12 @@ constexpr PrintChoice kColourChoices[] = {
     {"plug_hardcopycolw", "COLORONWHITE"},
 };
 
-bool isDigit(char c) {
-  return c >= '0' && c <= '9';
-}
-
 // The leading integer of a text (blanks and a sign allowed) clamped to the magnification range;
 // 0 when the text holds no digits there.
-int magnificationOf(const char* text) {
-  const char* p = text;
-  while (*p == ' ' || *p == '\t')
-    ++p;
-  bool negative = false;
-  if (*p == '+' || *p == '-') negative = (*p++ == '-');
-  int value = 0;
-  for (; isDigit(*p); ++p) {
-    // Stop growing once beyond the range: the clamp gives the same result, without overflow.
-    if (value <= kMagnificationMax) value = value * 10 + (*p - '0');
-  }
-  if (negative) value = -value;
-  return std::clamp(value, kMagnificationMin, kMagnificationMax);
+int magnificationOf(std::string_view text) {
+  const std::size_t start = std::min(text.find_first_not_of(" \t"), text.size());
+  return static_cast<int>(
+      frame::leadingInteger(text.substr(start), kMagnificationMin, kMagnificationMax).value_or(0));
 }
 
 }  // namespace
@@ -70,7 +60,7 @@ std::optional<std::string> editorValue(const PrintSetting& setting, const char* 
     case FieldKind::text:
       return text;
     case FieldKind::spin:
-      return std::to_string(magnificationOf(text.c_str()));
+      return std::to_string(magnificationOf(text));
     case FieldKind::list:
       for (std::size_t i = 0; i < setting.choices.size(); ++i) {
         if (text == std::to_string(i + 1)) return setting.choices[i].editorValue;

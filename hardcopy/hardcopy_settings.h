@@ -3,8 +3,8 @@
 //
 // The settings live in the host's settings configuration, group "Print"; all values are texts.
 // Lists store the 1-based index of the chosen item; the other fields store the typed text.
-#ifndef PRINT_PRINT_SETTINGS_H
-#define PRINT_PRINT_SETTINGS_H
+#ifndef HARDCOPY_HARDCOPY_SETTINGS_H
+#define HARDCOPY_HARDCOPY_SETTINGS_H
 
 #include <array>
 #include <optional>
@@ -65,4 +65,4 @@ std::optional<std::string> editorValue(const PrintSetting& setting, const char* 
 
 }  // namespace hardcopy
 
-#endif  // PRINT_PRINT_SETTINGS_H
+#endif  // HARDCOPY_HARDCOPY_SETTINGS_H

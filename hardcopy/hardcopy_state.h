@@ -1,8 +1,8 @@
 // hardcopy_state.h: the print plug-in's module state and its actions.
 //
 // All of it lives in this one record; the frame keeps hostRecord. Actions are IUP callbacks.
-#ifndef PRINT_HARDCOPY_STATE_H
-#define PRINT_HARDCOPY_STATE_H
+#ifndef HARDCOPY_HARDCOPY_STATE_H
+#define HARDCOPY_HARDCOPY_STATE_H
 
 #include <iup.h>
 
@@ -30,4 +30,4 @@ int cancelPageSetup(Ihandle* self);
 
 }  // namespace hardcopy
 
-#endif  // PRINT_HARDCOPY_STATE_H
+#endif  // HARDCOPY_HARDCOPY_STATE_H

@@ -4,38 +4,21 @@
 // its key in group "Print"; Cancel and the close box store nothing. Each of them only ends the
 // popup; the dialog is destroyed once IupPopup has returned (the toolkit still uses it while
 // its popup loop ends).
-#include <cstring>
 #include <string>
 
 #include <iup.h>
 #include <iup_config.h>
 
 #include "frame.h"
-#include "hardcopy_state.h"
 #include "hardcopy_settings.h"
+#include "hardcopy_state.h"
 
 namespace hardcopy {
 namespace {
 
-// A caption from the host's own caption configuration, under the same group as plug-in
-// captions and with the same guard on the configuration's name buffer; null when missing.
-const char* hostCaption(const char* key) {
-  Ihandle* captions = frame::hostCaptions();
-  const char* group = frame::languageGroup();
-  if (captions == nullptr || group == nullptr) return nullptr;
-  if (std::strlen(group) + 1 + std::strlen(key) > frame::kCaptionNameLimit) return nullptr;
-  return IupConfigGetVariableStr(captions, group, key);
-}
-
 const char* storedSetting(const PrintSetting& setting) {
   Ihandle* config = frame::settingsConfig();
   return config == nullptr ? nullptr : IupConfigGetVariableStr(config, kPrintGroup, setting.key);
-}
-
-Ihandle* makeLabel(const char* captionKey) {
-  Ihandle* label = IupLabel(nullptr);
-  IupSetStrAttribute(label, "TITLE", frame::lookupCaption(captionKey));
-  return label;
 }
 
 Ihandle* makeField(const PrintSetting& setting) {
@@ -72,7 +55,7 @@ Ihandle* makeField(const PrintSetting& setting) {
 
 Ihandle* makeButton(const char* captionKey, Icallback action) {
   Ihandle* button = IupButton(nullptr, nullptr);
-  IupSetStrAttribute(button, "TITLE", hostCaption(captionKey));
+  IupSetStrAttribute(button, "TITLE", frame::lookupHostCaption(captionKey));
   IupSetAttribute(button, "MINSIZE", "100x");
   IupSetCallback(button, "ACTION", action);
   return button;
@@ -108,7 +91,7 @@ int openPageSetup(Ihandle*) {
   // Labels are created in key order, but the grid holds them in row order.
   Ihandle* labels[8] = {};
   for (int index : kLabelCreationOrder) {
-    labels[index] = makeLabel(kPrintSettings[index].labelCaptionKey);
+    labels[index] = frame::makeLabel(kPrintSettings[index].labelCaptionKey);
   }
   Ihandle* fields[8] = {};
   for (std::size_t row = 0; row < kPrintSettings.size(); ++row) {

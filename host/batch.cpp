@@ -5,19 +5,23 @@
 // read what IUP shows but cannot report (message boxes, print jobs, tree images).
 #include "batch.h"
 
-#include <cstdlib>
+#include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <deque>
 #include <iostream>
 #include <set>
 #include <string_view>
+#include <system_error>
 #include <utility>
 
 #include <iup.h>
 #include <iup_config.h>
 
-#include "callback_cast.h"
+#include "element_search.h"
+#include "frame/callbacks.h"
 #include "frame/captions.h"
+#include "frame/text_rules.h"
 #include "host.h"
 #include "introspection.h"
 
@@ -26,42 +30,13 @@ namespace {
 
 constexpr int kTickMs = 10;  // the script timer's period
 
-// The verbs, and whether each needs an argument.
-struct Verb {
-  const char* name;
-  bool needsArgument;
-};
-const Verb kVerbs[] = {
-    {"open", true},
-    {"tab", true},
-    {"select", true},
-    {"caret", true},
-    {"press-toolbar", true},
-    {"menu", true},
-    {"menu-key", true},
-    {"key", true},
-    {"answer", true},
-    {"press", true},
-    {"close", false},
-    {"dialog", true},
-    {"set", true},
-    {"click", true},
-    {"double-click", true},
-    {"outline-mode", true},
-    {"wait", true},
-    {"print-outline", false},
-    {"print-document", false},
-    {"print-tabs", false},
-    {"print-menus", false},
-    {"print-messages", false},
-    {"print-jobs", false},
-    {"save", true},
-    {"quit", false},
-};
-
-// The detail button's image for each detail mode of the outline window.
+// The picture the outline window's detail button shows in each detail mode (0 to 3), which is
+// how a user reads the mode off the window.
 const char* const kDetailImages[] = {"nVK_Outline_pr", "nVK_Outline_p", "nVK_Outline_r",
                                      "nVK_Outline_nopr"};
+
+// The outline window's detail button, by its element name.
+constexpr const char* kDetailButtonName = "OUTLINEDETAIL";
 
 // Key names accepted by `key`, besides numbers.
 struct KeyName {
@@ -82,12 +57,25 @@ std::string trim(std::string_view text) {
 }
 
 // A whole decimal number that fits an int; false otherwise.
-bool parseInt(const std::string& text, int* value) {
-  if (text.empty() || text.size() > 10) return false;
-  char* end = nullptr;
-  const long parsed = std::strtol(text.c_str(), &end, 10);
-  if (end == nullptr || *end != '\0' || parsed < -2147483647L || parsed > 2147483647L) return false;
-  *value = static_cast<int>(parsed);
+bool parseInt(std::string_view text, int* value) {
+  const auto parsed = frame::wholeNumber(text, -2147483647, 2147483647);
+  if (!parsed) return false;
+  *value = static_cast<int>(*parsed);
+  return true;
+}
+
+// A key code: decimal, or hexadecimal after "0x"; from 0 to 2^31 - 1.
+bool parseKeyCode(std::string_view text, int* code) {
+  std::int64_t parsed = -1;
+  if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data() + 2, end, parsed, 16);
+    if (error != std::errc() || stop != end) return false;
+  } else {
+    parsed = frame::wholeNumber(text, 0, 0x7FFFFFFF).value_or(-1);
+  }
+  if (parsed < 0 || parsed > 0x7FFFFFFF) return false;
+  *code = static_cast<int>(parsed);
   return true;
 }
 
@@ -102,48 +90,26 @@ bool isInactive(Ihandle* element) {
 }
 
 std::string titleOf(Ihandle* element) {
-  const char* title = element ? IupGetAttribute(element, "TITLE") : nullptr;
-  return title ? title : "";
+  return frame::orEmpty(element ? IupGetAttribute(element, "TITLE") : nullptr);
 }
 
-// A button below `element` titled `title`, depth first.
-Ihandle* findButton(Ihandle* element, const std::string& title) {
-  for (int i = 0; Ihandle* child = IupGetChild(element, i); ++i) {
-    const char* cls = IupGetClassName(child);
-    if (cls != nullptr && std::strcmp(cls, "button") == 0 && titleOf(child) == title) return child;
-    if (Ihandle* found = findButton(child, title)) return found;
-  }
-  return nullptr;
-}
-
-// A button below `element` whose TIP is `tip` (an image button has no title), depth first.
-Ihandle* findButtonByTip(Ihandle* element, const std::string& tip) {
-  for (int i = 0; Ihandle* child = IupGetChild(element, i); ++i) {
-    const char* cls = IupGetClassName(child);
-    const char* childTip = IupGetAttribute(child, "TIP");
-    if (cls != nullptr && std::strcmp(cls, "button") == 0 && childTip != nullptr &&
-        tip == childTip) {
-      return child;
-    }
-    if (Ihandle* found = findButtonByTip(child, tip)) return found;
-  }
-  return nullptr;
-}
-
-// The first list below `element`, depth first.
-Ihandle* findList(Ihandle* element) {
-  for (int i = 0; Ihandle* child = IupGetChild(element, i); ++i) {
-    const char* cls = IupGetClassName(child);
-    if (cls != nullptr && std::strcmp(cls, "list") == 0) return child;
-    if (Ihandle* found = findList(child)) return found;
-  }
-  return nullptr;
+// A button below `dialog` whose "TITLE", element name or "TIP" (an image button has no title) is
+// `name`, tried in that order.
+Ihandle* findButton(Ihandle* dialog, const std::string& name) {
+  const auto buttonWith = [&](const char* attribute) {
+    return findElement(dialog, [&](Ihandle* element) {
+      return isClass(element, "button") && attributeIs(element, attribute, name);
+    });
+  };
+  Ihandle* button = buttonWith("TITLE");
+  if (button == nullptr) button = IupGetDialogChild(dialog, name.c_str());
+  if (button == nullptr) button = buttonWith("TIP");
+  return button;
 }
 
 // The text of list item `item` (from 1), copied at once; "" when there is none.
 std::string itemText(Ihandle* list, int item) {
-  const char* text = IupGetAttribute(list, std::to_string(item).c_str());
-  return text ? text : "";
+  return frame::orEmpty(IupGetAttribute(list, std::to_string(item).c_str()));
 }
 
 // Closes a dialog as its window's close box does: CLOSE_CB decides, IUP_IGNORE keeps it open.
@@ -158,28 +124,15 @@ void closeDialog(Ihandle* dialog) {
 
 // The detail mode that a button's image shows, or -1 when it shows none.
 int detailModeShown(Ihandle* button) {
-  const char* image = IupGetAttribute(button, "IMAGE");
-  for (int mode = 0; image != nullptr && mode < 4; ++mode) {
-    if (std::strcmp(image, kDetailImages[mode]) == 0) return mode;
+  for (int mode = 0; mode < 4; ++mode) {
+    if (attributeIs(button, "IMAGE", kDetailImages[mode])) return mode;
   }
   return -1;
 }
 
-// The outline window's detail button: the button below `element` that shows a detail mode.
-Ihandle* findDetailButton(Ihandle* element) {
-  for (int i = 0; Ihandle* child = IupGetChild(element, i); ++i) {
-    const char* cls = IupGetClassName(child);
-    if (cls != nullptr && std::strcmp(cls, "button") == 0 && detailModeShown(child) >= 0) {
-      return child;
-    }
-    if (Ihandle* found = findDetailButton(child)) return found;
-  }
-  return nullptr;
-}
-
 void printMenu(Ihandle* menu, int depth, std::ostream& out) {
   for (int i = 0; Ihandle* child = IupGetChild(menu, i); ++i) {
-    const std::string cls = IupGetClassName(child) ? IupGetClassName(child) : "";
+    const std::string cls = frame::orEmpty(IupGetClassName(child));
     const std::string indent(static_cast<std::size_t>(depth) * 2, ' ');
     if (cls == "separator") {
       out << indent << "-\n";
@@ -212,8 +165,39 @@ class BatchRun {
   int tick();
   int dialogTick();
 
+  // One member per verb (kVerbs); each returns false once it has reported a failure.
+  bool open(const BatchCommand& command);
+  bool tab(const BatchCommand& command);
+  bool select(const BatchCommand& command);
+  bool caret(const BatchCommand& command);
+  bool pressToolbar(const BatchCommand& command);
+  bool menu(const BatchCommand& command);
+  bool menuKey(const BatchCommand& command);
+  bool key(const BatchCommand& command);
+  bool answer(const BatchCommand& command);
+  bool press(const BatchCommand& command);
+  bool close(const BatchCommand& command);
+  bool dialog(const BatchCommand& command);
+  bool set(const BatchCommand& command);
+  bool click(const BatchCommand& command);
+  bool doubleClick(const BatchCommand& command);
+  bool outlineMode(const BatchCommand& command);
+  bool wait(const BatchCommand& command);
+  bool printOutline(const BatchCommand& command);
+  bool printDocument(const BatchCommand& command);
+  bool printTabs(const BatchCommand& command);
+  bool printMenus(const BatchCommand& command);
+  bool printMessages(const BatchCommand& command);
+  bool printJobs(const BatchCommand& command);
+  bool save(const BatchCommand& command);
+  bool quit(const BatchCommand& command);
+
  private:
   bool execute(const BatchCommand& command);
+  bool needPickedDialog(int line);
+  DialogAnswer& pendingAnswer(int line);  // the answer being written, started at `line`
+  void queueAnswer();                     // ... complete: the next dialog takes it
+  bool runMenuItem(const std::string& title, int line);
   bool fail(int line, const std::string& message);
   void finish();
   void answerModalDialog();
@@ -221,7 +205,6 @@ class BatchRun {
   bool fillFields(Ihandle* dialog, const std::vector<std::pair<std::string, std::string>>& fields,
                   int line);
   bool pressButton(Ihandle* dialog, const std::string& title, int line);
-  bool setOutlineMode(const BatchCommand& command);
   bool runElement(Ihandle* element, const std::string& what, int line);
   Ihandle* activeEditor(int line);
 
@@ -233,6 +216,7 @@ class BatchRun {
   int status_ = 0;
   bool busy_ = false;
   bool finished_ = false;
+  bool quitRequested_ = false;
   int waitTicks_ = 0;
   int currentLine_ = 0;
   Ihandle* timer_ = nullptr;
@@ -324,7 +308,7 @@ int BatchRun::tick() {
   busy_ = true;
   const bool ok = execute(command);
   busy_ = false;
-  if (!ok || command.verb == "quit" || status_ != 0) finish();
+  if (!ok || quitRequested_ || status_ != 0) finish();
   return IUP_DEFAULT;
 }
 
@@ -380,14 +364,14 @@ bool BatchRun::fillFields(Ihandle* dialog,
       return fail(line, "dialog \"" + titleOf(dialog) + "\" has no field " + name);
     }
     if (isInactive(field)) return fail(line, "field " + name + " is inactive");
-    const std::string cls = IupGetClassName(field) ? IupGetClassName(field) : "";
+    const std::string cls = frame::orEmpty(IupGetClassName(field));
     IupSetStrAttribute(field, "VALUE", value.c_str());
     if (cls == "toggle") {
-      auto action = callbackCast<int (*)(Ihandle*, int)>(IupGetCallback(field, "ACTION"));
+      auto action = frame::fromCallback<int(Ihandle*, int)>(IupGetCallback(field, "ACTION"));
       if (action) action(field, IupGetInt(field, "VALUE"));
     } else if (cls == "list") {
       auto action =
-          callbackCast<int (*)(Ihandle*, char*, int, int)>(IupGetCallback(field, "ACTION"));
+          frame::fromCallback<int(Ihandle*, char*, int, int)>(IupGetCallback(field, "ACTION"));
       int item = 0;
       const char* editBox = IupGetAttribute(field, "EDITBOX");
       const bool hasEditBox = editBox != nullptr && std::strcmp(editBox, "YES") == 0;
@@ -402,8 +386,6 @@ bool BatchRun::fillFields(Ihandle* dialog,
 
 bool BatchRun::pressButton(Ihandle* dialog, const std::string& title, int line) {
   Ihandle* button = findButton(dialog, title);
-  if (button == nullptr) button = IupGetDialogChild(dialog, title.c_str());
-  if (button == nullptr) button = findButtonByTip(dialog, title);
   if (button == nullptr) {
     return fail(line, "dialog \"" + titleOf(dialog) + "\" has no button " + title);
   }
@@ -423,13 +405,207 @@ Ihandle* BatchRun::activeEditor(int line) {
   return editor;
 }
 
-bool BatchRun::setOutlineMode(const BatchCommand& command) {
+bool BatchRun::needPickedDialog(int line) {
+  if (pickedDialog_ != nullptr && isLiveElement(pickedDialog_)) return true;
+  return fail(line, "no dialog picked (use: dialog TITLE)");
+}
+
+DialogAnswer& BatchRun::pendingAnswer(int line) {
+  if (!havePendingFields_) pendingAnswer_ = DialogAnswer{line, {}, {}};
+  havePendingFields_ = true;
+  return pendingAnswer_;
+}
+
+void BatchRun::queueAnswer() {
+  answers_.push_back(pendingAnswer_);
+  havePendingFields_ = false;
+}
+
+bool BatchRun::open(const BatchCommand& command) {
+  std::string error;
+  if (openFile(command.argument, &error) < 0) return fail(command.line, error);
+  return true;
+}
+
+bool BatchRun::tab(const BatchCommand& command) {
+  int position = -1;
+  if (!parseInt(command.argument, &position) || position < 0 || position > documentCount()) {
+    return fail(command.line, "no tab " + command.argument);
+  }
+  selectTab(position);
+  return true;
+}
+
+bool BatchRun::select(const BatchCommand& command) {
+  const std::string& arg = command.argument;
+  Ihandle* editor = activeEditor(command.line);
+  if (editor == nullptr) return false;
+  if (arg == "all" || arg == "none") {
+    IupSetAttribute(editor, "SELECTIONPOS", arg == "all" ? "ALL" : "NONE");
+    return true;
+  }
+  const int count = IupGetInt(editor, "COUNT");
+  const std::size_t colon = arg.find(':');
+  int start = -1;
+  int end = -1;
+  if (colon == std::string::npos || !parseInt(std::string_view(arg).substr(0, colon), &start) ||
+      !parseInt(std::string_view(arg).substr(colon + 1), &end) || start < 0 || end < start ||
+      end > count) {
+    return fail(command.line, "selection " + arg + " is not START:END within the document's " +
+                                  std::to_string(count) + " bytes");
+  }
+  IupSetStrAttribute(editor, "SELECTIONPOS", arg.c_str());
+  return true;
+}
+
+bool BatchRun::caret(const BatchCommand& command) {
+  Ihandle* editor = activeEditor(command.line);
+  if (editor == nullptr) return false;
+  int position = -1;
+  if (!parseInt(command.argument, &position) || position < 0 ||
+      position > IupGetInt(editor, "COUNT")) {
+    return fail(command.line, "caret position " + command.argument + " is outside the document");
+  }
+  IupSetInt(editor, "CARETPOS", position);
+  return true;
+}
+
+bool BatchRun::pressToolbar(const BatchCommand& command) {
+  Ihandle* button = findToolbarButton(command.argument);
+  if (button == nullptr) return fail(command.line, "no toolbar button " + command.argument);
+  return runElement(button, "toolbar button " + command.argument, command.line);
+}
+
+bool BatchRun::menu(const BatchCommand& command) {
+  return runMenuItem(command.argument, command.line);
+}
+
+bool BatchRun::menuKey(const BatchCommand& command) {
+  const std::string& key = command.argument;
+  // The configuration builds "group.key" in a fixed buffer of kCaptionNameLimit + 1 bytes:
+  // a longer name from the command line is no caption key, and never reaches it.
+  const char* group = languageGroup();
+  if (group == nullptr || std::strlen(group) + 1 + key.size() > frame::kCaptionNameLimit) {
+    return fail(command.line, "unknown caption key " + key);
+  }
+  const char* caption = IupConfigGetVariableStr(pluginCaptions(), group, key.c_str());
+  if (caption == nullptr) return fail(command.line, "unknown caption key " + key);
+  return runMenuItem(caption, command.line);
+}
+
+bool BatchRun::runMenuItem(const std::string& title, int line) {
+  Ihandle* item = findMenuItem(title);
+  if (item == nullptr) return fail(line, "no menu item titled \"" + title + "\"");
+  return runElement(item, "menu item \"" + title + "\"", line);
+}
+
+bool BatchRun::key(const BatchCommand& command) {
+  int code = 0;
+  bool named = false;
+  for (const KeyName& key : kKeys) {
+    if (command.argument == key.name) code = key.code, named = true;
+  }
+  if (!named && !parseKeyCode(command.argument, &code)) {
+    return fail(command.line, "unknown key " + command.argument);
+  }
+  sendHotKey(code);
+  return true;
+}
+
+bool BatchRun::answer(const BatchCommand& command) {
+  std::vector<std::pair<std::string, std::string>> fields;
+  std::string error;
+  if (!parseAssignments(command.argument, &fields, &error)) return fail(command.line, error);
+  std::vector<std::pair<std::string, std::string>>& pending = pendingAnswer(command.line).fields;
+  pending.insert(pending.end(), fields.begin(), fields.end());
+  return true;
+}
+
+bool BatchRun::press(const BatchCommand& command) {
+  pendingAnswer(command.line).button = command.argument;
+  queueAnswer();
+  return true;
+}
+
+bool BatchRun::close(const BatchCommand& command) {
+  pendingAnswer(command.line).close = true;
+  queueAnswer();
+  return true;
+}
+
+bool BatchRun::dialog(const BatchCommand& command) {
+  pickedDialog_ = nullptr;
+  const std::vector<Ihandle*> dialogs = existingDialogs();
+  for (auto it = dialogs.rbegin(); it != dialogs.rend() && pickedDialog_ == nullptr; ++it) {
+    if (isShown(*it) && titleOf(*it) == command.argument) pickedDialog_ = *it;
+  }
+  if (pickedDialog_ == nullptr) {
+    return fail(command.line, "no shown dialog titled \"" + command.argument + "\"");
+  }
+  return true;
+}
+
+bool BatchRun::set(const BatchCommand& command) {
+  std::vector<std::pair<std::string, std::string>> fields;
+  std::string error;
+  if (!parseAssignments(command.argument, &fields, &error)) return fail(command.line, error);
+  if (!needPickedDialog(command.line)) return false;
+  return fillFields(pickedDialog_, fields, command.line);
+}
+
+bool BatchRun::click(const BatchCommand& command) {
+  if (!needPickedDialog(command.line)) return false;
+  return pressButton(pickedDialog_, command.argument, command.line);
+}
+
+bool BatchRun::doubleClick(const BatchCommand& command) {
+  const int line = command.line;
+  if (!needPickedDialog(line)) return false;
+  Ihandle* list =
+      findElement(pickedDialog_, [](Ihandle* element) { return isClass(element, "list"); });
+  if (list == nullptr) return fail(line, "dialog \"" + titleOf(pickedDialog_) + "\" has no list");
+  int item = 0;
+  if (!parseInt(command.argument, &item) || item < 1 || item > IupGetInt(list, "COUNT")) {
+    return fail(line, "the list has no item " + command.argument);
+  }
+  auto doubleClick =
+      frame::fromCallback<int(Ihandle*, int, char*)>(IupGetCallback(list, "DBLCLICK_CB"));
+  if (doubleClick == nullptr) return fail(line, "the list has no double-click action");
+  if (isInactive(list)) return fail(line, "the list is inactive");
+  // As a user's double click: the first click selects the item (ACTION for the old item with
+  // state 0 and the new one with 1, then VALUECHANGED_CB, all only when the selection moves),
+  // then the double click runs with the item's text.
+  const int previous = IupGetInt(list, "VALUE");
+  if (previous != item) {
+    auto action =
+        frame::fromCallback<int(Ihandle*, char*, int, int)>(IupGetCallback(list, "ACTION"));
+    IupSetInt(list, "VALUE", item);
+    if (action && previous >= 1) {
+      std::string oldText = itemText(list, previous);
+      if (action(list, oldText.data(), previous, 0) == IUP_CLOSE) IupExitLoop();
+    }
+    if (action && isLiveElement(list)) {
+      std::string newText = itemText(list, item);
+      if (action(list, newText.data(), item, 1) == IUP_CLOSE) IupExitLoop();
+    }
+    if (!isLiveElement(list)) return true;
+    if (Icallback changed = IupGetCallback(list, "VALUECHANGED_CB")) {
+      if (changed(list) == IUP_CLOSE) IupExitLoop();
+    }
+  }
+  if (!isLiveElement(list)) return true;
+  std::string text = itemText(list, item);
+  if (doubleClick(list, item, text.data()) == IUP_CLOSE) IupExitLoop();
+  return true;
+}
+
+bool BatchRun::outlineMode(const BatchCommand& command) {
   int mode = -1;
   if (!parseInt(command.argument, &mode) || mode < 0 || mode > 3) {
     return fail(command.line, "the detail mode is a number from 0 to 3");
   }
   Ihandle* tree = findOutlineTree();
-  Ihandle* button = tree ? findDetailButton(IupGetDialog(tree)) : nullptr;
+  Ihandle* button = tree ? IupGetDialogChild(tree, kDetailButtonName) : nullptr;
   if (button == nullptr) return fail(command.line, "the outline window has no detail button");
   for (int presses = 0; presses < 4; ++presses) {
     if (detailModeShown(button) == mode) return true;
@@ -438,202 +614,133 @@ bool BatchRun::setOutlineMode(const BatchCommand& command) {
   return fail(command.line, "the detail button never showed mode " + command.argument);
 }
 
-bool BatchRun::execute(const BatchCommand& command) {
-  const std::string& verb = command.verb;
-  const std::string& arg = command.argument;
-  const int line = command.line;
-  std::string error;
-  if (verb == "open") {
-    if (openFile(arg, &error) < 0) return fail(line, error);
-  } else if (verb == "tab") {
-    int position = -1;
-    if (!parseInt(arg, &position) || position < 0 || position > documentCount()) {
-      return fail(line, "no tab " + arg);
-    }
-    selectTab(position);
-  } else if (verb == "select" || verb == "caret") {
-    Ihandle* editor = activeEditor(line);
-    if (editor == nullptr) return false;
-    const int count = IupGetInt(editor, "COUNT");
-    if (verb == "caret") {
-      int position = -1;
-      if (!parseInt(arg, &position) || position < 0 || position > count) {
-        return fail(line, "caret position " + arg + " is outside the document");
-      }
-      IupSetInt(editor, "CARETPOS", position);
-    } else if (arg == "all" || arg == "none") {
-      IupSetAttribute(editor, "SELECTIONPOS", arg == "all" ? "ALL" : "NONE");
-    } else {
-      const std::size_t colon = arg.find(':');
-      int start = -1;
-      int end = -1;
-      if (colon == std::string::npos || !parseInt(arg.substr(0, colon), &start) ||
-          !parseInt(arg.substr(colon + 1), &end) || start < 0 || end < start || end > count) {
-        return fail(line, "selection " + arg + " is not START:END within the document's " +
-                              std::to_string(count) + " bytes");
-      }
-      IupSetStrAttribute(editor, "SELECTIONPOS", arg.c_str());
-    }
-  } else if (verb == "press-toolbar") {
-    Ihandle* button = findToolbarButton(arg);
-    if (button == nullptr) return fail(line, "no toolbar button " + arg);
-    return runElement(button, "toolbar button " + arg, line);
-  } else if (verb == "menu" || verb == "menu-key") {
-    std::string title = arg;
-    if (verb == "menu-key") {
-      // The configuration builds "group.key" in a fixed buffer of kCaptionNameLimit + 1 bytes:
-      // a longer name from the command line is no caption key, and never reaches it.
-      const char* group = languageGroup();
-      if (group == nullptr || std::strlen(group) + 1 + arg.size() > frame::kCaptionNameLimit) {
-        return fail(line, "unknown caption key " + arg);
-      }
-      const char* caption = IupConfigGetVariableStr(pluginCaptions(), group, arg.c_str());
-      if (caption == nullptr) return fail(line, "unknown caption key " + arg);
-      title = caption;
-    }
-    Ihandle* item = findMenuItem(title);
-    if (item == nullptr) return fail(line, "no menu item titled \"" + title + "\"");
-    return runElement(item, "menu item \"" + title + "\"", line);
-  } else if (verb == "key") {
-    int code = 0;
-    bool named = false;
-    for (const KeyName& key : kKeys) {
-      if (arg == key.name) code = key.code, named = true;
-    }
-    if (!named) {
-      char* end = nullptr;
-      const long parsed = std::strtol(arg.c_str(), &end, 0);
-      if (end == nullptr || *end != '\0' || parsed < 0 || parsed > 0x7FFFFFFFL) {
-        return fail(line, "unknown key " + arg);
-      }
-      code = static_cast<int>(parsed);
-    }
-    sendHotKey(code);
-  } else if (verb == "answer" || verb == "set") {
-    std::vector<std::pair<std::string, std::string>> fields;
-    if (!parseAssignments(arg, &fields, &error)) return fail(line, error);
-    if (verb == "set") {
-      if (pickedDialog_ == nullptr || !isLiveElement(pickedDialog_)) {
-        return fail(line, "no dialog picked (use: dialog TITLE)");
-      }
-      return fillFields(pickedDialog_, fields, line);
-    }
-    if (!havePendingFields_) pendingAnswer_ = DialogAnswer{line, {}, {}};
-    havePendingFields_ = true;
-    pendingAnswer_.fields.insert(pendingAnswer_.fields.end(), fields.begin(), fields.end());
-  } else if (verb == "press") {
-    if (!havePendingFields_) pendingAnswer_ = DialogAnswer{line, {}, {}};
-    pendingAnswer_.button = arg;
-    answers_.push_back(pendingAnswer_);
-    havePendingFields_ = false;
-  } else if (verb == "close") {
-    if (!havePendingFields_) pendingAnswer_ = DialogAnswer{line, {}, {}};
-    pendingAnswer_.close = true;
-    answers_.push_back(pendingAnswer_);
-    havePendingFields_ = false;
-  } else if (verb == "dialog") {
-    pickedDialog_ = nullptr;
-    const std::vector<Ihandle*> dialogs = existingDialogs();
-    for (auto it = dialogs.rbegin(); it != dialogs.rend() && pickedDialog_ == nullptr; ++it) {
-      Ihandle* dialog = *it;
-      if (isShown(dialog) && titleOf(dialog) == arg) pickedDialog_ = dialog;
-    }
-    if (pickedDialog_ == nullptr) return fail(line, "no shown dialog titled \"" + arg + "\"");
-  } else if (verb == "click") {
-    if (pickedDialog_ == nullptr || !isLiveElement(pickedDialog_)) {
-      return fail(line, "no dialog picked (use: dialog TITLE)");
-    }
-    return pressButton(pickedDialog_, arg, line);
-  } else if (verb == "double-click") {
-    if (pickedDialog_ == nullptr || !isLiveElement(pickedDialog_)) {
-      return fail(line, "no dialog picked (use: dialog TITLE)");
-    }
-    Ihandle* list = findList(pickedDialog_);
-    if (list == nullptr) return fail(line, "dialog \"" + titleOf(pickedDialog_) + "\" has no list");
-    int item = 0;
-    if (!parseInt(arg, &item) || item < 1 || item > IupGetInt(list, "COUNT")) {
-      return fail(line, "the list has no item " + arg);
-    }
-    auto doubleClick =
-        callbackCast<int (*)(Ihandle*, int, char*)>(IupGetCallback(list, "DBLCLICK_CB"));
-    if (doubleClick == nullptr) return fail(line, "the list has no double-click action");
-    if (isInactive(list)) return fail(line, "the list is inactive");
-    // As a user's double click: the first click selects the item (ACTION for the old item with
-    // state 0 and the new one with 1, then VALUECHANGED_CB, all only when the selection moves),
-    // then the double click runs with the item's text.
-    const int previous = IupGetInt(list, "VALUE");
-    if (previous != item) {
-      auto action =
-          callbackCast<int (*)(Ihandle*, char*, int, int)>(IupGetCallback(list, "ACTION"));
-      IupSetInt(list, "VALUE", item);
-      if (action && previous >= 1) {
-        std::string oldText = itemText(list, previous);
-        if (action(list, oldText.data(), previous, 0) == IUP_CLOSE) IupExitLoop();
-      }
-      if (action && isLiveElement(list)) {
-        std::string newText = itemText(list, item);
-        if (action(list, newText.data(), item, 1) == IUP_CLOSE) IupExitLoop();
-      }
-      if (!isLiveElement(list)) return true;
-      if (Icallback changed = IupGetCallback(list, "VALUECHANGED_CB")) {
-        if (changed(list) == IUP_CLOSE) IupExitLoop();
-      }
-    }
-    if (!isLiveElement(list)) return true;
-    std::string text = itemText(list, item);
-    if (doubleClick(list, item, text.data()) == IUP_CLOSE) IupExitLoop();
-  } else if (verb == "outline-mode") {
-    return setOutlineMode(command);
-  } else if (verb == "wait") {
-    int ms = 0;
-    if (!parseInt(arg, &ms) || ms < 0) return fail(line, "wait takes milliseconds");
-    waitTicks_ = (ms + kTickMs - 1) / kTickMs;
-  } else if (verb == "print-outline") {
-    Ihandle* tree = findOutlineTree();
-    if (tree == nullptr) return fail(line, "no outline window is shown");
-    printTree(tree, out_);
-  } else if (verb == "print-document") {
-    if (activeEditor(line) == nullptr) return false;
-    out_ << documentText(activePosition());
-  } else if (verb == "print-tabs") {
-    for (int position = 0; position <= documentCount(); ++position) {
-      out_ << position << "\t" << tabTitle(position)
-           << (position == activePosition() ? "\t(active)" : "") << "\n";
-    }
-  } else if (verb == "print-menus") {
-    out_ << "menus\n";
-    printMenu(menuBar(), 1, out_);
-    out_ << "toolbar\n";
-    for (int i = 0; Ihandle* child = IupGetChild(toolbarBox(), i); ++i) {
-      const char* tip = IupGetAttribute(child, "TIP");
-      const char* image = IupGetAttribute(child, "IMAGE");
-      out_ << "  " << i << "\t" << (tip ? tip : "") << "\t" << (image ? image : "") << "\n";
-    }
-  } else if (verb == "print-messages") {
-    for (; messagesShown_ < shownMessageCount(); ++messagesShown_) {
-      const char* title = shownMessageTitle(messagesShown_);
-      const char* text = shownMessageText(messagesShown_);
-      out_ << "message\t" << (title ? title : "") << "\t" << (text ? text : "") << "\n";
-    }
-  } else if (verb == "print-jobs") {
-    static const char* const kPrintAttributes[] = {
-        "PRINTMARGINLEFT",  "PRINTMARGINRIGHT", "PRINTMARGINTOP", "PRINTMARGINBOTTOM",
-        "PRINTMARGINUNITS", "PRINTWORDWRAP",    "PRINTCOLOR",     "PRINTMAGNIFICATION"};
-    for (; jobsShown_ < printJobCount(); ++jobsShown_) {
-      const char* name = printJobName(jobsShown_);
-      const char* text = printJobText(jobsShown_);
-      out_ << "print job\t" << (name ? name : "") << "\t" << (text ? std::strlen(text) : 0)
-           << " bytes\n";
-      for (const char* attribute : kPrintAttributes) {
-        const char* value = printJobAttribute(jobsShown_, attribute);
-        out_ << "  " << attribute << "=" << (value ? value : "(unset)") << "\n";
-      }
-    }
-  } else if (verb == "save") {
-    if (activeEditor(line) == nullptr) return false;
-    if (!saveDocument(activePosition(), arg, &error)) return fail(line, error);
+bool BatchRun::wait(const BatchCommand& command) {
+  int ms = 0;
+  if (!parseInt(command.argument, &ms) || ms < 0) {
+    return fail(command.line, "wait takes milliseconds");
   }
-  return true;  // "quit" ends the run in tick()
+  waitTicks_ = (ms + kTickMs - 1) / kTickMs;
+  return true;
+}
+
+bool BatchRun::printOutline(const BatchCommand& command) {
+  Ihandle* tree = findOutlineTree();
+  if (tree == nullptr) return fail(command.line, "no outline window is shown");
+  printTree(tree, out_);
+  return true;
+}
+
+bool BatchRun::printDocument(const BatchCommand& command) {
+  if (activeEditor(command.line) == nullptr) return false;
+  out_ << documentText(activePosition());
+  return true;
+}
+
+bool BatchRun::printTabs(const BatchCommand&) {
+  for (int position = 0; position <= documentCount(); ++position) {
+    out_ << position << "\t" << tabTitle(position)
+         << (position == activePosition() ? "\t(active)" : "") << "\n";
+  }
+  return true;
+}
+
+bool BatchRun::printMenus(const BatchCommand&) {
+  out_ << "menus\n";
+  printMenu(menuBar(), 1, out_);
+  out_ << "toolbar\n";
+  for (int i = 0; Ihandle* child = IupGetChild(toolbarBox(), i); ++i) {
+    out_ << "  " << i << "\t" << frame::orEmpty(IupGetAttribute(child, "TIP")) << "\t"
+         << frame::orEmpty(IupGetAttribute(child, "IMAGE")) << "\n";
+  }
+  return true;
+}
+
+bool BatchRun::printMessages(const BatchCommand&) {
+  for (; messagesShown_ < shownMessageCount(); ++messagesShown_) {
+    out_ << "message\t" << frame::orEmpty(shownMessageTitle(messagesShown_)) << "\t"
+         << frame::orEmpty(shownMessageText(messagesShown_)) << "\n";
+  }
+  return true;
+}
+
+bool BatchRun::printJobs(const BatchCommand&) {
+  static const char* const kPrintAttributes[] = {
+      "PRINTMARGINLEFT",  "PRINTMARGINRIGHT", "PRINTMARGINTOP", "PRINTMARGINBOTTOM",
+      "PRINTMARGINUNITS", "PRINTWORDWRAP",    "PRINTCOLOR",     "PRINTMAGNIFICATION"};
+  for (; jobsShown_ < printJobCount(); ++jobsShown_) {
+    const char* text = printJobText(jobsShown_);
+    out_ << "print job\t" << frame::orEmpty(printJobName(jobsShown_)) << "\t"
+         << (text ? std::strlen(text) : 0) << " bytes\n";
+    for (const char* attribute : kPrintAttributes) {
+      const char* value = printJobAttribute(jobsShown_, attribute);
+      out_ << "  " << attribute << "=" << (value ? value : "(unset)") << "\n";
+    }
+  }
+  return true;
+}
+
+bool BatchRun::save(const BatchCommand& command) {
+  if (activeEditor(command.line) == nullptr) return false;
+  std::string error;
+  if (!saveDocument(activePosition(), command.argument, &error)) {
+    return fail(command.line, error);
+  }
+  return true;
+}
+
+bool BatchRun::quit(const BatchCommand&) {
+  quitRequested_ = true;
+  return true;
+}
+
+// How a verb takes the rest of its line.
+enum class Argument { none, required };
+
+// Every verb, with its argument rule and the member that runs it; batch.h describes them for
+// the script's writer in the same order.
+struct Verb {
+  const char* name;
+  Argument argument;
+  bool (BatchRun::*run)(const BatchCommand&);
+};
+constexpr Verb kVerbs[] = {
+    {"open", Argument::required, &BatchRun::open},
+    {"tab", Argument::required, &BatchRun::tab},
+    {"select", Argument::required, &BatchRun::select},
+    {"caret", Argument::required, &BatchRun::caret},
+    {"press-toolbar", Argument::required, &BatchRun::pressToolbar},
+    {"menu", Argument::required, &BatchRun::menu},
+    {"menu-key", Argument::required, &BatchRun::menuKey},
+    {"key", Argument::required, &BatchRun::key},
+    {"answer", Argument::required, &BatchRun::answer},
+    {"press", Argument::required, &BatchRun::press},
+    {"close", Argument::none, &BatchRun::close},
+    {"dialog", Argument::required, &BatchRun::dialog},
+    {"set", Argument::required, &BatchRun::set},
+    {"click", Argument::required, &BatchRun::click},
+    {"double-click", Argument::required, &BatchRun::doubleClick},
+    {"outline-mode", Argument::required, &BatchRun::outlineMode},
+    {"wait", Argument::required, &BatchRun::wait},
+    {"print-outline", Argument::none, &BatchRun::printOutline},
+    {"print-document", Argument::none, &BatchRun::printDocument},
+    {"print-tabs", Argument::none, &BatchRun::printTabs},
+    {"print-menus", Argument::none, &BatchRun::printMenus},
+    {"print-messages", Argument::none, &BatchRun::printMessages},
+    {"print-jobs", Argument::none, &BatchRun::printJobs},
+    {"save", Argument::required, &BatchRun::save},
+    {"quit", Argument::none, &BatchRun::quit},
+};
+
+const Verb* findVerb(std::string_view name) {
+  for (const Verb& verb : kVerbs) {
+    if (name == verb.name) return &verb;
+  }
+  return nullptr;
+}
+
+bool BatchRun::execute(const BatchCommand& command) {
+  const Verb* verb = findVerb(command.verb);  // parseScript let only known verbs through
+  return verb != nullptr && (this->*verb->run)(command);
 }
 
 }  // namespace
@@ -696,15 +803,12 @@ bool parseScript(const std::string& text, std::vector<BatchCommand>* commands, s
     command.line = line;
     command.verb = content.substr(0, space);
     command.argument = space == std::string::npos ? "" : trim(content.substr(space));
-    const Verb* verb = nullptr;
-    for (const Verb& candidate : kVerbs) {
-      if (command.verb == candidate.name) verb = &candidate;
-    }
+    const Verb* verb = findVerb(command.verb);
     if (verb == nullptr) {
       *error = std::to_string(line) + ": unknown command " + command.verb;
       return false;
     }
-    if (verb->needsArgument && command.argument.empty()) {
+    if (verb->argument == Argument::required && command.argument.empty()) {
       *error = std::to_string(line) + ": " + command.verb + " needs an argument";
       return false;
     }

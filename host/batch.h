@@ -1,6 +1,8 @@
 // batch.h: the host's batch mode, a short script run from a timer inside the toolkit's main loop.
 //
-// One command per line; blank lines and lines starting with '#' are skipped. Arguments are the
+// One command per line; blank lines and lines starting with '#' are skipped. The verbs below are
+// the rows of kVerbs in batch.cpp, in the same order; a word in capitals after a verb is an
+// argument it needs. Arguments are the
 // rest of the line, except for `answer` and `set`, which take NAME=VALUE words (a value may be
 // written in double quotes, with \" \\ \n \t inside).
 //

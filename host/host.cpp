@@ -16,9 +16,12 @@
 #include <iup_config.h>
 #include <iup_scintilla.h>
 
-#include "callback_cast.h"
+#include "element_search.h"
 #include "file_read.h"
 #include "file_replace.h"
+#include "frame/callbacks.h"
+#include "frame/host_fields.h"
+#include "frame/text_rules.h"
 #include "host_state.h"
 #include "introspection.h"
 #if defined(_WIN32)
@@ -33,24 +36,23 @@ void checkHostProceduresExported();
 namespace {
 
 using frame::HostField;
-using frame::hostFieldOffset;
 
-void writeHandle(HostField field, const void* handle) {
-  std::memcpy(hostState().record + hostFieldOffset(field), &handle, sizeof handle);
+frame::HostRecord* recordOf(HostState& state) {
+  return reinterpret_cast<frame::HostRecord*>(state.record);
 }
 
 void writeRecord(HostState& state) {
+  frame::HostRecord* record = recordOf(state);
   std::memset(state.record, 0, sizeof state.record);
-  writeHandle(HostField::mainDialog, state.mainDialog);
-  writeHandle(HostField::documentTabs, state.tabs);
-  writeHandle(HostField::toolbarBox, state.toolbar);
-  writeHandle(HostField::settingsConfig, state.settings);
-  writeHandle(HostField::hostCaptions, state.hostCaptions);
-  writeHandle(HostField::pluginCaptions, state.pluginCaptions);
-  writeHandle(HostField::menuAnchorItem, state.anchorItem);
+  frame::setHostHandle(record, HostField::mainDialog, state.mainDialog);
+  frame::setHostHandle(record, HostField::documentTabs, state.tabs);
+  frame::setHostHandle(record, HostField::toolbarBox, state.toolbar);
+  frame::setHostHandle(record, HostField::settingsConfig, state.settings);
+  frame::setHostHandle(record, HostField::hostCaptions, state.hostCaptions);
+  frame::setHostHandle(record, HostField::pluginCaptions, state.pluginCaptions);
+  frame::setHostHandle(record, HostField::menuAnchorItem, state.anchorItem);
   static_assert(sizeof("english") <= frame::kLanguageGroupCapacity);
-  std::memcpy(state.record + hostFieldOffset(HostField::languageGroup), kLanguage,
-              std::strlen(kLanguage) + 1);
+  frame::setLanguageGroup(record, kLanguage);
   writeEditorSlots();
 }
 
@@ -104,19 +106,6 @@ Ihandle* loadConfig(const std::string& path, bool required, bool* unreadable = n
   return config;
 }
 
-Ihandle* findItem(Ihandle* menu, const std::string& title) {
-  for (int i = 0; Ihandle* child = IupGetChild(menu, i); ++i) {
-    const char* cls = IupGetClassName(child);
-    if (cls != nullptr && std::strcmp(cls, "item") == 0) {
-      const char* text = IupGetAttribute(child, "TITLE");
-      if (text != nullptr && title == text) return child;
-    } else if (Ihandle* found = findItem(child, title)) {
-      return found;
-    }
-  }
-  return nullptr;
-}
-
 }  // namespace
 
 HostState& hostState() {
@@ -126,11 +115,10 @@ HostState& hostState() {
 
 void writeEditorSlots() {
   HostState& state = hostState();
-  const std::size_t base = hostFieldOffset(HostField::editors);
   for (std::size_t slot = 0; slot < frame::kHostEditorSlots; ++slot) {
     Ihandle* editor =
         (slot >= 1 && slot <= state.documents.size()) ? state.documents[slot - 1].editor : nullptr;
-    std::memcpy(state.record + base + slot * sizeof(void*), &editor, sizeof editor);
+    frame::setEditorSlot(recordOf(state), static_cast<int>(slot), editor);
   }
 }
 
@@ -215,7 +203,7 @@ const std::string& hostDirectory() {
 }
 
 frame::HostRecord* hostRecord() {
-  return reinterpret_cast<frame::HostRecord*>(hostState().record);
+  return recordOf(hostState());
 }
 Ihandle* mainDialog() {
   return hostState().mainDialog;
@@ -382,7 +370,7 @@ const std::vector<LoadedPlugin>& loadedPlugins() {
 int sendHotKey(int code) {
   Ihandle* dialog = hostState().mainDialog;
   auto keyAction =
-      callbackCast<int (*)(Ihandle*, int)>(dialog ? IupGetCallback(dialog, "K_ANY") : nullptr);
+      frame::fromCallback<int(Ihandle*, int)>(dialog ? IupGetCallback(dialog, "K_ANY") : nullptr);
   if (keyAction == nullptr) return 0;
   keyAction(dialog, code);
   return static_cast<int>(hostState().hotKeyProcs.size());
@@ -391,8 +379,8 @@ int sendHotKey(int code) {
 Ihandle* findToolbarButton(const std::string& tipOrIndex) {
   Ihandle* toolbar = hostState().toolbar;
   if (toolbar == nullptr || tipOrIndex.empty()) return nullptr;
-  if (tipOrIndex.find_first_not_of("0123456789") == std::string::npos && tipOrIndex.size() < 6) {
-    return IupGetChild(toolbar, std::stoi(tipOrIndex));
+  if (const auto index = frame::wholeNumber(tipOrIndex, 0, 99999)) {
+    return IupGetChild(toolbar, static_cast<int>(*index));
   }
   for (int i = 0; Ihandle* child = IupGetChild(toolbar, i); ++i) {
     const char* tip = IupGetAttribute(child, "TIP");
@@ -402,7 +390,9 @@ Ihandle* findToolbarButton(const std::string& tipOrIndex) {
 }
 
 Ihandle* findMenuItem(const std::string& title) {
-  return hostState().menuBar ? findItem(hostState().menuBar, title) : nullptr;
+  return findElement(hostState().menuBar, [&](Ihandle* element) {
+    return isClass(element, "item") && attributeIs(element, "TITLE", title);
+  });
 }
 
 int activateElement(Ihandle* element) {

@@ -1,7 +1,9 @@
 // host_procedures.cpp: the four procedures the host exports to its plug-ins (C linkage, stdcall
 // on 32-bit x86), found by the plug-ins through the platform loader in the running executable.
 // Texts come in as the caller's string records (never freed here) and go out as temporary
-// records whose record and bytes come from malloc and belong to the caller.
+// records whose record and bytes come from malloc and belong to the caller; both are read and
+// made by the frame's string_record.h, as the plug-ins do (a zero byte inside a text is text,
+// and a result that cannot be allocated is null).
 #if defined(_WIN32)
 #include "platform_win.h"
 #else
@@ -20,6 +22,7 @@
 #include <iup_config.h>
 
 #include "frame/host_record.h"
+#include "frame/string_record.h"
 #include "host_state.h"
 #include "text_tools.h"
 
@@ -27,35 +30,6 @@ using frame::StringRecord;
 
 namespace marlpad {
 namespace {
-
-// The bytes of a caller's record: the length without its temporary flag, cut at a positive
-// capacity smaller than it and at the first zero byte, so that a record that overstates its
-// text is never read beyond its bytes.
-std::string_view recordText(const StringRecord* record) {
-  if (record == nullptr || record->data == nullptr) return {};
-  std::uint32_t length = static_cast<std::uint32_t>(record->length) & ~frame::kTemporaryFlag;
-  if (record->capacity > 0 && static_cast<std::uint32_t>(record->capacity) < length) {
-    length = static_cast<std::uint32_t>(record->capacity);
-  }
-  return std::string_view(record->data, strnlen(record->data, length));
-}
-
-StringRecord* temporaryRecord(std::string_view text) {
-  auto* record = static_cast<StringRecord*>(std::malloc(sizeof(StringRecord)));
-  if (record == nullptr) return nullptr;
-  record->data = nullptr;
-  record->length = static_cast<std::int32_t>(frame::kTemporaryFlag);
-  record->capacity = 0;
-  if (text.empty() || text.size() >= 0x7FFFFFFF) return record;
-  char* bytes = static_cast<char*>(std::malloc(text.size() + 1));
-  if (bytes == nullptr) return record;
-  std::memcpy(bytes, text.data(), text.size());
-  bytes[text.size()] = '\0';
-  record->data = bytes;
-  record->length = static_cast<std::int32_t>(text.size() | frame::kTemporaryFlag);
-  record->capacity = static_cast<std::int32_t>(text.size() + 1);
-  return record;
-}
 
 int tabWidthSetting() {
   Ihandle* settings = hostState().settings;
@@ -130,16 +104,16 @@ extern "C" {
 // The path as the host would use it: unchanged when it can name a file here, empty when not.
 HOST_PROCEDURE_EXPORT StringRecord* HOST_STDCALL ENC_ENCODE_PATH_PROC(StringRecord* path,
                                                                       std::int32_t /*mode*/) {
-  const std::string_view text = marlpad::recordText(path);
-  return marlpad::temporaryRecord(marlpad::isUsablePath(text) ? text : std::string_view());
+  const std::string_view text = frame::recordBytes(path);
+  return frame::makeTemporaryRecord(marlpad::isUsablePath(text) ? text : std::string_view());
 }
 
 // Mode 1: the lower-case fold of UTF-8 text. Other modes give the text unchanged.
 HOST_PROCEDURE_EXPORT StringRecord* HOST_STDCALL MISC_CASE_UTF8(StringRecord* text,
                                                                 std::int32_t mode) {
-  const std::string_view bytes = marlpad::recordText(text);
-  if (mode != 1) return marlpad::temporaryRecord(bytes);
-  return marlpad::temporaryRecord(marlpad::foldLowerUtf8(bytes));
+  const std::string_view bytes = frame::recordBytes(text);
+  if (mode != 1) return frame::makeTemporaryRecord(bytes);
+  return frame::makeTemporaryRecord(marlpad::foldLowerUtf8(bytes));
 }
 
 // The bytes converted from `source` to `target` encoding through iconv, in a malloc'd buffer

@@ -65,7 +65,8 @@ void buildMainWindow(HostState& state);
 void loadPlugins(HostState& state);
 void unloadPlugins(HostState& state);
 
-// The host's own commands, also bound to its toolbar and menus (host_commands.cpp).
+// The body of the host procedure TBSPC_TAB_TO_SPACES_PROC, also the host's own toolbar and menu
+// command (host_procedures.cpp).
 int tabsToSpacesInActiveDocument();
 
 }  // namespace marlpad

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "callback_cast.h"
+#include "frame/callbacks.h"
 #include "host_state.h"
 
 namespace marlpad {
@@ -224,7 +224,7 @@ void buildMainWindow(HostState& state) {
   IupSetAttribute(state.mainDialog, "TITLE", "marlpad");
   IupSetAttribute(state.mainDialog, "RASTERSIZE", "1000x700");
   IupSetAttributeHandle(state.mainDialog, "MENU", state.menuBar);
-  IupSetCallback(state.mainDialog, "K_ANY", callbackCast<Icallback>(mainKey));
+  IupSetCallback(state.mainDialog, "K_ANY", frame::asCallback(mainKey));
   IupSetCallback(state.mainDialog, "CLOSE_CB", mainClose);
 }
 

@@ -8,6 +8,8 @@
 #include <iup.h>
 
 #include "batch.h"
+#include "element_search.h"
+#include "frame/text_rules.h"
 #include "host.h"
 #include "introspection.h"
 
@@ -32,15 +34,6 @@ void appendEscaped(std::string& out, const char* text) {
   }
 }
 
-Ihandle* findTree(Ihandle* element) {
-  for (int i = 0; Ihandle* child = IupGetChild(element, i); ++i) {
-    const char* cls = IupGetClassName(child);
-    if (cls != nullptr && std::strcmp(cls, "tree") == 0) return child;
-    if (Ihandle* found = findTree(child)) return found;
-  }
-  return nullptr;
-}
-
 bool isShown(Ihandle* dialog) {
   const char* visible = IupGetAttribute(dialog, "VISIBLE");
   return visible != nullptr && (std::strcmp(visible, "YES") == 0 || std::strcmp(visible, "1") == 0);
@@ -52,9 +45,9 @@ std::string outlineLine(int depth, bool branch, const char* image, const char* e
                         const char* title) {
   std::string line = std::to_string(depth);
   line += branch ? "\tbranch\t" : "\tleaf\t";
-  line += image ? image : "";
+  line += frame::orEmpty(image);
   line += '\t';
-  line += expandedImage ? expandedImage : "";
+  line += frame::orEmpty(expandedImage);
   line += '\t';
   appendEscaped(line, title);
   return line;
@@ -77,7 +70,7 @@ Ihandle* findOutlineTree() {
   for (auto it = dialogs.rbegin(); it != dialogs.rend(); ++it) {
     Ihandle* dialog = *it;
     if (dialog == mainDialog() || !isShown(dialog)) continue;
-    Ihandle* tree = findTree(dialog);
+    Ihandle* tree = findElement(dialog, [](Ihandle* element) { return isClass(element, "tree"); });
     if (tree == nullptr) continue;
     const char* title = IupGetAttribute(dialog, "TITLE");
     if (title != nullptr && std::strcmp(title, "norvikOutline") == 0) return tree;

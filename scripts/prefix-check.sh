@@ -46,7 +46,7 @@ cp build/windows/toolkit/iup.dll.a "$work/windows/lib/libiup_scintilla.dll.a"
 
 step "native build with the prefix"
 cmake -S . -B "$work/n" -G Ninja -DMARLPAD_IUP_PREFIX="$work/native" \
-  -DMARLPAD_BENCH=OFF >/dev/null
+  -DMARLPAD_BENCH=OFF -DMARLPAD_WERROR=ON >/dev/null
 ninja -C "$work/n" -j"$jobs" >/dev/null || die "the native build with the prefix failed"
 tests=$(ctest --test-dir "$work/n" -N | awk '/Test +#/ { print $3 }')
 echo "  tests kept: $(echo $tests)"
@@ -60,7 +60,8 @@ done
 
 step "Windows build with the prefix"
 cmake -S . -B "$work/w" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" \
-  -DMARLPAD_IUP_PREFIX="$work/windows" -DMARLPAD_TESTS=OFF -DMARLPAD_BENCH=OFF >/dev/null
+  -DMARLPAD_IUP_PREFIX="$work/windows" -DMARLPAD_TESTS=OFF -DMARLPAD_BENCH=OFF \
+  -DMARLPAD_WERROR=ON >/dev/null
 # The deliverables, as windows.sh builds them (the command-line tools are not shipped for Windows).
 ninja -C "$work/w" -j"$jobs" marlpad "${plugins[@]}" >/dev/null ||
   die "the Windows build with the prefix failed"

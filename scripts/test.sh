@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# Sets up the machine, then builds and tests every configuration (native, i386 and the
-# sanitizers), fuzzes the outline parser for a minute, and builds the Windows DLLs and runs them
-# under Wine against the Linux results, builds against the stand-in laid out as an installed
-# toolkit, then packs what users install. Any failure fails the run.
+# Sets up the machine, then builds and tests every configuration (native, i386, the sanitizers
+# and the Release build type), fuzzes the outline parser for a minute, and builds the Windows
+# DLLs and runs them under Wine against the Linux results, builds against the stand-in laid out
+# as an installed toolkit, then packs what users install. Any failure fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
-for name in native i386 sanitize; do
+for name in native i386 sanitize release; do
   echo "=== $name"
   scripts/build.sh "$name"
   ctest --test-dir "build/$name" --output-on-failure -j2

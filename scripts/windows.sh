@@ -54,7 +54,7 @@ install_tools() {
 build_windows() {
   step "cross build (build/windows)"
   cmake -S . -B "$win" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" \
-    -DMARLPAD_TESTS=OFF -DMARLPAD_BENCH=OFF >/dev/null
+    -DMARLPAD_TESTS=OFF -DMARLPAD_BENCH=OFF -DMARLPAD_WERROR=ON >/dev/null
   ninja -C "$win" -j"$jobs" iup marlpad "${plugins[@]}"
   mkdir -p "$win/tests"
   "$cross-g++-win32" -std=c++20 -O2 -Wall -Wextra -Werror -static-libgcc -static-libstdc++ \
@@ -67,7 +67,7 @@ build_windows() {
 
 build_linux() {
   step "Linux build of the same host and plug-ins (build/windows-linux)"
-  cmake -S . -B "$linux" -G Ninja -DMARLPAD_TESTS=OFF -DMARLPAD_BENCH=OFF >/dev/null
+  cmake -S . -B "$linux" -G Ninja -DMARLPAD_TESTS=OFF -DMARLPAD_BENCH=OFF -DMARLPAD_WERROR=ON >/dev/null
   ninja -C "$linux" -j"$jobs" iup marlpad "${plugins[@]}"
 }
 

@@ -2,8 +2,8 @@
 //
 // The manager sets `editMode` and disables itself before opening it; every way out of the
 // dialog (OK after a store step, Cancel, the close box) enables the manager again.
-#ifndef TEMPLATES_TEMPLATE_EDITOR_H
-#define TEMPLATES_TEMPLATE_EDITOR_H
+#ifndef STENCIL_STENCIL_EDITOR_H
+#define STENCIL_STENCIL_EDITOR_H
 
 #include <iup.h>
 
@@ -25,4 +25,4 @@ int cancelTemplate(Ihandle* button);
 
 }  // namespace stencil
 
-#endif  // TEMPLATES_TEMPLATE_EDITOR_H
+#endif  // STENCIL_STENCIL_EDITOR_H

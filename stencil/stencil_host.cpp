@@ -48,17 +48,9 @@ std::string convertPath(const std::string& path) {
   return frame::takeOverRecord(encode(&record, 0));
 }
 
-std::string asciiLower(const std::string& text) {
-  std::string lowered = text;
-  for (char& c : lowered) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return lowered;
-}
-
 std::string foldCase(const std::string& text) {
   frame::CaseUtf8Proc fold = stencilState().caseUtf8;
-  if (fold == nullptr) return asciiLower(text);
+  if (fold == nullptr) return frame::asciiLowered(text);
   std::string copy = text;
   frame::StringRecord record = frame::ordinaryRecord(copy);
   return frame::takeOverRecord(fold(&record, 1));

@@ -1,7 +1,7 @@
 // stencil_host.h: what the templates plug-in takes from the host process: the two host
 // procedures (bound at library load), the host directory, and the store built from them.
-#ifndef TEMPLATES_STENCIL_HOST_H
-#define TEMPLATES_STENCIL_HOST_H
+#ifndef STENCIL_STENCIL_HOST_H
+#define STENCIL_STENCIL_HOST_H
 
 #include <string>
 
@@ -23,9 +23,6 @@ std::string convertPath(const std::string& path);
 // not export it.
 std::string foldCase(const std::string& text);
 
-// ASCII letters A-Z lowered, every other byte kept.
-std::string asciiLower(const std::string& text);
-
 // The folder of the running program's executable (not of this library), no trailing separator;
 // "" when it cannot be found.
 std::string executableDirectory();
@@ -35,4 +32,4 @@ TemplateStore pluginStore();
 
 }  // namespace stencil
 
-#endif  // TEMPLATES_STENCIL_HOST_H
+#endif  // STENCIL_STENCIL_HOST_H

@@ -1,7 +1,7 @@
 // stencil_images.h: the four 16 x 16 images of the templates plug-in, drawn as pixel rules and
 // registered under their handle names.
-#ifndef TEMPLATES_TEMPLATE_IMAGES_H
-#define TEMPLATES_TEMPLATE_IMAGES_H
+#ifndef STENCIL_STENCIL_IMAGES_H
+#define STENCIL_STENCIL_IMAGES_H
 
 #include <vector>
 
@@ -21,4 +21,4 @@ void registerTemplateImages();
 
 }  // namespace stencil
 
-#endif  // TEMPLATES_TEMPLATE_IMAGES_H
+#endif  // STENCIL_STENCIL_IMAGES_H

@@ -1,6 +1,6 @@
 // stencil_insert.h: inserting the selected template into the active document.
-#ifndef TEMPLATES_STENCIL_INSERT_H
-#define TEMPLATES_STENCIL_INSERT_H
+#ifndef STENCIL_STENCIL_INSERT_H
+#define STENCIL_STENCIL_INSERT_H
 
 namespace stencil {
 
@@ -10,4 +10,4 @@ void insertSelectedTemplate();
 
 }  // namespace stencil
 
-#endif  // TEMPLATES_STENCIL_INSERT_H
+#endif  // STENCIL_STENCIL_INSERT_H

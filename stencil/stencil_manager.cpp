@@ -4,10 +4,10 @@
 
 #include <frame.h>
 
+#include "stencil_editor.h"
 #include "stencil_host.h"
 #include "stencil_insert.h"
 #include "stencil_state.h"
-#include "stencil_editor.h"
 #include "stencil_store.h"
 
 namespace stencil {
@@ -133,8 +133,7 @@ void buildManager() {
   IupSetAttribute(state.templateList, "MINSIZE", "250x300");
   IupSetAttributes(state.templateList, "MAXSIZE=x200");
   // DBLCLICK_CB has its own signature; the toolkit stores every callback as an Icallback.
-  IupSetCallback(state.templateList, "DBLCLICK_CB",
-                 reinterpret_cast<Icallback>(reinterpret_cast<void (*)()>(doubleClickAction)));
+  IupSetCallback(state.templateList, "DBLCLICK_CB", frame::asCallback(doubleClickAction));
   IupSetCallback(state.templateList, "VALUECHANGED_CB", selectionAction);
 
   state.previewText = IupText(nullptr);

@@ -2,8 +2,8 @@
 //
 // The list control `templateList` is the only in-memory copy of the template names; the glue
 // below moves names between it and the store.
-#ifndef TEMPLATES_TEMPLATE_MANAGER_H
-#define TEMPLATES_TEMPLATE_MANAGER_H
+#ifndef STENCIL_STENCIL_MANAGER_H
+#define STENCIL_STENCIL_MANAGER_H
 
 #include <string>
 #include <vector>
@@ -34,4 +34,4 @@ int closeTemplateDialog(Ihandle* dialog);
 
 }  // namespace stencil
 
-#endif  // TEMPLATES_TEMPLATE_MANAGER_H
+#endif  // STENCIL_STENCIL_MANAGER_H

@@ -4,8 +4,8 @@
 // stored. A name read back from a hand-edited list file is only used as a file name when it is a
 // plain file name inside the template folder (isPlainFileName), so that no list file can make the
 // manager read, overwrite or delete a file elsewhere.
-#ifndef TEMPLATES_TEMPLATE_NAMES_H
-#define TEMPLATES_TEMPLATE_NAMES_H
+#ifndef STENCIL_STENCIL_NAMES_H
+#define STENCIL_STENCIL_NAMES_H
 
 #include <functional>
 #include <string>
@@ -64,4 +64,4 @@ bool isPlainFileName(std::string_view name, bool windowsRules = kWindowsNameRule
 
 }  // namespace stencil
 
-#endif  // TEMPLATES_TEMPLATE_NAMES_H
+#endif  // STENCIL_STENCIL_NAMES_H

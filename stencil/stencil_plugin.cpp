@@ -7,15 +7,12 @@
 #include <frame.h>
 
 #include "stencil_host.h"
-#include "stencil_state.h"
 #include "stencil_images.h"
 #include "stencil_manager.h"
+#include "stencil_state.h"
 
 namespace stencil {
 namespace {
-
-// IUP's code for F11.
-constexpr std::int32_t kF11 = 65480;
 
 int toolbarAction(Ihandle*) {
   openTemplateManager();
@@ -23,10 +20,7 @@ int toolbarAction(Ihandle*) {
 }
 
 // Binds the host procedures when the library is loaded, before any entry point runs.
-struct LoadTimeBinding {
-  LoadTimeBinding() { bindStencilHost(); }
-};
-const LoadTimeBinding loadTimeBinding;
+const frame::LoadHooks loadHooks(bindStencilHost);
 
 }  // namespace
 
@@ -53,12 +47,13 @@ PLUGIN_EXPORT std::int32_t HOST_STDCALL INITPLUGINPROC(frame::HostRecord* record
   state.editDialog = state.codeText = state.nameText = nullptr;
   // The tip lives in the state for the life of the library; a missing caption leaves " (F11)".
   state.tipText = std::string(frame::captionOrEmpty("plug_stenciltitle")) + " (F11)";
+  // "YES" and "No" in these casings are intended: IUP reads booleans without regard to case.
   Ihandle* button = frame::installToolbarButton("template_toolbar", state.tipText.c_str(), "YES",
                                                 "No", toolbarAction);
   return button != nullptr ? 1 : 0;
 }
 
 PLUGIN_EXPORT std::int32_t HOST_STDCALL HOTKEYSPLUGINPROC(std::int32_t key) {
-  if (key == stencil::kF11) stencil::openTemplateManager();
+  if (key == K_F11) stencil::openTemplateManager();
   return 1;
 }

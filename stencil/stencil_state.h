@@ -2,8 +2,8 @@
 //
 // One instance lives for the life of the library. The host procedures and the separator are set
 // at library load; the dialogs and their fields are created on first use and never destroyed.
-#ifndef TEMPLATES_STENCIL_STATE_H
-#define TEMPLATES_STENCIL_STATE_H
+#ifndef STENCIL_STENCIL_STATE_H
+#define STENCIL_STENCIL_STATE_H
 
 #include <string>
 
@@ -42,4 +42,4 @@ StencilState& stencilState();
 
 }  // namespace stencil
 
-#endif  // TEMPLATES_STENCIL_STATE_H
+#endif  // STENCIL_STENCIL_STATE_H

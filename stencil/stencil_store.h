@@ -6,8 +6,8 @@
 // file-system call; an empty conversion means the path cannot be used. The store keeps no state
 // and no open file between operations; the list itself lives in the manager's list control, so
 // the operations here take and give plain vectors of names.
-#ifndef TEMPLATES_TEMPLATE_STORE_H
-#define TEMPLATES_TEMPLATE_STORE_H
+#ifndef STENCIL_STENCIL_STORE_H
+#define STENCIL_STENCIL_STORE_H
 
 #include <string>
 #include <string_view>
@@ -83,4 +83,4 @@ bool loadTemplateList(const TemplateStore& store, LoadedList& loaded);
 
 }  // namespace stencil
 
-#endif  // TEMPLATES_TEMPLATE_STORE_H
+#endif  // STENCIL_STENCIL_STORE_H

@@ -97,9 +97,9 @@ void negateCondition(OutlineParser& p) {
   advance(p);
   if (p.condition.empty()) return;
   if (p.condition[0] == '!') {
-    p.condition = upperAscii(std::string_view(p.condition).substr(1));
+    p.condition = asciiUppered(std::string_view(p.condition).substr(1));
   } else {
-    p.condition = "!" + upperAscii(p.condition);
+    p.condition = "!" + asciiUppered(p.condition);
   }
 }
 
@@ -119,7 +119,7 @@ void readDirective(OutlineParser& p) {
       break;
     case TokenKind::IfDef:
       advance(p);
-      p.condition = upperAscii(currentToken(p).text());
+      p.condition = asciiUppered(currentToken(p).text());
       advance(p);
       break;
     case TokenKind::IfNDef:

@@ -55,11 +55,8 @@ void readBlockEnd(OutlineParser& p) {
   } else if (keyword.kind == TokenKind::Namespace) {
     if (p.current->kind == NodeKind::Namespace) {
       // The namespace's type holds its index within "namespace A.B.C": close that many more.
-      long levels = 0;
-      for (char c : p.current->type) {
-        if (c < '0' || c > '9' || levels > 0x7FFFFFF) break;
-        levels = levels * 10 + (c - '0');
-      }
+      const long levels =
+          static_cast<long>(frame::leadingInteger(p.current->type, 0, 0x7FFFFFFF).value_or(0));
       for (long i = 0; i <= levels && closeBlock(p.current, -1) != nullptr; i++)
         closeCurrent(p, keyword.line);
     }
@@ -249,7 +246,7 @@ void setTokens(OutlineParser& parser, const Token* first, int32_t count) {
 
 OutlineNode* parse(OutlineParser& parser, std::string_view documentName) {
   size_t dot = documentName.rfind('.');
-  bool isBas = dot != std::string_view::npos && lowerAscii(documentName.substr(dot + 1)) == "bas";
+  bool isBas = dot != std::string_view::npos && asciiLowered(documentName.substr(dot + 1)) == "bas";
   std::string name(documentName);
   for (char& c : name)
     if (c == '\\') c = '/';
@@ -287,7 +284,8 @@ std::string readTypeName(OutlineParser& p) {
   }
   skip(p, TokenKind::Const);
   TokenKind kind = currentToken(p).kind;
-  if (kind >= TokenKind::Byte && kind <= TokenKind::Any) return lowerAscii(currentToken(p).text());
+  if (kind >= TokenKind::Byte && kind <= TokenKind::Any)
+    return asciiLowered(currentToken(p).text());
   if (kind != TokenKind::Identifier) return "";
   // ns.Klass is one type name; the position ends on its last part.
   std::string name;

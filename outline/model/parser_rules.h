@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "outline_parser.h"
+#include "text_rules.h"
 
 namespace parser_rules {
 
@@ -98,17 +99,8 @@ inline std::string collectToEndOfStatement(OutlineParser& p) {
   return text;
 }
 
-inline std::string upperAscii(std::string_view s) {
-  std::string out(s);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  return out;
-}
-inline std::string lowerAscii(std::string_view s) {
-  std::string out(s);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-  return out;
-}
+// ASCII case, the same in every locale.
+using frame::asciiLowered;
+using frame::asciiUppered;
 
 }  // namespace parser_rules

@@ -74,7 +74,7 @@ bool isArithmeticSymbol(TokenKind k) {
 bool isIntrinsicFunctionName(std::string_view text) {
   static constexpr std::string_view kNames[] = {"abs", "sgn",  "fix", "frac", "int", "exp", "log",
                                                 "sin", "asin", "cos", "acos", "tan", "atn", "len"};
-  std::string lower = lowerAscii(text);
+  std::string lower = asciiLowered(text);
   for (std::string_view n : kNames)
     if (lower == n) return true;
   return false;
@@ -173,7 +173,7 @@ bool readAllocationOperator(OutlineParser& p, std::string& name, bool declaratio
   if (!is(p, TokenKind::LeftParen)) return false;
   OutlineNode* node = openOperator(p, name, line, prot);
   std::string params = readParams(p, declarationMode);
-  if (lowerAscii(name).rfind("new", 0) != 0) {
+  if (asciiLowered(name).rfind("new", 0) != 0) {
     setNodeType(node, params);
     closeDeclaredOperator(p, declarationMode);
   } else if (is(p, TokenKind::As)) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "huge_pages.h"
+#include "text_rules.h"
 #include "token.h"
 
 namespace {
@@ -35,10 +36,6 @@ constexpr bool codesAscend() {
 }
 static_assert(codesAscend(), "the word table is kept in code order, each code once");
 constexpr size_t kLongestWord = 11;  // "constructor"
-
-constexpr char lowerAscii(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
-}
 
 // Words of two or more bytes are letters only, so a byte matches an entry's (lower-case) letter
 // exactly when byte | 0x20 equals it. The hash looks at the length and the first and last
@@ -180,8 +177,8 @@ bool isDigit(char c) {
 bool looksLikeNumber(std::string_view w) {
   if (isDigit(w[0])) return true;
   if (w.size() > 1 && w[0] == '-' && isDigit(w[1])) return true;
-  if (w.size() > 2 && w[0] == '&' && lowerAscii(w[1]) == 'h') return true;
-  return w.size() > 2 && w[0] == '-' && w[1] == '&' && lowerAscii(w[2]) == 'h';
+  if (w.size() > 2 && w[0] == '&' && frame::asciiLower(w[1]) == 'h') return true;
+  return w.size() > 2 && w[0] == '-' && w[1] == '&' && frame::asciiLower(w[2]) == 'h';
 }
 
 // The kind of a finished word: its word-table kind, else a number or an identifier. A word

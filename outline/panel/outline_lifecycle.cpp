@@ -43,6 +43,7 @@ std::int32_t installOutline(frame::HostRecord* record) {
   if (frame::toolbarBox() == nullptr) return 0;
   // Registered at load; again here if the toolkit was not open then.
   if (IupGetHandle("nVK_Outline") == nullptr) registerOutlineIcons();
+  // "Yes" and "NO" in these casings are intended: IUP reads booleans without regard to case.
   Ihandle* button = frame::installToolbarButton("nVK_Outline", "norvik Outline", "Yes", "NO",
                                                 openOutline, frame::kToolbarAppend);
   return button != nullptr ? 1 : 0;

@@ -30,16 +30,8 @@ inline constexpr const char* kOpacityName = "OUTLINEOPACITY";
 inline constexpr const char* kOutlineFont = "Consolas, 9";
 inline constexpr const char* kEmptyRootTitle = " ";
 
-// The toolkit keeps every callback as an Icallback; these convert through the generic function
-// pointer type, which is what the toolkit does too.
-template <typename Function>
-Icallback asCallback(Function* function) {
-  return reinterpret_cast<Icallback>(reinterpret_cast<void (*)()>(function));
-}
-template <typename Function>
-Function* fromCallback(Icallback callback) {
-  return reinterpret_cast<Function*>(reinterpret_cast<void (*)()>(callback));
-}
+using frame::asCallback;
+using frame::fromCallback;
 
 struct OutlinePanel {
   Ihandle* outlineTree = nullptr;  // the tree view, created at library load

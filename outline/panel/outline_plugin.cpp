@@ -7,13 +7,7 @@
 namespace {
 
 // Runs when the host loads the library, before INITPLUGINPROC, and when it unloads it.
-struct OutlineLibrary {
-  OutlineLibrary() { outline::loadOutlinePanel(); }
-  ~OutlineLibrary() { outline::unloadOutlinePanel(); }
-  OutlineLibrary(const OutlineLibrary&) = delete;
-  OutlineLibrary& operator=(const OutlineLibrary&) = delete;
-};
-const OutlineLibrary library;
+const frame::LoadHooks loadHooks(outline::loadOutlinePanel, outline::unloadOutlinePanel);
 
 }  // namespace
 

@@ -5,7 +5,6 @@
 // A jump moves the caret to the start of the node's line only while the outline shows the
 // active tab's document (the root's title equals the tab's title, and the view was built from
 // that tab's editor).
-#include <cctype>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -19,10 +18,6 @@ namespace {
 constexpr int kKeyEnter = K_CR;
 constexpr int kKeyEsc = K_ESC;
 constexpr int kMouseReleased = -1;  // lastInput after a left-button release
-
-const char* orEmpty(const char* text) {
-  return text != nullptr ? text : "";
-}
 
 OutlineNode* nodeAt(int id) {
   Ihandle* tree = outlinePanel().outlineTree;
@@ -45,13 +40,6 @@ void jumpToNode(const OutlineNode& node) {
   IupSetFocus(editor);
 }
 
-std::string lowered(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
-
 std::string_view trimmedSpaces(std::string_view text) {
   std::size_t first = text.find_first_not_of(' ');
   if (first == std::string_view::npos) return {};
@@ -61,7 +49,7 @@ std::string_view trimmedSpaces(std::string_view text) {
 
 // The pattern of a search text: its spaces at both ends dropped, in lower case.
 std::string searchPattern(const char* text) {
-  return lowered(trimmedSpaces(orEmpty(text)));
+  return frame::asciiLowered(trimmedSpaces(frame::orEmpty(text)));
 }
 
 // Fills the list with the nodes in the view whose names hold the pattern; returns the count.
@@ -74,7 +62,7 @@ int listMatches(Ihandle* list, Ihandle* tree, const std::string& pattern) {
   for (int id = 1; id < count && listed < kSearchMapSize; ++id) {
     const OutlineNode* node = nodeAt(id);
     if (node == nullptr) continue;
-    if (lowered(node->name).find(pattern) == std::string::npos) continue;
+    if (frame::asciiLowered(node->name).find(pattern) == std::string::npos) continue;
     IupSetStrAttribute(list, "APPENDITEM", node->name.data());
     panel.searchMap[listed++] = id;
     const std::string image = listImageName(*node);
@@ -123,7 +111,8 @@ int searchDropdown(Ihandle* list, int state) {
   if (state == 1) {
     const int listed = listMatches(list, tree, searchPattern(IupGetAttribute(list, "VALUE")));
     if (listed == 0 || IupGetInt(list, "COUNT") == 0) return IUP_DEFAULT;
-    const std::string first = orEmpty(IupGetAttribute(list, "1"));  // copied before VALUE changes
+    const std::string first =
+        frame::orEmpty(IupGetAttribute(list, "1"));  // copied before VALUE changes
     IupSetStrAttribute(list, "VALUE", first.c_str());
     showSearchHit(tree, panel.searchMap[0]);
   } else if (state == 0) {
@@ -138,10 +127,12 @@ int searchEdited(Ihandle* list, int /*c*/, char* newValue) {
   if (tree == nullptr || IupGetInt(tree, "COUNT") == 0) return IUP_DEFAULT;
   // A pick writes the item's text into the box before the list reports the pick: refilling
   // then would remove the picked row, and the pick would be lost.
-  const std::string_view text = orEmpty(newValue);
+  const std::string_view text = frame::orEmpty(newValue);
   const int items = IupGetInt(list, "COUNT");
   for (int item = 1; item <= items; ++item) {
-    if (text == orEmpty(IupGetAttribute(list, std::to_string(item).c_str()))) return IUP_DEFAULT;
+    if (text == frame::orEmpty(IupGetAttribute(list, std::to_string(item).c_str()))) {
+      return IUP_DEFAULT;
+    }
   }
   listMatches(list, tree, searchPattern(newValue));
   return IUP_DEFAULT;
@@ -170,12 +161,12 @@ int searchKey(Ihandle* list, int key) {
     Ihandle* tree = panel.outlineTree;
     if (tree == nullptr) return IUP_DEFAULT;
     const int id = IupGetInt(tree, "VALUE");
-    const std::string title = orEmpty(IupGetAttributeId(tree, "TITLE", id));
+    const std::string title = frame::orEmpty(IupGetAttributeId(tree, "TITLE", id));
     std::size_t cut = title.find('(');
     if (cut == std::string::npos) cut = title.find(' ');
     if (cut == std::string::npos || cut == 0) return IUP_DEFAULT;
     // The list shows an array with its bounds ("buf(0 to 9)"): compare up to its "(" as well.
-    std::string_view listed = orEmpty(IupGetAttribute(list, "VALUE"));
+    std::string_view listed = frame::orEmpty(IupGetAttribute(list, "VALUE"));
     listed = listed.substr(0, listed.find('('));
     if (std::string_view(title).substr(0, cut) == listed) return goToNode(id);
     IupSetAttribute(list, "REMOVEITEM", "ALL");

@@ -4,12 +4,14 @@
 // numbers are clamped, and only a sane size reaches "RASTERSIZE".
 #include "outline_settings.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <limits>
 #include <system_error>
 
 #include "file_read.h"
 #include "file_replace.h"
+#include "text_rules.h"
 
 namespace outline {
 namespace {
@@ -25,44 +27,23 @@ bool isPlacementCode(std::int32_t value) {
 
 // Digits "x" digits, each between 1 and kMaxWindowExtent.
 bool isSaneSize(std::string_view size) {
-  long extents[2] = {0, 0};
-  int part = 0;
-  int digits = 0;
-  for (char c : size) {
-    if (c >= '0' && c <= '9') {
-      if (extents[part] > kMaxWindowExtent) return false;
-      extents[part] = extents[part] * 10 + (c - '0');
-      ++digits;
-    } else if ((c == 'x' || c == 'X') && part == 0 && digits > 0) {
-      part = 1;
-      digits = 0;
-    } else {
-      return false;
-    }
-  }
-  return part == 1 && digits > 0 && extents[0] >= 1 && extents[0] <= kMaxWindowExtent &&
-         extents[1] >= 1 && extents[1] <= kMaxWindowExtent;
+  const std::size_t x = size.find_first_of("xX");
+  if (x == std::string_view::npos) return false;
+  const auto isExtent = [](std::string_view digits) {
+    // wholeNumber takes a '-' as well: a negative extent is refused by the range anyway.
+    return frame::wholeNumber(digits, 1, kMaxWindowExtent).has_value();
+  };
+  return isExtent(size.substr(0, x)) && isExtent(size.substr(x + 1));
 }
 
 }  // namespace
 
 std::int32_t parsePositionNumber(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size() && text[i] == ' ')
-    ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-    negative = text[i] == '-';
-    ++i;
-  }
-  // Accumulate as a negative number so that INT32_MIN fits, and stop growing at the limit.
-  constexpr std::int64_t kLimit = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
-  std::int64_t value = 0;
-  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-    if (value < kLimit) value = value * 10 + (text[i] - '0');
-  }
-  if (negative) return static_cast<std::int32_t>(value >= kLimit ? -kLimit : -value);
-  return static_cast<std::int32_t>(value >= kLimit ? kLimit - 1 : value);
+  const std::size_t start = std::min(text.find_first_not_of(' '), text.size());
+  return static_cast<std::int32_t>(frame::leadingInteger(text.substr(start),
+                                                         std::numeric_limits<std::int32_t>::min(),
+                                                         std::numeric_limits<std::int32_t>::max())
+                                       .value_or(0));
 }
 
 void splitSettingsLines(std::string_view bytes, std::string* lines, int count) {

@@ -16,10 +16,6 @@
 namespace outline {
 namespace {
 
-const char* orEmpty(const char* text) {
-  return text != nullptr ? text : "";
-}
-
 int opacityChanged(Ihandle* slider) {
   Ihandle* dialog = outlinePanel().outlineDialog;
   if (dialog != nullptr) IupSetInt(dialog, "OPACITY", IupGetInt(slider, "VALUE"));
@@ -76,6 +72,8 @@ Ihandle* createOpacitySlider() {
 
 Ihandle* createSearchList() {
   Ihandle* list = IupList(nullptr);
+  // The space in "CANFOCUS =NO" is intended, the list's attribute text as it was given; the
+  // toolkit's parser drops it, so the list still gets CANFOCUS=NO. Leave it as it is.
   IupSetAttributes(list,
                    "CANFOCUS =NO,DROPDOWN=YES,SHOWIMAGE=YES,EDITBOX=YES,EXPAND=HORIZONTAL,"
                    "DROPEXPAND=NO,VISIBLEITEMS=8");
@@ -162,13 +160,13 @@ std::string activeTabTitle() {
   if (tabs == nullptr) return {};
   const int position = IupGetInt(tabs, "VALUEPOS");
   if (position < 0) return {};
-  return orEmpty(IupGetAttributeId(tabs, "TABTITLE", position));  // copied at once
+  return frame::orEmpty(IupGetAttributeId(tabs, "TABTITLE", position));  // copied at once
 }
 
 void rebuildOutline(Ihandle* editor) {
   OutlinePanel& panel = outlinePanel();
   if (editor == nullptr || panel.tokens == nullptr || panel.parser == nullptr) return;
-  const Token* first = tokenize(*panel.tokens, orEmpty(IupGetAttribute(editor, "VALUE")));
+  const Token* first = tokenize(*panel.tokens, frame::orEmpty(IupGetAttribute(editor, "VALUE")));
   if (first == nullptr) {
     clearTree();
     return;

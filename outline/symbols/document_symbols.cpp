@@ -5,6 +5,7 @@
 
 #include "symbol_entries.h"
 #include "symbol_kinds.h"
+#include "text_rules.h"
 #include "tree_print.h"
 
 namespace {
@@ -28,10 +29,6 @@ bool isWordByte(unsigned char c) {
          c >= 0x80;
 }
 
-char folded(char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 // Byte offset of the first match of word in text, ignoring ASCII case; a word that starts
 // with a word byte must stand alone.
 size_t findWord(std::string_view text, std::string_view word) {
@@ -39,7 +36,7 @@ size_t findWord(std::string_view text, std::string_view word) {
   bool whole = isWordByte(static_cast<unsigned char>(word.front()));
   for (size_t at = 0; at + word.size() <= text.size(); at++) {
     size_t i = 0;
-    while (i < word.size() && folded(text[at + i]) == folded(word[i]))
+    while (i < word.size() && frame::asciiLower(text[at + i]) == frame::asciiLower(word[i]))
       i++;
     if (i < word.size()) continue;
     if (whole) {
@@ -159,15 +156,14 @@ void appendSymbol(std::string& out, const OutlineNode* node, const LineIndex& li
 
 }  // namespace
 
+// A line ends at LF, at CR LF and at a CR alone, as the outline numbers lines and as clients
+// count them.
 LineIndex::LineIndex(std::string_view text) : text_(text) {
   starts_.push_back(0);
-  const char* base = text.data();
-  size_t at = 0;
-  while (at < text.size()) {
-    const void* found = std::memchr(base + at, '\n', text.size() - at);
-    if (found == nullptr) break;
-    at = static_cast<size_t>(static_cast<const char*>(found) - base) + 1;
-    starts_.push_back(at);
+  for (size_t at = 0; at < text.size(); at++) {
+    const char c = text[at];
+    if (c == '\n' || (c == '\r' && (at + 1 == text.size() || text[at + 1] != '\n')))
+      starts_.push_back(at + 1);
   }
 }
 

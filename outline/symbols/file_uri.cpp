@@ -1,5 +1,7 @@
 #include "file_uri.h"
 
+#include "text_rules.h"
+
 namespace {
 
 int hexValue(char c) {
@@ -16,9 +18,7 @@ bool isDriveLetter(char c) {
 bool startsWithIgnoringCase(std::string_view text, std::string_view prefix) {
   if (text.size() < prefix.size()) return false;
   for (size_t i = 0; i < prefix.size(); i++) {
-    char c = text[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != prefix[i]) return false;
+    if (frame::asciiLower(text[i]) != prefix[i]) return false;
   }
   return true;
 }

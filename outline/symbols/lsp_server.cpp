@@ -5,6 +5,7 @@
 
 #include "file_uri.h"
 #include "outline_parser.h"
+#include "text_rules.h"
 #include "tree_print.h"
 
 using nlohmann::json;
@@ -54,10 +55,6 @@ const std::string& stringParam(const json& object, const char* key) {
   return value.get_ref<const std::string&>();
 }
 
-char folded(char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 void appendSymbolInformation(std::string& out, const SymbolEntry& entry, const Range& range,
                              std::string_view uri) {
   out += "{\"name\":";
@@ -81,8 +78,8 @@ void appendSymbolInformation(std::string& out, const SymbolEntry& entry, const R
 bool LspServer::matchesQuery(std::string_view name, std::string_view query) {
   size_t at = 0;
   for (char wanted : query) {
-    wanted = folded(wanted);
-    while (at < name.size() && folded(name[at]) != wanted)
+    wanted = frame::asciiLower(wanted);
+    while (at < name.size() && frame::asciiLower(name[at]) != wanted)
       at++;
     if (at == name.size()) return false;
     at++;

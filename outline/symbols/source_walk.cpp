@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "text_rules.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -26,9 +28,7 @@ void walkFolder(const std::string& root, std::vector<SourceJob>& jobs) {
 }  // namespace
 
 bool isFreeBasicSource(const std::string& fileName) {
-  std::string extension = fs::path(fileName).extension().string();
-  for (char& c : extension)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  const std::string extension = frame::asciiLowered(fs::path(fileName).extension().string());
   return extension == ".bas" || extension == ".bi";
 }
 

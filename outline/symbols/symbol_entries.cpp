@@ -2,6 +2,8 @@
 
 #include <unordered_map>
 
+#include "text_rules.h"
+
 namespace {
 
 bool isCompound(uint32_t kind) {
@@ -15,15 +17,8 @@ bool isProcedure(uint32_t kind) {
          kind == NodeKind::Operator;
 }
 
-std::string lowered(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
-}
-
 bool equalsWord(std::string_view text, std::string_view lowerWord) {
-  return lowered(text) == lowerWord;
+  return frame::asciiLowered(text) == lowerWord;
 }
 
 std::string joined(std::string_view scope, std::string_view name) {
@@ -54,7 +49,7 @@ Where resolveOwner(const CompoundMap& compounds, std::string_view enclosing,
                    std::string_view owner) {
   std::string_view prefix = enclosing;
   for (;;) {
-    auto found = compounds.find(lowered(joined(prefix, owner)));
+    auto found = compounds.find(frame::asciiLowered(joined(prefix, owner)));
     if (found != compounds.end()) return {found->second.spelled, found->second.kind};
     if (prefix.empty()) break;
     size_t dot = prefix.rfind('.');
@@ -168,7 +163,7 @@ void collectSymbols(const OutlineNode* root, std::vector<SymbolEntry>& out) {
   CompoundMap compounds;
   walkNames(root, compounds, [&](const SymbolEntry& entry, const OutlineNode* node) {
     if (isCompound(node->kind))
-      compounds.try_emplace(lowered(joined(entry.scope, entry.name)),
+      compounds.try_emplace(frame::asciiLowered(joined(entry.scope, entry.name)),
                             Compound{joined(entry.scope, entry.name), entry.kind});
   });
   walkNames(root, compounds, [&](const SymbolEntry& named, const OutlineNode* node) {

@@ -3,15 +3,14 @@
 // on files, with the three plug-ins in the host folder: the saved bytes, and the refusals (an
 // unknown key, a missing file, an OUT that cannot be written) that exit non-zero and write nothing.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 
 #include "host_test_support.h"
+#include "marlpad_run.h"
 
 namespace {
 
@@ -29,16 +28,12 @@ void writeFile(const fs::path& path, const std::string& bytes) {
 
 class BatchCommand : public ::testing::Test {
  protected:
-  // Runs marlpad with the arguments (each single-quoted) and gives its exit status; stderr goes
-  // to errors_.
+  // Runs marlpad with the arguments and gives its exit status; stderr goes to errors_.
   int marlpad(const std::vector<std::string>& arguments) {
-    std::string command = "'" + std::string(MARLPAD_EXE) + "' --host-dir '" + host_.path() + "'";
-    for (const std::string& argument : arguments)
-      command += " '" + argument + "'";
-    command += " >/dev/null 2>'" + (work_ / "errors.txt").string() + "'";
-    int status = std::system(command.c_str());
-    errors_ = readFile(work_ / "errors.txt");
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const marlpad::testing::MarlpadRun run =
+        marlpad::testing::runMarlpad(MARLPAD_EXE, host_.path(), arguments, work_.string());
+    errors_ = run.err;
+    return run.status;
   }
 
   marlpad::testing::TestHostDir host_{
@@ -83,6 +78,17 @@ TEST_F(BatchCommand, EachCommandSavesTheTransformedBytes) {
     EXPECT_EQ(readFile(out), row.expected) << row.key;
     EXPECT_EQ(readFile(in), row.input) << row.key << ": the input file changed";
   }
+}
+
+// File names are taken as given: quotes, blanks and a dollar sign are part of the name.
+TEST_F(BatchCommand, FileNamesWithQuotesAndBlanksArriveWhole) {
+  const fs::path in = work_ / "it's a \"file\" $HOME.bas";
+  const fs::path out = work_ / "out's.bas";
+  writeFile(in, "x  \ny\t\n");
+  EXPECT_EQ(marlpad({"--command", "plug_cuttrailingspctab", in.string(), "--save", out.string()}),
+            0)
+      << errors_;
+  EXPECT_EQ(readFile(out), "x\ny\n");
 }
 
 TEST_F(BatchCommand, RefusalsExitNonZeroWithAMessageAndWriteNothing) {

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "entry_points.h"
+#include "replacement_cases.h"
 #include "string_record.h"
 
 namespace {
@@ -64,29 +65,7 @@ void* ReplaceExport::module_ = nullptr;
 ReplaceStringProc ReplaceExport::replace_ = nullptr;
 
 TEST_F(ReplaceExport, DocumentedCases) {
-  struct Row {
-    const char* text;
-    const char* pattern;
-    const char* replacement;
-    int start;
-    int repeat;
-    const char* expected;
-  };
-  const Row rows[] = {
-      {"aaa", "a", "b", 1, 1, "bbb"},
-      {"aaa", "a", "b", 1, 0, "baa"},
-      {"aaa", "a", "b", 2, 1, "abb"},
-      {"aa", "a", "aa", 1, 1, "aaaa"},
-      {"abcabc", "abc", "x", 2, 1, "abcx"},
-      {"aaa", "a", "b", 0, 1, "aaa"},
-      {"aaa", "a", "b", -1, 1, "aaa"},
-      {"aaa", "a", "b", 4, 1, "aaa"},
-      {"aaa", "", "b", 1, 1, "aaa"},
-      {"", "a", "b", 1, 1, ""},
-      {"x\r\ny\r\nz", "\r\n", "", 1, 1, "xyz"},
-      {"\r\n", "\r\n", "", 1, 1, ""},
-  };
-  for (const Row& row : rows) {
+  for (const replacement::Case& row : replacement::kCases) {
     EXPECT_EQ(call(row.text, row.pattern, row.replacement, row.start, row.repeat), row.expected)
         << "text " << row.text << " pattern " << row.pattern << " start " << row.start << " repeat "
         << row.repeat;

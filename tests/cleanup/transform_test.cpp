@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "collapse_repeats.h"
 #include "join_text.h"
 #include "literal_reference.h"
 #include "notation.h"
 #include "replace_string.h"
+#include "replacement_cases.h"
 #include "squeeze_text.h"
 #include "strip_text.h"
 
@@ -72,33 +72,6 @@ TEST(SqueezeEmptyLines, Cases) {
   }
 }
 
-TEST(CollapseRepeats, Cases) {
-  struct Row {
-    const char* text;
-    const char* pattern;
-    const char* replacement;
-    const char* expected;
-  };
-  const Row rows[] = {
-      {"↵↵↵↵↵↵↵", "↵↵↵", "↵↵", "↵↵"},
-      {"a↵↵↵", "↵↵↵", "↵↵", "a↵↵"},
-      {"←⏎⏎⏎", "⏎⏎⏎", "⏎⏎", "←⏎⏎"},
-      {"⏎⏎↵⏎⏎", "⏎⏎⏎", "⏎⏎", "⏎⏎↵⏎⏎"},
-      {"↵↵", "↵↵↵", "↵↵", "↵↵"},
-      {"abc", "", "x", "abc"},
-      {"", "↵↵↵", "↵↵", ""},
-      // Not a repeated unit: the step-by-step loop (each step shortens the text).
-      {"aabb", "ab", "", "ab"},
-      {"xaaay", "aaa", "a", "xay"},
-  };
-  for (const Row& row : rows) {
-    EXPECT_EQ(shown(cleanup::collapseRepeats(bytes(row.text), bytes(row.pattern),
-                                             bytes(row.replacement))),
-              shown(bytes(row.expected)))
-        << "text " << row.text << " pattern " << row.pattern;
-  }
-}
-
 TEST(RemoveLineBreaks, Cases) {
   const Case cases[] = {
       {"x⏎y⏎z", "xyz"}, {"x↵y⏎z↵", "xyz"}, {"x↵⏎y", "xy"},    {"x←y", "xy"},   {"x←⏎y", "xy"},
@@ -138,32 +111,13 @@ TEST(StripTrailingBlanks, Cases) {
 }
 
 TEST(ReplaceString, Cases) {
-  struct Row {
-    const char* text;
-    const char* pattern;
-    const char* replacement;
-    int start;
-    int repeat;
-    const char* expected;
-  };
-  const Row rows[] = {
-      {"aaa", "a", "b", 1, 1, "bbb"},       {"aaa", "a", "b", 1, 0, "baa"},
-      {"aaa", "a", "b", 2, 1, "abb"},       {"aa", "a", "aa", 1, 1, "aaaa"},
-      {"abcabc", "abc", "x", 2, 1, "abcx"}, {"aaa", "a", "b", 0, 1, "aaa"},
-      {"aaa", "a", "b", -5, 1, "aaa"},      {"aaa", "a", "b", 4, 1, "aaa"},
-      {"aaa", "", "b", 1, 1, "aaa"},        {"", "a", "b", 1, 1, ""},
-      {"aab", "b", "c", 3, 1, "aac"},       {"aaa", "a", "b", 1, 2, "baa"},
-      {"aaa", "a", "b", 1, -1, "baa"},      {"ab", "abc", "x", 1, 1, "ab"},
-      {"a--b--", "--", "", 1, 1, "ab"},     {"aaaa", "aa", "b", 1, 1, "bb"},
-      {"aaa", "aa", "b", 1, 1, "ba"},       {"aaa", "aa", "b", 2, 1, "ab"},
-      {"xax", "x", "y", 2, 1, "xay"},       {"abab", "ab", "ba", 1, 1, "baba"},
-  };
-  for (const Row& row : rows) {
+  for (const replacement::Case& row : replacement::kCases) {
     std::optional<std::string> result =
         cleanup::replaceString(row.text, row.pattern, row.replacement, row.start, row.repeat);
     ASSERT_TRUE(result.has_value()) << row.text;
-    EXPECT_EQ(*result, row.expected) << "text " << row.text << " pattern " << row.pattern
-                                     << " start " << row.start << " repeat " << row.repeat;
+    EXPECT_EQ(shown(*result), shown(row.expected))
+        << "text " << shown(row.text) << " pattern " << shown(row.pattern) << " start " << row.start
+        << " repeat " << row.repeat;
   }
 }
 
@@ -200,31 +154,6 @@ TEST(FastAgainstLiteral, SqueezeEmptyLines) {
     std::string text = texts.next(120, kLineBytes);
     ASSERT_EQ(shown(cleanup::squeezeEmptyLinesIn(text)), shown(literal::squeezeEmptyLines(text)))
         << "input " << shown(text);
-  }
-}
-
-TEST(FastAgainstLiteral, CollapseRepeats) {
-  struct Pair {
-    const char* pattern;
-    const char* replacement;
-  };
-  const Pair pairs[] = {{"\r\n\r\n\r\n", "\r\n\r\n"},
-                        {"\n\n\n", "\n\n"},
-                        {"\n\n", "\n"},
-                        {"\r\n\r\n", "\r\n"},
-                        {"aa", "a"},
-                        {"a a a a", "a a a"},
-                        {"aaa", "a"},
-                        {"\r\n", ""},
-                        {"a\n", "\n"}};
-  RandomTexts texts(7);
-  for (const Pair& pair : pairs) {
-    for (int round = 0; round < kRounds / 3; ++round) {
-      std::string text = texts.next(80, "\r\n\na a");
-      ASSERT_EQ(shown(cleanup::collapseRepeats(text, pair.pattern, pair.replacement)),
-                shown(literal::collapseRepeats(text, pair.pattern, pair.replacement)))
-          << "input " << shown(text) << " pattern " << shown(pair.pattern);
-    }
   }
 }
 

@@ -13,16 +13,6 @@
 namespace hand_host {
 namespace {
 
-class ToolkitEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    IupOpen(nullptr, nullptr);
-    IupScintillaOpen();
-  }
-  void TearDown() override { IupClose(); }
-};
-const auto* const environment = ::testing::AddGlobalTestEnvironment(new ToolkitEnvironment);
-
 struct Answer {
   int shown = 0;
 };

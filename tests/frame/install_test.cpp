@@ -2,6 +2,7 @@
 // editor, on a hand-built host window in the toolkit stand-in.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,36 @@ TEST(Captions, NoRecordOrConfigurationMeansNoCaption) {
   EXPECT_EQ(frame::lookupCaption("plug_extedit"), nullptr);
   frame::hostRecord = nullptr;
   EXPECT_EQ(frame::lookupCaption("plug_extedit"), nullptr);
+}
+
+TEST(Captions, HostCaptionsTakeTheSameGroupAndGuard) {
+  HandBuiltHost host;
+  Ihandle* hostCaptions = IupConfig();
+  IupConfigSetVariableStr(hostCaptions, "english", "optionbtnok", "OK");
+  IupConfigSetVariableStr(hostCaptions, "english", "plug_extedit", "host's own");
+  EXPECT_EQ(frame::lookupHostCaption("optionbtnok"), nullptr) << "no host captions yet";
+  frame::setHostHandle(host.record, frame::HostField::hostCaptions, hostCaptions);
+  EXPECT_STREQ(frame::lookupHostCaption("optionbtnok"), "OK");
+  EXPECT_STREQ(frame::lookupHostCaption("plug_extedit"), "host's own");
+  EXPECT_STREQ(frame::lookupCaption("plug_extedit"), "Edit extensions") << "two configurations";
+  EXPECT_EQ(frame::lookupCaption("optionbtnok"), nullptr);
+  std::string tooLong(frame::kCaptionNameLimit - std::strlen("english"), 'k');
+  IupConfigSetVariableStr(hostCaptions, "english", tooLong.c_str(), "too long");
+  EXPECT_EQ(frame::lookupHostCaption(tooLong.c_str()), nullptr);
+  EXPECT_EQ(frame::lookupHostCaption(nullptr), nullptr);
+  IupDestroy(hostCaptions);
+}
+
+TEST(Captions, LabelsHoldACopyOfTheCaption) {
+  HandBuiltHost host;
+  Ihandle* label = frame::makeLabel("plug_extedit");
+  Ihandle* missing = frame::makeLabel("plug_missing");
+  host.setCaption("plug_extedit", "changed later");
+  EXPECT_STREQ(IupGetClassName(label), "label");
+  EXPECT_STREQ(IupGetAttribute(label, "TITLE"), "Edit extensions");
+  EXPECT_EQ(IupGetAttribute(missing, "TITLE"), nullptr);
+  IupDestroy(label);
+  IupDestroy(missing);
 }
 
 TEST(ExtensionItem, FirstCreatesTheSubmenuLaterOnesReuseIt) {

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <cstring>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "host_fields.h"
@@ -33,11 +35,39 @@ Ihandle* fake(std::uintptr_t value) {
   return reinterpret_cast<Ihandle*>(value);
 }
 
-TEST(HostFields, OffsetsAreThoseOfThe32BitHostScaledBySlotSize) {
-  EXPECT_EQ(frame::hostFieldOffset(HostField::mainDialog), 4 * frame::kSlotScale);
-  EXPECT_EQ(frame::hostFieldOffset(HostField::editors), 1036 * frame::kSlotScale);
-  EXPECT_EQ(frame::hostFieldOffset(HostField::languageGroup), 94 * frame::kSlotScale);
-  EXPECT_EQ(sizeof(void*), 4 * frame::kSlotScale);
+// What the layout drives: every field written at once, each keeps its own value, so no two
+// slots overlap, and all of them lie inside kHostRecordSize (the guard bytes after it stay).
+TEST(HostFields, EveryFieldHasItsOwnSlotInsideTheRecord) {
+  constexpr std::size_t kGuard = 64;
+  std::vector<unsigned char> bytes(frame::kHostRecordSize + kGuard, 0xA5);
+  std::memset(bytes.data(), 0, frame::kHostRecordSize);
+  auto* record = reinterpret_cast<HostRecord*>(bytes.data());
+  const HostField handles[] = {HostField::mainDialog,    HostField::documentTabs,
+                               HostField::toolbarBox,    HostField::settingsConfig,
+                               HostField::hostCaptions,  HostField::pluginCaptions,
+                               HostField::menuAnchorItem};
+  const std::string group(frame::kLanguageGroupCapacity - 1, 'g');
+  for (std::uintptr_t i = 0; i < std::size(handles); ++i)
+    frame::setHostHandle(record, handles[i], fake(~i));
+  frame::setLanguageGroup(record, group.c_str());
+  for (int slot = 0; slot < static_cast<int>(frame::kHostEditorSlots); ++slot)
+    frame::setEditorSlot(record, slot, fake(0x10000 + static_cast<std::uintptr_t>(slot)));
+
+  EXPECT_EQ(frame::mainDialog(record), fake(~std::uintptr_t{0}));
+  EXPECT_EQ(frame::documentTabs(record), fake(~std::uintptr_t{1}));
+  EXPECT_EQ(frame::toolbarBox(record), fake(~std::uintptr_t{2}));
+  EXPECT_EQ(frame::settingsConfig(record), fake(~std::uintptr_t{3}));
+  EXPECT_EQ(frame::hostCaptions(record), fake(~std::uintptr_t{4}));
+  EXPECT_EQ(frame::pluginCaptions(record), fake(~std::uintptr_t{5}));
+  EXPECT_EQ(frame::menuAnchorItem(record), fake(~std::uintptr_t{6}));
+  ASSERT_NE(frame::languageGroup(record), nullptr);
+  EXPECT_EQ(frame::languageGroup(record), group);
+  for (int slot = 0; slot < static_cast<int>(frame::kHostEditorSlots); ++slot) {
+    EXPECT_EQ(frame::editor(slot, record), fake(0x10000 + static_cast<std::uintptr_t>(slot)))
+        << "editor slot " << slot;
+  }
+  for (std::size_t i = frame::kHostRecordSize; i < bytes.size(); ++i)
+    ASSERT_EQ(bytes[i], 0xA5) << "byte " << i << " is past the record";
 }
 
 TEST(HostFields, EachAccessorReadsItsOwnSlot) {

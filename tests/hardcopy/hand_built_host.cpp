@@ -12,6 +12,21 @@
 #include "host_fields.h"
 
 namespace hand_host {
+namespace {
+
+// The toolkit is open for the whole test program, as in the host: every program that builds
+// its host by hand links this file.
+class ToolkitEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    IupOpen(nullptr, nullptr);
+    IupScintillaOpen();
+  }
+  void TearDown() override { IupClose(); }
+};
+const auto* const environment = ::testing::AddGlobalTestEnvironment(new ToolkitEnvironment);
+
+}  // namespace
 
 const std::map<std::string, std::string>& pluginCaptionTexts() {
   static const std::map<std::string, std::string> texts = {

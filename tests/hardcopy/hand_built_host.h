@@ -1,8 +1,8 @@
 // hand_built_host.h: a host record filled by the test itself, so each test chooses the shape of
 // the toolbar and menus, the captions and the open documents; plus loading a plug-in library.
-// Shared by the print and block-paste tests.
-#ifndef TESTS_PRINT_HAND_BUILT_HOST_H
-#define TESTS_PRINT_HAND_BUILT_HOST_H
+// Shared by the print and block-paste tests; linking it opens the toolkit for the whole program.
+#ifndef TESTS_HARDCOPY_HAND_BUILT_HOST_H
+#define TESTS_HARDCOPY_HAND_BUILT_HOST_H
 
 #include <map>
 #include <string>
@@ -71,4 +71,4 @@ Ihandle* findByTitle(Ihandle* root, const std::string& title);
 
 }  // namespace hand_host
 
-#endif  // TESTS_PRINT_HAND_BUILT_HOST_H
+#endif  // TESTS_HARDCOPY_HAND_BUILT_HOST_H

@@ -18,16 +18,6 @@
 namespace hand_host {
 namespace {
 
-class ToolkitEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    IupOpen(nullptr, nullptr);
-    IupScintillaOpen();
-  }
-  void TearDown() override { IupClose(); }
-};
-const auto* const environment = ::testing::AddGlobalTestEnvironment(new ToolkitEnvironment);
-
 frame::InitPluginProc initProc() {
   static const frame::InitPluginProc proc = loadInitProc(HARDCOPY_PLUGIN_PATH);
   return proc;

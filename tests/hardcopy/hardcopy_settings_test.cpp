@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <set>
 #include <string>
 
 #include "hardcopy_icon.h"
@@ -19,14 +20,21 @@ const PrintSetting& settingOf(const std::string& key) {
   return kPrintSettings[0];
 }
 
-TEST(PrintSettings, KeysInStoringOrder) {
-  const char* keys[] = {"ml", "mr", "mt", "mb", "u", "ww", "c", "mg"};
-  const char* names[] = {"mlprint", "mrprint", "mtprint", "mbprint",
-                         "uprint",  "wwprint", "cprint",  "mgprint"};
-  ASSERT_EQ(kPrintSettings.size(), 8u);
-  for (std::size_t i = 0; i < kPrintSettings.size(); ++i) {
-    EXPECT_STREQ(kPrintSettings[i].key, keys[i]);
-    EXPECT_STREQ(kPrintSettings[i].elementName, names[i]);
+// What the rows drive: the dialog finds each field by its element name and OK stores it under
+// its key, so neither may repeat; a row's shown default must give the editor a value, so that a
+// fresh configuration prints with every setting applied.
+TEST(PrintSettings, RowsAreDistinctAndTheirDefaultsPrint) {
+  std::set<std::string> keys;
+  std::set<std::string> names;
+  std::set<std::string> captions;
+  std::set<std::string> attributes;
+  for (const PrintSetting& setting : kPrintSettings) {
+    EXPECT_TRUE(keys.insert(setting.key).second) << setting.key;
+    EXPECT_TRUE(names.insert(setting.elementName).second) << setting.key;
+    EXPECT_TRUE(captions.insert(setting.labelCaptionKey).second) << setting.key;
+    EXPECT_TRUE(attributes.insert(setting.editorAttribute).second) << setting.key;
+    EXPECT_EQ(setting.kind == FieldKind::list, !setting.choices.empty()) << setting.key;
+    EXPECT_TRUE(editorValue(setting, "").has_value()) << setting.key << ": default unused";
   }
 }
 

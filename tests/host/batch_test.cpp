@@ -6,12 +6,14 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
 #include <iup.h>
 #include <iup_config.h>
 
+#include "frame/callbacks.h"
 #include "host.h"
 #include "host_test_support.h"
 
@@ -59,6 +61,32 @@ TEST(ParseScript, RefusesUnknownCommandsAndMissingArguments) {
     EXPECT_FALSE(marlpad::parseScript(c.script, &commands, &error)) << c.script;
     EXPECT_EQ(error, c.error);
   }
+}
+
+// batch.h's header comment is the script writer's reference: every verb it lists is one the
+// parser knows, with the argument rule it shows (a word in capitals after the verb: needed).
+TEST(ParseScript, KnowsEveryVerbTheReferenceLists) {
+  std::ifstream header(std::string(MARLPAD_HOST_LANG_DIR) + "/../batch.h");
+  ASSERT_TRUE(header.good());
+  std::vector<std::string> verbs;
+  for (std::string line; std::getline(header, line);) {
+    if (line.rfind("#ifndef", 0) == 0) break;  // the comment is over
+    // "//   verb ARGUMENT   what it does", the verb in lower case at column 5.
+    const std::string_view prefix = "//   ";
+    if (line.rfind(prefix, 0) != 0 || line.size() <= prefix.size()) continue;
+    const std::size_t end = line.find_first_not_of("abcdefghijklmnopqrstuvwxyz-", prefix.size());
+    if (end == prefix.size()) continue;  // a continuation line
+    const std::string verb = line.substr(prefix.size(), end - prefix.size());
+    const bool takesArgument =
+        end + 1 < line.size() && line[end] == ' ' && line[end + 1] >= 'A' && line[end + 1] <= 'Z';
+    verbs.push_back(verb);
+    std::vector<marlpad::BatchCommand> commands;
+    std::string error;
+    EXPECT_TRUE(marlpad::parseScript(verb + " x\n", &commands, &error)) << error;
+    EXPECT_EQ(marlpad::parseScript(verb + "\n", &commands, &error), !takesArgument)
+        << verb << (takesArgument ? " takes an argument" : " takes none");
+  }
+  EXPECT_GE(verbs.size(), 20u) << "the reference lists the verbs at the top of batch.h";
 }
 
 TEST(ParseAssignments, SplitsNamesAndValues) {
@@ -115,8 +143,7 @@ int askAction(Ihandle*) {
   IupSetAttribute(field, "NAME", "FIELD");
   Ihandle* flag = IupToggle("Flag", nullptr);
   IupSetAttribute(flag, "NAME", "FLAG");
-  IupSetCallback(flag, "ACTION",
-                 reinterpret_cast<Icallback>(reinterpret_cast<void (*)()>(toggleAction)));
+  IupSetCallback(flag, "ACTION", frame::asCallback(toggleAction));
   Ihandle* choice = IupList(nullptr);
   IupSetAttributes(choice, "DROPDOWN=YES,1=one,2=two,3=three,VALUE=1,NAME=CHOICE");
   Ihandle* ok = IupButton("OK", nullptr);
@@ -315,6 +342,7 @@ TEST_F(BatchTest, PrintsTheOutlineTreeAndSetsTheDetailMode) {
   detailMode = 0;
   Ihandle* button = IupButton(nullptr, nullptr);
   IupSetAttribute(button, "IMAGE", kImages[0]);
+  IupSetAttribute(button, "NAME", "OUTLINEDETAIL");
   IupSetCallback(button, "ACTION", cycleAction);
   static const unsigned char pixel[] = {1};
   for (const char* name : {"nVK_Outline_namespace", "nVK_Outline_function"}) {
@@ -322,7 +350,10 @@ TEST_F(BatchTest, PrintsTheOutlineTreeAndSetsTheDetailMode) {
   }
   Ihandle* tree = IupTree();
   IupSetAttribute(tree, "ADDROOT", "YES");
-  Ihandle* dialog = IupDialog(IupVbox(IupHbox(button, nullptr), tree, nullptr));
+  // A button that merely shows a detail picture is not the detail button: its name says which.
+  Ihandle* lookalike = IupButton(nullptr, nullptr);
+  IupSetAttribute(lookalike, "IMAGE", kImages[1]);
+  Ihandle* dialog = IupDialog(IupVbox(IupHbox(lookalike, button, nullptr), tree, nullptr));
   IupSetAttribute(dialog, "TITLE", "norvikOutline");
   IupShowXY(dialog, 600, 100);
   IupSetAttribute(tree, "TITLE0", "shapes.bas");
@@ -509,11 +540,9 @@ class BatchListTest : public BatchTest {
     listSeen = ListRecord{};
     list_ = IupList(nullptr);
     IupSetAttributes(list_, "1=alpha,2=beta,3=gamma");
-    IupSetCallback(list_, "ACTION",
-                   reinterpret_cast<Icallback>(reinterpret_cast<void (*)()>(listAction)));
+    IupSetCallback(list_, "ACTION", frame::asCallback(listAction));
     IupSetCallback(list_, "VALUECHANGED_CB", listValueChanged);
-    IupSetCallback(list_, "DBLCLICK_CB",
-                   reinterpret_cast<Icallback>(reinterpret_cast<void (*)()>(listDoubleClick)));
+    IupSetCallback(list_, "DBLCLICK_CB", frame::asCallback(listDoubleClick));
     Ihandle* label = IupLabel("Pick one");
     dialog_ = IupDialog(IupVbox(label, IupHbox(list_, nullptr), nullptr));
     IupSetAttribute(dialog_, "TITLE", "Picker");

@@ -2,7 +2,6 @@
 // example programs, the --command and --outline shortcuts, and the failures that must give a
 // message and a non-zero status and write nothing.
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -14,26 +13,18 @@
 #include <gtest/gtest.h>
 
 #include "host_test_support.h"
+#include "marlpad_run.h"
 #include "text_tools.h"
 
 namespace {
 
-struct Outcome {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
+using Outcome = marlpad::testing::MarlpadRun;
+using Words = std::vector<std::string>;
+using marlpad::testing::shellQuoted;
 
 std::string readFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-std::string quoted(const std::string& text) {
-  std::string out = "'";
-  for (char c : text)
-    out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
 }
 
 class CliTest : public ::testing::Test {
@@ -41,39 +32,24 @@ class CliTest : public ::testing::Test {
   void SetUp() override { dir_ = std::make_unique<marlpad::testing::TestHostDir>(); }
 
   // Runs marlpad with a host folder of no plug-ins and the given arguments.
-  Outcome marlpad(const std::string& arguments) {
-    const std::string out = dir_->path() + "/stdout.txt";
-    const std::string err = dir_->path() + "/stderr.txt";
-    const std::string command = std::string(MARLPAD_EXE) + " --host-dir " + quoted(dir_->path()) +
-                                " " + arguments + " >" + quoted(out) + " 2>" + quoted(err);
-    const int raw = std::system(command.c_str());
-    Outcome run;
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    run.out = readFile(out);
-    run.err = readFile(err);
-    return run;
+  Outcome marlpad(const Words& arguments) {
+    return marlpad::testing::runMarlpad(MARLPAD_EXE, dir_->path(), arguments, dir_->path());
   }
 
   // The same as the unprivileged user "nobody" when the tests run as root (so that file rights
   // hold); false when that is not possible here.
-  bool marlpadUnprivileged(const std::string& arguments, Outcome* run) {
+  bool marlpadUnprivileged(const Words& arguments, Outcome* run) {
     if (geteuid() != 0) {
       *run = marlpad(arguments);
       return true;
     }
-    if (std::system("setpriv --reuid=65534 --regid=65534 --clear-groups true 2>/dev/null") != 0) {
-      return false;
-    }
+    const Words setpriv = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+    Words probe = setpriv;
+    probe.push_back("true");
+    if (marlpad::testing::runProgram(probe, dir_->path()).status != 0) return false;
     chmod(dir_->path().c_str(), 0777);
-    const std::string out = dir_->path() + "/stdout.txt";
-    const std::string err = dir_->path() + "/stderr.txt";
-    const std::string command = "setpriv --reuid=65534 --regid=65534 --clear-groups " +
-                                std::string(MARLPAD_EXE) + " --host-dir " + quoted(dir_->path()) +
-                                " " + arguments + " >" + quoted(out) + " 2>" + quoted(err);
-    const int raw = std::system(command.c_str());
-    run->status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    run->out = readFile(out);
-    run->err = readFile(err);
+    *run =
+        marlpad::testing::runMarlpad(MARLPAD_EXE, dir_->path(), arguments, dir_->path(), setpriv);
     return true;
   }
 
@@ -110,7 +86,7 @@ TEST_F(CliTest, ScriptOpensExamplesRunsToolbarAndMenuAndSaves) {
                                                   "menu Undo\n"
                                                   "print-document\n"
                                                   "print-tabs\n");
-  const Outcome run = marlpad("--script " + quoted(script));
+  const Outcome run = marlpad({"--script", script});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(readFile(outShapes), readFile(shapes)) << "saved byte for byte";
   EXPECT_EQ(readFile(outMessy), marlpad::expandTabs(readFile(messy), 4));
@@ -136,12 +112,11 @@ TEST_F(CliTest, MissingOrUnreadableFileGivesAMessageAndWritesNothing) {
   };
   for (const auto& c : cases) {
     const Outcome script =
-        marlpad("--script " + quoted(write("s.txt", "open " + c.file + "\nsave " + out + "\n")));
+        marlpad({"--script", write("s.txt", "open " + c.file + "\nsave " + out + "\n")});
     EXPECT_EQ(script.status, 1) << c.file;
     EXPECT_NE(script.err.find("cannot open " + c.file + ": "), std::string::npos) << script.err;
     EXPECT_NE(script.err.find(c.message), std::string::npos) << script.err;
-    const Outcome command =
-        marlpad("--command plug_cuttrailingspctab " + quoted(c.file) + " --save " + quoted(out));
+    const Outcome command = marlpad({"--command", "plug_cuttrailingspctab", c.file, "--save", out});
     EXPECT_EQ(command.status, 1) << c.file;
     EXPECT_NE(command.err.find(c.message), std::string::npos) << command.err;
     EXPECT_FALSE(std::filesystem::exists(out)) << c.file;
@@ -150,8 +125,7 @@ TEST_F(CliTest, MissingOrUnreadableFileGivesAMessageAndWritesNothing) {
   if (geteuid() != 0) {  // root reads everything
     const std::string locked = write("locked.bas", "x");
     chmod(locked.c_str(), 0);
-    const Outcome run =
-        marlpad("--command plug_cuteof " + quoted(locked) + " --save " + quoted(out));
+    const Outcome run = marlpad({"--command", "plug_cuteof", locked, "--save", out});
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("Permission denied"), std::string::npos) << run.err;
     EXPECT_FALSE(std::filesystem::exists(out));
@@ -162,31 +136,30 @@ TEST_F(CliTest, CommandShortcutRefusesUnknownKeysMissingItemsAndUnwritableOutput
   const std::string file = write("in.bas", "a  \nb\n");
   const std::string out = dir_->path() + "/out.bas";
   const struct {
-    std::string arguments;
+    Words arguments;
     const char* message;
   } cases[] = {
-      {"--command plug_nosuchkey " + file + " --save " + out, "unknown caption key plug_nosuchkey"},
+      {{"--command", "plug_nosuchkey", file, "--save", out}, "unknown caption key plug_nosuchkey"},
       // A known key, but no plug-in installed its item in this host folder.
-      {"--command plug_cuttrailingspctab " + file + " --save " + out, "no menu item titled"},
+      {{"--command", "plug_cuttrailingspctab", file, "--save", out}, "no menu item titled"},
   };
   for (const auto& c : cases) {
     const Outcome run = marlpad(c.arguments);
-    EXPECT_EQ(run.status, 1) << c.arguments;
+    EXPECT_EQ(run.status, 1) << c.arguments[1];
     EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
     EXPECT_FALSE(std::filesystem::exists(out));
   }
   EXPECT_EQ(readFile(file), "a  \nb\n");
   // An output folder that does not exist.
-  const Outcome run =
-      marlpad("--script " +
-              quoted(write("s.txt", "open " + file + "\nsave " + dir_->path() + "/no/out.bas\n")));
+  const Outcome run = marlpad(
+      {"--script", write("s.txt", "open " + file + "\nsave " + dir_->path() + "/no/out.bas\n")});
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find("cannot write " + dir_->path() + "/no/out.bas"), std::string::npos)
       << run.err;
 }
 
 TEST_F(CliTest, OutlineShortcutWithoutTheOutlinePluginShowsTheDocumentAndMenus) {
-  const Outcome run = marlpad("--outline " + quoted(example("shapes.bas")));
+  const Outcome run = marlpad({"--outline", example("shapes.bas")});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out.rfind("0\tStart\n1\tshapes.bas\t(active)\nmenus\n  File >\n    New\n", 0), 0u)
       << run.out;
@@ -201,21 +174,21 @@ TEST_F(CliTest, ShortcutArgumentsThatAScriptLineCannotCarryAreRefused) {
   const std::string file = write("in.bas", "a  \n");
   write("in.bas ", "b  \n");
   const std::string out = dir_->path() + "/out.bas";
-  const std::string cases[] = {
-      "--command plug_cuttrailingspctab " + quoted(file + " ") + " --save " + quoted(out),
-      "--command plug_cuttrailingspctab " + quoted(file) + " --save " + quoted(out + " "),
-      "--command plug_cuttrailingspctab " + quoted(file + "\nsave " + out) + " --save " +
-          quoted(out),
-      "--command " + quoted(" plug_cuteof") + " " + quoted(file) + " --save " + quoted(out),
-      "--outline " + quoted(" " + file),
+  const Words cases[] = {
+      {"--command", "plug_cuttrailingspctab", file + " ", "--save", out},
+      {"--command", "plug_cuttrailingspctab", file, "--save", out + " "},
+      {"--command", "plug_cuttrailingspctab", file + "\nsave " + out, "--save", out},
+      {"--command", " plug_cuteof", file, "--save", out},
+      {"--outline", " " + file},
   };
-  for (const std::string& arguments : cases) {
+  for (const Words& arguments : cases) {
     const Outcome run = marlpad(arguments);
-    EXPECT_EQ(run.status, 2) << arguments;
+    const std::string shown = arguments[0] + " " + arguments[1];
+    EXPECT_EQ(run.status, 2) << shown;
     EXPECT_NE(run.err.find("to the batch script"), std::string::npos) << run.err;
-    EXPECT_TRUE(run.out.empty()) << arguments;
-    EXPECT_FALSE(std::filesystem::exists(out)) << arguments;
-    EXPECT_FALSE(std::filesystem::exists(out + " ")) << arguments;
+    EXPECT_TRUE(run.out.empty()) << shown;
+    EXPECT_FALSE(std::filesystem::exists(out)) << shown;
+    EXPECT_FALSE(std::filesystem::exists(out + " ")) << shown;
   }
 }
 
@@ -225,8 +198,8 @@ TEST_F(CliTest, SavingOverAReadOnlyFileFailsAndKeepsIt) {
   chmod(locked.c_str(), 0444);
   chmod(file.c_str(), 0644);
   Outcome run;
-  if (!marlpadUnprivileged(
-          "--script " + quoted(write("s.txt", "open " + file + "\nsave " + locked + "\n")), &run)) {
+  if (!marlpadUnprivileged({"--script", write("s.txt", "open " + file + "\nsave " + locked + "\n")},
+                           &run)) {
     GTEST_SKIP() << "cannot run as an unprivileged user here";
   }
   EXPECT_EQ(run.status, 1);
@@ -247,7 +220,7 @@ TEST_F(CliTest, SavingOntoALinkWritesTheFileItNamesAndKeepsTheLink) {
   const std::string link = dir_->path() + "/doc.bas";
   std::filesystem::create_symlink("real/doc.bas", link);
   const Outcome run =
-      marlpad("--script " + quoted(write("s.txt", "open " + file + "\nsave " + link + "\n")));
+      marlpad({"--script", write("s.txt", "open " + file + "\nsave " + link + "\n")});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_TRUE(std::filesystem::is_symlink(link));
   EXPECT_EQ(std::filesystem::read_symlink(link), "real/doc.bas");
@@ -264,7 +237,7 @@ TEST_F(CliTest, SavingOntoALinkWritesTheFileItNamesAndKeepsTheLink) {
 TEST_F(CliTest, SettingsWithOldMacintoshLineEndsKeepTheirGroups) {
   const std::string settings = dir_->path() + "/marlpad.cfg";
   std::ofstream(settings, std::ios::binary) << "\r[Print]\rml=7\rmr=3\r\r[Keep]\rx=1\r";
-  const Outcome run = marlpad("--script " + quoted(write("s.txt", "print-tabs\n")));
+  const Outcome run = marlpad({"--script", write("s.txt", "print-tabs\n")});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(readFile(settings), "\n[Keep]\nx=1\n\n[Print]\nml=7\nmr=3\n");
 }
@@ -272,7 +245,7 @@ TEST_F(CliTest, SettingsWithOldMacintoshLineEndsKeepTheirGroups) {
 TEST_F(CliTest, SettingsThatAreNoFileDoNotBlockTheHost) {
   const std::string settings = dir_->path() + "/marlpad.cfg";
   ASSERT_EQ(mkfifo(settings.c_str(), 0600), 0);
-  const Outcome run = marlpad("--script " + quoted(write("s.txt", "print-tabs\n")));
+  const Outcome run = marlpad({"--script", write("s.txt", "print-tabs\n")});
   EXPECT_EQ(run.out, "0\tStart\t(active)\n");
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_NE(run.err.find("cannot read the settings"), std::string::npos) << run.err;
@@ -288,7 +261,7 @@ TEST_F(CliTest, SettingsTheUserMayNotReadAreNotOverwritten) {
   chmod(settings.c_str(), 0200);  // the owner may write but not read
   if (geteuid() == 0 && chown(settings.c_str(), 65534, 65534) != 0) GTEST_SKIP() << "chown";
   Outcome run;
-  if (!marlpadUnprivileged("--script " + quoted(write("s.txt", "print-tabs\n")), &run)) {
+  if (!marlpadUnprivileged({"--script", write("s.txt", "print-tabs\n")}, &run)) {
     GTEST_SKIP() << "cannot run as an unprivileged user here";
   }
   chmod(settings.c_str(), 0644);
@@ -302,7 +275,8 @@ TEST_F(CliTest, SettingsOnAFullDiskStayWholeAndTheExitSaysSo) {
   // copied out before the namespace (and its tmpfs) ends.
   const std::string disk = dir_->path() + "/disk";
   std::filesystem::create_directory(disk);
-  const std::string probe = "unshare -rm sh -c " + quoted("mount -t tmpfs tmpfs " + quoted(disk));
+  const std::string probe =
+      "unshare -rm sh -c " + shellQuoted("mount -t tmpfs tmpfs " + shellQuoted(disk));
   if (std::system((probe + " 2>/dev/null").c_str()) != 0) {
     GTEST_SKIP() << "cannot mount a private tmpfs here";
   }
@@ -310,14 +284,16 @@ TEST_F(CliTest, SettingsOnAFullDiskStayWholeAndTheExitSaysSo) {
   write("old.cfg", old);
   const std::string script = write("s.txt", "print-tabs\n");
   const std::string shell =
-      "set -e; mount -t tmpfs -o size=64k tmpfs " + quoted(disk) + "; cd " + quoted(disk) +
-      "; mkdir plugins lang; cp " + quoted(dir_->path()) + "/lang/* lang/; cp " +
-      quoted(dir_->path() + "/old.cfg") + " marlpad.cfg; dd if=/dev/zero of=filler bs=4k " +
-      "2>/dev/null || true; set +e; " + MARLPAD_EXE + " --host-dir . --script " + quoted(script) +
-      " >/dev/null 2>" + quoted(dir_->path() + "/err.txt") + "; echo $? >" +
-      quoted(dir_->path() + "/status.txt") + "; cp marlpad.cfg " +
-      quoted(dir_->path() + "/after.cfg") + "; ls -A >" + quoted(dir_->path() + "/list.txt");
-  ASSERT_EQ(std::system(("unshare -rm sh -c " + quoted(shell)).c_str()), 0);
+      "set -e; mount -t tmpfs -o size=64k tmpfs " + shellQuoted(disk) + "; cd " +
+      shellQuoted(disk) + "; mkdir plugins lang; cp " + shellQuoted(dir_->path()) +
+      "/lang/* lang/; cp " + shellQuoted(dir_->path() + "/old.cfg") +
+      " marlpad.cfg; dd if=/dev/zero of=filler bs=4k " + "2>/dev/null || true; set +e; " +
+      shellQuoted(MARLPAD_EXE) + " --host-dir . --script " + shellQuoted(script) +
+      " >/dev/null 2>" + shellQuoted(dir_->path() + "/err.txt") + "; echo $? >" +
+      shellQuoted(dir_->path() + "/status.txt") + "; cp marlpad.cfg " +
+      shellQuoted(dir_->path() + "/after.cfg") + "; ls -A >" +
+      shellQuoted(dir_->path() + "/list.txt");
+  ASSERT_EQ(std::system(("unshare -rm sh -c " + shellQuoted(shell)).c_str()), 0);
   EXPECT_EQ(readFile(dir_->path() + "/status.txt"), "1\n");
   EXPECT_NE(readFile(dir_->path() + "/err.txt").find("cannot save the settings"),
             std::string::npos);
@@ -327,11 +303,15 @@ TEST_F(CliTest, SettingsOnAFullDiskStayWholeAndTheExitSaysSo) {
 }
 
 TEST_F(CliTest, WrongArgumentsGiveUsage) {
-  for (const char* arguments : {"--bogus", "--command", "--command plug_cuteof a.bas",
-                                "--outline a.bas --save x", "--mode 2"}) {
+  const Words cases[] = {{"--bogus"},
+                         {"--command"},
+                         {"--command", "plug_cuteof", "a.bas"},
+                         {"--outline", "a.bas", "--save", "x"},
+                         {"--mode", "2"}};
+  for (const Words& arguments : cases) {
     const Outcome run = marlpad(arguments);
-    EXPECT_EQ(run.status, 2) << arguments;
-    EXPECT_NE(run.err.find("usage: marlpad"), std::string::npos) << arguments;
+    EXPECT_EQ(run.status, 2) << arguments[0] << " (" << arguments.size() << " words)";
+    EXPECT_NE(run.err.find("usage: marlpad"), std::string::npos) << arguments[0];
   }
 }
 

@@ -85,7 +85,12 @@ TEST(HostProcedures, CaseFoldGivesTheLowerCaseText) {
   EXPECT_EQ(takeRecord(fold(nullptr, 1)), "");
   std::string longer = "ABC";
   frame::StringRecord overstated{longer.data(), 1000, 4};
-  EXPECT_EQ(takeRecord(fold(&overstated, 1)), "abc") << "reading stops at the zero byte";
+  EXPECT_EQ(takeRecord(fold(&overstated, 1)), std::string("abc\0", 4))
+      << "the capacity bounds the bytes read; a zero byte inside them is text";
+  std::string inner("A\0B", 3);
+  frame::StringRecord withZero = recordOf(inner);
+  EXPECT_EQ(takeRecord(fold(&withZero, 1)), std::string("a\0b", 3))
+      << "the length, not a zero byte, ends the text";
   char unterminated[] = {'A', 'B', 'C', 'D'};
   frame::StringRecord cutByCapacity{unterminated, 100, 2};
   EXPECT_EQ(takeRecord(fold(&cutByCapacity, 1)), "ab") << "never past what the record holds";
@@ -109,6 +114,9 @@ TEST(HostProcedures, PathIsKeptWhenUsableAndEmptyWhenNot) {
     EXPECT_EQ(takeRecord(encode(&record, 0)), c.out) << c.in;
   }
   EXPECT_EQ(takeRecord(encode(nullptr, 0)), "");
+  std::string cut("plugins/a.txt\0b", 15);
+  frame::StringRecord withZero = recordOf(cut);
+  EXPECT_EQ(takeRecord(encode(&withZero, 0)), "") << "no file name holds a zero byte";
 }
 
 TEST(HostProcedures, BufferConversionGoesBothWaysAndRefusesBadInput) {

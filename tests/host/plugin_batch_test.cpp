@@ -2,7 +2,6 @@
 // the outline of an example program (the README's main command) and the clean-up commands run
 // by the --command shortcut on a file, checked against what each command promises.
 #include <sys/stat.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -15,14 +14,11 @@
 #include <gtest/gtest.h>
 
 #include "host_test_support.h"
+#include "marlpad_run.h"
 
 namespace {
 
-struct Outcome {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
+using Outcome = marlpad::testing::MarlpadRun;
 
 std::string readFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -63,13 +59,8 @@ class PluginBatchTest : public ::testing::Test {
         "norvikOutline", "plug_squeeze_blanks", "plug_join_lines", "plug_strip_trail"});
   }
 
-  Outcome marlpad(const std::string& arguments) {
-    const std::string out = dir_->path() + "/stdout.txt";
-    const std::string err = dir_->path() + "/stderr.txt";
-    const std::string command = std::string(MARLPAD_EXE) + " --host-dir '" + dir_->path() + "' " +
-                                arguments + " >'" + out + "' 2>'" + err + "'";
-    const int raw = std::system(command.c_str());
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readFile(out), readFile(err)};
+  Outcome marlpad(const std::vector<std::string>& arguments) {
+    return marlpad::testing::runMarlpad(MARLPAD_EXE, dir_->path(), arguments, dir_->path());
   }
 
   std::string example(const std::string& name) {
@@ -82,7 +73,7 @@ class PluginBatchTest : public ::testing::Test {
 TEST_F(PluginBatchTest, OutlineShortcutPrintsTheTreeInEveryDetailMode) {
   std::vector<std::vector<std::string>> modes;
   for (const char* mode : {"0", "1", "2", "3"}) {
-    const Outcome run = marlpad("--outline '" + example("shapes.bas") + "' --mode " + mode);
+    const Outcome run = marlpad({"--outline", example("shapes.bas"), "--mode", mode});
     ASSERT_EQ(run.status, 0) << run.err;
     modes.push_back(split(run.out, '\n'));
   }
@@ -140,7 +131,7 @@ TEST_F(PluginBatchTest, OutlineSettingsThatAreNoFileCountAsAbsent) {
   for (const auto& row : rows) {
     SCOPED_TRACE(row.label);
     row.make();
-    const Outcome run = marlpad("--outline '" + example("shapes.bas") + "'");
+    const Outcome run = marlpad({"--outline", example("shapes.bas")});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out.rfind("0\tbranch\t\t\tshapes.bas\n", 0), 0u) << run.out;
     EXPECT_TRUE(row.still(settings));
@@ -155,7 +146,7 @@ TEST_F(PluginBatchTest, AStaleNewFileLinkBesideTheOutlineSettingsIsNotFollowed) 
   // LF line ends, so that the rewrite (CR LF) shows.
   std::ofstream(settings, std::ios::binary) << "10,20\n300x400\n1 2 3\n4 5 6\n";
   std::filesystem::create_symlink(victim, settings + ".new");
-  const Outcome run = marlpad("--outline '" + example("shapes.bas") + "'");
+  const Outcome run = marlpad({"--outline", example("shapes.bas")});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(readFile(victim), "precious");
   EXPECT_TRUE(std::filesystem::is_symlink(settings + ".new"));
@@ -171,17 +162,17 @@ TEST_F(PluginBatchTest, CommandShortcutRunsEachCleanUpOnAFile) {
   ASSERT_NE(original.find("\n\n\n"), std::string::npos) << "and runs of blank lines";
   const std::string out = dir_->path() + "/out.bas";
 
-  Outcome run = marlpad("--command plug_cuttrailingspctab '" + input + "' --save '" + out + "'");
+  Outcome run = marlpad({"--command", "plug_cuttrailingspctab", input, "--save", out});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(readFile(out), stripModel(original));
 
-  run = marlpad("--command plug_dupblanklines '" + input + "' --save '" + out + "'");
+  run = marlpad({"--command", "plug_dupblanklines", input, "--save", out});
   ASSERT_EQ(run.status, 0) << run.err;
   const std::string squeezed = readFile(out);
   EXPECT_EQ(squeezed.find("\n\n\n"), std::string::npos);
   EXPECT_LT(squeezed.size(), original.size());
 
-  run = marlpad("--command plug_cuteof '" + input + "' --save '" + out + "'");
+  run = marlpad({"--command", "plug_cuteof", input, "--save", out});
   ASSERT_EQ(run.status, 0) << run.err;
   const std::string joined = readFile(out);
   EXPECT_EQ(joined.find('\n'), std::string::npos);
@@ -190,15 +181,15 @@ TEST_F(PluginBatchTest, CommandShortcutRunsEachCleanUpOnAFile) {
   // With a selection of whole lines, only those lines change.
   const std::size_t cut = original.find("end sub");
   ASSERT_NE(cut, std::string::npos);
-  run = marlpad("--command plug_cuttrailingspctab '" + input +
-                "' --select 0:" + std::to_string(cut) + " --save '" + out + "'");
+  run = marlpad({"--command", "plug_cuttrailingspctab", input, "--select",
+                 "0:" + std::to_string(cut), "--save", out});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(readFile(out), stripModel(original.substr(0, cut)) + original.substr(cut));
   EXPECT_EQ(readFile(input), original) << "the input file is never written";
 
   // The command ran, but its output cannot be written: a message, status 1, no file.
   const std::string unwritable = dir_->path() + "/no/such/folder/out.bas";
-  run = marlpad("--command plug_cuteof '" + input + "' --save '" + unwritable + "'");
+  run = marlpad({"--command", "plug_cuteof", input, "--save", unwritable});
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find("cannot write " + unwritable), std::string::npos) << run.err;
   EXPECT_FALSE(std::ifstream(unwritable).good());

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "text_tools_cases.h"
+
 namespace {
 
 using marlpad::convertEncoding;
@@ -14,34 +16,7 @@ using marlpad::foldLowerUtf8;
 using marlpad::isUsablePath;
 
 TEST(FoldLowerUtf8, FoldsEveryLetterItKnowsAndKeepsTheRest) {
-  struct Case {
-    const char* in;
-    const char* out;
-  };
-  const Case cases[] = {
-      {"", ""},
-      {"ABC xyz 019 !?", "abc xyz 019 !?"},
-      {"ÄÖÜ äöü", "äöü äöü"},
-      {"Straße", "straße"},  // ß has no single-letter lower form: kept
-      {"ΣΟΦΙΑ", "σοφια"},    // Greek
-      {"ПРИВЕТ", "привет"},  // Cyrillic
-      {"ÉCOLE Ñandú", "école ñandú"},
-      {"İ", "i"},                                // two bytes in, one byte out
-      {"ＡＢＣ", "ａｂｃ"},                      // full-width letters, three bytes each
-      {"\xF0\x90\x90\x80", "\xF0\x90\x90\xA8"},  // Deseret capital long I, four bytes
-      {"漢字", "漢字"},
-      {"A\xFF"
-       "B",
-       "a\xFF"
-       "b"},  // a stray byte is copied, the letters around it fold
-      {"\xC3"
-       "A",
-       "\xC3"
-       "a"},                               // a cut-off sequence is copied byte by byte
-      {"\xED\xA0\x80X", "\xED\xA0\x80x"},  // an encoded surrogate is not a letter
-      {"\xC0\x81Q", "\xC0\x81q"},          // an overlong form is not a letter
-  };
-  for (const Case& c : cases)
+  for (const text_cases::Fold& c : text_cases::kFolds)
     EXPECT_EQ(foldLowerUtf8(c.in), c.out) << c.in;
 }
 
@@ -98,42 +73,15 @@ TEST(ExpandedPosition, MapsEveryPositionOntoTheExpandedText) {
 }
 
 TEST(ConvertEncoding, ConvertsBothWays) {
-  struct Case {
-    std::string utf8;
-    std::string utf16;
-  };
-  const Case cases[] = {
-      {"", ""},
-      {"ab", std::string("a\0b\0", 4)},
-      {"é", std::string("\xE9\0", 2)},
-      {"€", std::string("\xAC\x20", 2)},
-      {"\xF0\x9F\x98\x80", std::string("\x3D\xD8\x00\xDE", 4)},  // a surrogate pair
-  };
-  for (const Case& c : cases) {
+  for (const text_cases::Conversion& c : text_cases::kConversions) {
     EXPECT_EQ(convertEncoding(c.utf8, "UTF-16LE", "UTF-8"), c.utf16) << c.utf8;
     EXPECT_EQ(convertEncoding(c.utf16, "UTF-8", "UTF-16LE"), c.utf8) << c.utf8;
   }
 }
 
 TEST(ConvertEncoding, RefusesWhatItCannotConvert) {
-  struct Case {
-    std::string bytes;
-    const char* target;
-    const char* source;
-  };
-  const Case cases[] = {
-      {"a\xFF"
-       "b",
-       "UTF-16LE", "UTF-8"},                              // not UTF-8
-      {"\xC3", "UTF-16LE", "UTF-8"},                      // cut off at the end
-      {std::string("a\0b", 3), "UTF-8", "UTF-16LE"},      // an odd number of bytes
-      {std::string("\x00\xD8", 2), "UTF-8", "UTF-16LE"},  // a lone high surrogate
-      {"abc", "NO-SUCH-ENCODING", "UTF-8"},
-      {"abc", "UTF-8", nullptr},
-  };
-  for (const Case& c : cases) {
-    EXPECT_FALSE(convertEncoding(c.bytes, c.target, c.source).has_value())
-        << (c.target ? c.target : "null") << " from " << (c.source ? c.source : "null");
+  for (const text_cases::Refused& c : text_cases::kRefused) {
+    EXPECT_FALSE(convertEncoding(c.bytes, c.target, c.source).has_value()) << c.why;
   }
 }
 

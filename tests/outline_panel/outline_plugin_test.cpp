@@ -12,6 +12,7 @@
 #include <iup.h>
 #include <iup_driver.h>
 
+#include "frame/callbacks.h"
 #include "host.h"
 #include "host_test_support.h"
 
@@ -632,8 +633,7 @@ int hostKeyPress(int, int) {
 
 TEST_F(OutlinePlugin, TheHostsGlobalKeyCallbackStillRuns) {
   start();
-  IupSetFunction("GLOBALKEYPRESS_CB",
-                 reinterpret_cast<Icallback>(reinterpret_cast<void (*)()>(hostKeyPress)));
+  IupSetFunction("GLOBALKEYPRESS_CB", frame::asCallback(hostKeyPress));
   marlpad::openText("shapes.bas", kShapes);
   press();
   hostKeys = 0;
@@ -649,8 +649,7 @@ int hostButton(int button, int pressed, int, int, char*) {
 
 TEST_F(OutlinePlugin, TheHostsGlobalButtonCallbackStillRuns) {
   start();
-  IupSetFunction("GLOBALBUTTON_CB",
-                 reinterpret_cast<Icallback>(reinterpret_cast<void (*)()>(hostButton)));
+  IupSetFunction("GLOBALBUTTON_CB", frame::asCallback(hostButton));
   marlpad::openText("shapes.bas", kShapes);
   press();
   hostButtons = 0;

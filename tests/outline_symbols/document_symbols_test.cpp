@@ -70,6 +70,24 @@ TEST(DocumentSymbolsTest, NestedTreeWithKindsDetailsAndRanges) {
   EXPECT_FALSE(symbols[1].contains("detail"));
 }
 
+// A CR alone ends a line as LF and CR LF do: the same source with any of the three line ends
+// gives the same symbols, ranges included.
+TEST(DocumentSymbolsTest, EveryLineEndCountsTheSame) {
+  const std::string source =
+      "namespace Geo\n  type Vec\n    x as double\n  end type\nend namespace\n"
+      "sub Shout()\nend sub";
+  auto withEnds = [&](const std::string& end) {
+    std::string text;
+    for (char c : source)
+      text += c == '\n' ? end : std::string(1, c);
+    return text;
+  };
+  const json expected = symbolsOf(source);
+  ASSERT_EQ(rangeText(expected[1]["range"]), "5:0-6:7");
+  EXPECT_EQ(symbolsOf(withEnds("\r\n")), expected);
+  EXPECT_EQ(symbolsOf(withEnds("\r")), expected);
+}
+
 TEST(DocumentSymbolsTest, ColumnsCountUtf16Units) {
   // "é" is one unit in two bytes, the emoji two units in four bytes.
   json symbols = symbolsOf(

@@ -3,9 +3,6 @@
 //
 // The plug-in keeps its store beside the running executable, so each test runs a copy of marlpad
 // placed in a host folder of its own.
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -14,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "host_test_support.h"
+#include "marlpad_run.h"
 
 namespace {
 
@@ -43,11 +41,10 @@ class StencilBatchTest : public ::testing::Test {
   // Runs the copy with the script; its standard output.
   std::string run(const std::string& script, int* status) {
     writeFile(host_ / "run.script", script);
-    const std::string command = "cd '" + host_.string() + "' && ./marlpad --script run.script" +
-                                " >stdout.txt 2>stderr.txt";
-    const int raw = std::system(command.c_str());
-    *status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return readFile(host_ / "stdout.txt");
+    const marlpad::testing::MarlpadRun run = marlpad::testing::runProgram(
+        {(host_ / "marlpad").string(), "--script", "run.script"}, host_.string(), host_.string());
+    *status = run.status;
+    return run.out;
   }
 
   std::unique_ptr<marlpad::testing::TestHostDir> dir_;

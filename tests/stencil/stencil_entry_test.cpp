@@ -147,7 +147,7 @@ TEST_F(StencilEntryPoints, RefusesANullRecordOrAMissingToolbarAndBuildsNothing) 
 
 TEST_F(StencilEntryPoints, TheHotKeyProcedureAnswersOneForEveryKey) {
   int dialogs = IupDriverDialogCount();
-  for (std::int32_t key : {0, int('a'), K_F10, 65480, 65481, -1}) {
+  for (std::int32_t key : {0, int('a'), K_F10, K_F11, K_F12, -1}) {
     EXPECT_EQ(hotKeys_(key), 1) << "key " << key;
   }
   // Not installed: F11 has no manager to open.

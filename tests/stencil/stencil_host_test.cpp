@@ -19,6 +19,7 @@
 #include <iup_config.h>
 #include <iup_driver.h>
 
+#include "frame/callbacks.h"
 #include "host.h"
 #include "host_test_support.h"
 #include "private_process.h"
@@ -26,8 +27,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr int kF11 = 65480;
 
 std::string readFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -287,7 +286,7 @@ TEST_F(StencilHostTest, F11OpensTheManagerOtherKeysDoNothing) {
   marlpad::sendHotKey('a');
   EXPECT_EQ(IupDriverDialogCount(), dialogs);
   EXPECT_EQ(manager(), nullptr);
-  marlpad::sendHotKey(kF11);
+  marlpad::sendHotKey(K_F11);
   ASSERT_NE(manager(), nullptr);
   EXPECT_TRUE(isVisible(manager()));
 }
@@ -305,7 +304,7 @@ TEST_F(StencilHostTest, ReopeningShowsTheSameDialogWithAFreshlyLoadedList) {
   EXPECT_FALSE(isVisible(first));
 
   makeStore({"c", "a", "d"});
-  marlpad::sendHotKey(kF11);
+  marlpad::sendHotKey(K_F11);
   EXPECT_EQ(manager(), first);
   EXPECT_TRUE(isVisible(first));
   EXPECT_EQ(listed(), (std::vector<std::string>{"c", "a", "d"}));
@@ -480,8 +479,8 @@ TEST_F(StencilHostTest, WithNothingSelectedEditDeleteMovesAndInsertDoNothing) {
   EXPECT_TRUE(fs::exists(folder() / "a"));
   EXPECT_TRUE(fs::exists(folder() / "b"));
   // The double-click action itself, without the click's selection: nothing is inserted.
-  auto doubleClick = reinterpret_cast<int (*)(Ihandle*, int, char*)>(
-      reinterpret_cast<void (*)()>(IupGetCallback(list(), "DBLCLICK_CB")));
+  auto doubleClick =
+      frame::fromCallback<int(Ihandle*, int, char*)>(IupGetCallback(list(), "DBLCLICK_CB"));
   ASSERT_NE(doubleClick, nullptr);
   EXPECT_EQ(doubleClick(list(), 1, nullptr), IUP_DEFAULT);
   EXPECT_EQ(marlpad::documentText(position), "text");

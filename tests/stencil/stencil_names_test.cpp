@@ -6,17 +6,14 @@
 #include <gtest/gtest.h>
 
 #include "stencil_names.h"
+#include "text_rules.h"
 
 namespace {
 
 using stencil::NameVerdict;
 
 std::string asciiLower(const std::string& text) {
-  std::string lowered = text;
-  for (char& c : lowered) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return lowered;
+  return frame::asciiLowered(text);
 }
 
 const char* verdictName(NameVerdict verdict) {

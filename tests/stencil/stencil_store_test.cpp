@@ -12,6 +12,7 @@
 
 #include "faulty_file_system.h"
 #include "stencil_store.h"
+#include "text_rules.h"
 
 namespace {
 
@@ -19,11 +20,7 @@ namespace fs = std::filesystem;
 using stencil::WriteResult;
 
 std::string asciiLower(const std::string& text) {
-  std::string lowered = text;
-  for (char& c : lowered) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return lowered;
+  return frame::asciiLowered(text);
 }
 
 std::string readFile(const fs::path& path) {

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "../host/text_tools_cases.h"
 #include "file_read.h"
 #include "file_replace.h"
 #include "platform_win.h"
@@ -40,19 +41,7 @@ void check(bool ok, const std::string& what) {
 }
 
 void checkConversion() {
-  struct Pair {
-    std::string utf8;
-    std::string utf16;
-  };
-  const Pair pairs[] = {
-      {"", ""},
-      {"ab", std::string("a\0b\0", 4)},
-      {"\xC3\xA9", std::string("\xE9\0", 2)},
-      {"\xE2\x82\xAC", std::string("\xAC\x20", 2)},
-      {"\xF0\x9F\x98\x80", std::string("\x3D\xD8\x00\xDE", 4)},  // a surrogate pair
-      {"x\r\ny", std::string("x\0\r\0\n\0y\0", 8)},
-  };
-  for (const Pair& p : pairs) {
+  for (const text_cases::Conversion& p : text_cases::kConversions) {
     const auto wide = marlpad::convertEncoding(p.utf8, "UTF-16LE", "UTF-8");
     check(wide && *wide == p.utf16,
           "UTF-8 to UTF-16LE of " + hex(p.utf8) + ": got " + (wide ? hex(*wide) : "nothing"));
@@ -63,27 +52,7 @@ void checkConversion() {
   check(marlpad::convertEncoding("\xC3\xA9", "utf-16le", "utf-8") == std::string("\xE9\0", 2),
         "encoding names in lower case");
 
-  struct Refused {
-    std::string bytes;
-    const char* target;
-    const char* source;
-    const char* why;
-  };
-  const Refused refused[] = {
-      {"a\xFF"
-       "b",
-       "UTF-16LE", "UTF-8", "not UTF-8"},
-      {"\xC3", "UTF-16LE", "UTF-8", "cut off at the end"},
-      {"\xC0\x81", "UTF-16LE", "UTF-8", "an overlong form"},
-      {"\xED\xA0\x80", "UTF-16LE", "UTF-8", "an encoded surrogate"},
-      {"\xF4\x90\x80\x80", "UTF-16LE", "UTF-8", "beyond U+10FFFF"},
-      {std::string("a\0b", 3), "UTF-8", "UTF-16LE", "an odd number of bytes"},
-      {std::string("\x00\xD8", 2), "UTF-8", "UTF-16LE", "a lone high surrogate"},
-      {std::string("\x00\xDCx\0", 4), "UTF-8", "UTF-16LE", "a lone low surrogate"},
-      {"abc", "NO-SUCH-ENCODING", "UTF-8", "an unknown target"},
-      {"abc", "UTF-8", nullptr, "no source"},
-  };
-  for (const Refused& r : refused) {
+  for (const text_cases::Refused& r : text_cases::kRefused) {
     check(!marlpad::convertEncoding(r.bytes, r.target, r.source).has_value(),
           std::string("conversion not refused: ") + r.why);
   }
@@ -98,30 +67,7 @@ void checkConversion() {
 }
 
 void checkFold() {
-  struct Case {
-    const char* in;
-    const char* out;
-  };
-  const Case cases[] = {
-      {"", ""},
-      {"ABC xyz 019 !?", "abc xyz 019 !?"},
-      {"ÄÖÜ äöü", "äöü äöü"},
-      {"Straße", "straße"},
-      {"ΣΟΦΙΑ", "σοφια"},
-      {"ПРИВЕТ", "привет"},
-      {"ÉCOLE Ñandú", "école ñandú"},
-      {"İ", "i"},
-      {"ＡＢＣ", "ａｂｃ"},
-      {"\xF0\x90\x90\x80", "\xF0\x90\x90\xA8"},  // beyond 16 bits: Deseret capital long I
-      {"漢字", "漢字"},
-      {"A\xFF"
-       "B",
-       "a\xFF"
-       "b"},
-      {"\xED\xA0\x80X", "\xED\xA0\x80x"},
-      {"\xC0\x81Q", "\xC0\x81q"},
-  };
-  for (const Case& c : cases) {
+  for (const text_cases::Fold& c : text_cases::kFolds) {
     const std::string got = marlpad::foldLowerUtf8(c.in);
     check(got == c.out, "lower case of " + hex(c.in) + ": got " + hex(got));
   }

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "../cleanup/replacement_cases.h"
+
 #if !defined(__i386__)
 #error "this program checks the 32-bit x86 calling convention"
 #endif
@@ -144,15 +146,6 @@ struct OrdinaryRecord {
   std::string savedBytes;
 };
 
-struct Call {
-  const char* text;
-  const char* pattern;
-  const char* replacement;
-  std::int32_t start;
-  std::int32_t repeat;
-  const char* expected;
-};
-
 // Calls the export once and checks the stack, the records passed in and the record given back;
 // returns the result's bytes and releases the temporary with the C runtime's free.
 std::string replaceOnce(void* proc, const std::string& text, const std::string& pattern,
@@ -207,26 +200,7 @@ std::string replaceOnce(void* proc, const std::string& text, const std::string& 
 }
 
 void checkCases(void* proc) {
-  const Call cases[] = {
-      {"aaa", "a", "b", 1, 1, "bbb"},
-      {"aaa", "a", "b", 1, 0, "baa"},
-      {"aaa", "a", "b", 2, 1, "abb"},
-      {"aaa", "a", "b", 1, 7, "baa"},
-      {"aa", "a", "aa", 1, 1, "aaaa"},
-      {"abcabc", "abc", "x", 2, 1, "abcx"},
-      {"abcabc", "abc", "", 1, 1, ""},
-      {"abc", "a", "b", 0, 1, "abc"},
-      {"abc", "a", "b", -5, 1, "abc"},
-      {"abc", "c", "d", 4, 1, "abc"},
-      {"abc", "c", "d", 3, 1, "abd"},
-      {"abc", "", "x", 1, 1, "abc"},
-      {"", "a", "b", 1, 1, ""},
-      {"x\r\ny\r\nz", "\r\n", "", 1, 1, "xyz"},
-      {"x\ny\r\nz\n", "\r\n", "", 1, 1, "x\nyz\n"},
-      {"x\nyz\n", "\n", "", 1, 1, "xyz"},
-      {"x\ry", "\n", "", 1, 1, "x\ry"},
-  };
-  for (const Call& c : cases) {
+  for (const replacement::Case& c : replacement::kCases) {
     const std::string label = std::string("replace ") + shown(c.pattern) + " by " +
                               shown(c.replacement) + " in " + shown(c.text) + " from " +
                               std::to_string(c.start) + ", repeat " + std::to_string(c.repeat);

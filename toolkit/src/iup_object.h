@@ -44,7 +44,8 @@ struct iAttribDef {
 
 enum class iChildRule { none, one, many };
 
-// One registration per element class (see the iupXxxNewClass functions).
+// One registration per element class, made once by the class's own function (iLabelClass,
+// iupDialogClass, ...) in the file of that element.
 struct iClass {
   iClass(const char* n, iChildRule c) : name(n), children(c) {}
   const char* name;     // IupGetClassName
