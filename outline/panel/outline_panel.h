@@ -103,6 +103,9 @@ int cycleDetailMode(Ihandle* button);  // detail button "ACTION"
 int goToNode(int id);
 int treeClick(Ihandle* tree, int button, int pressed, int x, int y, char* status);
 int searchDropdown(Ihandle* list, int state);
+// The search box's "EDIT_CB" off the Windows driver: fills the list with the matches of the
+// text as it will read (newValue), so that the list holds them before it drops down.
+int searchEdited(Ihandle* list, int c, char* newValue);
 int searchSelect(Ihandle* list, char* text, int item, int state);
 int searchKey(Ihandle* list, int key);
 int globalButton(int button, int pressed, int x, int y, char* status);

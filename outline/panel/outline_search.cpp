@@ -47,6 +47,11 @@ std::string_view trimmedSpaces(std::string_view text) {
   return text.substr(first, last - first + 1);
 }
 
+// The pattern of a search text: its spaces at both ends dropped, in lower case.
+std::string searchPattern(const char* text) {
+  return frame::asciiLowered(trimmedSpaces(frame::orEmpty(text)));
+}
+
 // Fills the list with the nodes in the view whose names hold the pattern; returns the count.
 int listMatches(Ihandle* list, Ihandle* tree, const std::string& pattern) {
   OutlinePanel& panel = outlinePanel();
@@ -104,9 +109,7 @@ int searchDropdown(Ihandle* list, int state) {
   Ihandle* tree = panel.outlineTree;
   if (tree == nullptr || IupGetInt(tree, "COUNT") == 0) return IUP_DEFAULT;
   if (state == 1) {
-    const std::string pattern =
-        frame::asciiLowered(trimmedSpaces(frame::orEmpty(IupGetAttribute(list, "VALUE"))));
-    const int listed = listMatches(list, tree, pattern);
+    const int listed = listMatches(list, tree, searchPattern(IupGetAttribute(list, "VALUE")));
     if (listed == 0 || IupGetInt(list, "COUNT") == 0) return IUP_DEFAULT;
     const std::string first =
         frame::orEmpty(IupGetAttribute(list, "1"));  // copied before VALUE changes
@@ -119,6 +122,22 @@ int searchDropdown(Ihandle* list, int state) {
   return IUP_DEFAULT;
 }
 
+int searchEdited(Ihandle* list, int /*c*/, char* newValue) {
+  Ihandle* tree = outlinePanel().outlineTree;
+  if (tree == nullptr || IupGetInt(tree, "COUNT") == 0) return IUP_DEFAULT;
+  // A pick writes the item's text into the box before the list reports the pick: refilling
+  // then would remove the picked row, and the pick would be lost.
+  const std::string_view text = frame::orEmpty(newValue);
+  const int items = IupGetInt(list, "COUNT");
+  for (int item = 1; item <= items; ++item) {
+    if (text == frame::orEmpty(IupGetAttribute(list, std::to_string(item).c_str()))) {
+      return IUP_DEFAULT;
+    }
+  }
+  listMatches(list, tree, searchPattern(newValue));
+  return IUP_DEFAULT;
+}
+
 int searchSelect(Ihandle* list, char* /*text*/, int item, int state) {
   OutlinePanel& panel = outlinePanel();
   if (state != 1 || IupGetInt(list, "COUNT") <= 0 || item <= 0 || item > kSearchMapSize) {
@@ -126,7 +145,10 @@ int searchSelect(Ihandle* list, char* /*text*/, int item, int state) {
   }
   const int id = panel.searchMap[item - 1];
   if (panel.outlineTree != nullptr) showSearchHit(panel.outlineTree, id);
-  if (panel.lastInput == kMouseReleased) {
+  // A pick by the mouse jumps, and so does one by Enter: on GTK the list reports a pick made
+  // with Enter only after it has closed, when the jump made on closing went to the node marked
+  // before the pick.
+  if (panel.lastInput == kMouseReleased || panel.lastInput == kKeyEnter) {
     panel.lastInput = 0;
     return goToNode(id);
   }

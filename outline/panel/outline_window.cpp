@@ -82,6 +82,10 @@ Ihandle* createSearchList() {
   IupSetCallback(list, "DROPDOWN_CB", asCallback(searchDropdown));
   IupSetCallback(list, "ACTION", asCallback(searchSelect));
   IupSetCallback(list, "K_ANY", asCallback(searchKey));
+  // The Windows driver calls DROPDOWN_CB before the list opens, and the list is filled there.
+  // GTK calls it once the list is already open, sized for the items it held: an empty list
+  // stays a strip of no rows. There the list is also kept filled while the text is edited.
+  if (!frame::windowsDriver()) IupSetCallback(list, "EDIT_CB", asCallback(searchEdited));
   return list;
 }
 

@@ -531,6 +531,46 @@ TEST_F(OutlinePlugin, DropdownClosedByEnterJumpsToTheMarkedNodeAndByEscEmptiesTh
   EXPECT_EQ(caret(1), "0,0");
 }
 
+TEST_F(OutlinePlugin, PickByEnterReportedAfterTheListClosedJumpsToThePickedNode) {
+  // The GTK order: the list closes on Enter, then reports the item the keyboard had reached.
+  start();
+  marlpad::openText("shapes.bas", kShapes);
+  press();
+  Ihandle* list = searchList();
+  IupDriverType(list, "len");
+  IupDriverListDropdown(list, 1);
+  ASSERT_EQ(IupGetInt(list, "COUNT"), 3);
+  ASSERT_EQ(IupGetInt(tree(), "VALUE"), nodeStarting("Length"));
+  IupDriverKey(tree(), K_CR);
+  IupDriverListDropdown(list, 0);
+  IupDriverListSelect(list, 2);
+  EXPECT_EQ(IupGetInt(tree(), "VALUE"), nodeStarting("strlen"));
+  EXPECT_EQ(caret(1), "6,0");
+  EXPECT_EQ(IupGetFocus(), marlpad::editorAt(1));
+
+  // A keyboard move after that only marks again.
+  IupSetAttribute(marlpad::editorAt(1), "CARET", "0");
+  IupDriverType(list, "len");
+  IupDriverListDropdown(list, 1);
+  ASSERT_EQ(IupGetInt(list, "COUNT"), 3);
+  IupDriverKey(list, K_DOWN);
+  IupDriverListSelect(list, 3);
+  EXPECT_EQ(IupGetInt(tree(), "VALUE"), nodeStarting("Vec.Length"));
+  EXPECT_EQ(caret(1), "0,0");
+}
+
+TEST_F(OutlinePlugin, OnTheWindowsDriverTheListFillsOnlyWhenItDropsDown) {
+  start();
+  marlpad::openText("shapes.bas", kShapes);
+  press();
+  Ihandle* list = searchList();
+  IupDriverType(list, "len");
+  EXPECT_EQ(IupGetInt(list, "COUNT"), 0);
+  EXPECT_EQ(IupGetCallback(list, "EDIT_CB"), nullptr);
+  IupDriverListDropdown(list, 1);
+  EXPECT_EQ(IupGetInt(list, "COUNT"), 3);
+}
+
 TEST_F(OutlinePlugin, SearchListImagesFollowTheAccessOfEachNode) {
   const char* const program =
       "type Box\n"                // 1
