@@ -364,7 +364,10 @@ Token* scan(TokenList& list, Token* first, Token* out, Token* limit) {
           }
         }
         line++;
-        i++;
+        // The indentation of the next line goes in the same turn.
+        do {
+          i++;
+        } while (kClass[text[i]] == kBlank);
         break;
       case kApostrophe:
         // A line comment: on to its line end, which ends the line as usual.
@@ -381,7 +384,10 @@ Token* scan(TokenList& list, Token* first, Token* out, Token* limit) {
       case kOperator:
         if (pendingLength != 0) flush();
         emitByte(static_cast<TokenKind>(kLookup.singleByte[c]), c);
-        i++;
+        // Blanks after an operator go in the same turn.
+        do {
+          i++;
+        } while (kClass[text[i]] == kBlank);
         break;
       case kHash:
         if (text[i + 1] == '#') {
