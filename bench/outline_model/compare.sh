@@ -12,6 +12,7 @@
 # Usage: bench/outline_model/compare.sh [BUILD_DIR] [RUNS]   (default build/native, 5)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+source bench/best_seconds.sh
 build=${1:-build/native}
 runs=${2:-5}
 fboutline=$build/bin/fboutline
@@ -37,16 +38,7 @@ seconds() {
     awk -F, 'NR == 2 { print $2 }' "$work/h.csv"
     return
   fi
-  local best=""
-  for ((i = 0; i < runs; i++)); do
-    local start end
-    start=$(date +%s%N)
-    bash -c "$1"
-    end=$(date +%s%N)
-    local t=$((end - start))
-    if [[ -z $best || $t -lt $best ]]; then best=$t; fi
-  done
-  awk -v ns="$best" 'BEGIN { printf "%.6f\n", ns / 1e9 }'
+  best_seconds "$runs" 6 "$1"
 }
 
 echo "machine: $(nproc) cpus, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ *//')"

@@ -10,6 +10,7 @@
 # Usage: bench/outline_symbols/tags_compare.sh [BUILD_DIR] [RUNS] [KB]   (build/native, 5, 8)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+source bench/best_seconds.sh
 build=${1:-build/native}
 runs=${2:-5}
 kb=${3:-8}
@@ -25,18 +26,7 @@ trap 'rm -rf "$work"' EXIT
 "$tree" "$work/tree" 1000 "$kb"
 
 # Seconds of the best of $runs runs of a command.
-seconds() {
-  local best=""
-  for ((i = 0; i < runs; i++)); do
-    local start end
-    start=$(date +%s%N)
-    bash -c "$1"
-    end=$(date +%s%N)
-    local t=$((end - start))
-    if [[ -z $best || $t -lt $best ]]; then best=$t; fi
-  done
-  awk -v ns="$best" 'BEGIN { printf "%.4f\n", ns / 1e9 }'
-}
+seconds() { best_seconds "$runs" 4 "$1"; }
 
 entries() { grep -vc '^!_' "$1" || true; }
 

@@ -64,7 +64,8 @@ void pasteEveryLine(Ihandle* sci) {
   IupSetAttribute(sci, "UNDOACTION", "END");
 }
 
-void BlockPaste(benchmark::State& state) {
+// With `undo`, the whole paste is undone again in the timed part.
+void BlockPaste(benchmark::State& state, bool undo) {
   Ihandle* sci = editor();
   const std::string text = document(int(state.range(0)));
   for (auto _ : state) {
@@ -73,20 +74,7 @@ void BlockPaste(benchmark::State& state) {
     IupSetAttribute(sci, "UNDO", "CLEAR");
     state.ResumeTiming();
     pasteEveryLine(sci);
-  }
-  state.SetItemsProcessed(int64_t(state.iterations()) * state.range(0));
-}
-
-void BlockPasteUndo(benchmark::State& state) {
-  Ihandle* sci = editor();
-  const std::string text = document(int(state.range(0)));
-  for (auto _ : state) {
-    state.PauseTiming();
-    IupSetStrAttribute(sci, "VALUE", text.c_str());
-    IupSetAttribute(sci, "UNDO", "CLEAR");
-    state.ResumeTiming();
-    pasteEveryLine(sci);
-    IupSetAttribute(sci, "UNDO", "YES");
+    if (undo) IupSetAttribute(sci, "UNDO", "YES");
   }
   state.SetItemsProcessed(int64_t(state.iterations()) * state.range(0));
 }
@@ -98,8 +86,8 @@ void Doublings(benchmark::internal::Benchmark* b) {
     b->Arg(lines);
 }
 
-BENCHMARK(BlockPaste)->Apply(Doublings)->Unit(benchmark::kMillisecond);
-BENCHMARK(BlockPasteUndo)->Apply(Doublings)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BlockPaste, Paste, false)->Apply(Doublings)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BlockPaste, PasteThenUndo, true)->Apply(Doublings)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
