@@ -12,10 +12,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 out=$root/build/packages
-cross=i686-w64-mingw32
-
-plugins=(norvikOutline plug_stencil plug_hardcopy plug_colfill plug_squeeze_blanks plug_join_lines
-         plug_strip_trail)
+source "$root/scripts/plugins.sh"
 
 die() {
   echo "package.sh: $*" >&2

@@ -13,11 +13,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 jobs=${MARLPAD_JOBS:-2}
-# Short folder names: the outline tool test passes many file paths in one shell command line.
 work=$root/build/pfx
-cross=i686-w64-mingw32
-plugins=(norvikOutline plug_stencil plug_hardcopy plug_colfill plug_squeeze_blanks plug_join_lines
-         plug_strip_trail)
+source "$root/scripts/plugins.sh"
 
 die() {
   echo "prefix-check.sh: $*" >&2

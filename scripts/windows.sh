@@ -17,10 +17,7 @@ jobs=${MARLPAD_JOBS:-2}
 win=$root/build/windows
 linux=$root/build/windows-linux
 run=$win/run
-cross=i686-w64-mingw32
-
-plugins=(norvikOutline plug_stencil plug_hardcopy plug_colfill plug_squeeze_blanks plug_join_lines
-         plug_strip_trail)
+source "$root/scripts/plugins.sh"
 
 step() { echo "--- $*"; }
 die() {
