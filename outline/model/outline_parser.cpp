@@ -354,41 +354,75 @@ OutlineNode* parse(OutlineParser& parser, std::string_view documentName) {
   return root;
 }
 
-std::string readTypeName(OutlineParser& p) {
-  if (is(p, TokenKind::Unsigned)) {
-    switch (nextToken(p).kind) {
+namespace {
+// The words of the table by code, in lower case.
+struct WordSpellings {
+  std::string_view of[256] = {};
+};
+constexpr WordSpellings buildSpellings() {
+  WordSpellings words;
+#define OUTLINE_WORD_SPELLING(kind, code, text) words.of[code] = text;
+  OUTLINE_WORD_TABLE(OUTLINE_WORD_SPELLING)
+#undef OUTLINE_WORD_SPELLING
+  return words;
+}
+constexpr WordSpellings kSpellings = buildSpellings();
+}  // namespace
+
+std::string readAsType(OutlineParser& p, bool skipConst, bool stringLength) {
+  if (skipConst) skip(p, TokenKind::Const);
+  std::string type;
+  TokenKind kind = currentToken(p).kind;
+  if (kind == TokenKind::Unsigned) {
+    advance(p);
+    switch (currentToken(p).kind) {
       case TokenKind::Byte:
-        advance(p);
-        return "ubyte";
+        type += "ubyte";
+        break;
       case TokenKind::Short:
-        advance(p);
-        return "ushort";
+        type += "ushort";
+        break;
       case TokenKind::Integer:
-        advance(p);
-        return "uinteger";
+        type += "uinteger";
+        break;
       case TokenKind::LongInt:
-        advance(p);
-        return "ulongint";
+        type += "ulongint";
+        break;
       default:
-        advance(p);
         break;
     }
+    kind = currentToken(p).kind;
   }
-  skip(p, TokenKind::Const);
-  TokenKind kind = currentToken(p).kind;
-  if (kind >= TokenKind::Byte && kind <= TokenKind::Any)
-    return asciiLowered(currentToken(p).text());
-  if (kind != TokenKind::Identifier) return "";
-  // ns.Klass is one type name; the position ends on its last part.
-  std::string name;
-  while (nextIs(p, TokenKind::Dot)) {
-    name += currentToken(p).text();
+  if (type.empty()) {
+    skip(p, TokenKind::Const);
+    kind = currentToken(p).kind;
+    if (kind >= TokenKind::Byte && kind <= TokenKind::Any) {
+      // A word of the table: its text in lower case is the table's spelling.
+      type += kSpellings.of[static_cast<uint8_t>(kind)];
+    } else if (kind == TokenKind::Identifier) {
+      // ns.Klass is one type name.
+      while (nextIs(p, TokenKind::Dot)) {
+        type += currentToken(p).text();
+        type += '.';
+        advance(p);
+        advance(p);
+      }
+      type += currentToken(p).text();
+    }
+    if (type.empty()) return type;
+  }
+  advance(p);
+  // After string, zstring or wstring: "*" and the length that follows it.
+  if (stringLength && is(p, TokenKind::Star) &&
+      (kind == TokenKind::String || kind == TokenKind::ZString || kind == TokenKind::WString)) {
     advance(p);
-    name += '.';
     advance(p);
   }
-  name += currentToken(p).text();
-  return name;
+  while (isPtrWord(currentToken(p).kind)) {
+    type += '*';
+    advance(p);
+  }
+  return type;
 }
 
 std::string readBounds(OutlineParser& p) {

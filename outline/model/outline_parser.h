@@ -49,21 +49,21 @@ OutlineNode* parse(OutlineParser& parser, std::string_view documentName);
 // Cursor. Every read beyond the list yields the sentinel (kind 0, empty text, line 0). The
 // tokens come as copies: a window's tokens move when it is refilled. (Inline: the parser reads
 // every token through them.)
+// Whether a token index is in the list: one unsigned compare, as the count is never negative.
+inline bool inList(const OutlineParser& parser, int32_t index) {
+  return static_cast<uint32_t>(index) < static_cast<uint32_t>(parser.count);
+}
 inline Token currentToken(const OutlineParser& parser) {
-  if (parser.position < 0 || parser.position >= parser.count) return parser.sentinel;
-  return parser.tokens[parser.position];
+  return inList(parser, parser.position) ? parser.tokens[parser.position] : parser.sentinel;
 }
 inline Token previousToken(const OutlineParser& parser) {
-  if (parser.position <= 0 || parser.position > parser.count) return parser.sentinel;
-  return parser.tokens[parser.position - 1];
+  return inList(parser, parser.position - 1) ? parser.tokens[parser.position - 1] : parser.sentinel;
 }
 inline Token nextToken(const OutlineParser& parser) {
-  if (parser.position < 0 || parser.position + 1 >= parser.count) return parser.sentinel;
-  return parser.tokens[parser.position + 1];
+  return inList(parser, parser.position + 1) ? parser.tokens[parser.position + 1] : parser.sentinel;
 }
 inline Token tokenAfterNext(const OutlineParser& parser) {
-  if (parser.position < 0 || parser.position + 2 >= parser.count) return parser.sentinel;
-  return parser.tokens[parser.position + 2];
+  return inList(parser, parser.position + 2) ? parser.tokens[parser.position + 2] : parser.sentinel;
 }
 // Moves on by one unless the position equals the count.
 inline void advance(OutlineParser& parser) {
@@ -96,6 +96,9 @@ bool readVar(OutlineParser& parser);
 void readDirective(OutlineParser& parser);
 
 // Shared reading rules.
-std::string readTypeName(OutlineParser& parser);  // leaves the position on the type's last token
-std::string readBounds(OutlineParser& parser);    // "(0 to 9,1 to 3)", "()" or ""
-void skipInitialiser(OutlineParser& parser);      // after "=": up to "," or end of statement
+// The type after "as": [const] TYPE [* LENGTH] [ptr...], with "*" for each ptr, and the cursor
+// after it; "" when no type name stands there (the cursor then stays on what does). `skipConst`
+// steps over a leading const first; `stringLength` over the "* LENGTH" of a string type.
+std::string readAsType(OutlineParser& parser, bool skipConst, bool stringLength);
+std::string readBounds(OutlineParser& parser);  // "(0 to 9,1 to 3)", "()" or ""
+void skipInitialiser(OutlineParser& parser);    // after "=": up to "," or end of statement

@@ -253,16 +253,6 @@ bool readPointerParameter(OutlineParser& p, std::string& text, std::string_view 
   return true;
 }
 
-void trimSpaces(std::string& text) {
-  size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) {
-    text.clear();
-    return;
-  }
-  text.erase(text.find_last_not_of(' ') + 1);
-  text.erase(0, first);
-}
-
 // Skips a parameter's default value: up to a "," or ")" outside parentheses, or the line's end.
 void skipDefaultValue(OutlineParser& p) {
   int depth = 0;
@@ -303,12 +293,15 @@ bool readProcedure(OutlineParser& p, bool declarationMode, std::string_view prot
   bool nameIsKeyword = declarationMode && (nameToken.kind == TokenKind::Constructor ||
                                            nameToken.kind == TokenKind::Destructor);
   if (nameToken.kind != TokenKind::Identifier && !nameIsKeyword) return false;
-  std::string name(nameToken.text());
+  std::string_view name = nameToken.text();
+  std::string dotted;
   int32_t line = nameToken.line;
   advance(p);
   if (is(p, TokenKind::Dot) && nextIs(p, TokenKind::Identifier)) {
-    name += '.';
-    name += nextToken(p).text();
+    dotted = name;
+    dotted += '.';
+    dotted += nextToken(p).text();
+    name = dotted;
     advance(p);
     advance(p);
   }
@@ -331,7 +324,7 @@ bool readProcedure(OutlineParser& p, bool declarationMode, std::string_view prot
   if (skip(p, TokenKind::As)) {
     std::string type = readAsType(p, true, false);
     if (!type.empty()) {
-      setNodeType(node, type + params);
+      setNodeType(node, params.insert(0, type));
       if (declarationMode) closeCurrent(p, -1);
       skip(p, TokenKind::Static);
       return true;
@@ -377,15 +370,16 @@ std::string readParams(OutlineParser& p, bool declarationMode) {
   if (skip(p, TokenKind::RightParen)) return "()";
   if (p.paramDepth >= kDeepestParamList) return "";
   p.paramDepth++;
-  std::string text = "(";
+  std::string text;
+  text.reserve(64);
+  text += '(';
+  std::string withBounds;
   bool givenUp = false;
   while (!is(p, TokenKind::RightParen) && !atEnd(p)) {
     skipPassingMode(p);
     // Whatever stands here is the parameter's name.
-    std::string name(currentToken(p).text());
     int32_t line = currentToken(p).line;
-    advance(p);
-    if (is(p, TokenKind::LeftParen)) name += readBounds(p);
+    std::string_view name = readDeclaredName(p, withBounds);
     text += name;
     text += ' ';
     if (!is(p, TokenKind::As)) continue;
@@ -407,18 +401,21 @@ std::string readParams(OutlineParser& p, bool declarationMode) {
     std::string type = readAsType(p, false, false);
     if (type.empty()) break;
     text += type;
-    text += ' ';
     if (skip(p, TokenKind::Equals)) skipDefaultValue(p);
     if (is(p, TokenKind::Comma) || is(p, TokenKind::RightParen)) {
-      trimSpaces(text);
+      // The text starts with "(": only trailing spaces go.
+      while (text.back() == ' ')
+        text.pop_back();
       if (!declarationMode) addToCurrent(p, name, NodeKind::Parameter, "", type, "", line);
       if (skip(p, TokenKind::Comma)) text += ',';
+    } else {
+      text += ' ';
     }
   }
   p.paramDepth--;
   if (givenUp) return "";
   if (skip(p, TokenKind::RightParen)) {
-    if (!text.empty() && text.back() == ' ') text.pop_back();
+    if (text.back() == ' ') text.pop_back();
     text += ')';
   }
   return text;

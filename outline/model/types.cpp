@@ -31,11 +31,10 @@ BodyStep readFieldList(OutlineParser& p, const BodyFrame& frame) {
     advance(p);
     return BodyStep::Continue;
   }
+  std::string withBounds;
   while (!atEnd(p) && !atEndOfStatement(p)) {
-    std::string name(currentToken(p).text());
     int32_t line = currentToken(p).line;
-    advance(p);
-    if (is(p, TokenKind::LeftParen)) name += readBounds(p);
+    std::string_view name = readDeclaredName(p, withBounds);
     if (!skipBitWidth(p)) return BodyStep::Return;
     if (skip(p, TokenKind::Equals)) skipInitialiser(p);
     if (is(p, TokenKind::Comma)) {
@@ -54,10 +53,9 @@ BodyStep readFieldList(OutlineParser& p, const BodyFrame& frame) {
 
 // NAME [(bounds)] [: WIDTH] As TYPE [= value]: a single field, or a procedure-pointer member.
 BodyStep readSingleField(OutlineParser& p, const BodyFrame& frame) {
-  std::string name(currentToken(p).text());
+  std::string withBounds;
   int32_t line = currentToken(p).line;
-  advance(p);
-  if (is(p, TokenKind::LeftParen)) name += readBounds(p);
+  std::string_view name = readDeclaredName(p, withBounds);
   if (!skipBitWidth(p)) return BodyStep::Return;
   if (!skip(p, TokenKind::As)) return BodyStep::Return;
   if (readProcedurePointer(p, name, line)) return BodyStep::Continue;
