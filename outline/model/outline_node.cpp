@@ -122,10 +122,9 @@ void packTexts(char* to, const std::string_view (&texts)[4]) {
   packText(packText(packText(packText(to, texts[0]), texts[1]), texts[2]), texts[3]);
 }
 
-// One piece of the arena holds the node and, behind it, its texts.
-OutlineNode* makeNode(NodeArena* arena, std::string_view name, uint32_t kind, std::string_view prot,
-                      std::string_view type, std::string_view base, int32_t line, int32_t tail) {
-  const std::string_view texts[] = {name, prot, type, base};
+// One piece of the arena holds the node and, behind it, its texts: name, prot, type, base.
+OutlineNode* makeNode(NodeArena* arena, const std::string_view (&texts)[4], uint32_t kind,
+                      int32_t line, int32_t tail) {
   uint32_t sizes[4];
   size_t room = textRoom(texts, sizes);
   void* piece = arena->take(sizeof(OutlineNode) + room);
@@ -160,7 +159,7 @@ OutlineNode* newNode(std::string_view name, uint32_t kind, std::string_view prot
                      std::string_view type, std::string_view base, int32_t line, int32_t tail) {
   NodeArena* arena = new NodeArena;
   try {
-    OutlineNode* node = makeNode(arena, name, kind, prot, type, base, line, tail);
+    OutlineNode* node = makeNode(arena, {name, prot, type, base}, kind, line, tail);
     arena->owner = node;
     return node;
   } catch (const std::bad_alloc&) {
@@ -204,7 +203,7 @@ OutlineNode* addSon(OutlineNode* parent, std::string_view name, uint32_t kind,
     }
     parent->sons = grown;
   }
-  OutlineNode* node = makeNode(arena, name, kind, prot, type, base, line, tail);
+  OutlineNode* node = makeNode(arena, {name, prot, type, base}, kind, line, tail);
   node->parent = parent;
   parent->sons[parent->sonCount++] = node;
   return node;
