@@ -369,24 +369,25 @@ constexpr WordSpellings buildSpellings() {
 constexpr WordSpellings kSpellings = buildSpellings();
 }  // namespace
 
-std::string readAsType(OutlineParser& p, bool skipConst, bool stringLength) {
+std::string_view readAsType(OutlineParser& p, bool skipConst, bool stringLength) {
   if (skipConst) skip(p, TokenKind::Const);
-  std::string type;
+  std::string_view type;
+  bool built = false;  // type is typeRoom
   TokenKind kind = currentToken(p).kind;
   if (kind == TokenKind::Unsigned) {
     advance(p);
     switch (currentToken(p).kind) {
       case TokenKind::Byte:
-        type += "ubyte";
+        type = "ubyte";
         break;
       case TokenKind::Short:
-        type += "ushort";
+        type = "ushort";
         break;
       case TokenKind::Integer:
-        type += "uinteger";
+        type = "uinteger";
         break;
       case TokenKind::LongInt:
-        type += "ulongint";
+        type = "ulongint";
         break;
       default:
         break;
@@ -398,16 +399,21 @@ std::string readAsType(OutlineParser& p, bool skipConst, bool stringLength) {
     kind = currentToken(p).kind;
     if (kind >= TokenKind::Byte && kind <= TokenKind::Any) {
       // A word of the table: its text in lower case is the table's spelling.
-      type += kSpellings.of[static_cast<uint8_t>(kind)];
+      type = kSpellings.of[static_cast<uint8_t>(kind)];
+    } else if (kind == TokenKind::Identifier && !nextIs(p, TokenKind::Dot)) {
+      type = currentToken(p).text();
     } else if (kind == TokenKind::Identifier) {
       // ns.Klass is one type name.
+      p.typeRoom.clear();
       while (nextIs(p, TokenKind::Dot)) {
-        type += currentToken(p).text();
-        type += '.';
+        p.typeRoom += currentToken(p).text();
+        p.typeRoom += '.';
         advance(p);
         advance(p);
       }
-      type += currentToken(p).text();
+      p.typeRoom += currentToken(p).text();
+      type = p.typeRoom;
+      built = true;
     }
     if (type.empty()) return type;
   }
@@ -418,11 +424,13 @@ std::string readAsType(OutlineParser& p, bool skipConst, bool stringLength) {
     advance(p);
     advance(p);
   }
+  if (!isPtrWord(currentToken(p).kind)) return type;
+  if (!built) p.typeRoom = type;
   while (isPtrWord(currentToken(p).kind)) {
-    type += '*';
+    p.typeRoom += '*';
     advance(p);
   }
-  return type;
+  return p.typeRoom;
 }
 
 std::string readBounds(OutlineParser& p) {

@@ -19,6 +19,7 @@ struct OutlineParser {
   Token sentinel{TokenKind::Equals, 0, ""};  // read beyond either end of the list
   std::string condition;   // branch of the last #ifdef/#ifndef/#else; kept across parses
   int32_t paramDepth = 0;  // nesting of parameter lists being read (bounded, see readParams)
+  std::string typeRoom;    // the last type name readAsType had to build
   // When the tokens come from setText: the list that makes them, a window at a time. `tokens`
   // is then the window, of which the first `made` are filled: the `count` the parser reads and,
   // while more are to come, a continuation mark the scanner may take back. The position stays
@@ -98,7 +99,9 @@ void readDirective(OutlineParser& parser);
 // Shared reading rules.
 // The type after "as": [const] TYPE [* LENGTH] [ptr...], with "*" for each ptr, and the cursor
 // after it; "" when no type name stands there (the cursor then stays on what does). `skipConst`
-// steps over a leading const first; `stringLength` over the "* LENGTH" of a string type.
-std::string readAsType(OutlineParser& parser, bool skipConst, bool stringLength);
+// steps over a leading const first; `stringLength` over the "* LENGTH" of a string type. The
+// view is of the token's text or of the word table, or else of the parser's typeRoom, which the
+// next call overwrites.
+std::string_view readAsType(OutlineParser& parser, bool skipConst, bool stringLength);
 std::string readBounds(OutlineParser& parser);  // "(0 to 9,1 to 3)", "()" or ""
 void skipInitialiser(OutlineParser& parser);    // after "=": up to "," or end of statement

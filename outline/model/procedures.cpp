@@ -30,7 +30,7 @@ uint32_t procedureKind(TokenKind keyword) {
 // its "*" suffixes. Empty when no `as` follows or no type name comes. No `const` is skipped
 // before the type name: the type-name rule skips one itself, and "as const unsigned integer"
 // is then no type.
-std::string readReturnType(OutlineParser& p) {
+std::string_view readReturnType(OutlineParser& p) {
   if (!skip(p, TokenKind::As)) return "";
   return readAsType(p, false, false);
 }
@@ -113,11 +113,11 @@ int resultFormLength(const OutlineParser& p) {
 
 // After the operator's parameters: [byref|byval] [as TYPE]; with a type, sets it before the
 // parameter text, closes a declaration and skips export. Without, the node stays open.
-void finishOperatorWithResult(OutlineParser& p, OutlineNode* node, const std::string& params,
+void finishOperatorWithResult(OutlineParser& p, OutlineNode* node, std::string& params,
                               bool declarationMode) {
   skipPassingMode(p);
   if (!is(p, TokenKind::As)) return;
-  setNodeType(node, readReturnType(p) + params);
+  setNodeType(node, params.insert(0, readReturnType(p)));
   closeDeclaredOperator(p, declarationMode);
   skip(p, TokenKind::Export);
 }
@@ -134,9 +134,9 @@ bool readCastOperator(OutlineParser& p, std::string& name, bool declarationMode,
   }
   skipPassingMode(p);
   if (!is(p, TokenKind::As)) return false;
-  std::string type = readReturnType(p);
+  std::string type(readReturnType(p));
   OutlineNode* node = openOperator(p, name, line, prot);
-  setNodeType(node, type + "()");
+  setNodeType(node, type += "()");
   closeDeclaredOperator(p, declarationMode);
   return true;
 }
@@ -153,7 +153,7 @@ bool readIndexOperator(OutlineParser& p, std::string& name, bool declarationMode
   std::string params = readParams(p, declarationMode);
   skipPassingMode(p);
   if (is(p, TokenKind::As)) {
-    setNodeType(node, readReturnType(p) + params);
+    setNodeType(node, params.insert(0, readReturnType(p)));
     closeDeclaredOperator(p, declarationMode);
   }
   return true;
@@ -177,7 +177,7 @@ bool readAllocationOperator(OutlineParser& p, std::string& name, bool declaratio
     setNodeType(node, params);
     closeDeclaredOperator(p, declarationMode);
   } else if (is(p, TokenKind::As)) {
-    setNodeType(node, readReturnType(p) + params);
+    setNodeType(node, params.insert(0, readReturnType(p)));
     closeDeclaredOperator(p, declarationMode);
     skip(p, TokenKind::Export);
   }
@@ -239,11 +239,11 @@ bool readPointerParameter(OutlineParser& p, std::string& text, std::string_view 
       text += currentToken(p).text();
       advance(p);
     }
-    std::string type = readAsType(p, false, false);
+    std::string_view type = readAsType(p, false, false);
     if (!type.empty()) {
       text += ' ';
       text += type;
-      addToCurrent(p, name, NodeKind::Function, "", type + pointerParams, "", line);
+      addToCurrent(p, name, NodeKind::Function, "", pointerParams.insert(0, type), "", line);
     }
   } else if (!is(p, TokenKind::As)) {
     addToCurrent(p, name, NodeKind::Sub, "", pointerParams, "", line);
@@ -322,7 +322,7 @@ bool readProcedure(OutlineParser& p, bool declarationMode, std::string_view prot
   skipPassingMode(p);
 
   if (skip(p, TokenKind::As)) {
-    std::string type = readAsType(p, true, false);
+    std::string_view type = readAsType(p, true, false);
     if (!type.empty()) {
       setNodeType(node, params.insert(0, type));
       if (declarationMode) closeCurrent(p, -1);
@@ -398,7 +398,7 @@ std::string readParams(OutlineParser& p, bool declarationMode) {
       text += ' ';
       advance(p);
     }
-    std::string type = readAsType(p, false, false);
+    std::string_view type = readAsType(p, false, false);
     if (type.empty()) break;
     text += type;
     if (skip(p, TokenKind::Equals)) skipDefaultValue(p);
@@ -438,9 +438,9 @@ bool readProcedurePointer(OutlineParser& p, std::string_view name, int32_t line)
   if (skip(p, TokenKind::Alias) && !skip(p, TokenKind::StringLiteral)) return false;
   std::string params = is(p, TokenKind::LeftParen) ? readParams(p, true) : "";
   if (skip(p, TokenKind::As)) {
-    std::string type = readAsType(p, true, false);
+    std::string_view type = readAsType(p, true, false);
     if (type.empty()) return false;
-    addToCurrent(p, name, kind, "", type + params, "", line);
+    addToCurrent(p, name, kind, "", params.insert(0, type), "", line);
     return true;
   }
   if (!skip(p, TokenKind::Static)) skip(p, TokenKind::Export);

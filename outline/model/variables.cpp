@@ -13,7 +13,7 @@ bool containsDot(std::string_view text) {
 // dim [shared] as TYPE a, b(bounds) = init, c: one type for every name; "shared" kept as prot.
 bool readTypeFirst(OutlineParser& p, std::string_view prot) {
   advance(p);
-  std::string type = readAsType(p, true, true);
+  std::string_view type = readAsType(p, true, true);
   if (type.empty()) return false;
   std::string withBounds;
   while (is(p, TokenKind::Identifier)) {
@@ -88,7 +88,7 @@ bool readDim(OutlineParser& p) {
     if (!skip(p, TokenKind::As)) continue;
     skip(p, TokenKind::Const);
     if (!readProcedurePointer(p, name, line)) {
-      std::string type = readAsType(p, false, true);
+      std::string_view type = readAsType(p, false, true);
       if (type.empty()) continue;
       addToCurrent(p, name, NodeKind::Variable, "", type, "", line);
     }
