@@ -17,9 +17,10 @@ struct OutlineParser {
   int32_t count = 0;                         // number of installed tokens
   int32_t position = 0;                      // index of the current token
   Token sentinel{TokenKind::Equals, 0, ""};  // read beyond either end of the list
-  std::string condition;   // branch of the last #ifdef/#ifndef/#else; kept across parses
-  int32_t paramDepth = 0;  // nesting of parameter lists being read (bounded, see readParams)
-  std::string typeRoom;    // the last type name readAsType had to build
+  std::string condition;     // branch of the last #ifdef/#ifndef/#else; kept across parses
+  int32_t paramDepth = 0;    // nesting of parameter lists being read (bounded, see readParams)
+  std::string typeRoom;      // the last type name readAsType had to build
+  std::string headerParams;  // the parameter text of the header being read
   // When the tokens come from setText: the list that makes them, a window at a time. `tokens`
   // is then the window, of which the first `made` are filled: the `count` the parser reads and,
   // while more are to come, a continuation mark the scanner may take back. The position stays
@@ -76,9 +77,9 @@ inline void advance(OutlineParser& parser) {
 // stored in the node. Each returns whether it read a header; callers may ignore the result.
 bool readProcedure(OutlineParser& parser, bool declarationMode, std::string_view prot);
 bool readOperator(OutlineParser& parser, bool declarationMode, std::string_view prot);
-// REQUIRES: current token "(". Returns the parameter text; in definition mode also adds one
-// parameter node per parameter to the current node.
-std::string readParams(OutlineParser& parser, bool declarationMode);
+// REQUIRES: current token "(". Appends the parameter text to `text`; in definition mode also
+// adds one parameter node per parameter to the current node.
+void readParams(OutlineParser& parser, bool declarationMode, std::string& text);
 // Called just after `as`: makes a procedure-pointer node named `name` when a sub or function
 // type follows, and returns whether it did.
 bool readProcedurePointer(OutlineParser& parser, std::string_view name, int32_t line);

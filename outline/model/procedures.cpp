@@ -35,6 +35,14 @@ std::string_view readReturnType(OutlineParser& p) {
   return readAsType(p, false, false);
 }
 
+// The parameter text of a header, "" when no "(" stands at the cursor, in the parser's
+// headerParams (no header is read while another one's parameters are).
+std::string& headerParams(OutlineParser& p, bool declarationMode) {
+  p.headerParams.clear();
+  if (is(p, TokenKind::LeftParen)) readParams(p, declarationMode, p.headerParams);
+  return p.headerParams;
+}
+
 // Closes a just-declared operator with the line of the token after its header.
 void closeDeclaredOperator(OutlineParser& p, bool declarationMode) {
   if (declarationMode) closeCurrent(p, currentToken(p).line);
@@ -150,7 +158,7 @@ bool readIndexOperator(OutlineParser& p, std::string& name, bool declarationMode
   name += "[]";
   if (!is(p, TokenKind::LeftParen)) return false;
   OutlineNode* node = openOperator(p, name, line, prot);
-  std::string params = readParams(p, declarationMode);
+  std::string& params = headerParams(p, declarationMode);
   skipPassingMode(p);
   if (is(p, TokenKind::As)) {
     setNodeType(node, params.insert(0, readReturnType(p)));
@@ -172,7 +180,7 @@ bool readAllocationOperator(OutlineParser& p, std::string& name, bool declaratio
   }
   if (!is(p, TokenKind::LeftParen)) return false;
   OutlineNode* node = openOperator(p, name, line, prot);
-  std::string params = readParams(p, declarationMode);
+  std::string& params = headerParams(p, declarationMode);
   if (asciiLowered(name).rfind("new", 0) != 0) {
     setNodeType(node, params);
     closeDeclaredOperator(p, declarationMode);
@@ -194,7 +202,7 @@ bool readSymbolOperator(OutlineParser& p, std::string& name, bool declarationMod
     if (skip(p, TokenKind::Equals)) name += '=';
     if (!is(p, TokenKind::LeftParen)) return false;
     OutlineNode* node = openOperator(p, name, line, prot);
-    setNodeType(node, readParams(p, declarationMode));
+    setNodeType(node, headerParams(p, declarationMode));
     closeDeclaredOperator(p, declarationMode);
     skip(p, TokenKind::Export);
     return true;
@@ -207,7 +215,7 @@ bool readSymbolOperator(OutlineParser& p, std::string& name, bool declarationMod
   }
   if (!is(p, TokenKind::LeftParen)) return false;
   OutlineNode* node = openOperator(p, name, line, prot);
-  std::string params = readParams(p, declarationMode);
+  std::string& params = headerParams(p, declarationMode);
   finishOperatorWithResult(p, node, params, declarationMode);
   return true;
 }
@@ -226,7 +234,7 @@ bool readPointerParameter(OutlineParser& p, std::string& text, std::string_view 
   if (skip(p, TokenKind::Alias) && !skip(p, TokenKind::StringLiteral)) return false;
   std::string pointerParams;
   if (is(p, TokenKind::LeftParen)) {
-    pointerParams = readParams(p, false);
+    readParams(p, false, pointerParams);
     text += pointerParams;
   }
   if (isFunction) {
@@ -318,7 +326,7 @@ bool readProcedure(OutlineParser& p, bool declarationMode, std::string_view prot
 
   OutlineNode* node = addToCurrent(p, name, kind, prot, "", "", line);
   p.current = node;
-  std::string params = is(p, TokenKind::LeftParen) ? readParams(p, declarationMode) : "";
+  std::string& params = headerParams(p, declarationMode);
   skipPassingMode(p);
 
   if (skip(p, TokenKind::As)) {
@@ -365,13 +373,15 @@ bool readOperator(OutlineParser& p, bool declarationMode, std::string_view prot)
 }
 
 // (name [bounds] as [const] TYPE [ptr...] [= default], ...): "(w As integer,h As single*)".
-std::string readParams(OutlineParser& p, bool declarationMode) {
+void readParams(OutlineParser& p, bool declarationMode, std::string& text) {
   advance(p);
-  if (skip(p, TokenKind::RightParen)) return "()";
-  if (p.paramDepth >= kDeepestParamList) return "";
+  if (skip(p, TokenKind::RightParen)) {
+    text += "()";
+    return;
+  }
+  if (p.paramDepth >= kDeepestParamList) return;
   p.paramDepth++;
-  std::string text;
-  text.reserve(64);
+  const size_t start = text.size();
   text += '(';
   std::string withBounds;
   bool givenUp = false;
@@ -413,12 +423,12 @@ std::string readParams(OutlineParser& p, bool declarationMode) {
     }
   }
   p.paramDepth--;
-  if (givenUp) return "";
-  if (skip(p, TokenKind::RightParen)) {
+  if (givenUp) {
+    text.resize(start);
+  } else if (skip(p, TokenKind::RightParen)) {
     if (text.back() == ' ') text.pop_back();
     text += ')';
   }
-  return text;
 }
 
 // As function|sub [convention] [overload] [alias "x"] [(params)] [as TYPE] [static|export]
@@ -436,7 +446,7 @@ bool readProcedurePointer(OutlineParser& p, std::string_view name, int32_t line)
   if (isCallingConvention(k) || k == TokenKind::Identifier) advance(p);
   skip(p, TokenKind::Overload);
   if (skip(p, TokenKind::Alias) && !skip(p, TokenKind::StringLiteral)) return false;
-  std::string params = is(p, TokenKind::LeftParen) ? readParams(p, true) : "";
+  std::string& params = headerParams(p, true);
   if (skip(p, TokenKind::As)) {
     std::string_view type = readAsType(p, true, false);
     if (type.empty()) return false;
