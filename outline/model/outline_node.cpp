@@ -124,7 +124,7 @@ void packTexts(char* to, const std::string_view (&texts)[4]) {
 
 // One piece of the arena holds the node and, behind it, its texts: name, prot, type, base.
 inline OutlineNode* makeNode(NodeArena* arena, const std::string_view (&texts)[4], uint32_t kind,
-                      int32_t line, int32_t tail) {
+                             int32_t line, int32_t tail) {
   uint32_t sizes[4];
   size_t room = textRoom(texts, sizes);
   void* piece = arena->take(sizeof(OutlineNode) + room);

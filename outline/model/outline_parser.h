@@ -19,8 +19,8 @@ struct OutlineParser {
   Token sentinel{TokenKind::Equals, 0, ""};  // read beyond either end of the list
   std::string condition;     // branch of the last #ifdef/#ifndef/#else; kept across parses
   int32_t paramDepth = 0;    // nesting of parameter lists being read (bounded, see readParams)
-  std::string typeRoom;      // the last type name readAsType had to build
-  std::string headerParams;  // the parameter text of the header being read
+  std::string typeRoom;      // the last type readAsType had to build (see there)
+  std::string headerParams;  // the parameter text of the header being read (see procedures.cpp)
   // When the tokens come from setText: the list that makes them, a window at a time. `tokens`
   // is then the window, of which the first `made` are filled: the `count` the parser reads and,
   // while more are to come, a continuation mark the scanner may take back. The position stays
@@ -48,13 +48,13 @@ void readMoreTokens(OutlineParser& parser);
 // document name gives the root's name (backslashes turned into "/") and kind (by extension).
 OutlineNode* parse(OutlineParser& parser, std::string_view documentName);
 
-// Cursor. Every read beyond the list yields the sentinel (kind 0, empty text, line 0). The
-// tokens come as copies: a window's tokens move when it is refilled. (Inline: the parser reads
-// every token through them.)
 // Whether a token index is in the list: one unsigned compare, as the count is never negative.
 inline bool inList(const OutlineParser& parser, int32_t index) {
   return static_cast<uint32_t>(index) < static_cast<uint32_t>(parser.count);
 }
+// Cursor. Every read beyond the list yields the sentinel (kind 0, empty text, line 0). The
+// tokens come as copies: a window's tokens move when it is refilled. (Inline: the parser reads
+// every token through them.)
 inline Token currentToken(const OutlineParser& parser) {
   return inList(parser, parser.position) ? parser.tokens[parser.position] : parser.sentinel;
 }
