@@ -1,6 +1,7 @@
 // The tokenizer: one pass over a FreeBASIC text that yields keywords and operator characters
 // (through one word table), identifiers, numbers, string literals and end-of-line marks. Comments
 // are dropped, and so is a continuation mark with the line break it joins. It never fails.
+#include <bit>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -36,22 +37,43 @@ constexpr bool codesAscend() {
 }
 static_assert(codesAscend(), "the word table is kept in code order, each code once");
 constexpr size_t kLongestWord = 11;  // "constructor"
+// The zero bytes after the end of each of the scanner's buffers, so that the word lookup may read
+// 16 bytes from the start of any word without testing for the end.
+constexpr size_t kReadAhead = 16;
 
 // Words of two or more bytes are letters only, so a byte matches an entry's (lower-case) letter
-// exactly when byte | 0x20 equals it. The hash looks at the length and the first and last
-// letters; most identifiers are turned away before it by the length and first-letter filter.
-constexpr uint32_t hashWord(size_t length, char first, char last) {
-  return (static_cast<uint32_t>(static_cast<unsigned char>(first | 0x20)) * 31u +
-          static_cast<uint32_t>(static_cast<unsigned char>(last | 0x20)) * 7u +
-          static_cast<uint32_t>(length) * 131u) %
-         256u;
+// exactly when byte | 0x20 equals it. The lookup of such a word takes one slot of a perfect
+// hash over its length and its first two and last two bytes (so folded), then compares the
+// word with the entry 8 bytes at a time. Most identifiers are turned away before that by a
+// mask of the first letters that occur at their length.
+constexpr uint64_t kHashKeyFactor = 0x674752288017baadu;  // found by a search: no two words
+constexpr int kHashBits = 9;                              // of the table share a slot
+constexpr size_t kHashSize = size_t{1} << kHashBits;
+// `head` and `tail` hold the first two and the last two bytes, as little-endian numbers.
+constexpr uint32_t hashSlot(uint32_t head, uint32_t tail, size_t length) {
+  uint64_t key = (head | (tail << 16) | 0x20202020u) | (static_cast<uint64_t>(length) << 32);
+  return static_cast<uint32_t>((key * kHashKeyFactor) >> (64 - kHashBits));
 }
 
-// Open addressing over kWords; slot value is index + 1, 0 marks an empty slot. Alongside, per
-// length, a mask of the first letters that occur, and the code of every one-byte word.
-constexpr size_t kHashSize = 512;
+// An entry's letters as the words are read: bytes 0 to 7 and 8 to 15 as little-endian numbers,
+// zero beyond the end.
+static_assert(std::endian::native == std::endian::little,
+              "the word compare reads 8 bytes at a time as a little-endian number");
+constexpr uint64_t kFold = 0x2020202020202020u;
+constexpr uint64_t lowBytes(size_t n) {
+  return n >= 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * n)) - 1;
+}
+struct PackedWord {
+  uint64_t low = 0, high = 0;
+  int32_t code = -1;
+  uint32_t length = 0;
+};
+
+// The slot of each long word (index + 1 into words, 0 marks an empty slot); per length, a mask
+// of the first letters that occur; and the code of every one-byte word.
 struct WordLookup {
   uint8_t slot[kHashSize] = {};
+  PackedWord words[kWordCount] = {};
   uint32_t firstLetters[kLongestWord + 1] = {};
   int16_t singleByte[256] = {};
 };
@@ -65,10 +87,21 @@ constexpr WordLookup buildWordLookup() {
       table.singleByte[static_cast<unsigned char>(w[0])] = static_cast<int16_t>(kWords[i].code);
       continue;
     }
-    table.firstLetters[w.size()] |= 1u << (w[0] - 'a');
-    size_t at = hashWord(w.size(), w[0], w.back());
-    while (table.slot[at] != 0)
-      at = (at + 1) % kHashSize;
+    size_t n = w.size();
+    PackedWord& packed = table.words[i];
+    for (size_t k = 0; k < n; k++)
+      (k < 8 ? packed.low : packed.high) |= static_cast<uint64_t>(static_cast<unsigned char>(w[k]))
+                                            << (8 * (k % 8));
+    packed.code = kWords[i].code;
+    packed.length = static_cast<uint32_t>(n);
+    table.firstLetters[n] |= 1u << (w[0] - 'a');
+    auto pair = [&](size_t k) {
+      return static_cast<uint32_t>(static_cast<unsigned char>(w[k]) |
+                                   static_cast<unsigned char>(w[k + 1]) << 8);
+    };
+    uint32_t at = hashSlot(pair(0), pair(n - 2), n);
+    // Two words in one slot stop the build: the factor must then be searched for again.
+    if (table.slot[at] != 0) throw "two words of the table share a hash slot";
     table.slot[at] = static_cast<uint8_t>(i + 1);
   }
   return table;
@@ -83,23 +116,32 @@ constexpr bool wordsAreLetters() {
   }
   return true;
 }
-static_assert(wordsAreLetters(), "the case folding of classify needs letter-only long words");
+static_assert(wordsAreLetters(), "the case folding of the lookup needs letter-only long words");
 
-// classifyWord's body, inlined into the scanner.
+uint32_t load2(const char* at) {
+  uint16_t bytes;
+  std::memcpy(&bytes, at, sizeof bytes);
+  return bytes;
+}
+uint64_t load8(const char* at) {
+  uint64_t bytes;
+  std::memcpy(&bytes, at, sizeof bytes);
+  return bytes;
+}
+
+// classifyWord's body, inlined into the scanner. The 16 bytes from `w` must be readable: the
+// scanner's buffers have that much room after every word.
 inline int32_t lookupWord(const char* w, size_t n) {
-  if (n == 1) return kLookup.singleByte[static_cast<unsigned char>(w[0])];
-  if (n == 0 || n > kLongestWord) return -1;
-  unsigned letter = static_cast<unsigned char>(w[0] | 0x20) - 'a';
+  const unsigned char* u = reinterpret_cast<const unsigned char*>(w);
+  if (n - 2 > kLongestWord - 2) return n == 1 ? kLookup.singleByte[u[0]] : -1;
+  unsigned letter = (u[0] | 0x20u) - 'a';
   if (letter >= 26 || (kLookup.firstLetters[n] & (1u << letter)) == 0) return -1;
-  for (size_t at = hashWord(n, w[0], w[n - 1]); kLookup.slot[at] != 0; at = (at + 1) % kHashSize) {
-    const Word& entry = kWords[kLookup.slot[at] - 1];
-    if (entry.text.size() != n) continue;
-    size_t i = 0;
-    while (i < n && (w[i] | 0x20) == entry.text[i])
-      i++;
-    if (i == n) return entry.code;
-  }
-  return -1;
+  unsigned index = kLookup.slot[hashSlot(load2(w), load2(w + n - 2), n)];
+  if (index == 0) return -1;
+  const PackedWord& entry = kLookup.words[index - 1];
+  uint64_t differ = ((load8(w) | kFold) ^ entry.low) & lowBytes(n);
+  if (n > 8) differ |= ((load8(w + 8) | kFold) ^ entry.high) & lowBytes(n - 8);
+  return differ == 0 && entry.length == n ? entry.code : -1;
 }
 
 // Byte classes; the scanner switches on the class, not on the byte.
@@ -247,11 +289,11 @@ size_t closingQuote(const unsigned char* text, size_t length, size_t at, bool es
 }
 
 // Scans on from where the list's scanner stands in its prepared text (trimmed, a line feed
-// appended, then a zero byte that ends every look-ahead), writing tokens from `out`, and returns
-// the end of what it wrote. It stops at the end of the text, or between two tokens once `out`
-// reached `limit` (every turn writes at most kMostPerTurn tokens). `first` is where the list's
-// tokens start: the tokens before `out` are the ones already made, and the last of them may be
-// taken back (a continuation mark). The list's `copies` is room for the words whose bytes do not
+// appended, then zero bytes, the first of which ends every look-ahead), writing tokens from `out`,
+// and returns the end of what it wrote. It stops at the end of the text, or between two tokens once
+// `out` reached `limit` (every turn writes at most kMostPerTurn tokens). `first` is where the
+// list's tokens start: the tokens before `out` are the ones already made, and the last of them may
+// be taken back (a continuation mark). The list's `copies` is room for the words whose bytes do not
 // stand side by side in the text (a block comment inside them); all of them together never need
 // more bytes than the text has.
 //
@@ -291,7 +333,7 @@ Token* scan(TokenList& list, Token* first, Token* out, Token* limit) {
         return;
       }
       if (copies == nullptr)
-        copyEnd = (copies = std::make_unique_for_overwrite<char[]>(length)).get();
+        copyEnd = (copies = std::make_unique_for_overwrite<char[]>(length + kReadAhead)).get();
       std::memcpy(copyEnd, pending, pendingLength);
       pending = copyEnd;
       copied = true;
@@ -312,6 +354,19 @@ Token* scan(TokenList& list, Token* first, Token* out, Token* limit) {
     release();
   };
 
+  // The end of the run of word bytes, or of blanks, from `at`: the first byte of another
+  // class. The appended line feed ends every run, so no bound check is needed.
+  auto wordEnd = [&](size_t at) {
+    while (kClass[text[at]] == kWord)
+      at++;
+    return at;
+  };
+  auto blanksEnd = [&](size_t at) {
+    while (kClass[text[at]] == kBlank)
+      at++;
+    return at;
+  };
+
   size_t i = list.scanned;
   while (i < length) {
     // Every token made since the last stop left nothing pending.
@@ -319,16 +374,12 @@ Token* scan(TokenList& list, Token* first, Token* out, Token* limit) {
     unsigned char c = text[i];
     switch (kClass[c]) {
       case kWord: {
-        // The appended line feed ends every run, so no bound check is needed here.
-        size_t j = i + 1;
-        while (kClass[text[j]] == kWord)
-          j++;
+        size_t j = wordEnd(i + 1);
         if (pendingLength == 0 && endsWholeWord(kClass[text[j]])) {
           // The usual case, a whole word followed by what ends it: it becomes a token at once,
           // without passing through the pending word, and blanks go in the same turn.
           emit(kindOfWord(chars + i, j - i), chars + i, j - i);
-          while (kClass[text[j]] == kBlank)
-            j++;
+          j = blanksEnd(j);
         } else {
           append(i, j);
         }
@@ -342,9 +393,7 @@ Token* scan(TokenList& list, Token* first, Token* out, Token* limit) {
       case kBlank:
         // Indentation comes in runs; one turn of the switch takes the whole run.
         if (pendingLength != 0) flush();
-        do {
-          i++;
-        } while (kClass[text[i]] == kBlank);
+        i = blanksEnd(i + 1);
         break;
       case kReturn:
         if (text[i + 1] == '\n') {
@@ -365,9 +414,7 @@ Token* scan(TokenList& list, Token* first, Token* out, Token* limit) {
         }
         line++;
         // The indentation of the next line goes in the same turn.
-        do {
-          i++;
-        } while (kClass[text[i]] == kBlank);
+        i = blanksEnd(i + 1);
         break;
       case kApostrophe:
         // A line comment: on to its line end, which ends the line as usual.
@@ -385,9 +432,7 @@ Token* scan(TokenList& list, Token* first, Token* out, Token* limit) {
         if (pendingLength != 0) flush();
         emitByte(static_cast<TokenKind>(kLookup.singleByte[c]), c);
         // Blanks after an operator go in the same turn.
-        do {
-          i++;
-        } while (kClass[text[i]] == kBlank);
+        i = blanksEnd(i + 1);
         break;
       case kHash:
         if (text[i + 1] == '#') {
@@ -443,7 +488,10 @@ constexpr size_t kLongestText = 0x7FFFFFF0;  // keeps counts and lines within in
 }  // namespace
 
 int32_t classifyWord(std::string_view word) {
-  return lookupWord(word.data(), word.size());
+  if (word.size() > kLongestWord) return -1;
+  char padded[16] = {};  // the lookup reads 16 bytes
+  if (!word.empty()) std::memcpy(padded, word.data(), word.size());
+  return lookupWord(padded, word.size());
 }
 
 int32_t tokenCount(const TokenList& list) {
@@ -465,16 +513,17 @@ bool startTokens(TokenList& list, std::string_view text) {
   size_t last = text.find_last_not_of(' ');
   std::string_view body = text.substr(first, last - first + 1);
 
-  // The prepared copy (body, one line feed, and a zero byte that ends every look-ahead), which
+  // The prepared copy (body, one line feed, and kReadAhead zero bytes), which
   // most token texts are slices of; the words whose bytes are not side by side (a block comment
   // inside) go into a second buffer, made when the first such word comes. The text may lie in
   // the list's old copy (a token's text tokenized again): that goes once the new one is made.
   size_t length = body.size() + 1;
-  std::unique_ptr<char[], TokenList::Free> texts(static_cast<char*>(allocateBlock(length + 1)));
+  std::unique_ptr<char[], TokenList::Free> texts(
+      static_cast<char*>(allocateBlock(length + kReadAhead)));
   if (texts == nullptr) return false;
   std::memcpy(texts.get(), body.data(), body.size());
   texts[body.size()] = '\n';
-  texts[length] = 0;
+  std::memset(texts.get() + length, 0, kReadAhead);
   list.texts = std::move(texts);
   list.copies.reset();
   list.copyEnd = nullptr;

@@ -233,6 +233,18 @@ TEST(TokenizerTest, ClassifyWord) {
       {"\xC5nd", -1},
       {"endif ", -1},
       {"e\0d", -1},
+      // Words that share the first two and the last two letters and the length of a table word,
+      // or differ from one only in the bytes read as the second group of eight.
+      {"dexxte", -1},
+      {"constrXctor", -1},
+      {"constructoR", 116},
+      {"namespacf", -1},
+      {"uintegex", -1},
+      {"destructoy", -1},
+      {"eNdMaCrO", 132},
+      {"\xC5\xCE\xC4", -1},
+      {"end@", -1},
+      {"en\x04", -1},
   };
   for (const WordCase& c : cases)
     EXPECT_EQ(classifyWord(c.word), c.code) << c.word;
