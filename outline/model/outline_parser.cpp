@@ -338,10 +338,12 @@ OutlineNode* parse(OutlineParser& parser, std::string_view documentName) {
   parser.paramDepth = 0;
   while (parser.position < parser.count) {
     // Most tokens start nothing that dispatch reads: they are stepped over here in one run.
-    int32_t at = parser.position;
-    int32_t end = parser.count < parser.refillAt ? parser.count : parser.refillAt;
-    while (at < end && !kStartsRead[static_cast<uint8_t>(parser.tokens[at].kind)])
-      at++;
+    const Token* t = parser.tokens + parser.position;
+    const Token* end =
+        parser.tokens + (parser.count < parser.refillAt ? parser.count : parser.refillAt);
+    while (t < end && !kStartsRead[static_cast<uint8_t>(t->kind)])
+      t++;
+    int32_t at = static_cast<int32_t>(t - parser.tokens);
     if (at > parser.position) {
       parser.position = at;
       if (at >= parser.refillAt) readMoreTokens(parser);
