@@ -4,6 +4,7 @@
 //   TokenizeParse/{1,20} MB, LF and CR LF what the outline does per rebuild: the tokens made a
 //                                         window at a time while the parser reads them
 //   RealisticFile, RealisticProject       the same over the realistic corpus
+//   RealisticProjectTokenize              the realistic project tokenized alone
 //   WordLookup/plain:{0,1,2}              the word-table lookup against two plain forms
 // Throughput is reported as bytes per second of source; the counter peak_per_src_byte is the
 // peak heap (token list, texts, tree) above the source text itself, per byte of source.
@@ -127,6 +128,20 @@ void RealisticProject(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
 }
 
+// The project's files tokenized alone, through one list.
+void RealisticProjectTokenize(benchmark::State& state) {
+  const std::vector<std::string>& files = realisticProject();
+  size_t bytes = 0;
+  for (const std::string& file : files)
+    bytes += file.size();
+  TokenList list;
+  for (auto _ : state) {
+    for (const std::string& file : files)
+      benchmark::DoNotOptimize(tokenize(list, file));
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+}
+
 // The words the scanner looks up in the word table, as they occur in the realistic project:
 // every keyword, identifier and number token. Argument 0 is the tokenizer's own lookup,
 // 1 a binary search in the sorted table, 2 a compare with each word of the same length.
@@ -172,6 +187,7 @@ void WordLookup(benchmark::State& state) {
 BENCHMARK(WordLookup)->DenseRange(0, 2)->ArgName("plain")->Unit(benchmark::kMillisecond);
 BENCHMARK(RealisticFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(RealisticProject)->Unit(benchmark::kMillisecond);
+BENCHMARK(RealisticProjectTokenize)->Unit(benchmark::kMillisecond);
 BENCHMARK(Tokenize)
     ->ArgsProduct({{1, 20}, {0, 1}})
     ->ArgNames({"MB", "crlf"})

@@ -356,12 +356,25 @@ Token* scan(TokenList& list, Token* first, Token* out, Token* limit) {
 
   // The end of the run of word bytes, or of blanks, from `at`: the first byte of another
   // class. The appended line feed ends every run, so no bound check is needed.
+  static_assert(kWord == 0);
   auto wordEnd = [&](size_t at) {
-    while (kClass[text[at]] == kWord)
+    while ((kClass[text[at]] | kClass[text[at + 1]]) == kWord)
+      at += 2;
+    return at + (kClass[text[at]] == kWord);
+  };
+  // Indentation: runs of spaces, read 8 bytes at a time, then any tabs and what follows them.
+  auto indentEnd = [&](size_t at) {
+    constexpr uint64_t kSpaces = 0x2020202020202020u;
+    uint64_t others;
+    while ((others = load8(chars + at) ^ kSpaces) == 0)
+      at += 8;
+    at += static_cast<size_t>(std::countr_zero(others)) / 8;
+    while (kClass[text[at]] == kBlank)
       at++;
     return at;
   };
   auto blanksEnd = [&](size_t at) {
+    at += kClass[text[at]] == kBlank;  // most runs after a token are one blank or none
     while (kClass[text[at]] == kBlank)
       at++;
     return at;
@@ -414,7 +427,7 @@ Token* scan(TokenList& list, Token* first, Token* out, Token* limit) {
         }
         line++;
         // The indentation of the next line goes in the same turn.
-        i = blanksEnd(i + 1);
+        i = indentEnd(i + 1);
         break;
       case kApostrophe:
         // A line comment: on to its line end, which ends the line as usual.

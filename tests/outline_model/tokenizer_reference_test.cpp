@@ -198,11 +198,35 @@ std::string compareWithReference(TokenList& list, const std::string& text) {
 // ended by a blank, carriage returns alone and before line feeds inside comments, pasting and a
 // pending word before a quote, words after comments.
 const char* const kTexts[] = {
-    "ab\rcd ef",   "ab/' c '/de f\n", "x\r-\r1 . 5",  "a\r## b",
-    "a\rb\"s\" c", "a\rb.c d",        "1\r.5 x",      "a\r# b",
-    "p\r-> q",     "_\r \n",          "a \r_\r\nb",   "Sub\tFoo\t( x As Integer )",
-    "/' '/ Sub F", "x/'\n'/y z",      "!\"a\\\\\" b", "a!\"\\\"\" c",
-    "a 'c\rb",     "a 'c\r\nb",       "/'\r\r\n'/ x", "x\r\r\ny",
+    "ab\rcd ef",
+    "ab/' c '/de f\n",
+    "x\r-\r1 . 5",
+    "a\r## b",
+    "a\rb\"s\" c",
+    "a\rb.c d",
+    "1\r.5 x",
+    "a\r# b",
+    "p\r-> q",
+    "_\r \n",
+    "a \r_\r\nb",
+    "Sub\tFoo\t( x As Integer )",
+    "/' '/ Sub F",
+    "x/'\n'/y z",
+    "!\"a\\\\\" b",
+    "a!\"\\\"\" c",
+    "a 'c\rb",
+    "a 'c\r\nb",
+    "/'\r\r\n'/ x",
+    "x\r\r\ny",
+    // Indentation of eight spaces and more, with tabs among them; words of odd and even
+    // lengths, up to the end of the text.
+    "a\n                 b",
+    "a\n        \t  \t b\n        ",
+    "x\n\t        y",
+    "abcdefghijklmnopq rs t",
+    "ab$c%d = e",
+    "sub\n",
+
 };
 
 TEST(TokenizerReferenceTest, ShortCutsAgreeWithTheRules) {
