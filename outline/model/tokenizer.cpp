@@ -374,7 +374,6 @@ Token* scan(TokenList& list, Token* first, Token* out, Token* limit) {
     return at;
   };
   auto blanksEnd = [&](size_t at) {
-    at += kClass[text[at]] == kBlank;  // most runs after a token are one blank or none
     while (kClass[text[at]] == kBlank)
       at++;
     return at;
