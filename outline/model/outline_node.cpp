@@ -38,30 +38,15 @@ struct NodeArena {
   // Room for `size` bytes aligned for a node, or null when memory ran out.
   void* take(size_t size) {
     size = (size + kAlign - 1) & ~(kAlign - 1);
-    if (size == 0) size = kAlign;  // the rounding wrapped: more than any block can hold
-    if (newest != nullptr && newest->capacity - newest->used >= size) {
-      void* room = bytesOf(newest) + newest->used;
-      newest->used += size;
-      return room;
-    }
-    size_t capacity = newest == nullptr ? kFirstBlock : newest->capacity * kGrowth;
-    if (capacity > kLargestBlock) capacity = kLargestBlock;
-    if (size > capacity / 4 && newest != nullptr) {
-      if (size > SIZE_MAX - kHeader) return nullptr;
-      Block* own = static_cast<Block*>(allocateBlock(kHeader + size));
-      if (own == nullptr) return nullptr;
-      *own = Block{newest->next, size, size};
-      newest->next = own;
-      return bytesOf(own);
-    }
-    if (size > capacity) capacity = size;
-    if (capacity > SIZE_MAX - kHeader) return nullptr;
-    Block* block = static_cast<Block*>(allocateBlock(kHeader + capacity));
-    if (block == nullptr) return nullptr;
-    *block = Block{newest, size, capacity};
-    newest = block;
-    return bytesOf(block);
+    if (newest == nullptr || newest->capacity - newest->used < size || size == 0)
+      return takeBlock(size);
+    void* room = bytesOf(newest) + newest->used;
+    newest->used += size;
+    return room;
   }
+
+  // take's slow path: a new block. A size of 0 is one whose rounding wrapped.
+  void* takeBlock(size_t size);
 
   // The nodes whose son arrays outgrew the arena (see addSon): their arrays go with the tree.
   OutlineNode** grownParents = nullptr;
@@ -82,33 +67,64 @@ struct NodeArena {
   }
 };
 
+void* NodeArena::takeBlock(size_t size) {
+  if (size == 0) return nullptr;  // more than any block can hold
+  size_t capacity = newest == nullptr ? kFirstBlock : newest->capacity * kGrowth;
+  if (capacity > kLargestBlock) capacity = kLargestBlock;
+  if (size > capacity / 4 && newest != nullptr) {
+    if (size > SIZE_MAX - kHeader) return nullptr;
+    Block* own = static_cast<Block*>(allocateBlock(kHeader + size));
+    if (own == nullptr) return nullptr;
+    *own = Block{newest->next, size, size};
+    newest->next = own;
+    return bytesOf(own);
+  }
+  if (size > capacity) capacity = size;
+  if (capacity > SIZE_MAX - kHeader) return nullptr;
+  Block* block = static_cast<Block*>(allocateBlock(kHeader + capacity));
+  if (block == nullptr) return nullptr;
+  *block = Block{newest, size, capacity};
+  newest = block;
+  return bytesOf(block);
+}
+
 namespace {
 
-// The room the four texts take, each with its zero byte, and their sizes; throws bad_alloc
-// beyond what the sizes hold.
+// Adds the room one text takes, with its zero byte, and keeps its size; throws bad_alloc beyond
+// what the sizes hold.
+void addTextRoom(size_t& room, std::string_view text, uint32_t& size) {
+  if (text.size() >= UINT32_MAX) throw std::bad_alloc();
+  // Where size_t is wider, four sizes below UINT32_MAX cannot overflow the sum.
+  if (sizeof(size_t) <= sizeof(uint32_t) && text.size() >= SIZE_MAX / 2 - room)
+    throw std::bad_alloc();
+  size = static_cast<uint32_t>(text.size());
+  room += text.size() + 1;
+}
+
+// The room the four texts take, and their sizes.
 size_t textRoom(const std::string_view (&texts)[4], uint32_t (&sizes)[4]) {
   size_t room = 0;
-  for (int i = 0; i < 4; i++) {
-    if (texts[i].size() >= UINT32_MAX) throw std::bad_alloc();
-    sizes[i] = static_cast<uint32_t>(texts[i].size());
-    if (texts[i].size() >= SIZE_MAX / 2 - room) throw std::bad_alloc();
-    room += texts[i].size() + 1;
-  }
+  addTextRoom(room, texts[0], sizes[0]);
+  addTextRoom(room, texts[1], sizes[1]);
+  addTextRoom(room, texts[2], sizes[2]);
+  addTextRoom(room, texts[3], sizes[3]);
   return room;
 }
 
-void packTexts(char* to, const std::string_view (&texts)[4]) {
-  for (std::string_view text : texts) {
-    if (!text.empty()) std::memcpy(to, text.data(), text.size());
-    to[text.size()] = '\0';
-    to += text.size() + 1;
-  }
+// Copies one text and its zero byte to `to`; returns the end.
+char* packText(char* to, std::string_view text) {
+  if (!text.empty()) std::memcpy(to, text.data(), text.size());
+  to[text.size()] = '\0';
+  return to + text.size() + 1;
 }
 
-// One piece of the arena holds the node and, behind it, its texts.
-OutlineNode* makeNode(NodeArena* arena, std::string_view name, uint32_t kind, std::string_view prot,
-                      std::string_view type, std::string_view base, int32_t line, int32_t tail) {
-  const std::string_view texts[] = {name, prot, type, base};
+void packTexts(char* to, const std::string_view (&texts)[4]) {
+  packText(packText(packText(packText(to, texts[0]), texts[1]), texts[2]), texts[3]);
+}
+
+// One piece of the arena holds the node and, behind it, its texts: name, prot, type, base.
+inline OutlineNode* makeNode(NodeArena* arena, const std::string_view (&texts)[4], uint32_t kind,
+                             int32_t line, int32_t tail) {
   uint32_t sizes[4];
   size_t room = textRoom(texts, sizes);
   void* piece = arena->take(sizeof(OutlineNode) + room);
@@ -143,7 +159,7 @@ OutlineNode* newNode(std::string_view name, uint32_t kind, std::string_view prot
                      std::string_view type, std::string_view base, int32_t line, int32_t tail) {
   NodeArena* arena = new NodeArena;
   try {
-    OutlineNode* node = makeNode(arena, name, kind, prot, type, base, line, tail);
+    OutlineNode* node = makeNode(arena, {name, prot, type, base}, kind, line, tail);
     arena->owner = node;
     return node;
   } catch (const std::bad_alloc&) {
@@ -187,7 +203,7 @@ OutlineNode* addSon(OutlineNode* parent, std::string_view name, uint32_t kind,
     }
     parent->sons = grown;
   }
-  OutlineNode* node = makeNode(arena, name, kind, prot, type, base, line, tail);
+  OutlineNode* node = makeNode(arena, {name, prot, type, base}, kind, line, tail);
   node->parent = parent;
   parent->sons[parent->sonCount++] = node;
   return node;

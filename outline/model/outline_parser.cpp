@@ -338,10 +338,12 @@ OutlineNode* parse(OutlineParser& parser, std::string_view documentName) {
   parser.paramDepth = 0;
   while (parser.position < parser.count) {
     // Most tokens start nothing that dispatch reads: they are stepped over here in one run.
-    int32_t at = parser.position;
-    int32_t end = parser.count < parser.refillAt ? parser.count : parser.refillAt;
-    while (at < end && !kStartsRead[static_cast<uint8_t>(parser.tokens[at].kind)])
-      at++;
+    const Token* t = parser.tokens + parser.position;
+    const Token* end =
+        parser.tokens + (parser.count < parser.refillAt ? parser.count : parser.refillAt);
+    while (t < end && !kStartsRead[static_cast<uint8_t>(t->kind)])
+      t++;
+    int32_t at = static_cast<int32_t>(t - parser.tokens);
     if (at > parser.position) {
       parser.position = at;
       if (at >= parser.refillAt) readMoreTokens(parser);
@@ -354,41 +356,83 @@ OutlineNode* parse(OutlineParser& parser, std::string_view documentName) {
   return root;
 }
 
-std::string readTypeName(OutlineParser& p) {
-  if (is(p, TokenKind::Unsigned)) {
-    switch (nextToken(p).kind) {
+namespace {
+// The words of the table by code, in lower case.
+struct WordSpellings {
+  std::string_view of[256] = {};
+};
+constexpr WordSpellings buildSpellings() {
+  WordSpellings words;
+#define OUTLINE_WORD_SPELLING(kind, code, text) words.of[code] = text;
+  OUTLINE_WORD_TABLE(OUTLINE_WORD_SPELLING)
+#undef OUTLINE_WORD_SPELLING
+  return words;
+}
+constexpr WordSpellings kSpellings = buildSpellings();
+}  // namespace
+
+std::string_view readAsType(OutlineParser& p, bool skipConst, bool stringLength) {
+  if (skipConst) skip(p, TokenKind::Const);
+  std::string_view type;
+  bool built = false;  // type is typeRoom
+  TokenKind kind = currentToken(p).kind;
+  if (kind == TokenKind::Unsigned) {
+    advance(p);
+    switch (currentToken(p).kind) {
       case TokenKind::Byte:
-        advance(p);
-        return "ubyte";
+        type = "ubyte";
+        break;
       case TokenKind::Short:
-        advance(p);
-        return "ushort";
+        type = "ushort";
+        break;
       case TokenKind::Integer:
-        advance(p);
-        return "uinteger";
+        type = "uinteger";
+        break;
       case TokenKind::LongInt:
-        advance(p);
-        return "ulongint";
+        type = "ulongint";
+        break;
       default:
-        advance(p);
         break;
     }
+    kind = currentToken(p).kind;
   }
-  skip(p, TokenKind::Const);
-  TokenKind kind = currentToken(p).kind;
-  if (kind >= TokenKind::Byte && kind <= TokenKind::Any)
-    return asciiLowered(currentToken(p).text());
-  if (kind != TokenKind::Identifier) return "";
-  // ns.Klass is one type name; the position ends on its last part.
-  std::string name;
-  while (nextIs(p, TokenKind::Dot)) {
-    name += currentToken(p).text();
+  if (type.empty()) {
+    skip(p, TokenKind::Const);
+    kind = currentToken(p).kind;
+    if (kind >= TokenKind::Byte && kind <= TokenKind::Any) {
+      // A word of the table: its text in lower case is the table's spelling.
+      type = kSpellings.of[static_cast<uint8_t>(kind)];
+    } else if (kind == TokenKind::Identifier && !nextIs(p, TokenKind::Dot)) {
+      type = currentToken(p).text();
+    } else if (kind == TokenKind::Identifier) {
+      // ns.Klass is one type name.
+      p.typeRoom.clear();
+      while (nextIs(p, TokenKind::Dot)) {
+        p.typeRoom += currentToken(p).text();
+        p.typeRoom += '.';
+        advance(p);
+        advance(p);
+      }
+      p.typeRoom += currentToken(p).text();
+      type = p.typeRoom;
+      built = true;
+    }
+    if (type.empty()) return type;
+  }
+  advance(p);
+  // After string, zstring or wstring: "*" and the length that follows it.
+  if (stringLength && is(p, TokenKind::Star) &&
+      (kind == TokenKind::String || kind == TokenKind::ZString || kind == TokenKind::WString)) {
     advance(p);
-    name += '.';
     advance(p);
   }
-  name += currentToken(p).text();
-  return name;
+  if (!isPtrWord(currentToken(p).kind)) return type;
+  if (!built) p.typeRoom = type;
+  while (isPtrWord(currentToken(p).kind)) {
+    p.typeRoom += '*';
+    advance(p);
+  }
+  return p.typeRoom;
 }
 
 std::string readBounds(OutlineParser& p) {

@@ -17,8 +17,10 @@ struct OutlineParser {
   int32_t count = 0;                         // number of installed tokens
   int32_t position = 0;                      // index of the current token
   Token sentinel{TokenKind::Equals, 0, ""};  // read beyond either end of the list
-  std::string condition;   // branch of the last #ifdef/#ifndef/#else; kept across parses
-  int32_t paramDepth = 0;  // nesting of parameter lists being read (bounded, see readParams)
+  std::string condition;     // branch of the last #ifdef/#ifndef/#else; kept across parses
+  int32_t paramDepth = 0;    // nesting of parameter lists being read (bounded, see readParams)
+  std::string typeRoom;      // the last type readAsType had to build (see there)
+  std::string headerParams;  // the parameter text of the header being read (see procedures.cpp)
   // When the tokens come from setText: the list that makes them, a window at a time. `tokens`
   // is then the window, of which the first `made` are filled: the `count` the parser reads and,
   // while more are to come, a continuation mark the scanner may take back. The position stays
@@ -46,24 +48,24 @@ void readMoreTokens(OutlineParser& parser);
 // document name gives the root's name (backslashes turned into "/") and kind (by extension).
 OutlineNode* parse(OutlineParser& parser, std::string_view documentName);
 
+// Whether a token index is in the list: one unsigned compare, as the count is never negative.
+inline bool inList(const OutlineParser& parser, int32_t index) {
+  return static_cast<uint32_t>(index) < static_cast<uint32_t>(parser.count);
+}
 // Cursor. Every read beyond the list yields the sentinel (kind 0, empty text, line 0). The
 // tokens come as copies: a window's tokens move when it is refilled. (Inline: the parser reads
 // every token through them.)
 inline Token currentToken(const OutlineParser& parser) {
-  if (parser.position < 0 || parser.position >= parser.count) return parser.sentinel;
-  return parser.tokens[parser.position];
+  return inList(parser, parser.position) ? parser.tokens[parser.position] : parser.sentinel;
 }
 inline Token previousToken(const OutlineParser& parser) {
-  if (parser.position <= 0 || parser.position > parser.count) return parser.sentinel;
-  return parser.tokens[parser.position - 1];
+  return inList(parser, parser.position - 1) ? parser.tokens[parser.position - 1] : parser.sentinel;
 }
 inline Token nextToken(const OutlineParser& parser) {
-  if (parser.position < 0 || parser.position + 1 >= parser.count) return parser.sentinel;
-  return parser.tokens[parser.position + 1];
+  return inList(parser, parser.position + 1) ? parser.tokens[parser.position + 1] : parser.sentinel;
 }
 inline Token tokenAfterNext(const OutlineParser& parser) {
-  if (parser.position < 0 || parser.position + 2 >= parser.count) return parser.sentinel;
-  return parser.tokens[parser.position + 2];
+  return inList(parser, parser.position + 2) ? parser.tokens[parser.position + 2] : parser.sentinel;
 }
 // Moves on by one unless the position equals the count.
 inline void advance(OutlineParser& parser) {
@@ -75,9 +77,9 @@ inline void advance(OutlineParser& parser) {
 // stored in the node. Each returns whether it read a header; callers may ignore the result.
 bool readProcedure(OutlineParser& parser, bool declarationMode, std::string_view prot);
 bool readOperator(OutlineParser& parser, bool declarationMode, std::string_view prot);
-// REQUIRES: current token "(". Returns the parameter text; in definition mode also adds one
-// parameter node per parameter to the current node.
-std::string readParams(OutlineParser& parser, bool declarationMode);
+// REQUIRES: current token "(". Appends the parameter text to `text`; in definition mode also
+// adds one parameter node per parameter to the current node.
+void readParams(OutlineParser& parser, bool declarationMode, std::string& text);
 // Called just after `as`: makes a procedure-pointer node named `name` when a sub or function
 // type follows, and returns whether it did.
 bool readProcedurePointer(OutlineParser& parser, std::string_view name, int32_t line);
@@ -96,6 +98,11 @@ bool readVar(OutlineParser& parser);
 void readDirective(OutlineParser& parser);
 
 // Shared reading rules.
-std::string readTypeName(OutlineParser& parser);  // leaves the position on the type's last token
-std::string readBounds(OutlineParser& parser);    // "(0 to 9,1 to 3)", "()" or ""
-void skipInitialiser(OutlineParser& parser);      // after "=": up to "," or end of statement
+// The type after "as": [const] TYPE [* LENGTH] [ptr...], with "*" for each ptr, and the cursor
+// after it; "" when no type name stands there (the cursor then stays on what does). `skipConst`
+// steps over a leading const first; `stringLength` over the "* LENGTH" of a string type. The
+// view is of the token's text or of the word table, or else of the parser's typeRoom, which the
+// next call overwrites.
+std::string_view readAsType(OutlineParser& parser, bool skipConst, bool stringLength);
+std::string readBounds(OutlineParser& parser);  // "(0 to 9,1 to 3)", "()" or ""
+void skipInitialiser(OutlineParser& parser);    // after "=": up to "," or end of statement

@@ -41,38 +41,21 @@ inline bool isPtrWord(TokenKind k) {
   return k == TokenKind::Ptr || k == TokenKind::Pointer;
 }
 
-// Appends "*" and advances for every ptr or pointer at the cursor.
-inline void readPointerSuffixes(OutlineParser& p, std::string& type) {
-  while (isPtrWord(currentToken(p).kind)) {
-    type += '*';
-    advance(p);
-  }
-}
-
-// After "string", "zstring" or "wstring": skips "*" and the length that follows it.
-inline void skipStringLength(OutlineParser& p, const std::string& type) {
-  if ((type == "string" || type == "zstring" || type == "wstring") && is(p, TokenKind::Star)) {
-    advance(p);
-    advance(p);
-  }
-}
-
 // Steps over one passing mode, byref or byval, when one stands at the cursor.
 inline void skipPassingMode(OutlineParser& p) {
   if (!skip(p, TokenKind::ByRef)) skip(p, TokenKind::ByVal);
 }
 
-// The type after "as": [const] TYPE [* LENGTH] [ptr...], with "*" for each ptr, and the cursor
-// after it; "" when no type name stands there (the cursor then stays on what does). `skipConst`
-// steps over a leading const first; `stringLength` over the "* LENGTH" of a string type.
-inline std::string readAsType(OutlineParser& p, bool skipConst, bool stringLength) {
-  if (skipConst) skip(p, TokenKind::Const);
-  std::string type = readTypeName(p);
-  if (type.empty()) return type;
+// A declared name: the current token's text, then the array bounds that follow it, if any;
+// the cursor ends after them. The view is of the token's text, or of `withBounds` when bounds
+// follow.
+inline std::string_view readDeclaredName(OutlineParser& p, std::string& withBounds) {
+  std::string_view name = currentToken(p).text();
   advance(p);
-  if (stringLength) skipStringLength(p, type);
-  readPointerSuffixes(p, type);
-  return type;
+  if (!is(p, TokenKind::LeftParen)) return name;
+  withBounds = name;
+  withBounds += readBounds(p);
+  return withBounds;
 }
 
 // Adds a son to the current node.

@@ -30,9 +30,17 @@ uint32_t procedureKind(TokenKind keyword) {
 // its "*" suffixes. Empty when no `as` follows or no type name comes. No `const` is skipped
 // before the type name: the type-name rule skips one itself, and "as const unsigned integer"
 // is then no type.
-std::string readReturnType(OutlineParser& p) {
+std::string_view readReturnType(OutlineParser& p) {
   if (!skip(p, TokenKind::As)) return "";
   return readAsType(p, false, false);
+}
+
+// The parameter text of a header, "" when no "(" stands at the cursor, in the parser's
+// headerParams (no header is read while another one's parameters are).
+std::string& headerParams(OutlineParser& p, bool declarationMode) {
+  p.headerParams.clear();
+  if (is(p, TokenKind::LeftParen)) readParams(p, declarationMode, p.headerParams);
+  return p.headerParams;
 }
 
 // Closes a just-declared operator with the line of the token after its header.
@@ -113,11 +121,11 @@ int resultFormLength(const OutlineParser& p) {
 
 // After the operator's parameters: [byref|byval] [as TYPE]; with a type, sets it before the
 // parameter text, closes a declaration and skips export. Without, the node stays open.
-void finishOperatorWithResult(OutlineParser& p, OutlineNode* node, const std::string& params,
+void finishOperatorWithResult(OutlineParser& p, OutlineNode* node, std::string& params,
                               bool declarationMode) {
   skipPassingMode(p);
   if (!is(p, TokenKind::As)) return;
-  setNodeType(node, readReturnType(p) + params);
+  setNodeType(node, params.insert(0, readReturnType(p)));
   closeDeclaredOperator(p, declarationMode);
   skip(p, TokenKind::Export);
 }
@@ -134,9 +142,9 @@ bool readCastOperator(OutlineParser& p, std::string& name, bool declarationMode,
   }
   skipPassingMode(p);
   if (!is(p, TokenKind::As)) return false;
-  std::string type = readReturnType(p);
+  std::string type(readReturnType(p));
   OutlineNode* node = openOperator(p, name, line, prot);
-  setNodeType(node, type + "()");
+  setNodeType(node, type += "()");
   closeDeclaredOperator(p, declarationMode);
   return true;
 }
@@ -150,10 +158,10 @@ bool readIndexOperator(OutlineParser& p, std::string& name, bool declarationMode
   name += "[]";
   if (!is(p, TokenKind::LeftParen)) return false;
   OutlineNode* node = openOperator(p, name, line, prot);
-  std::string params = readParams(p, declarationMode);
+  std::string& params = headerParams(p, declarationMode);
   skipPassingMode(p);
   if (is(p, TokenKind::As)) {
-    setNodeType(node, readReturnType(p) + params);
+    setNodeType(node, params.insert(0, readReturnType(p)));
     closeDeclaredOperator(p, declarationMode);
   }
   return true;
@@ -172,12 +180,12 @@ bool readAllocationOperator(OutlineParser& p, std::string& name, bool declaratio
   }
   if (!is(p, TokenKind::LeftParen)) return false;
   OutlineNode* node = openOperator(p, name, line, prot);
-  std::string params = readParams(p, declarationMode);
+  std::string& params = headerParams(p, declarationMode);
   if (asciiLowered(name).rfind("new", 0) != 0) {
     setNodeType(node, params);
     closeDeclaredOperator(p, declarationMode);
   } else if (is(p, TokenKind::As)) {
-    setNodeType(node, readReturnType(p) + params);
+    setNodeType(node, params.insert(0, readReturnType(p)));
     closeDeclaredOperator(p, declarationMode);
     skip(p, TokenKind::Export);
   }
@@ -194,7 +202,7 @@ bool readSymbolOperator(OutlineParser& p, std::string& name, bool declarationMod
     if (skip(p, TokenKind::Equals)) name += '=';
     if (!is(p, TokenKind::LeftParen)) return false;
     OutlineNode* node = openOperator(p, name, line, prot);
-    setNodeType(node, readParams(p, declarationMode));
+    setNodeType(node, headerParams(p, declarationMode));
     closeDeclaredOperator(p, declarationMode);
     skip(p, TokenKind::Export);
     return true;
@@ -207,7 +215,7 @@ bool readSymbolOperator(OutlineParser& p, std::string& name, bool declarationMod
   }
   if (!is(p, TokenKind::LeftParen)) return false;
   OutlineNode* node = openOperator(p, name, line, prot);
-  std::string params = readParams(p, declarationMode);
+  std::string& params = headerParams(p, declarationMode);
   finishOperatorWithResult(p, node, params, declarationMode);
   return true;
 }
@@ -226,7 +234,7 @@ bool readPointerParameter(OutlineParser& p, std::string& text, std::string_view 
   if (skip(p, TokenKind::Alias) && !skip(p, TokenKind::StringLiteral)) return false;
   std::string pointerParams;
   if (is(p, TokenKind::LeftParen)) {
-    pointerParams = readParams(p, false);
+    readParams(p, false, pointerParams);
     text += pointerParams;
   }
   if (isFunction) {
@@ -239,11 +247,11 @@ bool readPointerParameter(OutlineParser& p, std::string& text, std::string_view 
       text += currentToken(p).text();
       advance(p);
     }
-    std::string type = readAsType(p, false, false);
+    std::string_view type = readAsType(p, false, false);
     if (!type.empty()) {
       text += ' ';
       text += type;
-      addToCurrent(p, name, NodeKind::Function, "", type + pointerParams, "", line);
+      addToCurrent(p, name, NodeKind::Function, "", pointerParams.insert(0, type), "", line);
     }
   } else if (!is(p, TokenKind::As)) {
     addToCurrent(p, name, NodeKind::Sub, "", pointerParams, "", line);
@@ -251,16 +259,6 @@ bool readPointerParameter(OutlineParser& p, std::string& text, std::string_view 
   if (!skip(p, TokenKind::Static)) skip(p, TokenKind::Export);
   if (skip(p, TokenKind::Comma)) text += ',';
   return true;
-}
-
-void trimSpaces(std::string& text) {
-  size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) {
-    text.clear();
-    return;
-  }
-  text.erase(text.find_last_not_of(' ') + 1);
-  text.erase(0, first);
 }
 
 // Skips a parameter's default value: up to a "," or ")" outside parentheses, or the line's end.
@@ -303,12 +301,15 @@ bool readProcedure(OutlineParser& p, bool declarationMode, std::string_view prot
   bool nameIsKeyword = declarationMode && (nameToken.kind == TokenKind::Constructor ||
                                            nameToken.kind == TokenKind::Destructor);
   if (nameToken.kind != TokenKind::Identifier && !nameIsKeyword) return false;
-  std::string name(nameToken.text());
+  std::string_view name = nameToken.text();
+  std::string dotted;
   int32_t line = nameToken.line;
   advance(p);
   if (is(p, TokenKind::Dot) && nextIs(p, TokenKind::Identifier)) {
-    name += '.';
-    name += nextToken(p).text();
+    dotted = name;
+    dotted += '.';
+    dotted += nextToken(p).text();
+    name = dotted;
     advance(p);
     advance(p);
   }
@@ -325,13 +326,13 @@ bool readProcedure(OutlineParser& p, bool declarationMode, std::string_view prot
 
   OutlineNode* node = addToCurrent(p, name, kind, prot, "", "", line);
   p.current = node;
-  std::string params = is(p, TokenKind::LeftParen) ? readParams(p, declarationMode) : "";
+  std::string& params = headerParams(p, declarationMode);
   skipPassingMode(p);
 
   if (skip(p, TokenKind::As)) {
-    std::string type = readAsType(p, true, false);
+    std::string_view type = readAsType(p, true, false);
     if (!type.empty()) {
-      setNodeType(node, type + params);
+      setNodeType(node, params.insert(0, type));
       if (declarationMode) closeCurrent(p, -1);
       skip(p, TokenKind::Static);
       return true;
@@ -372,20 +373,23 @@ bool readOperator(OutlineParser& p, bool declarationMode, std::string_view prot)
 }
 
 // (name [bounds] as [const] TYPE [ptr...] [= default], ...): "(w As integer,h As single*)".
-std::string readParams(OutlineParser& p, bool declarationMode) {
+void readParams(OutlineParser& p, bool declarationMode, std::string& text) {
   advance(p);
-  if (skip(p, TokenKind::RightParen)) return "()";
-  if (p.paramDepth >= kDeepestParamList) return "";
+  if (skip(p, TokenKind::RightParen)) {
+    text += "()";
+    return;
+  }
+  if (p.paramDepth >= kDeepestParamList) return;
   p.paramDepth++;
-  std::string text = "(";
+  const size_t start = text.size();
+  text += '(';
+  std::string withBounds;
   bool givenUp = false;
   while (!is(p, TokenKind::RightParen) && !atEnd(p)) {
     skipPassingMode(p);
     // Whatever stands here is the parameter's name.
-    std::string name(currentToken(p).text());
     int32_t line = currentToken(p).line;
-    advance(p);
-    if (is(p, TokenKind::LeftParen)) name += readBounds(p);
+    std::string_view name = readDeclaredName(p, withBounds);
     text += name;
     text += ' ';
     if (!is(p, TokenKind::As)) continue;
@@ -404,24 +408,27 @@ std::string readParams(OutlineParser& p, bool declarationMode) {
       text += ' ';
       advance(p);
     }
-    std::string type = readAsType(p, false, false);
+    std::string_view type = readAsType(p, false, false);
     if (type.empty()) break;
     text += type;
-    text += ' ';
     if (skip(p, TokenKind::Equals)) skipDefaultValue(p);
     if (is(p, TokenKind::Comma) || is(p, TokenKind::RightParen)) {
-      trimSpaces(text);
+      // The text starts with "(": only trailing spaces go.
+      while (text.back() == ' ')
+        text.pop_back();
       if (!declarationMode) addToCurrent(p, name, NodeKind::Parameter, "", type, "", line);
       if (skip(p, TokenKind::Comma)) text += ',';
+    } else {
+      text += ' ';
     }
   }
   p.paramDepth--;
-  if (givenUp) return "";
-  if (skip(p, TokenKind::RightParen)) {
-    if (!text.empty() && text.back() == ' ') text.pop_back();
+  if (givenUp) {
+    text.resize(start);
+  } else if (skip(p, TokenKind::RightParen)) {
+    if (text.back() == ' ') text.pop_back();
     text += ')';
   }
-  return text;
 }
 
 // As function|sub [convention] [overload] [alias "x"] [(params)] [as TYPE] [static|export]
@@ -439,11 +446,11 @@ bool readProcedurePointer(OutlineParser& p, std::string_view name, int32_t line)
   if (isCallingConvention(k) || k == TokenKind::Identifier) advance(p);
   skip(p, TokenKind::Overload);
   if (skip(p, TokenKind::Alias) && !skip(p, TokenKind::StringLiteral)) return false;
-  std::string params = is(p, TokenKind::LeftParen) ? readParams(p, true) : "";
+  std::string& params = headerParams(p, true);
   if (skip(p, TokenKind::As)) {
-    std::string type = readAsType(p, true, false);
+    std::string_view type = readAsType(p, true, false);
     if (type.empty()) return false;
-    addToCurrent(p, name, kind, "", type + params, "", line);
+    addToCurrent(p, name, kind, "", params.insert(0, type), "", line);
     return true;
   }
   if (!skip(p, TokenKind::Static)) skip(p, TokenKind::Export);

@@ -26,16 +26,15 @@ bool skipBitWidth(OutlineParser& p) {
 // As TYPE name1, name2(bounds), name3 : 4 = init: fields of one type.
 BodyStep readFieldList(OutlineParser& p, const BodyFrame& frame) {
   advance(p);
-  std::string type = readAsType(p, false, true);
+  std::string_view type = readAsType(p, false, true);
   if (type.empty()) {
     advance(p);
     return BodyStep::Continue;
   }
+  std::string withBounds;
   while (!atEnd(p) && !atEndOfStatement(p)) {
-    std::string name(currentToken(p).text());
     int32_t line = currentToken(p).line;
-    advance(p);
-    if (is(p, TokenKind::LeftParen)) name += readBounds(p);
+    std::string_view name = readDeclaredName(p, withBounds);
     if (!skipBitWidth(p)) return BodyStep::Return;
     if (skip(p, TokenKind::Equals)) skipInitialiser(p);
     if (is(p, TokenKind::Comma)) {
@@ -54,14 +53,13 @@ BodyStep readFieldList(OutlineParser& p, const BodyFrame& frame) {
 
 // NAME [(bounds)] [: WIDTH] As TYPE [= value]: a single field, or a procedure-pointer member.
 BodyStep readSingleField(OutlineParser& p, const BodyFrame& frame) {
-  std::string name(currentToken(p).text());
+  std::string withBounds;
   int32_t line = currentToken(p).line;
-  advance(p);
-  if (is(p, TokenKind::LeftParen)) name += readBounds(p);
+  std::string_view name = readDeclaredName(p, withBounds);
   if (!skipBitWidth(p)) return BodyStep::Return;
   if (!skip(p, TokenKind::As)) return BodyStep::Return;
   if (readProcedurePointer(p, name, line)) return BodyStep::Continue;
-  std::string type = readAsType(p, true, true);
+  std::string_view type = readAsType(p, true, true);
   if (type.empty()) return BodyStep::Continue;
   if (skip(p, TokenKind::Equals)) {
     TokenKind k = currentToken(p).kind;
@@ -208,7 +206,7 @@ bool readTypeHead(OutlineParser& p, bool classMode) {
 
   if (skip(p, TokenKind::As)) {
     if (readProcedurePointer(p, name, line)) return true;
-    std::string type = readAsType(p, true, false);
+    std::string_view type = readAsType(p, true, false);
     if (!atEndOfStatement(p)) return false;
     addToCurrent(p, name, NodeKind::TypeAlias, "", type, "", line);
     return true;

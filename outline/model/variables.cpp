@@ -13,13 +13,12 @@ bool containsDot(std::string_view text) {
 // dim [shared] as TYPE a, b(bounds) = init, c: one type for every name; "shared" kept as prot.
 bool readTypeFirst(OutlineParser& p, std::string_view prot) {
   advance(p);
-  std::string type = readAsType(p, true, true);
+  std::string_view type = readAsType(p, true, true);
   if (type.empty()) return false;
+  std::string withBounds;
   while (is(p, TokenKind::Identifier)) {
-    std::string name(currentToken(p).text());
     int32_t line = currentToken(p).line;
-    advance(p);
-    if (is(p, TokenKind::LeftParen)) name += readBounds(p);
+    std::string_view name = readDeclaredName(p, withBounds);
     if (skip(p, TokenKind::Equals)) skipInitialiser(p);
     if (is(p, TokenKind::Comma)) {
       addToCurrent(p, name, NodeKind::Variable, prot, type, "", line);
@@ -68,8 +67,9 @@ bool readDim(OutlineParser& p) {
   // Name first: "dim shared x as integer" keeps no prot; initialisers after the type end the
   // statement ("dim x as integer = 5, y as integer" gives only x).
   bool read = false;
+  std::string withBounds;
   while (is(p, TokenKind::Identifier)) {
-    std::string name(currentToken(p).text());
+    std::string_view name = currentToken(p).text();
     int32_t line = currentToken(p).line;
     advance(p);
     if (isConst && is(p, TokenKind::Equals)) {
@@ -80,11 +80,15 @@ bool readDim(OutlineParser& p) {
         return true;
       }
     }
-    if (is(p, TokenKind::LeftParen)) name += readBounds(p);
+    if (is(p, TokenKind::LeftParen)) {
+      withBounds = name;
+      withBounds += readBounds(p);
+      name = withBounds;
+    }
     if (!skip(p, TokenKind::As)) continue;
     skip(p, TokenKind::Const);
     if (!readProcedurePointer(p, name, line)) {
-      std::string type = readAsType(p, false, true);
+      std::string_view type = readAsType(p, false, true);
       if (type.empty()) continue;
       addToCurrent(p, name, NodeKind::Variable, "", type, "", line);
     }
