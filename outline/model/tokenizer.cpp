@@ -355,14 +355,16 @@ Token* scan(TokenList& list, Token* first, Token* out, Token* limit) {
   };
 
   // The end of the run of word bytes, or of blanks, from `at`: the first byte of another
-  // class. The appended line feed ends every run, so no bound check is needed.
+  // class. The appended line feed ends every run, so no bound check is needed. Words are tested
+  // two bytes at a time (the word class is 0, so one test covers both).
   static_assert(kWord == 0);
   auto wordEnd = [&](size_t at) {
     while ((kClass[text[at]] | kClass[text[at + 1]]) == kWord)
       at += 2;
     return at + (kClass[text[at]] == kWord);
   };
-  // Indentation: runs of spaces, read 8 bytes at a time, then any tabs and what follows them.
+  // Indentation: spaces 8 bytes at a time (the zero bytes after the text stop it), then tabs
+  // and whatever blanks follow them one at a time.
   auto indentEnd = [&](size_t at) {
     constexpr uint64_t kSpaces = 0x2020202020202020u;
     uint64_t others;
