@@ -356,21 +356,6 @@ OutlineNode* parse(OutlineParser& parser, std::string_view documentName) {
   return root;
 }
 
-namespace {
-// The words of the table by code, in lower case.
-struct WordSpellings {
-  std::string_view of[256] = {};
-};
-constexpr WordSpellings buildSpellings() {
-  WordSpellings words;
-#define OUTLINE_WORD_SPELLING(kind, code, text) words.of[code] = text;
-  OUTLINE_WORD_TABLE(OUTLINE_WORD_SPELLING)
-#undef OUTLINE_WORD_SPELLING
-  return words;
-}
-constexpr WordSpellings kSpellings = buildSpellings();
-}  // namespace
-
 std::string_view readAsType(OutlineParser& p, bool skipConst, bool stringLength) {
   if (skipConst) skip(p, TokenKind::Const);
   std::string_view type;
@@ -401,7 +386,7 @@ std::string_view readAsType(OutlineParser& p, bool skipConst, bool stringLength)
     kind = currentToken(p).kind;
     if (kind >= TokenKind::Byte && kind <= TokenKind::Any) {
       // A word of the table: its text in lower case is the table's spelling.
-      type = kSpellings.of[static_cast<uint8_t>(kind)];
+      type = wordSpelling(kind);
     } else if (kind == TokenKind::Identifier && !nextIs(p, TokenKind::Dot)) {
       type = currentToken(p).text();
     } else if (kind == TokenKind::Identifier) {

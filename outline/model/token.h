@@ -223,3 +223,6 @@ int32_t tokenCount(const TokenList& list);
 
 // The code of a word in the word table, compared without regard to the case of A to Z, or -1.
 int32_t classifyWord(std::string_view word);
+
+// The word table's spelling (lower case) of a kind, or "" for the kinds after the table.
+std::string_view wordSpelling(TokenKind kind);

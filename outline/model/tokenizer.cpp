@@ -1,6 +1,7 @@
 // The tokenizer: one pass over a FreeBASIC text that yields keywords and operator characters
 // (through one word table), identifiers, numbers, string literals and end-of-line marks. Comments
 // are dropped, and so is a continuation mark with the line break it joins. It never fails.
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstdlib>
@@ -118,13 +119,10 @@ constexpr bool wordsAreLetters() {
 }
 static_assert(wordsAreLetters(), "the case folding of the lookup needs letter-only long words");
 
-uint32_t load2(const char* at) {
-  uint16_t bytes;
-  std::memcpy(&bytes, at, sizeof bytes);
-  return bytes;
-}
-uint64_t load8(const char* at) {
-  uint64_t bytes;
+// The bytes at `at` as one number (unaligned).
+template <typename Number>
+Number loadBytes(const char* at) {
+  Number bytes;
   std::memcpy(&bytes, at, sizeof bytes);
   return bytes;
 }
@@ -136,11 +134,12 @@ inline int32_t lookupWord(const char* w, size_t n) {
   if (n - 2 > kLongestWord - 2) return n == 1 ? kLookup.singleByte[u[0]] : -1;
   unsigned letter = (u[0] | 0x20u) - 'a';
   if (letter >= 26 || (kLookup.firstLetters[n] & (1u << letter)) == 0) return -1;
-  unsigned index = kLookup.slot[hashSlot(load2(w), load2(w + n - 2), n)];
+  unsigned index =
+      kLookup.slot[hashSlot(loadBytes<uint16_t>(w), loadBytes<uint16_t>(w + n - 2), n)];
   if (index == 0) return -1;
   const PackedWord& entry = kLookup.words[index - 1];
-  uint64_t differ = ((load8(w) | kFold) ^ entry.low) & lowBytes(n);
-  if (n > 8) differ |= ((load8(w + 8) | kFold) ^ entry.high) & lowBytes(n - 8);
+  uint64_t differ = ((loadBytes<uint64_t>(w) | kFold) ^ entry.low) & lowBytes(n);
+  if (n > 8) differ |= ((loadBytes<uint64_t>(w + 8) | kFold) ^ entry.high) & lowBytes(n - 8);
   return differ == 0 && entry.length == n ? entry.code : -1;
 }
 
@@ -368,7 +367,7 @@ Token* scan(TokenList& list, Token* first, Token* out, Token* limit) {
   auto indentEnd = [&](size_t at) {
     constexpr uint64_t kSpaces = 0x2020202020202020u;
     uint64_t others;
-    while ((others = load8(chars + at) ^ kSpaces) == 0)
+    while ((others = loadBytes<uint64_t>(chars + at) ^ kSpaces) == 0)
       at += 8;
     at += static_cast<size_t>(std::countr_zero(others)) / 8;
     while (kClass[text[at]] == kBlank)
@@ -506,6 +505,16 @@ int32_t classifyWord(std::string_view word) {
   char padded[16] = {};  // the lookup reads 16 bytes
   if (!word.empty()) std::memcpy(padded, word.data(), word.size());
   return lookupWord(padded, word.size());
+}
+
+std::string_view wordSpelling(TokenKind kind) {
+  static constexpr auto kSpellings = [] {
+    std::array<std::string_view, 256> of{};
+    for (const Word& w : kWords)
+      of[static_cast<size_t>(w.code)] = w.text;
+    return of;
+  }();
+  return kSpellings[static_cast<uint8_t>(kind)];
 }
 
 int32_t tokenCount(const TokenList& list) {

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "text_lines.h"
+
 using nlohmann::json;
 
 namespace {
@@ -54,14 +56,6 @@ std::string readFile(const std::string& path) {
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
-}
-
-std::vector<std::string> linesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);)
-    lines.push_back(line);
-  return lines;
 }
 
 std::vector<std::string> fieldsOf(const std::string& line) {

@@ -7,16 +7,9 @@
 
 #include "symbols_support.h"
 #include "tags_format.h"
+#include "text_lines.h"
 
 namespace {
-
-std::vector<std::string> linesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);)
-    lines.push_back(line);
-  return lines;
-}
 
 std::vector<std::string> tagLines(const std::string& text) {
   std::vector<std::string> out;
