@@ -455,6 +455,57 @@ TEST_F(StencilHostTest, EditKeepsTheNameRewritesTheFileAndKeepsTheOrder) {
   IupDriverActivate(cancelButton());
 }
 
+// A template file with a zero byte in it shows only up to that byte: the edit dialog says so,
+// OK without a change leaves the file whole, and OK after a change refuses with a message. An
+// unchanged edit of any template writes nothing.
+TEST_F(StencilHostTest, ATemplateThatCannotBeShownWholeIsNeverCutBySaving) {
+  makeStore({"a", "b"});
+  const std::string withNul("abc\0def", 7);
+  writeFile(folder() / "b", withNul);
+  openManager();
+  IupDriverClearMessages();
+  IupDriverListSelect(list(), 2);
+  IupDriverActivate(editButton());
+  ASSERT_NE(editor(), nullptr);
+  ASSERT_EQ(IupDriverMessageCount(), 1);
+  EXPECT_NE(text(IupDriverMessageText(0)).find("zero byte"), std::string::npos);
+  IupDriverActivate(okButton());
+  EXPECT_FALSE(isVisible(editor()));
+  EXPECT_EQ(readFile(folder() / "b"), withNul);
+
+  IupDriverClearMessages();
+  IupDriverActivate(editButton());
+  ASSERT_TRUE(isVisible(editor()));
+  IupSetAttribute(codeField(), "VALUE", "abc changed");
+  IupDriverActivate(okButton());
+  ASSERT_EQ(IupDriverMessageCount(), 2);
+  EXPECT_NE(text(IupDriverMessageText(1)).find("not saved"), std::string::npos);
+  EXPECT_TRUE(isVisible(editor()));
+  IupDriverActivate(cancelButton());
+  EXPECT_EQ(readFile(folder() / "b"), withNul);
+
+  // A whole template edited without a change is not written again: a save would put a new
+  // file (a new inode) in its place.
+  IupDriverClearMessages();
+  IupDriverListSelect(list(), 1);
+  struct stat before {};
+  ASSERT_EQ(::stat((folder() / "a").c_str(), &before), 0);
+  IupDriverActivate(editButton());
+  IupDriverActivate(okButton());
+  EXPECT_FALSE(isVisible(editor()));
+  EXPECT_EQ(IupDriverMessageCount(), 0);
+  struct stat after {};
+  ASSERT_EQ(::stat((folder() / "a").c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(readFile(folder() / "a"), "code of a");
+  // Another template afterwards is edited and saved as before.
+  IupDriverListSelect(list(), 1);
+  IupDriverActivate(editButton());
+  IupSetAttribute(codeField(), "VALUE", "new a");
+  IupDriverActivate(okButton());
+  EXPECT_EQ(readFile(folder() / "a"), "new a");
+}
+
 TEST_F(StencilHostTest, EditWithNothingToEditLeavesTheManagerEnabled) {
   openManager();
   IupDriverActivate(editButton());
