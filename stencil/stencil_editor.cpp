@@ -169,7 +169,10 @@ int acceptTemplate(Ihandle*) {
     IupSetAttribute(state.managerDialog, "ACTIVE", "YES");
     return IUP_DEFAULT;
   }
-  if (result == WriteResult::written) saveTemplateList();
+  if (result == WriteResult::written) {
+    const int item = listSelection();
+    listTemplateName(name, item > 1 ? listItem(item - 1) : std::string());
+  }
   leaveEditor();
   return IUP_DEFAULT;
 }

@@ -506,6 +506,38 @@ TEST_F(StencilHostTest, ATemplateThatCannotBeShownWholeIsNeverCutBySaving) {
   EXPECT_EQ(readFile(folder() / "a"), "new a");
 }
 
+// Another host on the same store adds "x" while this manager shows a, b, c. A delete, a move
+// and an add here each change the list as it is on disk: "x" stays, and what this host did
+// stays too. The list shown is the list on disk after each step.
+TEST_F(StencilHostTest, ChangesMadeByAnotherHostOnTheStoreAreKept) {
+  makeStore({"a", "b", "c"});
+  openManager();
+  ASSERT_EQ(listed(), (std::vector<std::string>{"a", "b", "c"}));
+  writeFile(folder() / "x", "code of x");
+  writeFile(listFile(), "a\nx\nb\nc\n");
+
+  IupDriverListSelect(list(), 3);
+  IupDriverActivate(deleteButton());
+  EXPECT_EQ(readFile(listFile()), "a\nx\nb\n");
+  EXPECT_EQ(listed(), (std::vector<std::string>{"a", "x", "b"}));
+  EXPECT_EQ(selection(), 3);  // "b", the item above the deleted one
+  EXPECT_EQ(previewText(), "code of b");
+
+  writeFile(listFile(), "x\na\nb\n");  // the other host moved "x" up
+  IupDriverListSelect(list(), 3);
+  IupDriverActivate(upButton());
+  EXPECT_EQ(readFile(listFile()), "x\nb\na\n");
+  EXPECT_EQ(text(IupGetAttribute(list(), std::to_string(selection()).c_str())), "b");
+
+  fs::remove(folder() / "a");  // the other host deleted "a"
+  writeFile(listFile(), "x\nb\n");
+  IupDriverListSelect(list(), 1);
+  addTemplate("new", "code of new");
+  EXPECT_EQ(readFile(listFile()), "x\nnew\nb\n");
+  EXPECT_EQ(listed(), (std::vector<std::string>{"x", "new", "b"}));
+  EXPECT_EQ(selection(), 2);
+}
+
 TEST_F(StencilHostTest, EditWithNothingToEditLeavesTheManagerEnabled) {
   openManager();
   IupDriverActivate(editButton());
