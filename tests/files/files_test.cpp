@@ -120,6 +120,47 @@ TEST_F(FilesTest, AFailingReadGivesNoBytes) {
   }
 }
 
+// Reading stops at the limit: a file of exactly the limit is read, one byte more is too large
+// and gives no bytes, and so does a "regular" file that never ends. The reason names the limit.
+TEST_F(FilesTest, AReadStopsAtItsLimit) {
+  constexpr std::size_t kLimit = 200000;  // more than one read's buffer
+  put(dir_ / "exact", std::string(kLimit, 'x'));
+  put(dir_ / "over", std::string(kLimit + 1, 'x'));
+  put(dir_ / "empty", "");
+  const struct {
+    const char* name;
+    ReadResult result;
+    std::size_t size;
+  } kRows[] = {
+      {"exact", ReadResult::read, kLimit},
+      {"over", ReadResult::tooLarge, 0},
+      {"empty", ReadResult::read, 0},
+  };
+  for (const auto& row : kRows) {
+    std::string bytes = "old";
+    const files::ReadOutcome read = files::readWholeFile(disk_, path(row.name), bytes, kLimit);
+    EXPECT_EQ(read.result, row.result) << row.name;
+    EXPECT_EQ(bytes.size(), row.size) << row.name;
+  }
+  std::string bytes;
+  const files::ReadOutcome over = files::readWholeFile(disk_, path("over"), bytes, 1 << 20);
+  EXPECT_EQ(over.result, ReadResult::read);
+  EXPECT_EQ(files::readWholeFile(disk_, path("over"), bytes, 1 << 17).reason(),
+            "it is larger than 128 KiB, the most that is read of a file");
+  files::ReadOutcome defaultLimit;
+  defaultLimit.result = ReadResult::tooLarge;
+  EXPECT_EQ(defaultLimit.reason(), "it is larger than 1 GiB, the most that is read of a file");
+
+  fs::create_symlink("/proc/self/pagemap", dir_ / "endless");
+  std::ifstream probe(dir_ / "endless", std::ios::binary);
+  char byte = 0;
+  if (!probe.read(&byte, 1)) GTEST_SKIP() << "/proc/self/pagemap cannot be read here";
+  const files::ReadOutcome endless =
+      files::readWholeFile(disk_, path("endless"), bytes, std::size_t{1} << 20);
+  EXPECT_EQ(endless.result, ReadResult::tooLarge);
+  EXPECT_TRUE(bytes.empty());
+}
+
 TEST_F(FilesTest, AFileTheUserMayNotReadIsAFailureNotAbsence) {
   put(dir_ / "locked", "secret");
   ::chmod(path("locked").c_str(), 0);

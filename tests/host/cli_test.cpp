@@ -132,6 +132,22 @@ TEST_F(CliTest, MissingOrUnreadableFileGivesAMessageAndWritesNothing) {
   }
 }
 
+// A link to a "regular" file that never ends (the kernel gives /proc/self/pagemap a size of 0)
+// is read only up to the limit of one file, then refused with a message that says so; without
+// the limit the host read until the memory ran out.
+TEST_F(CliTest, AFileThatNeverEndsIsReadOnlyToTheLimit) {
+  const std::string evil = dir_->path() + "/evil.bas";
+  std::filesystem::create_symlink("/proc/self/pagemap", evil);
+  std::ifstream probe(evil, std::ios::binary);
+  char byte = 0;
+  if (!probe.read(&byte, 1)) GTEST_SKIP() << "/proc/self/pagemap cannot be read here";
+  const Outcome run = marlpad({"--outline", evil});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("cannot open " + evil + ": it is larger than 1 GiB"), std::string::npos)
+      << run.err;
+  EXPECT_EQ(run.out, "");
+}
+
 TEST_F(CliTest, CommandShortcutRefusesUnknownKeysMissingItemsAndUnwritableOutput) {
   const std::string file = write("in.bas", "a  \nb\n");
   const std::string out = dir_->path() + "/out.bas";
