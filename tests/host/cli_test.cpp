@@ -145,6 +145,8 @@ TEST_F(CliTest, AFileThatNeverEndsIsReadOnlyToTheLimit) {
   const bool readable = probe >= 0 && ::read(probe, entry, sizeof entry) == sizeof entry;
   if (probe >= 0) ::close(probe);
   if (!readable) GTEST_SKIP() << "/proc/self/pagemap cannot be read here";
+  // A 32-bit process maps 4 GiB, whose page map is 8 MiB long: there it ends.
+  if (sizeof(void*) < 8) GTEST_SKIP() << "the page map of a 32-bit process has an end";
   const Outcome run = marlpad({"--outline", evil});
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find("cannot open " + evil + ": it is larger than 1 GiB"), std::string::npos)
