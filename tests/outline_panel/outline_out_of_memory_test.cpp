@@ -61,6 +61,24 @@ TEST(OutlineOutOfMemory, ARebuildThatRunsOutOfMemoryReturnsAndTheNextOneWorks) {
   }
   EXPECT_GT(failedRebuilds, 20);  // the sweep really reached allocations inside the rebuild
   EXPECT_GT(toldRebuilds, 10);
+
+  // The same for the detail button, which refills the view from the held tree.
+  int failedRefills = 0;
+  for (long n = 0; n < 200; ++n) {
+    IupDriverClearMessages();
+    failing_allocator::allocationsLeft = n;
+    cycleDetailMode(nullptr);  // must not throw
+    if (failing_allocator::allocationsLeft == -1) ++failedRefills;
+    failing_allocator::allocationsLeft = -1;
+    const int count = IupGetInt(panel.outlineTree, "COUNT");
+    if (count != fullCount) {
+      ASSERT_EQ(IupDriverMessageCount(), 1) << "after failing allocation " << n;
+      EXPECT_EQ(count, 1);
+    }
+    rebuildOutline(editor);
+    ASSERT_EQ(IupGetInt(panel.outlineTree, "COUNT"), fullCount) << "after failing allocation " << n;
+  }
+  EXPECT_GT(failedRefills, 5);
   IupDestroy(editor);
   IupDestroy(dialog);
   unloadOutlinePanel();
