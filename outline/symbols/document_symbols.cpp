@@ -107,7 +107,7 @@ struct SymbolBuffer {
 
 // Everything of a symbol but its children and the closing brace.
 void appendSymbol(std::string& out, const OutlineNode* node, const LineIndex& lines) {
-  const SymbolKindInfo* info = symbolKindOf(node->kind);
+  const SymbolKindInfo* info = symbolKindOfNode(node);
   std::string_view name = displayName(node);
   DetailParts detail = detailParts(node);
   int32_t line = node->line > 0 ? node->line : 1;
