@@ -81,11 +81,9 @@ bool inStringOrComment(std::string_view line, size_t at) {
   return inString;
 }
 
-// The word that ends at byte `end` of a line, skipping back over blanks and one balanced
-// parenthesised group ("arr(1).x" gives "arr").
+// The word that ends at byte `end` of a line, skipping back over one balanced parenthesised
+// group ("arr(1).x" gives "arr"); "" when none ends there (" .x" in a with block).
 std::string_view wordBefore(std::string_view line, size_t end) {
-  while (end > 0 && (line[end - 1] == ' ' || line[end - 1] == '\t'))
-    end--;
   if (end > 0 && line[end - 1] == ')') {
     int depth = 0;
     while (end > 0) {

@@ -285,7 +285,7 @@ TEST(ServerProcessTest, AnswersEveryRequestOfARoughSession) {
   std::string session =
       message({{"id", 1}, {"method", "initialize"}, {"params", json::object()}}) +
       "Content-Lenth: 3\r\n\r\nabc" + framed("{not json") +
-      message({{"id", 2}, {"method", "textDocument/definition"}, {"params", json::object()}}) +
+      message({{"id", 2}, {"method", "textDocument/rename"}, {"params", json::object()}}) +
       message({{"method", "textDocument/didChange"},
                {"params",
                 {{"textDocument", {{"uri", "file:///never.bas"}}},
