@@ -174,10 +174,10 @@ void dispatch(OutlineParser& p) {
     case TokenKind::Static:
     case TokenKind::Dim:
     case TokenKind::ReDim:
-      readDim(p);
+      readMarkedVariables(p, readDim);
       break;
     case TokenKind::Var:
-      readVar(p);
+      readMarkedVariables(p, readVar);
       break;
     case TokenKind::Sub:
       // "sub" NAME "," is a list, not a header.

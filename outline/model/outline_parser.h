@@ -98,6 +98,8 @@ void readEnumMembers(OutlineParser& parser);
 // Variable statements: dim, redim, static, common, const; and var.
 bool readDim(OutlineParser& parser);
 bool readVar(OutlineParser& parser);
+// Either of them with the NodeMark bits of the statement's words on the nodes it added.
+bool readMarkedVariables(OutlineParser& parser, bool (*reader)(OutlineParser&));
 
 // Preprocessor lines. REQUIRES: current token "#".
 void readDirective(OutlineParser& parser);

@@ -3,7 +3,9 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "declaration_hover.h"
 #include "file_uri.h"
+#include "folding_ranges.h"
 #include "outline_parser.h"
 #include "text_rules.h"
 #include "tree_print.h"
@@ -163,7 +165,10 @@ std::string_view LspServer::request(const std::string& method, const json& param
     json result = {{"capabilities",
                     {{"textDocumentSync", {{"openClose", true}, {"change", 1}}},
                      {"documentSymbolProvider", true},
-                     {"workspaceSymbolProvider", true}}},
+                     {"workspaceSymbolProvider", true},
+                     {"definitionProvider", true},
+                     {"hoverProvider", true},
+                     {"foldingRangeProvider", true}}},
                    {"serverInfo", {{"name", "fboutline"}, {"version", kSymbolsVersion}}}};
     result_ = dumped(result);
     return result_;
@@ -179,6 +184,18 @@ std::string_view LspServer::request(const std::string& method, const json& param
     const std::string* result = documentSymbols(uri);
     if (result == nullptr) throw RequestError{LspError::InvalidParams, "unknown document: " + uri};
     return *result;
+  }
+  if (method == "textDocument/definition") {
+    result_ = definitionJson(params);
+    return result_;
+  }
+  if (method == "textDocument/hover") {
+    result_ = hoverJson(params);
+    return result_;
+  }
+  if (method == "textDocument/foldingRange") {
+    result_ = foldingJson(params);
+    return result_;
   }
   if (method == "workspace/symbol") {
     const json& query = member(params, "query");
@@ -202,7 +219,7 @@ void LspServer::notification(const std::string& method, json& params) {
     auto path = pathFromUri(uri);
     open.path = path ? *path : std::string();
     open.text = std::move(text);
-    open.symbolsCurrent = false;
+    open.changed();
   } else if (method == "textDocument/didChange") {
     const std::string& uri = stringParam(member(params, "textDocument"), "uri");
     auto open = documents_.find(uri);
@@ -213,7 +230,7 @@ void LspServer::notification(const std::string& method, json& params) {
     for (auto change = changes.rbegin(); change != changes.rend(); ++change) {
       if (change->contains("range") || !member(*change, "text").is_string()) continue;
       open->second.text = std::move((*change)["text"].get_ref<std::string&>());
-      open->second.symbolsCurrent = false;
+      open->second.changed();
       break;
     }
   } else if (method == "textDocument/didClose") {
@@ -300,11 +317,18 @@ std::string LspServer::workspaceSymbols(std::string_view query) {
     symbolsOfText(document.text, document.path.empty() ? uri : document.path, symbols);
     emit(symbols, uri);
   }
+  eachWorkspaceFile(openPaths, emit);
+  out += ']';
+  return out;
+}
+
+template <typename Visit>
+void LspServer::eachWorkspaceFile(const std::set<std::string>& skipPaths, Visit visit) {
   std::set<std::string> seen;
   std::string bytes;
   for (const std::string& folder : folders_) {
     for (const std::string& path : files_.sourcesBelow(folder)) {
-      if (openPaths.count(path) != 0 || !seen.insert(path).second) continue;
+      if (skipPaths.count(path) != 0 || !seen.insert(path).second) continue;
       uint64_t stamp = 0;
       if (!files_.stamp(path, stamp)) continue;
       CachedFile& cached = cache_[path];
@@ -315,9 +339,137 @@ std::string LspServer::workspaceSymbols(std::string_view query) {
         symbolsOfText(bytes, path, cached.symbols);
         cached.stamp = stamp;
       }
-      emit(cached.symbols, uriFromPath(path));
+      visit(cached.symbols, uriFromPath(path));
     }
   }
+}
+
+LspServer::Document& LspServer::treeOf(const json& params) {
+  const std::string& uri = stringParam(member(params, "textDocument"), "uri");
+  auto open = documents_.find(uri);
+  Document* document;
+  if (open != documents_.end()) {
+    document = &open->second;
+  } else {
+    // A document the client did not open is read from its file, when it has one.
+    auto path = pathFromUri(uri);
+    document = &scratch_;
+    document->changed();
+    if (!path || !files_.read(*path, document->text))
+      throw RequestError{LspError::InvalidParams, "unknown document: " + uri};
+    document->path = *path;
+  }
+  if (!document->tree) {
+    document->tree.reset(parseText(document->text, document->path.empty() ? uri : document->path));
+    document->lines = std::make_unique<LineIndex>(document->text);
+  }
+  return *document;
+}
+
+const std::vector<LspServer::LocatedSymbol>& LspServer::symbolListOf(const std::string& uri,
+                                                                     Document& document) {
+  if (!document.symbolListCurrent) {
+    document.symbols.clear();
+    symbolsOfText(document.text, document.path.empty() ? uri : document.path, document.symbols);
+    document.symbolListCurrent = true;
+  }
+  return document.symbols;
+}
+
+namespace {
+
+Position positionParam(const json& params) {
+  const json& position = member(params, "position");
+  const json& line = member(position, "line");
+  const json& character = member(position, "character");
+  if (!line.is_number_integer() || !character.is_number_integer())
+    throw RequestError{LspError::InvalidParams, "position missing"};
+  auto clamped = [](const json& value) {
+    int64_t number = value.get<int64_t>();
+    return static_cast<int32_t>(std::clamp<int64_t>(number, 0, INT32_MAX));
+  };
+  return {clamped(line), clamped(character)};
+}
+
+void appendLocation(std::string& out, std::string_view uri, const Range& range) {
+  out += "{\"uri\":";
+  appendJsonText(out, uri);
+  out += ",\"range\":";
+  appendRange(out, range);
+  out += '}';
+}
+
+}  // namespace
+
+std::vector<LspServer::Definition> LspServer::definitions(const json& params) {
+  const std::string& uri = stringParam(member(params, "textDocument"), "uri");
+  Document& document = treeOf(params);
+  std::vector<Definition> out;
+  std::optional<NameAt> at = nameAt(*document.lines, positionParam(params));
+  if (!at) return out;
+  DocumentLookup lookup = lookupInDocument(document.tree.get(), *at);
+  for (const OutlineNode* node : lookup.found)
+    out.push_back({uri, nameRange(*document.lines, node->line, nameWord(node)), node, nullptr});
+  if (!out.empty()) return out;
+  // Not declared in the document: the other open documents, then the workspace's files.
+  auto consider = [&](const std::vector<LocatedSymbol>& symbols, const std::string& in) {
+    for (const LocatedSymbol& symbol : symbols)
+      if (answersElsewhere(symbol.entry, *at, lookup))
+        out.push_back({in, symbol.range, nullptr, &symbol});
+  };
+  std::set<std::string> openPaths;
+  for (auto& [otherUri, other] : documents_) {
+    if (!other.path.empty()) openPaths.insert(other.path);
+    if (&other != &document) consider(symbolListOf(otherUri, other), otherUri);
+  }
+  eachWorkspaceFile(openPaths, consider);
+  std::stable_sort(out.begin(), out.end(), [](const Definition& a, const Definition& b) {
+    return !a.symbol->entry.prototype && b.symbol->entry.prototype;
+  });
+  return out;
+}
+
+std::string LspServer::definitionJson(const json& params) {
+  std::vector<Definition> found = definitions(params);
+  std::string out = "[";
+  for (const Definition& definition : found) {
+    if (out.size() > 1) out += ',';
+    appendLocation(out, definition.uri, definition.range);
+  }
   out += ']';
+  return out;
+}
+
+std::string LspServer::hoverJson(const json& params) {
+  std::vector<Definition> found = definitions(params);
+  if (found.empty()) return "null";
+  const Definition& first = found.front();
+  const OutlineNode* node = first.node;
+  std::string file = first.uri;
+  Tree elsewhere;
+  if (node == nullptr) {
+    // A symbol of another document: its node, from that document's tree.
+    int32_t line = first.symbol->entry.line;
+    auto open = documents_.find(first.uri);
+    if (open != documents_.end()) {
+      Document& other = treeOf({{"textDocument", {{"uri", first.uri}}}});
+      node = declarationAt(other.tree.get(), line, first.symbol->entry.name);
+    } else if (auto path = pathFromUri(first.uri)) {
+      std::string bytes;
+      if (files_.read(*path, bytes)) {
+        elsewhere.reset(parseText(bytes, *path));
+        node = declarationAt(elsewhere.get(), line, first.symbol->entry.name);
+      }
+    }
+    if (node == nullptr) return "null";
+  }
+  json hover = {{"contents", {{"kind", "markdown"}, {"value", hoverMarkdown(node, file)}}}};
+  return dumped(hover);
+}
+
+std::string LspServer::foldingJson(const json& params) {
+  Document& document = treeOf(params);
+  std::string out;
+  appendFoldingRanges(out, foldingRanges(document.tree.get(), document.text, tokens_));
   return out;
 }

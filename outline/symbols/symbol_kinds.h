@@ -6,6 +6,8 @@
 #include <span>
 #include <string_view>
 
+struct OutlineNode;
+
 // The version the tags header and the language server give for fboutline.
 constexpr std::string_view kSymbolsVersion = "1.0";
 
@@ -18,11 +20,18 @@ struct SymbolKindInfo {
   bool tagged;  // whether the node is a name one looks up (a tag, a workspace symbol)
 };
 
-// Every row, in the order the tags header lists them.
+// Every row keyed by a node kind, in the order the tags header lists them; the constants'
+// row (constantKind) comes after them.
 std::span<const SymbolKindInfo> symbolKinds();
+
+// The row of constants: variables whose node carries NodeMark::Constant.
+const SymbolKindInfo& constantKind();
 
 // The row of a node kind as stored, or null for a kind the table does not know (the roots).
 const SymbolKindInfo* symbolKindOf(uint32_t kind);
+
+// The row of a node: constantKind() for a constant, else symbolKindOf(node->kind).
+const SymbolKindInfo* symbolKindOfNode(const OutlineNode* node);
 
 // Whether nodes of this kind own a scope of their own, so that the names inside them are
 // qualified by theirs (namespaces, types, procedures...). Scope and with blocks do not.

@@ -8,6 +8,7 @@
 #include <system_error>
 #include <vector>
 
+#include "etags_format.h"
 #include "file_read.h"
 #include "file_replace.h"
 #include "lsp_framing.h"
@@ -29,13 +30,14 @@ namespace fs = std::filesystem;
 namespace {
 
 const char kUsage[] =
-    "usage: fboutline --format=ctags [-R] [-o FILE] PATH...\n"
+    "usage: fboutline --format=ctags|etags [-R] [-o FILE] PATH...\n"
     "       fboutline --lsp\n"
     "--format=ctags writes a tags file in Universal Ctags' extended format (sorted, line-number\n"
     "  addresses, kind, line, end, scope, signature and typeref fields) to FILE, or to standard\n"
     "  output without -o or with -o -. With -R a folder stands for the .bas and .bi files below\n"
     "  it, and no PATH means \".\". The file names in a tags file written with -o are relative\n"
     "  to the tags file's folder.\n"
+    "--format=etags writes the same declarations as a TAGS file for Emacs (etags' format).\n"
     "--lsp runs a language server on standard input and output: document symbols and workspace\n"
     "  symbols, full-text sync.\n";
 
@@ -61,7 +63,10 @@ bool writeAll(std::FILE* to, std::string_view bytes) {
   return std::fwrite(bytes.data(), 1, bytes.size(), to) == bytes.size();
 }
 
-int runCtags(const std::vector<std::string>& paths, bool recursive, const std::string& output) {
+enum class TagsFormat { Ctags, Etags };
+
+int runTags(TagsFormat format, const std::vector<std::string>& paths, bool recursive,
+            const std::string& output) {
   int status = 0;
   std::vector<SourceJob> jobs = collectSources(paths, recursive);
   fs::path tagsFolder;
@@ -74,6 +79,7 @@ int runCtags(const std::vector<std::string>& paths, bool recursive, const std::s
   std::string bytes, error;
   std::vector<SymbolEntry> entries;
   TagList tags;
+  std::string etags;
   uint32_t index = 0;
   for (const SourceJob& job : jobs) {
     const std::string& path = job.path;
@@ -89,9 +95,13 @@ int runCtags(const std::vector<std::string>& paths, bool recursive, const std::s
     entries.clear();
     collectSymbols(root, entries);
     destroyTree(root);
-    appendTagRecords(tags, entries, tagPath(path, tagsFolder), index++);
+    if (format == TagsFormat::Etags)
+      appendEtagsSection(etags, entries, tagPath(path, tagsFolder), bytes);
+    else
+      appendTagRecords(tags, entries, tagPath(path, tagsFolder), index++);
   }
-  std::string text = tagsFileText(tags, kSymbolsVersion);
+  std::string text =
+      format == TagsFormat::Etags ? std::move(etags) : tagsFileText(tags, kSymbolsVersion);
   if (toFile) {
     // Replaced whole, so that a failed run leaves the old tags file as it was.
     files::ReplaceOutcome written = files::replaceFile(files::platformFileSystem(), output, text);
@@ -198,7 +208,8 @@ bool isSymbolsCommand(int argc, char** argv) {
 }
 
 int runSymbolsCommand(int argc, char** argv) {
-  bool lsp = false, ctags = false, recursive = false;
+  bool lsp = false, tags = false, recursive = false;
+  TagsFormat format = TagsFormat::Ctags;
   std::string output;
   std::vector<std::string> paths;
   for (int i = 1; i < argc; i++) {
@@ -206,8 +217,9 @@ int runSymbolsCommand(int argc, char** argv) {
     if (argument == "--help") return usage(true);
     if (argument == "--lsp") {
       lsp = true;
-    } else if (argument == "--format=ctags") {
-      ctags = true;
+    } else if (argument == "--format=ctags" || argument == "--format=etags") {
+      tags = true;
+      format = argument == "--format=etags" ? TagsFormat::Etags : TagsFormat::Ctags;
     } else if (argument == "-R" || argument == "--recurse") {
       recursive = true;
     } else if (argument == "-o") {
@@ -225,10 +237,10 @@ int runSymbolsCommand(int argc, char** argv) {
     }
   }
   if (lsp) {
-    if (ctags || !paths.empty() || !output.empty() || recursive) return usage(false);
+    if (tags || !paths.empty() || !output.empty() || recursive) return usage(false);
     return runLanguageServer();
   }
   if (paths.empty() && recursive) paths.emplace_back(".");  // as the other forms take it
-  if (!ctags || paths.empty()) return usage(false);
-  return runCtags(paths, recursive, output);
+  if (!tags || paths.empty()) return usage(false);
+  return runTags(format, paths, recursive, output);
 }

@@ -1,0 +1,27 @@
+// Folding ranges, as the language server gives them: every block of the declaration tree that
+// spans lines (procedures, types, enumerations, unions, namespaces, scopes, with blocks,
+// #macro), every #if/#ifdef/#ifndef ... #endif region, and every run of two or more lines that
+// hold nothing but comments (kind "comment"). Lines are 0-based, as the protocol counts them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "outline_node.h"
+#include "token.h"
+
+struct FoldingRange {
+  int32_t startLine;
+  int32_t endLine;
+  bool comment;  // kind "comment"; otherwise the range has no kind
+};
+
+// The ranges of a document's tree and text, ordered by start line (then the outer first). The
+// token list is the caller's, reused from one call to the next.
+std::vector<FoldingRange> foldingRanges(const OutlineNode* root, std::string_view text,
+                                        TokenList& tokens);
+
+// The JSON array of FoldingRange.
+void appendFoldingRanges(std::string& out, const std::vector<FoldingRange>& ranges);
