@@ -10,19 +10,48 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// An entry of a folder still to be taken: a source, or a folder to list.
+struct Pending {
+  fs::path path;
+  bool folder;
+};
+
+// Depth first, each folder's entries in name order, which is the order of the paths compared
+// one component after another. Each folder is listed whole and closed before the next is
+// opened, so that a deep tree holds one open folder at a time (a low limit of open files is
+// no limit of depth). A folder that cannot be listed is named and the walk goes on.
 void walkFolder(const std::string& root, std::vector<SourceJob>& jobs) {
-  std::error_code error;
-  std::vector<fs::path> found;
-  for (fs::recursive_directory_iterator it(root, error), end; !error && it != end;
-       it.increment(error)) {
-    std::error_code ignored;
-    if (isFreeBasicSource(it->path().filename().string()) && it->is_regular_file(ignored))
-      found.push_back(it->path());
+  std::vector<Pending> stack{{fs::path(root), true}};
+  std::vector<Pending> found;
+  while (!stack.empty()) {
+    Pending item = std::move(stack.back());
+    stack.pop_back();
+    if (!item.folder) {
+      jobs.push_back({item.path.string(), ""});
+      continue;
+    }
+    found.clear();
+    std::error_code error;
+    for (fs::directory_iterator it(item.path, error), end; !error && it != end;
+         it.increment(error)) {
+      std::error_code ignored;
+      if (fs::is_directory(it->symlink_status(ignored))) {
+        found.push_back({it->path(), true});
+      } else if (isFreeBasicSource(it->path().filename().string()) &&
+                 it->is_regular_file(ignored)) {
+        found.push_back({it->path(), false});
+      }
+    }
+    if (error) {
+      jobs.push_back({item.path.string(), "the folder cannot be listed (" + error.message() +
+                                              "), so what it holds is left out"});
+    }
+    std::sort(found.begin(), found.end(), [](const Pending& a, const Pending& b) {
+      return a.path.filename() < b.path.filename();
+    });
+    for (auto it = found.rbegin(); it != found.rend(); ++it)
+      stack.push_back(std::move(*it));
   }
-  std::sort(found.begin(), found.end());
-  for (const fs::path& path : found)
-    jobs.push_back({path.string(), ""});
-  if (error) jobs.push_back({root, error.message()});
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <new>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -16,6 +17,7 @@
 #include "outline_parser.h"
 #include "source_walk.h"
 #include "tags_format.h"
+#include "tags_output.h"
 
 #include <fcntl.h>
 #if defined(_WIN32)
@@ -65,16 +67,47 @@ bool writeAll(std::FILE* to, std::string_view bytes) {
 
 enum class TagsFormat { Ctags, Etags };
 
+// What is said of a source whose declarations did not fit in the memory left.
+const char kNoMemory[] = "there is not enough memory to read its declarations";
+
+// The declarations of a source text, in tree order; false when memory ran out on the way.
+bool symbolsOf(const std::string& path, std::string_view text, TokenList& tokens,
+               std::vector<SymbolEntry>& entries) {
+  entries.clear();
+  OutlineNode* root = nullptr;
+  try {
+    OutlineParser parser;
+    setText(parser, tokens, text);
+    if (tokensLostForMemory(parser, tokens, text)) return false;
+    root = parse(parser, path);
+    collectSymbols(root, entries);
+  } catch (const std::bad_alloc&) {
+    destroyTree(root);
+    std::vector<SymbolEntry>().swap(entries);
+    return false;
+  }
+  destroyTree(root);
+  return true;
+}
+
 int runTags(TagsFormat format, const std::vector<std::string>& paths, bool recursive,
             const std::string& output) {
-  int status = 0;
-  std::vector<SourceJob> jobs = collectSources(paths, recursive);
-  fs::path tagsFolder;
   bool toFile = !output.empty() && output != "-";
+  fs::path tagsFolder;
   if (toFile) {
+    // Checked first: a name that is no tags file (a source given by mistake, a planted link)
+    // is refused before any work.
+    std::string problem = tagsOutputProblem(files::platformFileSystem(), output);
+    if (!problem.empty()) {
+      std::fprintf(stderr, "fboutline: cannot write %s: %s\n", output.c_str(), problem.c_str());
+      return 1;
+    }
     std::error_code error;
     tagsFolder = fs::absolute(output, error).lexically_normal().parent_path();
   }
+  int status = 0;
+  size_t tagged = 0;  // the sources whose declarations are in the tags
+  std::vector<SourceJob> jobs = collectSources(paths, recursive);
   TokenList tokens;
   std::string bytes, error;
   std::vector<SymbolEntry> entries;
@@ -84,21 +117,31 @@ int runTags(TagsFormat format, const std::vector<std::string>& paths, bool recur
   for (const SourceJob& job : jobs) {
     const std::string& path = job.path;
     error = job.walkError;
-    if (!error.empty() || !readSource(path, bytes, error)) {
+    if (error.empty() && readSource(path, bytes, error) && !symbolsOf(path, bytes, tokens, entries))
+      error = kNoMemory;
+    if (!error.empty()) {
       std::fprintf(stderr, "fboutline: cannot read %s: %s\n", path.c_str(), error.c_str());
       status = 1;
       continue;
     }
-    OutlineParser parser;
-    setText(parser, tokens, bytes);
-    OutlineNode* root = parse(parser, path);
-    entries.clear();
-    collectSymbols(root, entries);
-    destroyTree(root);
-    if (format == TagsFormat::Etags)
-      appendEtagsSection(etags, entries, tagPath(path, tagsFolder), bytes);
-    else
-      appendTagRecords(tags, entries, tagPath(path, tagsFolder), index++);
+    std::string name = tagPath(path, tagsFolder);
+    bool written = format == TagsFormat::Etags ? appendEtagsSection(etags, entries, name, bytes)
+                                               : appendTagRecords(tags, entries, name, index++);
+    if (!written) {
+      std::fprintf(stderr,
+                   "fboutline: %s is left out: its name holds a tab, a line break or another "
+                   "byte that a tags file cannot hold\n",
+                   path.c_str());
+      status = 1;
+      continue;
+    }
+    tagged++;
+  }
+  if (tagged == 0 && status != 0 && toFile) {
+    // Every source failed: the old tags file is worth more than an empty one.
+    std::fprintf(stderr, "fboutline: no source could be read; %s is left as it was\n",
+                 output.c_str());
+    return 1;
   }
   std::string text =
       format == TagsFormat::Etags ? std::move(etags) : tagsFileText(tags, kSymbolsVersion);
