@@ -156,7 +156,7 @@ class NoFiles : public SourceFiles {
  public:
   std::vector<std::string> sourcesBelow(const std::string&) override { return {}; }
   bool stamp(const std::string&, uint64_t&) override { return false; }
-  bool read(const std::string&, std::string&) override { return false; }
+  bool read(const std::string&, std::string&, std::string&) override { return false; }
 };
 
 void CoreFresh(benchmark::State& state) {

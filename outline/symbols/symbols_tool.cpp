@@ -177,9 +177,8 @@ class DiskFiles : public SourceFiles {
     stamp = static_cast<uint64_t>(time.time_since_epoch().count()) * 1000003u + size + 1;
     return true;
   }
-  bool read(const std::string& path, std::string& bytes) override {
-    std::string error;
-    return readSource(path, bytes, error);
+  bool read(const std::string& path, std::string& bytes, std::string& why) override {
+    return readSource(path, bytes, why);
   }
 };
 
@@ -199,7 +198,7 @@ int runLanguageServer() {
   DiskFiles files;
   LspServer server(files);
   MessageReader reader;
-  std::vector<std::string> replies;
+  std::vector<std::string> replies, logLines;
   std::string body;
   std::vector<char> chunk(1 << 16);
   for (;;) {
@@ -215,14 +214,27 @@ int runLanguageServer() {
       MessageReader::Event event = reader.next(body);
       if (event == MessageReader::Event::None) break;
       replies.clear();
-      if (event == MessageReader::Event::Message) {
-        server.handle(body, replies);
-      } else {
-        server.framingError(event == MessageReader::Event::BadHeader
-                                ? "a header without a valid Content-Length"
-                                : "a message too large to take",
-                            replies);
+      try {
+        if (event == MessageReader::Event::Message) {
+          server.handle(body, replies);
+          // The room of a large body goes with it.
+          if (body.capacity() > (1u << 20)) std::string().swap(body);
+        } else if (event == MessageReader::Event::OutOfMemory) {
+          server.outOfMemory("a message too large for the memory left was dropped", replies);
+        } else {
+          server.framingError(event == MessageReader::Event::BadHeader
+                                  ? "a header without a valid Content-Length"
+                                  : "a message too large to take",
+                              replies);
+        }
+      } catch (const std::bad_alloc&) {
+        // Not even the reply fitted; the next message may.
+        std::string().swap(body);
+        replies.clear();
       }
+      server.takeLog(logLines);
+      for (const std::string& line : logLines)
+        std::fprintf(stderr, "fboutline: %s\n", line.c_str());
       bool written = true;
       for (const std::string& reply : replies)
         written =

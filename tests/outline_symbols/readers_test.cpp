@@ -462,4 +462,67 @@ TEST(ServerProcessTest, AnswersEveryRequestOfARoughSession) {
   EXPECT_EQ(symbols[0]["name"], "v50");
 }
 
+// Under a limit of the address space, a 50 MB document that does not fit costs the request
+// about it an internal error (or, when its message itself did not fit, that message an error
+// without an id and the request an unknown document); the server lives on and answers the rest.
+TEST(ServerProcessTest, ADocumentTooLargeForTheMemoryLeft) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer needs more address space than the limit leaves";
+#else
+  if (run("prlimit --as=209715200 true").status != 0)
+    GTEST_SKIP() << "the address space cannot be limited here";
+  auto message = [](json object) {
+    object["jsonrpc"] = "2.0";
+    std::string body = object.dump();
+    return "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+  };
+  std::string big;
+  for (int i = 0; big.size() < (size_t(50) << 20); i++)
+    big += "sub procedure" + std::to_string(i) + "()\n  dim a as integer\nend sub\n";
+  auto symbolsOf = [&](int id, const std::string& uri) {
+    return message({{"id", id},
+                    {"method", "textDocument/documentSymbol"},
+                    {"params", {{"textDocument", {{"uri", uri}}}}}});
+  };
+  std::string session =
+      message({{"id", 1}, {"method", "initialize"}, {"params", json::object()}}) +
+      message({{"method", "textDocument/didOpen"},
+               {"params", {{"textDocument", {{"uri", "file:///big.bas"}, {"text", big}}}}}}) +
+      symbolsOf(2, "file:///big.bas") +
+      message({{"method", "textDocument/didOpen"},
+               {"params",
+                {{"textDocument",
+                  {{"uri", "file:///small.bas"}, {"text", "sub alone()\nend sub\n"}}}}}}) +
+      symbolsOf(3, "file:///small.bas") + message({{"id", 4}, {"method", "shutdown"}}) +
+      message({{"method", "exit"}});
+  big = std::string();
+  const std::string input = kBin + "/large_session.in", output = kBin + "/large_session.out";
+  std::ofstream(input, std::ios::binary) << session;
+  session = std::string();
+  for (const char* limit : {"209715200", "314572800"}) {
+    ToolRun server = run("prlimit --as=" + std::string(limit) + " " + shellQuoted(FBOUTLINE_PATH) +
+                             " --lsp >" + shellQuoted(output),
+                         input);
+    EXPECT_EQ(server.status, 0) << limit;
+    std::map<std::string, json> replies;  // by id
+    int internalErrors = 0;
+    const std::string text = readFile(output);
+    for (size_t at = 0; at < text.size();) {
+      size_t end = text.find("\r\n\r\n", at);
+      ASSERT_NE(end, std::string::npos);
+      size_t length = std::stoul(text.substr(at + 16, end - at - 16));
+      json reply = json::parse(text.substr(end + 4, length));
+      if (reply.contains("error") && reply["error"]["code"] == -32603) internalErrors++;
+      replies[reply["id"].dump()] = reply;
+      at = end + 4 + length;
+    }
+    EXPECT_EQ(internalErrors, 1) << limit << ": " << text.substr(0, 2000);
+    EXPECT_TRUE(replies["2"].contains("error")) << limit;
+    ASSERT_TRUE(replies["3"].contains("result")) << limit;
+    EXPECT_EQ(replies["3"]["result"][0]["name"], "alone") << limit;
+    EXPECT_TRUE(replies["4"].contains("result")) << limit;
+  }
+#endif
+}
+
 }  // namespace
