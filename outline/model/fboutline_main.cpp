@@ -10,6 +10,7 @@
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <new>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -55,14 +56,29 @@ std::string readJob(const Job& job, Worker& worker) {
   return readRegularFile(job.path, worker.bytes);
 }
 
-// Appends the tree of the file just read (a JSON object without the separator before it).
-void appendOutline(const Job& job, bool json, Worker& worker, std::string& out,
+// What is said of a file whose tree did not fit in the memory left.
+const char kNoMemory[] = "there is not enough memory to read its declarations";
+
+// The tree of the file just read, or null with `error` set when memory ran out while it was
+// made (so that no empty or partial tree is printed for it).
+OutlineNode* treeOf(const Job& job, Worker& worker, std::string& error) {
+  try {
+    OutlineParser parser;
+    setText(parser, worker.list, worker.bytes);
+    if (tokensLostForMemory(parser, worker.list, worker.bytes)) throw std::bad_alloc();
+    // The list keeps its own copy: a large file's bytes need not stay while it is parsed.
+    if (worker.bytes.size() > (1u << 20)) std::string().swap(worker.bytes);
+    return parse(parser, job.path);
+  } catch (const std::bad_alloc&) {
+    std::string().swap(worker.bytes);
+    error = kNoMemory;
+    return nullptr;
+  }
+}
+
+// Appends a tree (a JSON object without the separator before it) and frees it.
+void appendOutline(const Job& job, bool json, OutlineNode* root, std::string& out,
                    std::FILE* flushTo) {
-  OutlineParser parser;
-  setText(parser, worker.list, worker.bytes);
-  // The list keeps its own copy: a large file's bytes need not stay while it is parsed.
-  if (worker.bytes.size() > (1u << 20)) std::string().swap(worker.bytes);
-  OutlineNode* root = parse(parser, job.path);
   if (json) {
     out += "{\"file\":";
     appendJsonString(out, job.path);
@@ -73,6 +89,12 @@ void appendOutline(const Job& job, bool json, Worker& worker, std::string& out,
     appendTreeText(out, root, flushTo);
   }
   destroyTree(root);
+}
+
+// Reads and parses the file of a job; null with `error` set when it could not.
+OutlineNode* readAndParse(const Job& job, Worker& worker, std::string& error) {
+  error = readJob(job, worker);
+  return error.empty() ? treeOf(job, worker, error) : nullptr;
 }
 
 struct Result {
@@ -102,10 +124,12 @@ int outlineAll(const std::vector<Job>& jobs, bool json, unsigned threads) {
     // One file at a time, its tree written while it is printed.
     Worker worker;
     std::string out;
+    std::string error;
     for (const Job& job : jobs) {
-      if (!begin(job, readJob(job, worker))) continue;
+      OutlineNode* root = readAndParse(job, worker, error);
+      if (!begin(job, error)) continue;
       out.clear();
-      appendOutline(job, json, worker, out, stdout);
+      appendOutline(job, json, root, out, stdout);
       writeOut(out);
     }
   }
@@ -123,8 +147,15 @@ int outlineAll(const std::vector<Job>& jobs, bool json, unsigned threads) {
           written.wait(w);
         Result& result = results[i % window];
         result.out.clear();
-        result.error = readJob(jobs[i], worker);
-        if (result.error.empty()) appendOutline(jobs[i], json, worker, result.out, nullptr);
+        OutlineNode* root = readAndParse(jobs[i], worker, result.error);
+        if (root != nullptr) {
+          try {
+            appendOutline(jobs[i], json, root, result.out, nullptr);
+          } catch (const std::bad_alloc&) {
+            std::string().swap(result.out);
+            result.error = kNoMemory;
+          }
+        }
         ready[i % window].store(i + 1);
         ready[i % window].notify_one();
       }
@@ -173,9 +204,8 @@ int usage(bool asked) {
   return asked ? 0 : 2;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+// The whole command: its arguments read, the files found, each one printed.
+int runTreeCommand(int argc, char** argv) {
 #if defined(FBOUTLINE_SYMBOLS)
   // --format=ctags and --lsp (see symbols_tool.h).
   if (isSymbolsCommand(argc, argv)) return runSymbolsCommand(argc, argv);
@@ -217,4 +247,17 @@ int main(int argc, char** argv) {
   int status = outlineAll(jobs, json, threads);
   std::fflush(stdout);
   return status;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Each file that does not fit in memory is named on its own; this is for what is left (the
+  // list of files, a tree too large to print).
+  try {
+    return runTreeCommand(argc, argv);
+  } catch (const std::bad_alloc&) {
+    std::fflush(stdout);
+    std::fputs("fboutline: there is not enough memory to go on\n", stderr);
+    return 1;
+  }
 }

@@ -298,6 +298,12 @@ void setText(OutlineParser& parser, TokenList& list, std::string_view text) {
   readMoreTokens(parser);
 }
 
+bool tokensLostForMemory(const OutlineParser& parser, const TokenList& list,
+                         std::string_view text) {
+  if (text.find_first_not_of(' ') == std::string_view::npos) return false;
+  return list.length == 0 || parser.tokens == nullptr;
+}
+
 void readMoreTokens(OutlineParser& p) {
   Token* window = p.window.get();
   // tokenAfterNext must find its token, or the last tokens must be in.

@@ -109,11 +109,14 @@ void LspServer::dispatch(json& message, std::vector<std::string>& replies) {
   }
   auto idMember = message.find("id");
   bool isRequest = idMember != message.end();
-  json id = isRequest ? *idMember : json(nullptr);
-  if (isRequest && !id.is_string() && !id.is_number_integer() && !id.is_null()) {
+  // Checked before it is copied: an id may be any JSON, nested as deep as the body, and a
+  // copy of that would recurse on its depth.
+  if (isRequest && !idMember->is_string() && !idMember->is_number_integer() &&
+      !idMember->is_null()) {
     replies.push_back(errorReply(nullptr, LspError::InvalidRequest, "the id is not valid"));
     return;
   }
+  json id = isRequest ? *idMember : json(nullptr);
   auto methodMember = message.find("method");
   if (methodMember == message.end()) {
     // A response to a request of ours: the server sends none, so there is nothing to match.

@@ -140,6 +140,24 @@ TEST_F(ServerTest, ErrorsCarryTheStandardCodes) {
        "textDocument/documentSymbol","params":{"textDocument":{"uri":"file:///none.bas"}}})",
        LspError::InvalidParams, 8},
   };
+  // An id nested as deep as a body may be: refused without a copy, which would recurse.
+  std::vector<Case> deepIds;
+  for (const char* brackets : {"[]", "{}"}) {
+    std::string nested;
+    for (int i = 0; i < 100000; i++)
+      nested += brackets[0] == '[' ? "[" : "{\"a\":";
+    nested += "1";
+    nested += std::string(100000, brackets[1]);
+    deepIds.push_back({"an id nested 100000 deep",
+                       R"({"jsonrpc":"2.0","id":)" + nested + R"(,"method":"shutdown"})",
+                       LspError::InvalidRequest, nullptr});
+  }
+  for (const Case& c : deepIds) {
+    std::vector<json> replies = sendBody(c.body);
+    ASSERT_EQ(replies.size(), 1u) << c.what;
+    EXPECT_EQ(errorCode(replies[0]), c.code) << c.what;
+    EXPECT_EQ(replies[0]["id"], c.id) << c.what;
+  }
   for (const Case& c : cases) {
     std::vector<json> replies = sendBody(c.body);
     ASSERT_EQ(replies.size(), 1u) << c.what;
