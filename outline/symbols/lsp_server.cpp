@@ -257,39 +257,45 @@ OutlineNode* LspServer::parseText(std::string_view text, std::string_view name) 
 
 const std::string* LspServer::documentSymbols(const std::string& uri) {
   auto open = documents_.find(uri);
-  std::string diskText;
-  std::string_view text;
-  std::string name;
   if (open != documents_.end()) {
-    if (open->second.symbolsCurrent) return &open->second.symbolsJson;
-    text = open->second.text;
-    name = open->second.path.empty() ? uri : open->second.path;
-  } else {
-    // A document the client did not open is read from its file, when it has one.
-    auto path = pathFromUri(uri);
-    if (!path || !files_.read(*path, diskText)) return nullptr;
-    text = diskText;
-    name = *path;
+    // From the tree the other requests on this text use too, made once per change.
+    Document& document = open->second;
+    if (document.symbolsCurrent) return &document.symbolsJson;
+    makeTree(uri, document);
+    // Written into the document's own string, which keeps the room of the result before.
+    document.symbolsJson.clear();
+    appendDocumentSymbols(document.symbolsJson, document.tree.get(), *document.lines);
+    document.symbolsCurrent = true;
+    return &document.symbolsJson;
   }
-  // An open document's result is written into its own string, which keeps the room of the
-  // result before.
-  std::string& result = open != documents_.end() ? open->second.symbolsJson : result_;
-  result.clear();
-  OutlineNode* root = parseText(text, name);
-  LineIndex lines(text);
-  appendDocumentSymbols(result, root, lines);
-  destroyTree(root);
-  if (open != documents_.end()) open->second.symbolsCurrent = true;
-  return &result;
+  // A document the client did not open is read from its file, when it has one.
+  std::string diskText;
+  auto path = pathFromUri(uri);
+  if (!path || !files_.read(*path, diskText)) return nullptr;
+  result_.clear();
+  Tree root(parseText(diskText, *path));
+  LineIndex lines(diskText);
+  appendDocumentSymbols(result_, root.get(), lines);
+  return &result_;
+}
+
+void LspServer::makeTree(const std::string& uri, Document& document) {
+  if (document.tree) return;
+  document.tree.reset(parseText(document.text, document.path.empty() ? uri : document.path));
+  document.lines = std::make_unique<LineIndex>(document.text);
 }
 
 void LspServer::symbolsOfText(std::string_view text, std::string_view name,
                               std::vector<LocatedSymbol>& out) {
-  OutlineNode* root = parseText(text, name);
+  Tree root(parseText(text, name));
+  LineIndex lines(text);
+  symbolsOfTree(root.get(), lines, out);
+}
+
+void LspServer::symbolsOfTree(const OutlineNode* root, const LineIndex& lines,
+                              std::vector<LocatedSymbol>& out) {
   std::vector<SymbolEntry> entries;
   collectSymbols(root, entries);
-  destroyTree(root);
-  LineIndex lines(text);
   out.reserve(out.size() + entries.size());
   for (SymbolEntry& entry : entries) {
     Range range = nameRange(lines, entry.line, entry.name);
@@ -310,12 +316,9 @@ std::string LspServer::workspaceSymbols(std::string_view query) {
   };
   // The open documents first, from their latest texts; their files are not read again.
   std::set<std::string> openPaths;
-  std::vector<LocatedSymbol> symbols;
-  for (const auto& [uri, document] : documents_) {
+  for (auto& [uri, document] : documents_) {
     if (!document.path.empty()) openPaths.insert(document.path);
-    symbols.clear();
-    symbolsOfText(document.text, document.path.empty() ? uri : document.path, symbols);
-    emit(symbols, uri);
+    emit(symbolListOf(uri, document), uri);
   }
   eachWorkspaceFile(openPaths, emit);
   out += ']';
@@ -359,18 +362,16 @@ LspServer::Document& LspServer::treeOf(const json& params) {
       throw RequestError{LspError::InvalidParams, "unknown document: " + uri};
     document->path = *path;
   }
-  if (!document->tree) {
-    document->tree.reset(parseText(document->text, document->path.empty() ? uri : document->path));
-    document->lines = std::make_unique<LineIndex>(document->text);
-  }
+  makeTree(uri, *document);
   return *document;
 }
 
 const std::vector<LspServer::LocatedSymbol>& LspServer::symbolListOf(const std::string& uri,
                                                                      Document& document) {
   if (!document.symbolListCurrent) {
+    makeTree(uri, document);
     document.symbols.clear();
-    symbolsOfText(document.text, document.path.empty() ? uri : document.path, document.symbols);
+    symbolsOfTree(document.tree.get(), *document.lines, document.symbols);
     document.symbolListCurrent = true;
   }
   return document.symbols;

@@ -76,7 +76,8 @@ class LspServer {
     bool symbolsCurrent = false;
     std::string symbolsJson;  // the last documentSymbol result, while the text is unchanged
     // The tree and line index of the text, made on the first request that needs them after a
-    // change (definition, hover, folding), and the symbols it gives the other documents.
+    // change (document symbols, definition, hover, folding), and the symbols it gives the
+    // other documents' lookups.
     Tree tree;
     std::unique_ptr<LineIndex> lines;
     bool symbolListCurrent = false;
@@ -108,6 +109,10 @@ class LspServer {
   const std::string* documentSymbols(const std::string& uri);
   std::string workspaceSymbols(std::string_view query);
   void symbolsOfText(std::string_view text, std::string_view name, std::vector<LocatedSymbol>& out);
+  void symbolsOfTree(const OutlineNode* root, const LineIndex& lines,
+                     std::vector<LocatedSymbol>& out);
+  // Makes the document's tree and line index when its text changed since the last.
+  void makeTree(const std::string& uri, Document& document);
   OutlineNode* parseText(std::string_view text, std::string_view name);
   // The open document of a request's textDocument.uri, with its tree made.
   Document& treeOf(const nlohmann::json& params);
