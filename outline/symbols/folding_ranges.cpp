@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "document_symbols.h"
-
 namespace {
 
 // The blocks of the tree: nodes whose tail is below their line.
@@ -35,12 +33,12 @@ bool isBlank(char c) {
 // starts its line, and a comment line is a line that is not blank and holds no token (the
 // tokenizer leaves comments out).
 void addRegionsAndComments(std::vector<FoldingRange>& out, std::string_view text,
-                           TokenList& tokens) {
+                           const LineIndex& lines, TokenList& tokens) {
   const Token* token = tokenize(tokens, text);
   int32_t count = token != nullptr ? tokenCount(tokens) : 0;
   std::vector<int32_t> open;  // the start lines of the #if regions not yet closed
   int32_t lastTokenLine = 0;  // the line of the last token that was not a line end
-  std::vector<bool> hasToken;
+  std::vector<bool> hasToken(static_cast<size_t>(lines.lineCount()) + 2, false);
   for (int32_t i = 0; i < count; i++) {
     const Token& at = token[i];
     if (at.kind == TokenKind::EndOfLine) continue;
@@ -59,21 +57,21 @@ void addRegionsAndComments(std::vector<FoldingRange>& out, std::string_view text
     }
   }
   // Comment runs: lines with text and no token, two or more in a row.
-  LineIndex lines(text);
   int32_t runStart = 0;
   auto endRun = [&](int32_t lastLine) {
     if (runStart > 0 && lastLine > runStart) out.push_back({runStart - 1, lastLine - 1, true});
     runStart = 0;
   };
   for (int32_t line = 1; line <= lines.lineCount(); line++) {
-    std::string_view lineText = lines.lineText(line - 1);
-    bool blank = std::all_of(lineText.begin(), lineText.end(), isBlank);
-    bool tokened =
-        static_cast<size_t>(line) < hasToken.size() && hasToken[static_cast<size_t>(line)];
-    if (!blank && !tokened) {
-      if (runStart == 0) runStart = line;
-    } else {
+    if (static_cast<size_t>(line) < hasToken.size() && hasToken[static_cast<size_t>(line)]) {
       endRun(line - 1);
+      continue;
+    }
+    std::string_view lineText = lines.lineText(line - 1);
+    if (std::all_of(lineText.begin(), lineText.end(), isBlank)) {
+      endRun(line - 1);
+    } else if (runStart == 0) {
+      runStart = line;
     }
   }
   endRun(lines.lineCount());
@@ -86,10 +84,10 @@ void appendNumber(std::string& out, int32_t value) {
 }  // namespace
 
 std::vector<FoldingRange> foldingRanges(const OutlineNode* root, std::string_view text,
-                                        TokenList& tokens) {
+                                        const LineIndex& lines, TokenList& tokens) {
   std::vector<FoldingRange> out;
   addBlocks(out, root);
-  addRegionsAndComments(out, text, tokens);
+  addRegionsAndComments(out, text, lines, tokens);
   std::stable_sort(out.begin(), out.end(), [](const FoldingRange& a, const FoldingRange& b) {
     if (a.startLine != b.startLine) return a.startLine < b.startLine;
     return a.endLine > b.endLine;

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "document_symbols.h"
 #include "outline_node.h"
 #include "token.h"
 
@@ -18,10 +19,10 @@ struct FoldingRange {
   bool comment;  // kind "comment"; otherwise the range has no kind
 };
 
-// The ranges of a document's tree and text, ordered by start line (then the outer first). The
-// token list is the caller's, reused from one call to the next.
+// The ranges of a document's tree and text (whose lines `lines` indexes), ordered by start line
+// (then the outer first). The token list is the caller's, reused from one call to the next.
 std::vector<FoldingRange> foldingRanges(const OutlineNode* root, std::string_view text,
-                                        TokenList& tokens);
+                                        const LineIndex& lines, TokenList& tokens);
 
 // The JSON array of FoldingRange.
 void appendFoldingRanges(std::string& out, const std::vector<FoldingRange>& ranges);

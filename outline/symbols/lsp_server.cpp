@@ -471,6 +471,7 @@ std::string LspServer::hoverJson(const json& params) {
 std::string LspServer::foldingJson(const json& params) {
   Document& document = treeOf(params);
   std::string out;
-  appendFoldingRanges(out, foldingRanges(document.tree.get(), document.text, tokens_));
+  appendFoldingRanges(out,
+                      foldingRanges(document.tree.get(), document.text, *document.lines, tokens_));
   return out;
 }

@@ -16,7 +16,8 @@ std::vector<std::string> foldsOf(const std::string& source) {
   TreeHolder root = parseSource(source);
   TokenList tokens;
   std::vector<std::string> out;
-  for (const FoldingRange& range : foldingRanges(root.get(), source, tokens))
+  LineIndex lines(source);
+  for (const FoldingRange& range : foldingRanges(root.get(), source, lines, tokens))
     out.push_back(std::to_string(range.startLine) + "-" + std::to_string(range.endLine) +
                   (range.comment ? " comment" : ""));
   return out;
