@@ -59,7 +59,7 @@ void readBlockEnd(OutlineParser& p) {
     if (p.current->kind == NodeKind::Namespace) {
       // The namespace's type holds its index within "namespace A.B.C": close that many more.
       const long levels =
-          static_cast<long>(frame::leadingInteger(p.current->type(), 0, 0x7FFFFFFF).value_or(0));
+          static_cast<long>(textrules::leadingInteger(p.current->type(), 0, 0x7FFFFFFF).value_or(0));
       for (long i = 0; i <= levels && closeBlock(p.current, -1) != nullptr; i++)
         closeCurrent(p, keyword.line);
     }

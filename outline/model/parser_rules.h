@@ -83,7 +83,7 @@ inline std::string collectToEndOfStatement(OutlineParser& p) {
 }
 
 // ASCII case, the same in every locale.
-using frame::asciiLowered;
-using frame::asciiUppered;
+using textrules::asciiLowered;
+using textrules::asciiUppered;
 
 }  // namespace parser_rules

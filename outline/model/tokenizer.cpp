@@ -220,8 +220,8 @@ inline bool looksLikeNumber(std::string_view w) {
   if (static_cast<unsigned char>(w[0]) > '9') return false;
   if (isDigit(w[0])) return true;
   if (w.size() > 1 && w[0] == '-' && isDigit(w[1])) return true;
-  if (w.size() > 2 && w[0] == '&' && frame::asciiLower(w[1]) == 'h') return true;
-  return w.size() > 2 && w[0] == '-' && w[1] == '&' && frame::asciiLower(w[2]) == 'h';
+  if (w.size() > 2 && w[0] == '&' && textrules::asciiLower(w[1]) == 'h') return true;
+  return w.size() > 2 && w[0] == '-' && w[1] == '&' && textrules::asciiLower(w[2]) == 'h';
 }
 
 // The kind of a finished word: its word-table kind, else a number or an identifier. A word

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <vector>
 
+#include "text_rules.h"
+
 namespace {
 
 struct WalkFrame {
@@ -22,11 +24,7 @@ void flushIfLarge(std::string& out, std::FILE* flushTo) {
   out.clear();
 }
 
-void appendNumber(std::string& out, long long value) {
-  char digits[24];
-  auto result = std::to_chars(digits, digits + sizeof digits, value);
-  out.append(digits, result.ptr);
-}
+using textrules::appendNumber;
 
 constexpr bool needsTextEscape(unsigned char c) {
   return c < 0x20 || c == 0x7F || c == '"' || c == '\\';

@@ -160,14 +160,14 @@ std::string activeTabTitle() {
   if (tabs == nullptr) return {};
   const int position = IupGetInt(tabs, "VALUEPOS");
   if (position < 0) return {};
-  return frame::orEmpty(IupGetAttributeId(tabs, "TABTITLE", position));  // copied at once
+  return textrules::orEmpty(IupGetAttributeId(tabs, "TABTITLE", position));  // copied at once
 }
 
 void rebuildOutline(Ihandle* editor) {
   OutlinePanel& panel = outlinePanel();
   if (editor == nullptr || panel.tokens == nullptr || panel.parser == nullptr) return;
   // The tokens are made a window at a time while the parser reads them.
-  setText(*panel.parser, *panel.tokens, frame::orEmpty(IupGetAttribute(editor, "VALUE")));
+  setText(*panel.parser, *panel.tokens, textrules::orEmpty(IupGetAttribute(editor, "VALUE")));
   if (panel.parser->count == 0) {
     clearTree();
     return;

@@ -10,11 +10,7 @@
 
 namespace {
 
-void appendNumber(std::string& out, int32_t value) {
-  char digits[12];
-  auto result = std::to_chars(digits, digits + sizeof digits, value);
-  out.append(digits, result.ptr);
-}
+using textrules::appendNumber;
 
 void appendPosition(std::string& out, const Position& position) {
   out += "{\"line\":";
@@ -36,7 +32,7 @@ size_t findWord(std::string_view text, std::string_view word) {
   bool whole = isWordByte(static_cast<unsigned char>(word.front()));
   for (size_t at = 0; at + word.size() <= text.size(); at++) {
     size_t i = 0;
-    while (i < word.size() && frame::asciiLower(text[at + i]) == frame::asciiLower(word[i]))
+    while (i < word.size() && textrules::asciiLower(text[at + i]) == textrules::asciiLower(word[i]))
       i++;
     if (i < word.size()) continue;
     if (whole) {

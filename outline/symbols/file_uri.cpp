@@ -18,7 +18,7 @@ bool isDriveLetter(char c) {
 bool startsWithIgnoringCase(std::string_view text, std::string_view prefix) {
   if (text.size() < prefix.size()) return false;
   for (size_t i = 0; i < prefix.size(); i++) {
-    if (frame::asciiLower(text[i]) != prefix[i]) return false;
+    if (textrules::asciiLower(text[i]) != prefix[i]) return false;
   }
   return true;
 }

@@ -78,8 +78,8 @@ void appendSymbolInformation(std::string& out, const SymbolEntry& entry, const R
 bool LspServer::matchesQuery(std::string_view name, std::string_view query) {
   size_t at = 0;
   for (char wanted : query) {
-    wanted = frame::asciiLower(wanted);
-    while (at < name.size() && frame::asciiLower(name[at]) != wanted)
+    wanted = textrules::asciiLower(wanted);
+    while (at < name.size() && textrules::asciiLower(name[at]) != wanted)
       at++;
     if (at == name.size()) return false;
     at++;

@@ -28,7 +28,7 @@ void walkFolder(const std::string& root, std::vector<SourceJob>& jobs) {
 }  // namespace
 
 bool isFreeBasicSource(const std::string& fileName) {
-  const std::string extension = frame::asciiLowered(fs::path(fileName).extension().string());
+  const std::string extension = textrules::asciiLowered(fs::path(fileName).extension().string());
   return extension == ".bas" || extension == ".bi";
 }
 

@@ -18,7 +18,7 @@ bool isProcedure(uint32_t kind) {
 }
 
 bool equalsWord(std::string_view text, std::string_view lowerWord) {
-  return frame::asciiLowered(text) == lowerWord;
+  return textrules::asciiLowered(text) == lowerWord;
 }
 
 std::string joined(std::string_view scope, std::string_view name) {
@@ -49,7 +49,7 @@ Where resolveOwner(const CompoundMap& compounds, std::string_view enclosing,
                    std::string_view owner) {
   std::string_view prefix = enclosing;
   for (;;) {
-    auto found = compounds.find(frame::asciiLowered(joined(prefix, owner)));
+    auto found = compounds.find(textrules::asciiLowered(joined(prefix, owner)));
     if (found != compounds.end()) return {found->second.spelled, found->second.kind};
     if (prefix.empty()) break;
     size_t dot = prefix.rfind('.');
@@ -163,7 +163,7 @@ void collectSymbols(const OutlineNode* root, std::vector<SymbolEntry>& out) {
   CompoundMap compounds;
   walkNames(root, compounds, [&](const SymbolEntry& entry, const OutlineNode* node) {
     if (isCompound(node->kind))
-      compounds.try_emplace(frame::asciiLowered(joined(entry.scope, entry.name)),
+      compounds.try_emplace(textrules::asciiLowered(joined(entry.scope, entry.name)),
                             Compound{joined(entry.scope, entry.name), entry.kind});
   });
   walkNames(root, compounds, [&](const SymbolEntry& named, const OutlineNode* node) {

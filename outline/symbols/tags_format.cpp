@@ -3,17 +3,15 @@
 #include <algorithm>
 #include <charconv>
 
+#include "text_rules.h"
+
 namespace {
 
 bool writable(std::string_view text) {
   return text.find_first_of("\t\r\n") == std::string_view::npos;
 }
 
-void appendNumber(std::string& out, int32_t value) {
-  char digits[12];
-  auto result = std::to_chars(digits, digits + sizeof digits, value);
-  out.append(digits, result.ptr);
-}
+using textrules::appendNumber;
 
 void appendField(std::string& out, std::string_view key, std::string_view value) {
   out += '\t';
