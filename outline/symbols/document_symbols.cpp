@@ -1,3 +1,5 @@
+// document_symbols.cpp: the DocumentSymbol JSON of a tree, written without a JSON library:
+// line starts, UTF-16 columns, name and declaration ranges, and the symbols themselves.
 #include "document_symbols.h"
 
 #include <charconv>

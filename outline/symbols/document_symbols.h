@@ -19,8 +19,8 @@ struct Range {
   Position start, end;
 };
 
-// Where each line of a text starts. Lines end at "\n", as the tokenizer counts them; a "\r"
-// before it is not part of the line's text.
+// Where each line of a text starts. A line ends at LF, at CR LF or at a CR alone, as the
+// tokenizer counts lines; the line end is not part of the line's text.
 class LineIndex {
  public:
   explicit LineIndex(std::string_view text);

@@ -1,3 +1,4 @@
+// file_uri.cpp: file: URIs made from paths and read back to paths, percent-escapes both ways.
 #include "file_uri.h"
 
 #include "text_rules.h"

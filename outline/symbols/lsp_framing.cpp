@@ -1,3 +1,5 @@
+// lsp_framing.cpp: the Content-Length framing of language server messages, read as the bytes
+// come and written before each reply.
 #include "lsp_framing.h"
 
 #include <charconv>

@@ -1,3 +1,5 @@
+// lsp_server.cpp: the language server's requests and notifications: initialize, open, change
+// and close documents, document and workspace symbols, shutdown and exit.
 #include "lsp_server.h"
 
 #include <nlohmann/json.hpp>

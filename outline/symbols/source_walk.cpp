@@ -1,3 +1,5 @@
+// source_walk.cpp: the sources a command line names, folders walked for .bas and .bi files in
+// sorted order.
 #include "source_walk.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// symbol_entries.cpp: the names and scopes of the declarations of a tree, with members named
+// in their type's scope wherever they are written.
 #include "symbol_entries.h"
 
 #include <unordered_map>

@@ -1,3 +1,4 @@
+// symbol_kinds.cpp: the table of tags kinds and LSP SymbolKinds, a row per node kind.
 #include "symbol_kinds.h"
 
 #include <array>

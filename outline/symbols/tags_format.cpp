@@ -1,3 +1,4 @@
+// tags_format.cpp: the tag lines of a tree's entries and the sorted tags file with its header.
 #include "tags_format.h"
 
 #include <algorithm>
