@@ -123,7 +123,7 @@ void packTexts(char* to, const std::string_view (&texts)[4]) {
 }
 
 // One piece of the arena holds the node and, behind it, its texts: name, prot, type, base.
-inline OutlineNode* makeNode(NodeArena* arena, const std::string_view (&texts)[4], uint32_t kind,
+inline OutlineNode* makeNode(NodeArena* arena, const std::string_view (&texts)[4], NodeKind kind,
                              int32_t line, int32_t tail) {
   uint32_t sizes[4];
   size_t room = textRoom(texts, sizes);
@@ -155,7 +155,7 @@ bool sonsAreFull(int32_t count) {
 
 }  // namespace
 
-OutlineNode* newNode(std::string_view name, uint32_t kind, std::string_view prot,
+OutlineNode* newNode(std::string_view name, NodeKind kind, std::string_view prot,
                      std::string_view type, std::string_view base, int32_t line, int32_t tail) {
   NodeArena* arena = new NodeArena;
   try {
@@ -168,7 +168,7 @@ OutlineNode* newNode(std::string_view name, uint32_t kind, std::string_view prot
   }
 }
 
-OutlineNode* addSon(OutlineNode* parent, std::string_view name, uint32_t kind,
+OutlineNode* addSon(OutlineNode* parent, std::string_view name, NodeKind kind,
                     std::string_view prot, std::string_view type, std::string_view base,
                     int32_t line, int32_t tail) {
   NodeArena* arena = parent->arena;

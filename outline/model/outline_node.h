@@ -5,34 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-// Node kinds: one bit per construct; #define nodes carry DefineFlag besides 0x1 or 0x2.
-namespace NodeKind {
-constexpr uint32_t Variable = 0x1;  // variable, constant, or field of a type, class or union
-constexpr uint32_t Function = 0x2;  // also a function-pointer variable, field, parameter, alias
-constexpr uint32_t Sub = 0x4;       // also a sub-pointer variable, field, parameter, alias
-constexpr uint32_t Property = 0x8;
-constexpr uint32_t Constructor = 0x10;
-constexpr uint32_t Destructor = 0x20;
-constexpr uint32_t Parameter = 0x40;  // of a procedure definition or of a #macro
-constexpr uint32_t Type = 0x80;
-constexpr uint32_t Enum = 0x100;
-constexpr uint32_t Union = 0x200;
-constexpr uint32_t Class = 0x400;
-constexpr uint32_t Include = 0x800;
-constexpr uint32_t EnumMember = 0x1000;
-constexpr uint32_t TypeAlias = 0x2000;
-constexpr uint32_t BasRoot = 0x4000;    // root of a document whose extension is "bas"
-constexpr uint32_t OtherRoot = 0x8000;  // root of any other document
-constexpr uint32_t Namespace = 0x10000;
-constexpr uint32_t Macro = 0x20000;
-constexpr uint32_t Scope = 0x40000;
-constexpr uint32_t DefineFlag = 0x80000;
-constexpr uint32_t DefineValue = 0x80001;
-constexpr uint32_t DefineWithParams = 0x80002;
-constexpr uint32_t Operator = 0x100000;
-constexpr uint32_t With = 0x200000;
-constexpr uint32_t Using = 0x400000;
-}  // namespace NodeKind
+#include "node_kinds.h"
 
 // The root's tail: every block was closed, or at least one was left open.
 constexpr int32_t kTailAllClosed = 0x7FFFFFFF;
@@ -46,8 +19,8 @@ struct NodeArena;  // where the nodes and texts of one tree live (outline_node.c
 // is destroyed.
 inline constexpr char kNoTexts[4] = {};  // four empty texts
 struct OutlineNode {
-  int32_t sonCount = 0;           // number of sons
-  uint32_t kind = 0;              // one of NodeKind
+  int32_t sonCount = 0;  // number of sons
+  NodeKind kind = NodeKind::None;
   int32_t line = 0;               // 1-based line of the declaration; 0 for the root
   int32_t tail = 0;               // closing line of a block; = line for a leaf; see kTail*
   OutlineNode* parent = nullptr;  // the enclosing node; null for the root
@@ -72,12 +45,12 @@ struct OutlineNode {
 
 // A free-standing node with no sons and no parent: the root of a new tree, which keeps the
 // texts and the nodes added below it. A tail of -1 becomes `line`.
-OutlineNode* newNode(std::string_view name, uint32_t kind, std::string_view prot,
+OutlineNode* newNode(std::string_view name, NodeKind kind, std::string_view prot,
                      std::string_view type, std::string_view base, int32_t line, int32_t tail);
 
 // Creates a node as newNode does, in the parent's tree, and appends it to parent's sons.
 // REQUIRES: parent not null. A parent that no newNode tree holds gets no son (null comes back).
-OutlineNode* addSon(OutlineNode* parent, std::string_view name, uint32_t kind,
+OutlineNode* addSon(OutlineNode* parent, std::string_view name, NodeKind kind,
                     std::string_view prot, std::string_view type, std::string_view base,
                     int32_t line, int32_t tail);
 

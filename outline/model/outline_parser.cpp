@@ -58,8 +58,8 @@ void readBlockEnd(OutlineParser& p) {
   } else if (keyword.kind == TokenKind::Namespace) {
     if (p.current->kind == NodeKind::Namespace) {
       // The namespace's type holds its index within "namespace A.B.C": close that many more.
-      const long levels =
-          static_cast<long>(textrules::leadingInteger(p.current->type(), 0, 0x7FFFFFFF).value_or(0));
+      const long levels = static_cast<long>(
+          textrules::leadingInteger(p.current->type(), 0, 0x7FFFFFFF).value_or(0));
       for (long i = 0; i <= levels && closeBlock(p.current, -1) != nullptr; i++)
         closeCurrent(p, keyword.line);
     }
@@ -134,7 +134,7 @@ void readUsing(OutlineParser& p) {
 // in either order only while a type or class is the current block.
 void readDeclare(OutlineParser& p) {
   advance(p);
-  if ((p.current->kind & (NodeKind::Type | NodeKind::Class)) != 0) {
+  if ((kindBits(p.current->kind) & (kindBits(NodeKind::Type) | kindBits(NodeKind::Class))) != 0) {
     if (skip(p, TokenKind::Static)) {
       skip(p, TokenKind::Virtural);
     } else if (skip(p, TokenKind::Virtural)) {

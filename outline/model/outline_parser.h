@@ -86,7 +86,7 @@ bool readProcedurePointer(OutlineParser& parser, std::string_view name, int32_t 
 
 // Types, classes, unions and enumerations.
 bool readTypeHead(OutlineParser& parser, bool classMode);
-void readTypeBody(OutlineParser& parser, uint32_t blockKind);
+void readTypeBody(OutlineParser& parser, NodeKind blockKind);
 bool readEnum(OutlineParser& parser);
 void readEnumMembers(OutlineParser& parser);
 

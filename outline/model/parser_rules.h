@@ -59,7 +59,7 @@ inline std::string_view readDeclaredName(OutlineParser& p, std::string& withBoun
 }
 
 // Adds a son to the current node.
-inline OutlineNode* addToCurrent(OutlineParser& p, std::string_view name, uint32_t kind,
+inline OutlineNode* addToCurrent(OutlineParser& p, std::string_view name, NodeKind kind,
                                  std::string_view prot, std::string_view type,
                                  std::string_view base, int32_t line) {
   return addSon(p.current, name, kind, prot, type, base, line, -1);

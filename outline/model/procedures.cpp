@@ -11,7 +11,7 @@ namespace {
 // are read by recursion; deeper than this, a list is no longer descended into.
 constexpr int32_t kDeepestParamList = 64;
 
-uint32_t procedureKind(TokenKind keyword) {
+NodeKind procedureKind(TokenKind keyword) {
   switch (keyword) {
     case TokenKind::Function:
       return NodeKind::Function;
@@ -285,7 +285,7 @@ bool readProcedure(OutlineParser& p, bool declarationMode, std::string_view prot
     return false;
   }
   TokenKind keyword = currentToken(p).kind;
-  uint32_t kind = procedureKind(keyword);
+  NodeKind kind = procedureKind(keyword);
   bool isStructor = keyword == TokenKind::Constructor || keyword == TokenKind::Destructor;
   // "declare virtual function f": the word before the keyword is an identifier to the
   // tokenizer, which marks a member declaration.
@@ -433,7 +433,7 @@ void readParams(OutlineParser& p, bool declarationMode, std::string& text) {
 
 // As function|sub [convention] [overload] [alias "x"] [(params)] [as TYPE] [static|export]
 bool readProcedurePointer(OutlineParser& p, std::string_view name, int32_t line) {
-  uint32_t kind;
+  NodeKind kind;
   if (is(p, TokenKind::Function)) {
     kind = NodeKind::Function;
   } else if (is(p, TokenKind::Sub)) {

@@ -76,7 +76,7 @@ void appendNodeLine(std::string& out, const OutlineNode* node, size_t depth) {
   char kind[11] = {'0', 'x'};
   static const char kHex[] = "0123456789ABCDEF";
   for (int i = 0; i < 8; i++)
-    kind[2 + i] = kHex[(node->kind >> (28 - 4 * i)) & 15];
+    kind[2 + i] = kHex[(kindBits(node->kind) >> (28 - 4 * i)) & 15];
   kind[10] = ' ';
   out.append(kind, sizeof kind);
   appendQuoted(out, node->name());
@@ -119,7 +119,7 @@ size_t validUtf8Length(const unsigned char* s, size_t n) {
 
 void appendNodeFields(std::string& out, const OutlineNode* node) {
   out += "{\"kind\":";
-  appendNumber(out, node->kind);
+  appendNumber(out, kindBits(node->kind));
   out += ",\"name\":";
   appendJsonString(out, node->name());
   out += ",\"prot\":";

@@ -188,7 +188,7 @@ bool readTypeHead(OutlineParser& p, bool classMode) {
     return false;
   }
   TokenKind keyword = currentToken(p).kind;
-  uint32_t kind;
+  NodeKind kind;
   if (keyword == TokenKind::Type) {
     kind = NodeKind::Type;
   } else if (keyword == TokenKind::Union) {
@@ -228,7 +228,7 @@ bool readTypeHead(OutlineParser& p, bool classMode) {
   return true;
 }
 
-void readTypeBody(OutlineParser& p, uint32_t blockKind) {
+void readTypeBody(OutlineParser& p, NodeKind blockKind) {
   std::vector<BodyFrame> frames;
   frames.push_back({blockKind == NodeKind::Union ? TokenKind::Union : TokenKind::Type, ""});
   // A nested block's body runs on top of its parent's; when it returns, however it ended, the

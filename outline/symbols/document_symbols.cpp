@@ -64,7 +64,7 @@ DetailParts detailParts(const OutlineNode* node) {
     return {"extends ", {}, node->base()};
   }
   if (node->kind == NodeKind::Parameter) return {node->type(), {}, {}};
-  SignatureParts parts = signatureParts(node);
+  SignatureParts parts = splitSignature(node->kind, node->type());
   if (parts.parameters.empty()) return {parts.type, {}, {}};
   if (parts.type.empty()) return {parts.parameters, {}, {}};
   return {parts.parameters, " as ", parts.type};

@@ -8,15 +8,12 @@
 
 namespace {
 
-bool isCompound(uint32_t kind) {
-  return kind == NodeKind::Type || kind == NodeKind::Class || kind == NodeKind::Union ||
-         kind == NodeKind::Enum || kind == NodeKind::Namespace;
+bool isCompound(NodeKind kind) {
+  return nodeKindRow(kind).compound;
 }
 
-bool isProcedure(uint32_t kind) {
-  return kind == NodeKind::Function || kind == NodeKind::Sub || kind == NodeKind::Property ||
-         kind == NodeKind::Constructor || kind == NodeKind::Destructor ||
-         kind == NodeKind::Operator;
+bool isProcedure(NodeKind kind) {
+  return nodeKindRow(kind).procedure;
 }
 
 bool equalsWord(std::string_view text, std::string_view lowerWord) {
@@ -129,37 +126,12 @@ void walkNames(const OutlineNode* root, const CompoundMap& compounds, Visit visi
     entry.name.assign(name);
     entry.kind = info;
     visit(entry, node);
-    if (opensScope(node->kind) && node->sonCount > 0)
+    if (nodeKindRow(node->kind).opensScope && node->sonCount > 0)
       stack.push_back({node, 0, joined(entry.scope, entry.name), info});
   }
 }
 
 }  // namespace
-
-SignatureParts signatureParts(const OutlineNode* node) {
-  std::string_view type = node->type();
-  switch (node->kind) {
-    case NodeKind::Function:
-    case NodeKind::Property:
-    case NodeKind::Operator: {
-      size_t open = type.find('(');
-      if (open == std::string_view::npos) return {{}, type};
-      return {type.substr(open), type.substr(0, open)};
-    }
-    case NodeKind::Sub:
-    case NodeKind::Constructor:
-    case NodeKind::Destructor:
-    case NodeKind::Macro:
-    case NodeKind::DefineWithParams:
-      return {type, {}};
-    case NodeKind::Variable:
-    case NodeKind::TypeAlias:
-    case NodeKind::DefineValue:
-      return {{}, type};
-    default:
-      return {};
-  }
-}
 
 void collectSymbols(const OutlineNode* root, std::vector<SymbolEntry>& out) {
   CompoundMap compounds;
@@ -172,7 +144,7 @@ void collectSymbols(const OutlineNode* root, std::vector<SymbolEntry>& out) {
     SymbolEntry& entry = out.emplace_back(named);
     entry.line = node->line;
     entry.end = node->tail >= node->line ? node->tail : node->line;
-    SignatureParts parts = signatureParts(node);
+    SignatureParts parts = splitSignature(node->kind, node->type());
     entry.signature.assign(parts.parameters);
     entry.typeName.assign(parts.type);
     std::string_view prot = node->prot();

@@ -30,13 +30,3 @@ struct SymbolEntry {
 // tagged), in tree order. Parameters, includes, using, scope and with blocks give none; the
 // declarations inside scope and with blocks keep the scope around the block.
 void collectSymbols(const OutlineNode* root, std::vector<SymbolEntry>& out);
-
-// The parameter text and the type text of a node, split as the outline shows them: functions,
-// properties and operators store the result type followed by "(parameters)"; subs,
-// constructors, destructors and macros the parameters alone; variables, aliases and #define
-// values the type alone.
-struct SignatureParts {
-  std::string_view parameters;
-  std::string_view type;
-};
-SignatureParts signatureParts(const OutlineNode* node);
