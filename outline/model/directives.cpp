@@ -14,7 +14,7 @@ void readInclude(OutlineParser& p) {
   std::string name(currentToken(p).text());
   for (char& c : name)
     if (c == '\\') c = '/';
-  int32_t line = currentToken(p).line;
+  std::int32_t line = currentToken(p).line;
   advance(p);
   addToCurrent(p, name, NodeKind::Include, "", p.condition, "", line);
 }
@@ -25,7 +25,7 @@ void readDefine(OutlineParser& p) {
   advance(p);
   if (!is(p, TokenKind::Identifier)) return;
   std::string name(currentToken(p).text());
-  int32_t line = currentToken(p).line;
+  std::int32_t line = currentToken(p).line;
   advance(p);
   if (atEndOfStatement(p)) return;
   const Token& value = currentToken(p);
@@ -65,7 +65,7 @@ void readDefine(OutlineParser& p) {
 void readMacro(OutlineParser& p) {
   advance(p);
   if (!is(p, TokenKind::Identifier)) return;
-  int32_t line = currentToken(p).line;
+  std::int32_t line = currentToken(p).line;
   OutlineNode* macro = addToCurrent(p, currentToken(p).text(), NodeKind::Macro, "", "", "", line);
   p.current = macro;
   advance(p);

@@ -1,5 +1,6 @@
 // file: URIs and paths, both ways, as the language server exchanges them with its clients.
-#pragma once
+#ifndef OUTLINE_SYMBOLS_FILE_URI_H
+#define OUTLINE_SYMBOLS_FILE_URI_H
 
 #include <optional>
 #include <string>
@@ -13,3 +14,5 @@ std::optional<std::string> pathFromUri(std::string_view uri);
 // The file: URI of an absolute path; every byte but letters, digits, "-._~/" is escaped, and
 // a drive letter's colon is kept.
 std::string uriFromPath(std::string_view path);
+
+#endif  // OUTLINE_SYMBOLS_FILE_URI_H

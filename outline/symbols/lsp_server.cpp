@@ -78,7 +78,7 @@ void appendSymbolInformation(std::string& out, const SymbolEntry& entry, const R
 }  // namespace
 
 bool LspServer::matchesQuery(std::string_view name, std::string_view query) {
-  size_t at = 0;
+  std::size_t at = 0;
   for (char wanted : query) {
     wanted = textrules::asciiLower(wanted);
     while (at < name.size() && textrules::asciiLower(name[at]) != wanted)
@@ -304,7 +304,7 @@ std::string LspServer::workspaceSymbols(std::string_view query) {
   for (const std::string& folder : folders_) {
     for (const std::string& path : files_.sourcesBelow(folder)) {
       if (openPaths.count(path) != 0 || !seen.insert(path).second) continue;
-      uint64_t stamp = 0;
+      std::uint64_t stamp = 0;
       if (!files_.stamp(path, stamp)) continue;
       CachedFile& cached = cache_[path];
       if (cached.stamp != stamp || stamp == 0) {

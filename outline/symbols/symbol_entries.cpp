@@ -51,7 +51,7 @@ Where resolveOwner(const CompoundMap& compounds, std::string_view enclosing,
     auto found = compounds.find(textrules::asciiLowered(joined(prefix, owner)));
     if (found != compounds.end()) return {found->second.spelled, found->second.kind};
     if (prefix.empty()) break;
-    size_t dot = prefix.rfind('.');
+    std::size_t dot = prefix.rfind('.');
     prefix = dot == std::string_view::npos ? std::string_view() : prefix.substr(0, dot);
   }
   return {joined(enclosing, owner), symbolKindOf(NodeKind::Type)};
@@ -59,7 +59,7 @@ Where resolveOwner(const CompoundMap& compounds, std::string_view enclosing,
 
 struct Frame {
   const OutlineNode* node;
-  int32_t nextSon;
+  std::int32_t nextSon;
   std::string scope;  // what the sons are scoped by
   const SymbolKindInfo* scopeKind;
 };
@@ -78,7 +78,7 @@ void walkNames(const OutlineNode* root, const CompoundMap& compounds, Visit visi
       stack.pop_back();
       continue;
     }
-    const OutlineNode* node = top.node->sons[static_cast<size_t>(top.nextSon++)];
+    const OutlineNode* node = top.node->sons[static_cast<std::size_t>(top.nextSon++)];
     const SymbolKindInfo* info = symbolKindOf(node->kind);
     if (info == nullptr) continue;
     if (!info->tagged) {
@@ -103,11 +103,11 @@ void walkNames(const OutlineNode* root, const CompoundMap& compounds, Visit visi
         Where owner = resolveOwner(compounds, top.scope, name);
         entry.scope = owner.scope;
         entry.scopeKind = owner.kind;
-        size_t dot = name.rfind('.');
+        std::size_t dot = name.rfind('.');
         if (dot != std::string_view::npos) name = name.substr(dot + 1);
       }
     } else if (isProcedure(node->kind)) {
-      size_t dot = name.find('.');
+      std::size_t dot = name.find('.');
       if (dot != std::string_view::npos && dot > 0 && dot + 1 < name.size()) {
         Where owner = resolveOwner(compounds, top.scope, name.substr(0, dot));
         entry.scope = owner.scope;
@@ -116,7 +116,7 @@ void walkNames(const OutlineNode* root, const CompoundMap& compounds, Visit visi
       }
     } else {
       // An array keeps its bounds after the name: "buf(0 to 9)" is looked up as "buf".
-      size_t bounds = name.find('(');
+      std::size_t bounds = name.find('(');
       if (bounds != std::string_view::npos) name = name.substr(0, bounds);
       while (!name.empty() && (name.back() == ' ' || name.back() == '\t'))
         name.remove_suffix(1);

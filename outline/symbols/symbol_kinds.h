@@ -1,7 +1,8 @@
 // The symbol vocabulary shared by the tags file and the language server: for every kind of
 // declaration node, its tags kind (letter, long name, description) and its LSP SymbolKind:
 // the symbols' columns beside the model's node-kind table (node_kinds.h).
-#pragma once
+#ifndef OUTLINE_SYMBOLS_SYMBOL_KINDS_H
+#define OUTLINE_SYMBOLS_SYMBOL_KINDS_H
 
 #include <cstdint>
 #include <span>
@@ -26,3 +27,5 @@ std::span<const SymbolKindInfo> symbolKinds();
 
 // The row of a node kind as stored, or null for a kind the table does not know (the roots).
 const SymbolKindInfo* symbolKindOf(NodeKind kind);
+
+#endif  // OUTLINE_SYMBOLS_SYMBOL_KINDS_H

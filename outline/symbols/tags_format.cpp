@@ -45,12 +45,12 @@ void appendFieldValue(std::string& out, std::string_view value) {
 }
 
 void appendTagRecords(TagList& tags, const std::vector<SymbolEntry>& entries, std::string_view file,
-                      uint32_t fileIndex) {
+                      std::uint32_t fileIndex) {
   if (!writable(file)) return;
   std::string& text = tags.bytes;
   for (const SymbolEntry& entry : entries) {
     if (!writable(entry.name)) continue;
-    size_t start = text.size();
+    std::size_t start = text.size();
     text += entry.name;
     text += '\t';
     text += file;
@@ -70,13 +70,13 @@ void appendTagRecords(TagList& tags, const std::vector<SymbolEntry>& entries, st
     }
     text += "\tend:";
     appendNumber(text, entry.end);
-    uint64_t prefix = 0;
-    for (size_t i = 0; i < 8; i++) {
+    std::uint64_t prefix = 0;
+    for (std::size_t i = 0; i < 8; i++) {
       unsigned char c = i < entry.name.size() ? static_cast<unsigned char>(entry.name[i]) : 0;
       prefix = prefix << 8 | c;
     }
-    tags.records.push_back({prefix, start, static_cast<uint32_t>(text.size() - start),
-                            static_cast<uint32_t>(entry.name.size()), fileIndex, entry.line,
+    tags.records.push_back({prefix, start, static_cast<std::uint32_t>(text.size() - start),
+                            static_cast<std::uint32_t>(entry.name.size()), fileIndex, entry.line,
                             entry.prototype});
   }
 }
@@ -89,8 +89,8 @@ void sortTagRecords(TagList& tags) {
     if (a.nameLength > 8 || b.nameLength > 8) {
       std::string_view restA(bytes.data() + a.offset, a.nameLength),
           restB(bytes.data() + b.offset, b.nameLength);
-      restA.remove_prefix(std::min<size_t>(8, restA.size()));
-      restB.remove_prefix(std::min<size_t>(8, restB.size()));
+      restA.remove_prefix(std::min<std::size_t>(8, restA.size()));
+      restB.remove_prefix(std::min<std::size_t>(8, restB.size()));
       if (int order = restA.compare(restB); order != 0) return order < 0;
     }
     if (a.prototype != b.prototype) return b.prototype;
@@ -127,7 +127,7 @@ std::string tagsHeader(std::string_view programVersion) {
 std::string tagsFileText(TagList& tags, std::string_view programVersion) {
   sortTagRecords(tags);
   std::string out = tagsHeader(programVersion);
-  size_t size = out.size();
+  std::size_t size = out.size();
   for (const TagRecord& record : tags.records)
     size += record.length + 1;
   out.reserve(size);

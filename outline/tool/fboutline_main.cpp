@@ -44,12 +44,12 @@ namespace {
 
 #if defined(_WIN32)
 constexpr int kOpenFlags = O_RDONLY | O_BINARY;
-int readSome(int fd, char* to, size_t n) {
-  return _read(fd, to, static_cast<unsigned>(std::min<size_t>(n, 1u << 30)));
+int readSome(int fd, char* to, std::size_t n) {
+  return _read(fd, to, static_cast<unsigned>(std::min<std::size_t>(n, 1u << 30)));
 }
 #else
 constexpr int kOpenFlags = O_RDONLY | O_NONBLOCK | O_CLOEXEC;
-ssize_t readSome(int fd, char* to, size_t n) {
+ssize_t readSome(int fd, char* to, std::size_t n) {
   return read(fd, to, n);
 }
 #endif
@@ -68,9 +68,9 @@ std::string readRegularFile(const char* path, std::string& bytes) {
     error = S_ISDIR(status.st_mode) ? "is a folder" : "not a regular file";
   } else {
     // One read of the length the file has; a file that grows meanwhile is read on to its end.
-    size_t size = 0;
+    std::size_t size = 0;
     try {
-      bytes.resize(static_cast<size_t>(status.st_size) + 1);
+      bytes.resize(static_cast<std::size_t>(status.st_size) + 1);
       for (;;) {
         auto got = readSome(fd, bytes.data() + size, bytes.size() - size);
         if (got < 0 && errno == EINTR) continue;
@@ -79,7 +79,7 @@ std::string readRegularFile(const char* path, std::string& bytes) {
           break;
         }
         if (got == 0) break;
-        size += static_cast<size_t>(got);
+        size += static_cast<std::size_t>(got);
         if (size == bytes.size()) bytes.resize(2 * size);
       }
     } catch (const std::exception&) {  // no room for the file's bytes
@@ -164,15 +164,15 @@ int outlineAll(const std::vector<Job>& jobs, bool json, unsigned threads) {
   }
 #if defined(FBOUTLINE_THREADS)
   else {
-    const size_t window = 64 * threads;
+    const std::size_t window = 64 * threads;
     std::vector<Result> results(window);
-    std::vector<std::atomic<size_t>> ready(window);  // 1 + the job a slot holds, or 0
-    std::atomic<size_t> next{0}, written{0};
+    std::vector<std::atomic<std::size_t>> ready(window);  // 1 + the job a slot holds, or 0
+    std::atomic<std::size_t> next{0}, written{0};
     auto work = [&] {
       Worker worker;
-      for (size_t i; (i = next.fetch_add(1)) < jobs.size();) {
+      for (std::size_t i; (i = next.fetch_add(1)) < jobs.size();) {
         // The slot is free once the job `window` places before this one has been written.
-        for (size_t w = written.load(); i >= w + window; w = written.load())
+        for (std::size_t w = written.load(); i >= w + window; w = written.load())
           written.wait(w);
         Result& result = results[i % window];
         result.out.clear();
@@ -185,9 +185,9 @@ int outlineAll(const std::vector<Job>& jobs, bool json, unsigned threads) {
     std::vector<std::thread> pool;
     for (unsigned t = 0; t < threads; t++)
       pool.emplace_back(work);
-    for (size_t i = 0; i < jobs.size(); i++) {
-      std::atomic<size_t>& slot = ready[i % window];
-      for (size_t held = slot.load(); held != i + 1; held = slot.load())
+    for (std::size_t i = 0; i < jobs.size(); i++) {
+      std::atomic<std::size_t>& slot = ready[i % window];
+      for (std::size_t held = slot.load(); held != i + 1; held = slot.load())
         slot.wait(held);
       const Result& result = results[i % window];
       if (begin(jobs[i], result.error)) writeOut(result.out);

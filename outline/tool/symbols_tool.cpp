@@ -67,7 +67,7 @@ int runCtags(const std::vector<std::string>& paths, bool recursive, const std::s
   std::string bytes, error;
   std::vector<SymbolEntry> entries;
   TagList tags;
-  uint32_t index = 0;
+  std::uint32_t index = 0;
   for (const SourceJob& job : jobs) {
     const std::string& path = job.path;
     error = job.walkError;
@@ -110,13 +110,13 @@ class DiskFiles : public SourceFiles {
       if (job.walkError.empty()) paths.push_back(job.path);
     return paths;
   }
-  bool stamp(const std::string& path, uint64_t& stamp) override {
+  bool stamp(const std::string& path, std::uint64_t& stamp) override {
     std::error_code error;
     auto size = fs::file_size(path, error);
     if (error) return false;
     auto time = fs::last_write_time(path, error);
     if (error) return false;
-    stamp = static_cast<uint64_t>(time.time_since_epoch().count()) * 1000003u + size + 1;
+    stamp = static_cast<std::uint64_t>(time.time_since_epoch().count()) * 1000003u + size + 1;
     return true;
   }
   bool read(const std::string& path, std::string& bytes) override {
@@ -154,7 +154,7 @@ int runLanguageServer() {
     if (got < 0 && errno == EINTR) continue;
 #endif
     if (got <= 0) break;  // the client went away
-    reader.feed(std::string_view(chunk.data(), static_cast<size_t>(got)));
+    reader.feed(std::string_view(chunk.data(), static_cast<std::size_t>(got)));
     for (;;) {
       MessageReader::Event event = reader.next(body);
       if (event == MessageReader::Event::None) break;
