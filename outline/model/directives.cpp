@@ -3,6 +3,8 @@
 // keep the condition text (one text, not a stack: an inner #endif empties it for the outer too).
 #include "parser_rules.h"
 
+namespace outline {
+
 using namespace parser_rules;
 
 namespace {
@@ -140,3 +142,5 @@ void readDirective(OutlineParser& p) {
       break;  // #if, #undef, #pragma, #endmacro ...: the loop goes on with the directive word
   }
 }
+
+}  // namespace outline

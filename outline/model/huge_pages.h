@@ -11,6 +11,8 @@
 #include <sys/mman.h>
 #endif
 
+namespace outline {
+
 inline void* allocateBlock(std::size_t size) {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
   constexpr std::size_t kHuge = std::size_t{2} << 20;
@@ -25,5 +27,7 @@ inline void* allocateBlock(std::size_t size) {
 #endif
   return std::malloc(size);
 }
+
+}  // namespace outline
 
 #endif  // OUTLINE_MODEL_HUGE_PAGES_H

@@ -3,6 +3,8 @@
 
 #include <iterator>
 
+namespace outline {
+
 namespace {
 
 using K = NodeKind;
@@ -61,3 +63,5 @@ SignatureParts splitSignature(NodeKind kind, std::string_view type) {
   }
   return {};
 }
+
+}  // namespace outline

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string_view>
 
+namespace outline {
+
 // One bit per construct; #define nodes carry DefineFlag besides 0x1 or 0x2. The value is what
 // the text and JSON forms print.
 enum class NodeKind : std::uint32_t {
@@ -73,5 +75,7 @@ struct SignatureParts {
   std::string_view type;
 };
 SignatureParts splitSignature(NodeKind kind, std::string_view type);
+
+}  // namespace outline
 
 #endif  // OUTLINE_MODEL_NODE_KINDS_H

@@ -13,6 +13,8 @@
 
 #include "huge_pages.h"
 
+namespace outline {
+
 struct NodeArena {
   struct Block {
     Block* next;  // the block filled before this one
@@ -242,3 +244,5 @@ void destroyTree(OutlineNode* node) {
   if (node != nullptr && node->arena != nullptr && node->arena->owner == node)
     node->arena->release();
 }
+
+}  // namespace outline

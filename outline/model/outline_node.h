@@ -8,6 +8,8 @@
 
 #include "node_kinds.h"
 
+namespace outline {
+
 // The root's tail: every block was closed, or at least one was left open.
 constexpr std::int32_t kTailAllClosed = 0x7FFFFFFF;
 constexpr std::int32_t kTailLeftOpen = 0x7FFFFFFE;
@@ -72,5 +74,7 @@ OutlineNode* closeBlock(OutlineNode* node, std::int32_t line);
 // The nodes of a tree are released together with the node that newNode made: for any other node
 // of that tree this releases nothing until its tree goes.
 void destroyTree(OutlineNode* node);
+
+}  // namespace outline
 
 #endif  // OUTLINE_MODEL_OUTLINE_NODE_H

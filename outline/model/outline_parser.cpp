@@ -8,6 +8,8 @@
 
 #include "parser_rules.h"
 
+namespace outline {
+
 using namespace parser_rules;
 
 namespace {
@@ -478,3 +480,5 @@ void skipInitialiser(OutlineParser& p) {
     advance(p);
   }
 }
+
+}  // namespace outline

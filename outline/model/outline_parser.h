@@ -12,6 +12,8 @@
 #include "outline_node.h"
 #include "token.h"
 
+namespace outline {
+
 struct OutlineParser {
   OutlineNode* current = nullptr;            // the open block that receives new nodes
   const Token* tokens = nullptr;             // first token of the installed list; not owned
@@ -107,5 +109,7 @@ void readDirective(OutlineParser& parser);
 std::string_view readAsType(OutlineParser& parser, bool skipConst, bool stringLength);
 std::string readBounds(OutlineParser& parser);  // "(0 to 9,1 to 3)", "()" or ""
 void skipInitialiser(OutlineParser& parser);    // after "=": up to "," or end of statement
+
+}  // namespace outline
 
 #endif  // OUTLINE_MODEL_OUTLINE_PARSER_H

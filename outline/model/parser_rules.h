@@ -9,6 +9,8 @@
 #include "outline_parser.h"
 #include "text_rules.h"
 
+namespace outline {
+
 namespace parser_rules {
 
 inline bool is(const OutlineParser& p, TokenKind k) {
@@ -88,5 +90,7 @@ using textrules::asciiLowered;
 using textrules::asciiUppered;
 
 }  // namespace parser_rules
+
+}  // namespace outline
 
 #endif  // OUTLINE_MODEL_PARSER_RULES_H

@@ -3,6 +3,8 @@
 // mode its node is closed at once. Parameter lists become text and, for definitions, nodes.
 #include "parser_rules.h"
 
+namespace outline {
+
 using namespace parser_rules;
 
 namespace {
@@ -458,3 +460,5 @@ bool readProcedurePointer(OutlineParser& p, std::string_view name, std::int32_t 
   addToCurrent(p, name, kind, "", params, "", line);
   return true;
 }
+
+}  // namespace outline

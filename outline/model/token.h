@@ -147,6 +147,8 @@
   X(Namespace, 134, "namespace")                                                   \
   X(Using, 135, "using")
 
+namespace outline {
+
 // clang-format off
 enum class TokenKind : std::uint8_t {
 #define OUTLINE_WORD_KIND(kind, code, text) kind = code,
@@ -227,5 +229,7 @@ std::int32_t classifyWord(std::string_view word);
 
 // The word table's spelling (lower case) of a kind, or "" for the kinds after the table.
 std::string_view wordSpelling(TokenKind kind);
+
+}  // namespace outline
 
 #endif  // OUTLINE_MODEL_TOKEN_H

@@ -14,6 +14,8 @@
 #include "text_rules.h"
 #include "token.h"
 
+namespace outline {
+
 namespace {
 
 // The word table (token.h), in code order. classifyWord finds a word through kLookup, built
@@ -590,3 +592,5 @@ const Token* tokenize(TokenList& list, std::string_view text) {
   list.count = static_cast<std::int32_t>(end - first);
   return list.count == 0 ? nullptr : first;
 }
+
+}  // namespace outline

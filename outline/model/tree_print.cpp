@@ -9,6 +9,8 @@
 
 #include "text_rules.h"
 
+namespace outline {
+
 namespace {
 
 struct WalkFrame {
@@ -216,3 +218,5 @@ void appendTreeJson(std::string& out, const OutlineNode* root, std::FILE* flushT
     stack.push_back({son, 0});
   }
 }
+
+}  // namespace outline

@@ -9,6 +9,8 @@
 
 #include "outline_node.h"
 
+namespace outline {
+
 // The deepest level the text form shows by indent.
 constexpr std::size_t kIndentedLevels = 32;
 
@@ -27,5 +29,7 @@ void appendTreeJson(std::string& out, const OutlineNode* root, std::FILE* flushT
 // A JSON string literal. Valid UTF-8 is copied; every byte that is not part of a valid UTF-8
 // sequence is written as \u00XX with XX the byte's value, so the output is always valid JSON.
 void appendJsonString(std::string& out, std::string_view bytes);
+
+}  // namespace outline
 
 #endif  // OUTLINE_MODEL_TREE_PRINT_H

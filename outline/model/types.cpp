@@ -5,6 +5,8 @@
 
 #include "parser_rules.h"
 
+namespace outline {
+
 using namespace parser_rules;
 
 namespace {
@@ -269,3 +271,5 @@ void readEnumMembers(OutlineParser& p) {
     advance(p);
   }
 }
+
+}  // namespace outline

@@ -2,6 +2,8 @@
 // name-first forms, and var with a type guessed from its initialiser. Every node is a leaf.
 #include "parser_rules.h"
 
+namespace outline {
+
 using namespace parser_rules;
 
 namespace {
@@ -144,3 +146,5 @@ bool readVar(OutlineParser& p) {
   addToCurrent(p, name, NodeKind::Variable, "", type, base, line);
   return true;
 }
+
+}  // namespace outline

@@ -10,6 +10,8 @@
 #include "text_rules.h"
 #include "tree_print.h"
 
+namespace outline {
+
 namespace {
 
 using textrules::appendNumber;
@@ -279,3 +281,5 @@ void appendDocumentSymbols(std::string& out, const OutlineNode* root, const Line
     }
   }
 }
+
+}  // namespace outline

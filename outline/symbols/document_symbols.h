@@ -12,6 +12,8 @@
 
 #include "outline_node.h"
 
+namespace outline {
+
 struct Position {
   std::int32_t line = 0;
   std::int32_t character = 0;
@@ -58,5 +60,7 @@ void appendJsonText(std::string& out, std::string_view text);
 void appendDocumentSymbols(std::string& out, const OutlineNode* root, const LineIndex& lines);
 
 void appendRange(std::string& out, const Range& range);
+
+}  // namespace outline
 
 #endif  // OUTLINE_SYMBOLS_DOCUMENT_SYMBOLS_H

@@ -3,6 +3,8 @@
 
 #include "text_rules.h"
 
+namespace outline {
+
 namespace {
 
 int hexValue(char c) {
@@ -79,3 +81,5 @@ std::string uriFromPath(std::string_view path) {
   }
   return out;
 }
+
+}  // namespace outline

@@ -4,6 +4,8 @@
 
 #include <charconv>
 
+namespace outline {
+
 namespace {
 
 // A header block longer than this has no end in sight: it is dropped as malformed.
@@ -124,3 +126,5 @@ std::string frameMessage(std::string_view body) {
   out += body;
   return out;
 }
+
+}  // namespace outline

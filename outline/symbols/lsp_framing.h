@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+namespace outline {
+
 class MessageReader {
  public:
   enum class Event {
@@ -35,5 +37,7 @@ std::string messageHeader(std::size_t bodyLength);
 
 // A body with its header, ready to write.
 std::string frameMessage(std::string_view body);
+
+}  // namespace outline
 
 #endif  // OUTLINE_SYMBOLS_LSP_FRAMING_H

@@ -10,6 +10,8 @@
 #include "text_rules.h"
 #include "tree_print.h"
 
+namespace outline {
+
 using nlohmann::json;
 
 namespace {
@@ -320,3 +322,5 @@ std::string LspServer::workspaceSymbols(std::string_view query) {
   out += ']';
   return out;
 }
+
+}  // namespace outline

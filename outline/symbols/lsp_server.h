@@ -18,6 +18,8 @@
 #include "symbol_entries.h"
 #include "token.h"
 
+namespace outline {
+
 // The files of the workspace folders as the server sees them.
 class SourceFiles {
  public:
@@ -93,5 +95,7 @@ class LspServer {
   bool shutdown_ = false;
   bool exitRequested_ = false;
 };
+
+}  // namespace outline
 
 #endif  // OUTLINE_SYMBOLS_LSP_SERVER_H

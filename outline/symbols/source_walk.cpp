@@ -8,6 +8,8 @@
 
 #include "text_rules.h"
 
+namespace outline {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -46,3 +48,5 @@ std::vector<SourceJob> collectSources(const std::vector<std::string>& paths, boo
   }
   return jobs;
 }
+
+}  // namespace outline

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace outline {
+
 struct SourceJob {
   std::string path;
   std::string walkError;  // a folder that could not be listed: named, not read
@@ -18,5 +20,7 @@ std::vector<SourceJob> collectSources(const std::vector<std::string>& paths, boo
 
 // Whether a file name ends in .bas or .bi, in any case.
 bool isFreeBasicSource(const std::string& fileName);
+
+}  // namespace outline
 
 #endif  // OUTLINE_SYMBOLS_SOURCE_WALK_H

@@ -6,6 +6,8 @@
 
 #include "text_rules.h"
 
+namespace outline {
+
 namespace {
 
 bool isCompound(NodeKind kind) {
@@ -154,3 +156,5 @@ void collectSymbols(const OutlineNode* root, std::vector<SymbolEntry>& out) {
     entry.prototype = isProcedure(node->kind) && node->sonCount == 0 && node->tail <= node->line;
   });
 }
+
+}  // namespace outline

@@ -13,6 +13,8 @@
 #include "outline_node.h"
 #include "symbol_kinds.h"
 
+namespace outline {
+
 struct SymbolEntry {
   std::string name;                           // the name editors look up
   std::string scope;                          // qualified name of the enclosing declaration, "A.B"
@@ -31,5 +33,7 @@ struct SymbolEntry {
 // tagged), in tree order. Parameters, includes, using, scope and with blocks give none; the
 // declarations inside scope and with blocks keep the scope around the block.
 void collectSymbols(const OutlineNode* root, std::vector<SymbolEntry>& out);
+
+}  // namespace outline
 
 #endif  // OUTLINE_SYMBOLS_SYMBOL_ENTRIES_H

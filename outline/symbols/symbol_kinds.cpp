@@ -5,6 +5,8 @@
 
 #include "outline_node.h"
 
+namespace outline {
+
 namespace {
 
 // LSP SymbolKind values.
@@ -54,3 +56,5 @@ const SymbolKindInfo* symbolKindOf(NodeKind kind) {
     if (row.kind == kind) return &row;
   return nullptr;
 }
+
+}  // namespace outline

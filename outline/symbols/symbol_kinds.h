@@ -10,6 +10,8 @@
 
 #include "node_kinds.h"
 
+namespace outline {
+
 // The version the tags header and the language server give for fboutline.
 constexpr std::string_view kSymbolsVersion = "1.0";
 
@@ -27,5 +29,7 @@ std::span<const SymbolKindInfo> symbolKinds();
 
 // The row of a node kind as stored, or null for a kind the table does not know (the roots).
 const SymbolKindInfo* symbolKindOf(NodeKind kind);
+
+}  // namespace outline
 
 #endif  // OUTLINE_SYMBOLS_SYMBOL_KINDS_H

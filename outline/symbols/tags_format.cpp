@@ -6,6 +6,8 @@
 
 #include "text_rules.h"
 
+namespace outline {
+
 namespace {
 
 bool writable(std::string_view text) {
@@ -137,3 +139,5 @@ std::string tagsFileText(TagList& tags, std::string_view programVersion) {
   }
   return out;
 }
+
+}  // namespace outline

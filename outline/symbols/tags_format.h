@@ -11,6 +11,8 @@
 
 #include "symbol_entries.h"
 
+namespace outline {
+
 // One tag line and what it sorts by; its text is kept in its TagList.
 struct TagRecord {
   std::uint64_t prefix;  // the name's first eight bytes, big-endian, zero-padded: sorts as they do
@@ -48,5 +50,7 @@ std::string tagsFileText(TagList& tags, std::string_view programVersion);
 
 // The field text of a value: \ tab CR LF escaped as \\ \t \r \n.
 void appendFieldValue(std::string& out, std::string_view value);
+
+}  // namespace outline
 
 #endif  // OUTLINE_SYMBOLS_TAGS_FORMAT_H

@@ -32,6 +32,7 @@
 #include "symbols_tool.h"
 #endif
 
+namespace outline {
 namespace {
 
 // Reads a whole source the project's one way (files/): a plain file only (a folder, a FIFO, a
@@ -250,9 +251,8 @@ int usage(const Command& command, bool asked) {
   return asked ? 0 : 2;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+// Reads the command line and runs what it asks for; returns the exit status.
+int runTool(int argc, char** argv) {
   Command command;
   Reading reading = readCommand(argc, argv, command);
   if (reading != Reading::Run) return usage(command, reading == Reading::Help);
@@ -275,4 +275,11 @@ int main(int argc, char** argv) {
   int status = outlineAll(jobs, command.json, threads);
   std::fflush(stdout);
   return status;
+}
+
+}  // namespace
+}  // namespace outline
+
+int main(int argc, char** argv) {
+  return outline::runTool(argc, argv);
 }

@@ -26,6 +26,8 @@
 #include <unistd.h>
 #endif
 
+namespace outline {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -177,3 +179,5 @@ int runLanguageServer() {
   }
   return 1;
 }
+
+}  // namespace outline

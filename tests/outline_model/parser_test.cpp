@@ -6,6 +6,8 @@
 
 #include "outline_support.h"
 
+namespace outline {
+
 namespace {
 
 struct TreeCase {
@@ -581,3 +583,5 @@ TEST(ParserTest, AWindowOfTokensGivesTheTreeOfTheWholeList) {
 }
 
 }  // namespace
+
+}  // namespace outline

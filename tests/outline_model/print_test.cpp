@@ -16,6 +16,8 @@
 #include "outline_support.h"
 #include "tree_print.h"
 
+namespace outline {
+
 namespace {
 
 struct EscapeCase {
@@ -321,3 +323,5 @@ TEST(ToolTest, UsageErrors) {
 }
 
 }  // namespace
+
+}  // namespace outline

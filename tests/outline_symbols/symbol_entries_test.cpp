@@ -8,6 +8,8 @@
 #include "symbol_entries.h"
 #include "symbols_support.h"
 
+namespace outline {
+
 namespace {
 
 // One entry as "name kind scopeKind:scope line-end sig=.. type=.. [proto] [access] [inherits]".
@@ -196,3 +198,5 @@ TEST(SymbolKindsTest, LettersAndNamesAreUniqueAndEveryKindHasARow) {
 }
 
 }  // namespace
+
+}  // namespace outline
