@@ -23,6 +23,11 @@
 #include <thread>
 #endif
 
+#if defined(_WIN32)
+#include <fcntl.h>  // _O_BINARY
+#include <io.h>     // _setmode
+#endif
+
 #include "file_read.h"
 #include "outline_parser.h"
 #include "source_walk.h"
