@@ -38,6 +38,8 @@
 #include "outline_parser.h"
 #include "symbol_entries.h"
 
+using namespace outline;  // the model and its symbols
+
 using nlohmann::json;
 
 namespace {
@@ -264,8 +266,7 @@ void WorkspaceDefinition(benchmark::State& state) {
   auto scanStart = std::chrono::steady_clock::now();
   server.send(request(2, "textDocument/definition", params));
   std::string first = server.receive();
-  double scan =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - scanStart).count();
+  double scan = std::chrono::duration<double>(std::chrono::steady_clock::now() - scanStart).count();
   int id = 3;
   double worst = 0;
   size_t found = 0;

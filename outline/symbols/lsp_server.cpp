@@ -1,3 +1,5 @@
+// lsp_server.cpp: the language server's requests and notifications: initialize, open, change
+// and close documents, document and workspace symbols, shutdown and exit.
 #include "lsp_server.h"
 
 #include <nlohmann/json.hpp>
@@ -9,6 +11,8 @@
 #include "outline_parser.h"
 #include "text_rules.h"
 #include "tree_print.h"
+
+namespace outline {
 
 using nlohmann::json;
 
@@ -78,10 +82,10 @@ void appendSymbolInformation(std::string& out, const SymbolEntry& entry, const R
 }  // namespace
 
 bool LspServer::matchesQuery(std::string_view name, std::string_view query) {
-  size_t at = 0;
+  std::size_t at = 0;
   for (char wanted : query) {
-    wanted = frame::asciiLower(wanted);
-    while (at < name.size() && frame::asciiLower(name[at]) != wanted)
+    wanted = textrules::asciiLower(wanted);
+    while (at < name.size() && textrules::asciiLower(name[at]) != wanted)
       at++;
     if (at == name.size()) return false;
     at++;
@@ -332,7 +336,7 @@ void LspServer::eachWorkspaceFile(const std::set<std::string>& skipPaths, Visit 
   for (const std::string& folder : folders_) {
     for (const std::string& path : files_.sourcesBelow(folder)) {
       if (skipPaths.count(path) != 0 || !seen.insert(path).second) continue;
-      uint64_t stamp = 0;
+      std::uint64_t stamp = 0;
       if (!files_.stamp(path, stamp)) continue;
       CachedFile& cached = cache_[path];
       if (cached.stamp != stamp || stamp == 0) {
@@ -450,7 +454,7 @@ std::string LspServer::hoverJson(const json& params) {
   Tree elsewhere;
   if (node == nullptr) {
     // A symbol of another document: its node, from that document's tree.
-    int32_t line = first.symbol->entry.line;
+    std::int32_t line = first.symbol->entry.line;
     auto open = documents_.find(first.uri);
     if (open != documents_.end()) {
       Document& other = treeOf({{"textDocument", {{"uri", first.uri}}}});
@@ -475,3 +479,5 @@ std::string LspServer::foldingJson(const json& params) {
                       foldingRanges(document.tree.get(), document.text, *document.lines, tokens_));
   return out;
 }
+
+}  // namespace outline

@@ -10,6 +10,7 @@
 #include "folding_ranges.h"
 #include "symbols_support.h"
 
+namespace outline {
 namespace {
 
 std::vector<std::string> foldsOf(const std::string& source) {
@@ -92,3 +93,4 @@ TEST(EtagsTest, ASectionPerFileWithTheLineUpToTheName) {
 }
 
 }  // namespace
+}  // namespace outline
