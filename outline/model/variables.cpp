@@ -2,6 +2,8 @@
 // name-first forms, and var with a type guessed from its initialiser. Every node is a leaf.
 #include "parser_rules.h"
 
+namespace outline {
+
 using namespace parser_rules;
 
 namespace {
@@ -17,7 +19,7 @@ bool readTypeFirst(OutlineParser& p, std::string_view prot) {
   if (type.empty()) return false;
   std::string withBounds;
   while (is(p, TokenKind::Identifier)) {
-    int32_t line = currentToken(p).line;
+    std::int32_t line = currentToken(p).line;
     std::string_view name = readDeclaredName(p, withBounds);
     if (skip(p, TokenKind::Equals)) skipInitialiser(p);
     if (is(p, TokenKind::Comma)) {
@@ -35,7 +37,7 @@ bool readTypeFirst(OutlineParser& p, std::string_view prot) {
 }
 
 // const NAME = value: the type guessed from the value; only the first constant of a list.
-void readConstantValue(OutlineParser& p, std::string_view name, int32_t line) {
+void readConstantValue(OutlineParser& p, std::string_view name, std::int32_t line) {
   const Token& value = currentToken(p);
   if (value.kind == TokenKind::Number || value.kind == TokenKind::Identifier) {
     const char* type =
@@ -70,7 +72,7 @@ bool readDim(OutlineParser& p) {
   std::string withBounds;
   while (is(p, TokenKind::Identifier)) {
     std::string_view name = currentToken(p).text();
-    int32_t line = currentToken(p).line;
+    std::int32_t line = currentToken(p).line;
     advance(p);
     if (isConst && is(p, TokenKind::Equals)) {
       advance(p);
@@ -100,7 +102,7 @@ bool readDim(OutlineParser& p) {
 
 // var [shared] NAME = initialiser: type from new/cast/literal; base the initialiser up to "(".
 bool readVar(OutlineParser& p) {
-  int32_t line = currentToken(p).line;
+  std::int32_t line = currentToken(p).line;
   advance(p);
   skip(p, TokenKind::Shared);
   if (!is(p, TokenKind::Identifier) || !nextIs(p, TokenKind::Equals)) return false;
@@ -139,7 +141,7 @@ bool readVar(OutlineParser& p) {
       break;
   }
   std::string base = collectToEndOfStatement(p);
-  size_t paren = base.find('(');
+  std::size_t paren = base.find('(');
   if (paren != std::string::npos) base.erase(paren);
   addToCurrent(p, name, NodeKind::Variable, "", type, base, line);
   return true;
@@ -148,16 +150,18 @@ bool readVar(OutlineParser& p) {
 // A variable statement read by `reader` (readDim or readVar), with the NodeMark bits of its
 // first words set on every node it added: const, common, shared.
 bool readMarkedVariables(OutlineParser& p, bool (*reader)(OutlineParser&)) {
-  uint8_t marks = is(p, TokenKind::Const)    ? NodeMark::Constant
-                  : is(p, TokenKind::Common) ? NodeMark::Common
-                                             : 0;
-  int32_t after = is(p, TokenKind::ReDim) && nextIs(p, TokenKind::Preserve) ? 2 : 1;
+  std::uint8_t marks = is(p, TokenKind::Const)    ? NodeMark::Constant
+                       : is(p, TokenKind::Common) ? NodeMark::Common
+                                                  : 0;
+  std::int32_t after = is(p, TokenKind::ReDim) && nextIs(p, TokenKind::Preserve) ? 2 : 1;
   if ((after == 1 ? nextToken(p) : tokenAfterNext(p)).kind == TokenKind::Shared)
     marks |= NodeMark::Shared;
   OutlineNode* block = p.current;
-  int32_t first = block->sonCount;
+  std::int32_t first = block->sonCount;
   bool read = reader(p);
-  for (int32_t i = first; i < block->sonCount; i++)
-    block->sons[static_cast<size_t>(i)]->marks |= marks;
+  for (std::int32_t i = first; i < block->sonCount; i++)
+    block->sons[static_cast<std::size_t>(i)]->marks |= marks;
   return read;
 }
+
+}  // namespace outline

@@ -4,6 +4,8 @@
 
 #include "document_symbols.h"
 
+namespace outline {
+
 namespace {
 
 constexpr char kDelete = '\x7f', kStartOfHeading = '\x01';
@@ -15,7 +17,7 @@ bool writable(std::string_view text) {
   return true;
 }
 
-void appendNumber(std::string& out, size_t value) {
+void appendNumber(std::string& out, std::size_t value) {
   char digits[24];
   auto result = std::to_chars(digits, digits + sizeof digits, value);
   out.append(digits, result.ptr);
@@ -24,9 +26,9 @@ void appendNumber(std::string& out, size_t value) {
 // The text etags puts before the name: the line up to the end of the name's first match, or
 // the whole line when the name is not on it; cut before any byte the format cannot hold.
 std::string_view patternOf(std::string_view line, std::string_view name) {
-  size_t at = findWord(line, name);
+  std::size_t at = findWord(line, name);
   if (at != std::string_view::npos) line = line.substr(0, at + name.size());
-  for (size_t i = 0; i < line.size(); i++)
+  for (std::size_t i = 0; i < line.size(); i++)
     if (line[i] == kDelete || line[i] == kStartOfHeading || line[i] == '\0')
       return line.substr(0, i);
   return line;
@@ -46,9 +48,9 @@ bool appendEtagsSection(std::string& out, const std::vector<SymbolEntry>& entrie
     body += kDelete;
     body += entry.name;
     body += kStartOfHeading;
-    appendNumber(body, static_cast<size_t>(entry.line));
+    appendNumber(body, static_cast<std::size_t>(entry.line));
     body += ',';
-    appendNumber(body, static_cast<size_t>(line.data() - source.data()));
+    appendNumber(body, static_cast<std::size_t>(line.data() - source.data()));
     body += '\n';
   }
   out += "\f\n";
@@ -59,3 +61,5 @@ bool appendEtagsSection(std::string& out, const std::vector<SymbolEntry>& entrie
   out += body;
   return true;
 }
+
+}  // namespace outline

@@ -1,3 +1,5 @@
+// lsp_server.cpp: the language server's requests and notifications: initialize, open, change
+// and close documents, document and workspace symbols, shutdown and exit.
 #include "lsp_server.h"
 
 #include <new>
@@ -11,6 +13,8 @@
 #include "outline_parser.h"
 #include "text_rules.h"
 #include "tree_print.h"
+
+namespace outline {
 
 using nlohmann::json;
 
@@ -102,10 +106,10 @@ void appendSymbolInformation(std::string& out, const SymbolEntry& entry, const R
 }  // namespace
 
 bool LspServer::matchesQuery(std::string_view name, std::string_view query) {
-  size_t at = 0;
+  std::size_t at = 0;
   for (char wanted : query) {
-    wanted = frame::asciiLower(wanted);
-    while (at < name.size() && frame::asciiLower(name[at]) != wanted)
+    wanted = textrules::asciiLower(wanted);
+    while (at < name.size() && textrules::asciiLower(name[at]) != wanted)
       at++;
     if (at == name.size()) return false;
     at++;
@@ -330,43 +334,47 @@ OutlineNode* LspServer::parseText(std::string_view text, std::string_view name) 
 
 const std::string* LspServer::documentSymbols(const std::string& uri) {
   auto open = documents_.find(uri);
-  std::string diskText;
-  std::string_view text;
-  std::string name;
   if (open != documents_.end()) {
-    if (open->second.symbolsCurrent) return &open->second.symbolsJson;
-    text = open->second.text;
-    name = open->second.path.empty() ? uri : open->second.path;
-  } else {
-    // A document the client did not open is read from its file, when it has one.
-    auto path = pathFromUri(uri);
-    if (!path) throw RequestError{LspError::InvalidParams, "unknown document: " + uri};
-    std::string why;
-    if (!files_.read(*path, diskText, why))
-      throw RequestError{LspError::InvalidParams, "unknown document: " + uri + ": " + why};
-    text = diskText;
-    name = *path;
+    // From the tree the other requests on this text use too, made once per change.
+    Document& document = open->second;
+    if (document.symbolsCurrent) return &document.symbolsJson;
+    makeTree(uri, document);
+    // Written into the document's own string, which keeps the room of the result before.
+    document.symbolsJson.clear();
+    appendDocumentSymbols(document.symbolsJson, document.tree.get(), *document.lines);
+    document.symbolsCurrent = true;
+    return &document.symbolsJson;
   }
-  // An open document's result is written into its own string, which keeps the room of the
-  // result before.
-  std::string& result = open != documents_.end() ? open->second.symbolsJson : result_;
-  if (open != documents_.end()) open->second.symbolsCurrent = false;
-  result.clear();
-  OutlineNode* root = parseText(text, name);
-  LineIndex lines(text);
-  appendDocumentSymbols(result, root, lines);
-  destroyTree(root);
-  if (open != documents_.end()) open->second.symbolsCurrent = true;
-  return &result;
+  // A document the client did not open is read from its file, when it has one.
+  std::string diskText, why;
+  auto path = pathFromUri(uri);
+  if (!path) throw RequestError{LspError::InvalidParams, "unknown document: " + uri};
+  if (!files_.read(*path, diskText, why))
+    throw RequestError{LspError::InvalidParams, "unknown document: " + uri + ": " + why};
+  result_.clear();
+  Tree root(parseText(diskText, *path));
+  LineIndex lines(diskText);
+  appendDocumentSymbols(result_, root.get(), lines);
+  return &result_;
+}
+
+void LspServer::makeTree(const std::string& uri, Document& document) {
+  if (document.tree) return;
+  document.tree.reset(parseText(document.text, document.path.empty() ? uri : document.path));
+  document.lines = std::make_unique<LineIndex>(document.text);
 }
 
 void LspServer::symbolsOfText(std::string_view text, std::string_view name,
                               std::vector<LocatedSymbol>& out) {
-  OutlineNode* root = parseText(text, name);
+  Tree root(parseText(text, name));
+  LineIndex lines(text);
+  symbolsOfTree(root.get(), lines, out);
+}
+
+void LspServer::symbolsOfTree(const OutlineNode* root, const LineIndex& lines,
+                              std::vector<LocatedSymbol>& out) {
   std::vector<SymbolEntry> entries;
   collectSymbols(root, entries);
-  destroyTree(root);
-  LineIndex lines(text);
   out.reserve(out.size() + entries.size());
   for (SymbolEntry& entry : entries) {
     Range range = nameRange(lines, entry.line, entry.name);
@@ -404,7 +412,7 @@ void LspServer::eachWorkspaceFile(const std::set<std::string>& skipPaths, Visit 
   for (const std::string& folder : folders_) {
     for (const std::string& path : files_.sourcesBelow(folder)) {
       if (skipPaths.count(path) != 0 || !seen.insert(path).second) continue;
-      uint64_t stamp = 0;
+      std::uint64_t stamp = 0;
       if (!files_.stamp(path, stamp)) continue;
       CachedFile& cached = cache_[path];
       if (cached.stamp != stamp || stamp == 0) {
@@ -441,18 +449,16 @@ LspServer::Document& LspServer::treeOf(const json& params) {
       throw RequestError{LspError::InvalidParams, "unknown document: " + uri + ": " + why};
     document->path = *path;
   }
-  if (!document->tree) {
-    document->tree.reset(parseText(document->text, document->path.empty() ? uri : document->path));
-    document->lines = std::make_unique<LineIndex>(document->text);
-  }
+  makeTree(uri, *document);
   return *document;
 }
 
 const std::vector<LspServer::LocatedSymbol>& LspServer::symbolListOf(const std::string& uri,
                                                                      Document& document) {
   if (!document.symbolListCurrent) {
+    makeTree(uri, document);
     document.symbols.clear();
-    symbolsOfText(document.text, document.path.empty() ? uri : document.path, document.symbols);
+    symbolsOfTree(document.tree.get(), *document.lines, document.symbols);
     document.symbolListCurrent = true;
   }
   return document.symbols;
@@ -531,7 +537,7 @@ std::string LspServer::hoverJson(const json& params) {
   Tree elsewhere;
   if (node == nullptr) {
     // A symbol of another document: its node, from that document's tree.
-    int32_t line = first.symbol->entry.line;
+    std::int32_t line = first.symbol->entry.line;
     auto open = documents_.find(first.uri);
     if (open != documents_.end()) {
       Document& other = treeOf({{"textDocument", {{"uri", first.uri}}}});
@@ -552,6 +558,9 @@ std::string LspServer::hoverJson(const json& params) {
 std::string LspServer::foldingJson(const json& params) {
   Document& document = treeOf(params);
   std::string out;
-  appendFoldingRanges(out, foldingRanges(document.tree.get(), document.text, tokens_));
+  appendFoldingRanges(out,
+                      foldingRanges(document.tree.get(), document.text, *document.lines, tokens_));
   return out;
 }
+
+}  // namespace outline

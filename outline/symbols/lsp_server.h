@@ -3,7 +3,8 @@
 // the disk is reached only through SourceFiles, so that everything here runs in a test as it
 // runs behind stdin and stdout. No message, however malformed, ends it or goes unanswered when
 // it carries an id.
-#pragma once
+#ifndef OUTLINE_SYMBOLS_LSP_SERVER_H
+#define OUTLINE_SYMBOLS_LSP_SERVER_H
 
 #include <cstdint>
 #include <map>
@@ -21,6 +22,8 @@
 #include "symbol_lookup.h"
 #include "token.h"
 
+namespace outline {
+
 // The files of the workspace folders as the server sees them.
 class SourceFiles {
  public:
@@ -29,7 +32,7 @@ class SourceFiles {
   virtual std::vector<std::string> sourcesBelow(const std::string& folder) = 0;
   // What tells one version of a file from the next (size and modification time); false when
   // the file cannot be examined.
-  virtual bool stamp(const std::string& path, uint64_t& stamp) = 0;
+  virtual bool stamp(const std::string& path, std::uint64_t& stamp) = 0;
   // The whole file; false with `why` set (a short reason) when it cannot be read.
   virtual bool read(const std::string& path, std::string& bytes, std::string& why) = 0;
 };
@@ -88,7 +91,8 @@ class LspServer {
     bool symbolsCurrent = false;
     std::string symbolsJson;  // the last documentSymbol result, while the text is unchanged
     // The tree and line index of the text, made on the first request that needs them after a
-    // change (definition, hover, folding), and the symbols it gives the other documents.
+    // change (document symbols, definition, hover, folding), and the symbols it gives the
+    // other documents' lookups.
     Tree tree;
     std::unique_ptr<LineIndex> lines;
     bool symbolListCurrent = false;
@@ -109,7 +113,7 @@ class LspServer {
     const LocatedSymbol* symbol = nullptr;
   };
   struct CachedFile {
-    uint64_t stamp = 0;
+    std::uint64_t stamp = 0;
     std::vector<LocatedSymbol> symbols;
   };
 
@@ -120,6 +124,10 @@ class LspServer {
   const std::string* documentSymbols(const std::string& uri);
   std::string workspaceSymbols(std::string_view query);
   void symbolsOfText(std::string_view text, std::string_view name, std::vector<LocatedSymbol>& out);
+  void symbolsOfTree(const OutlineNode* root, const LineIndex& lines,
+                     std::vector<LocatedSymbol>& out);
+  // Makes the document's tree and line index when its text changed since the last.
+  void makeTree(const std::string& uri, Document& document);
   // The tree of a text; throws std::bad_alloc when memory runs out, never an empty tree.
   OutlineNode* parseText(std::string_view text, std::string_view name);
   // After a request ran out of memory: frees what it may have left half made.
@@ -151,3 +159,7 @@ class LspServer {
   std::vector<std::string> log_;
   size_t textsParsed_ = 0;
 };
+
+}  // namespace outline
+
+#endif  // OUTLINE_SYMBOLS_LSP_SERVER_H

@@ -4,10 +4,13 @@
 // component after another. Links to folders are not followed. A folder that cannot be listed
 // (or stops listing part way) gives a job at its place that names it with the reason, and the
 // walk goes on past it.
-#pragma once
+#ifndef OUTLINE_SYMBOLS_SOURCE_WALK_H
+#define OUTLINE_SYMBOLS_SOURCE_WALK_H
 
 #include <string>
 #include <vector>
+
+namespace outline {
 
 struct SourceJob {
   std::string path;
@@ -18,3 +21,7 @@ std::vector<SourceJob> collectSources(const std::vector<std::string>& paths, boo
 
 // Whether a file name ends in .bas or .bi, in any case.
 bool isFreeBasicSource(const std::string& fileName);
+
+}  // namespace outline
+
+#endif  // OUTLINE_SYMBOLS_SOURCE_WALK_H

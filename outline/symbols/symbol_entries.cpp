@@ -1,3 +1,5 @@
+// symbol_entries.cpp: the names and scopes of the declarations of a tree, with members named
+// in their type's scope wherever they are written.
 #include "symbol_entries.h"
 
 #include <algorithm>
@@ -5,21 +7,20 @@
 
 #include "text_rules.h"
 
+namespace outline {
+
 namespace {
 
-bool isCompound(uint32_t kind) {
-  return kind == NodeKind::Type || kind == NodeKind::Class || kind == NodeKind::Union ||
-         kind == NodeKind::Enum || kind == NodeKind::Namespace;
+bool isCompound(NodeKind kind) {
+  return nodeKindRow(kind).compound;
 }
 
-bool isProcedure(uint32_t kind) {
-  return kind == NodeKind::Function || kind == NodeKind::Sub || kind == NodeKind::Property ||
-         kind == NodeKind::Constructor || kind == NodeKind::Destructor ||
-         kind == NodeKind::Operator;
+bool isProcedure(NodeKind kind) {
+  return nodeKindRow(kind).procedure;
 }
 
 bool equalsWord(std::string_view text, std::string_view lowerWord) {
-  return frame::asciiLowered(text) == lowerWord;
+  return textrules::asciiLowered(text) == lowerWord;
 }
 
 // A scope text cut to kLongestScope bytes: a longer one keeps its innermost names, from the
@@ -54,7 +55,7 @@ struct FoldedHash {
   size_t operator()(std::string_view text) const {
     uint64_t hash = 14695981039346656037ull;
     for (char c : text)
-      hash = (hash ^ static_cast<unsigned char>(frame::asciiLower(c))) * 1099511628211ull;
+      hash = (hash ^ static_cast<unsigned char>(textrules::asciiLower(c))) * 1099511628211ull;
     return static_cast<size_t>(hash);
   }
 };
@@ -62,7 +63,7 @@ struct FoldedEqual {
   bool operator()(std::string_view a, std::string_view b) const {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); i++)
-      if (frame::asciiLower(a[i]) != frame::asciiLower(b[i])) return false;
+      if (textrules::asciiLower(a[i]) != textrules::asciiLower(b[i])) return false;
     return true;
   }
 };
@@ -86,7 +87,7 @@ Where resolveOwner(const CompoundMap& compounds, std::string_view enclosing,
     auto found = compounds.find(qualified(prefix, owner));
     if (found != compounds.end()) return {found->first, found->second};
     if (prefix.empty()) break;
-    size_t dot = prefix.rfind('.');
+    std::size_t dot = prefix.rfind('.');
     prefix = dot == std::string_view::npos ? std::string_view() : prefix.substr(0, dot);
   }
   return {qualified(enclosing, owner), symbolKindOf(NodeKind::Type)};
@@ -97,9 +98,9 @@ Where resolveOwner(const CompoundMap& compounds, std::string_view enclosing,
 // so a deep tree's texts take the room of its names once, not once per level.
 struct Frame {
   const OutlineNode* node;
-  int32_t nextSon;
-  size_t start, length;
-  size_t mark;  // the buffer's size before this frame's text was added
+  std::int32_t nextSon;
+  std::size_t start, length;
+  std::size_t mark;  // the buffer's size before this frame's text was added
   const SymbolKindInfo* scopeKind;
   bool moduleLevel;  // the sons are at the module level: only namespaces, scope and with around
 };
@@ -128,7 +129,7 @@ void walkNames(const OutlineNode* root, const CompoundMap& compounds, Visit visi
       continue;
     }
     const std::string_view topScope = std::string_view(scopes).substr(top.start, top.length);
-    const OutlineNode* node = top.node->sons[static_cast<size_t>(top.nextSon++)];
+    const OutlineNode* node = top.node->sons[static_cast<std::size_t>(top.nextSon++)];
     const SymbolKindInfo* info = symbolKindOfNode(node);
     if (info == nullptr) continue;
     // Scope and with blocks, and types and unions without a name, are transparent: what they
@@ -160,11 +161,11 @@ void walkNames(const OutlineNode* root, const CompoundMap& compounds, Visit visi
         entry.scope = owner.scope;
         entry.scopeKind = owner.kind;
         owned = true;
-        size_t dot = name.rfind('.');
+        std::size_t dot = name.rfind('.');
         if (dot != std::string_view::npos) name = name.substr(dot + 1);
       }
     } else if (isProcedure(node->kind)) {
-      size_t dot = name.find('.');
+      std::size_t dot = name.find('.');
       if (dot != std::string_view::npos && dot > 0 && dot + 1 < name.size()) {
         Where owner = resolveOwner(compounds, entry.scope, name.substr(0, dot));
         entry.scope = owner.scope;
@@ -180,11 +181,11 @@ void walkNames(const OutlineNode* root, const CompoundMap& compounds, Visit visi
     entry.name.assign(name);
     entry.kind = info;
     visit(entry, node, top.moduleLevel);
-    if (opensScope(node->kind) && node->sonCount > 0) {
+    if (nodeKindRow(node->kind).opensScope && node->sonCount > 0) {
       // The sons' scope text: the enclosing one (still at the buffer's end) and ".name", or the
       // owner's text and ".name" as a new text.
-      const size_t mark = scopes.size();
-      size_t start = mark;
+      const std::size_t mark = scopes.size();
+      std::size_t start = mark;
       if (!owned && top.start + top.length == mark) {
         start = top.start;
       } else {
@@ -206,45 +207,20 @@ bool seenByItsFileOnly(const OutlineNode* node, bool moduleLevel) {
   if (!moduleLevel) return false;
   if (isProcedure(node->kind))
     return node->prot() == "private" && node->name().find('.') == std::string_view::npos;
-  constexpr uint8_t seenElsewhere = NodeMark::Shared | NodeMark::Common | NodeMark::Constant;
+  constexpr std::uint8_t seenElsewhere = NodeMark::Shared | NodeMark::Common | NodeMark::Constant;
   return node->kind == NodeKind::Variable && (node->marks & seenElsewhere) == 0;
 }
 
 }  // namespace
 
 std::string_view bareName(std::string_view name) {
-  size_t bounds = name.find('(');
+  std::size_t bounds = name.find('(');
   if (bounds != std::string_view::npos) name = name.substr(0, bounds);
   while (!name.empty() && (name.back() == ' ' || name.back() == '\t'))
     name.remove_suffix(1);
   if (name.size() > 1 && std::string_view("%&!#$").find(name.back()) != std::string_view::npos)
     name.remove_suffix(1);
   return name;
-}
-
-SignatureParts signatureParts(const OutlineNode* node) {
-  std::string_view type = node->type();
-  switch (node->kind) {
-    case NodeKind::Function:
-    case NodeKind::Property:
-    case NodeKind::Operator: {
-      size_t open = type.find('(');
-      if (open == std::string_view::npos) return {{}, type};
-      return {type.substr(open), type.substr(0, open)};
-    }
-    case NodeKind::Sub:
-    case NodeKind::Constructor:
-    case NodeKind::Destructor:
-    case NodeKind::Macro:
-    case NodeKind::DefineWithParams:
-      return {type, {}};
-    case NodeKind::Variable:
-    case NodeKind::TypeAlias:
-    case NodeKind::DefineValue:
-      return {{}, type};
-    default:
-      return {};
-  }
 }
 
 void collectSymbols(const OutlineNode* root, std::vector<SymbolEntry>& out) {
@@ -258,7 +234,7 @@ void collectSymbols(const OutlineNode* root, std::vector<SymbolEntry>& out) {
               SymbolEntry& entry = out.emplace_back(named);
               entry.line = node->line;
               entry.end = node->tail >= node->line ? node->tail : node->line;
-              SignatureParts parts = signatureParts(node);
+              SignatureParts parts = splitSignature(node->kind, node->type());
               entry.signature.assign(parts.parameters);
               entry.typeName.assign(parts.type);
               std::string_view prot = node->prot();
@@ -271,3 +247,5 @@ void collectSymbols(const OutlineNode* root, std::vector<SymbolEntry>& out) {
               entry.fileLocal = seenByItsFileOnly(node, moduleLevel);
             });
 }
+
+}  // namespace outline

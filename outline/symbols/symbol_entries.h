@@ -2,7 +2,8 @@
 // symbol search matches. A member is named by its own name with its type as scope, wherever it
 // is written: `declare function area` inside type Shape and `function Shape.area` outside both
 // give the name "area" in scope "Shape" (qualified by the namespaces around the type).
-#pragma once
+#ifndef OUTLINE_SYMBOLS_SYMBOL_ENTRIES_H
+#define OUTLINE_SYMBOLS_SYMBOL_ENTRIES_H
 
 #include <cstdint>
 #include <string>
@@ -12,10 +13,12 @@
 #include "outline_node.h"
 #include "symbol_kinds.h"
 
+namespace outline {
+
 // The longest scope text an entry carries, in bytes. A deeper scope keeps its innermost names,
 // after the mark kScopeCut: "...Inner.Innermost". So a tags line's scope field, and the memory
 // of a tree nested thousands deep, stay within bounds.
-inline constexpr size_t kLongestScope = 1024;
+inline constexpr std::size_t kLongestScope = 1024;
 inline constexpr std::string_view kScopeCut = "...";
 
 struct SymbolEntry {
@@ -23,8 +26,8 @@ struct SymbolEntry {
   std::string scope;  // qualified name of the enclosing declaration, "A.B" (see kLongestScope)
   const SymbolKindInfo* kind = nullptr;       // never null
   const SymbolKindInfo* scopeKind = nullptr;  // null when scope is empty
-  int32_t line = 0;                           // 1-based
-  int32_t end = 0;                            // the closing line of a block; = line for a leaf
+  std::int32_t line = 0;                      // 1-based
+  std::int32_t end = 0;                       // the closing line of a block; = line for a leaf
   std::string signature;                      // parameter text of procedures and macros
   std::string typeName;                       // type of a variable, result of a function...
   std::string access;                         // "public", "private", "protected" or ""
@@ -42,12 +45,6 @@ void collectSymbols(const OutlineNode* root, std::vector<SymbolEntry>& out);
 // ("buf(0 to 9)" and "name$" are "buf" and "name").
 std::string_view bareName(std::string_view name);
 
-// The parameter text and the type text of a node, split as the outline shows them: functions,
-// properties and operators store the result type followed by "(parameters)"; subs,
-// constructors, destructors and macros the parameters alone; variables, aliases and #define
-// values the type alone.
-struct SignatureParts {
-  std::string_view parameters;
-  std::string_view type;
-};
-SignatureParts signatureParts(const OutlineNode* node);
+}  // namespace outline
+
+#endif  // OUTLINE_SYMBOLS_SYMBOL_ENTRIES_H

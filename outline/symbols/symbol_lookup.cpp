@@ -4,16 +4,18 @@
 
 #include "text_rules.h"
 
+namespace outline {
+
 namespace {
 
-bool isProcedureKind(uint32_t kind) {
+bool isProcedureKind(NodeKind kind) {
   return kind == NodeKind::Function || kind == NodeKind::Sub || kind == NodeKind::Property ||
          kind == NodeKind::Constructor || kind == NodeKind::Destructor ||
          kind == NodeKind::Operator;
 }
 
 // Types, classes and unions: what holds members.
-bool holdsMembers(uint32_t kind) {
+bool holdsMembers(NodeKind kind) {
   return kind == NodeKind::Type || kind == NodeKind::Class || kind == NodeKind::Union;
 }
 
@@ -27,14 +29,14 @@ bool isProcedureBody(const OutlineNode* node) {
 
 bool sameName(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); i++)
-    if (frame::asciiLower(a[i]) != frame::asciiLower(b[i])) return false;
+  for (std::size_t i = 0; i < a.size(); i++)
+    if (textrules::asciiLower(a[i]) != textrules::asciiLower(b[i])) return false;
   return true;
 }
 
 // The last part of a dotted name: "Geo.Vec" gives "Vec".
 std::string_view lastPart(std::string_view name) {
-  size_t dot = name.rfind('.');
+  std::size_t dot = name.rfind('.');
   return dot == std::string_view::npos ? name : name.substr(dot + 1);
 }
 
@@ -46,7 +48,7 @@ std::string_view ownerOf(const OutlineNode* node) {
     if (node->parent != nullptr && holdsMembers(node->parent->kind)) return node->parent->name();
     return lastPart(name);
   }
-  size_t dot = name.rfind('.');
+  std::size_t dot = name.rfind('.');
   if (dot != std::string_view::npos && dot > 0) return lastPart(name.substr(0, dot));
   if (node->parent != nullptr && holdsMembers(node->parent->kind)) return node->parent->name();
   return {};
@@ -58,12 +60,12 @@ bool isWordByte(unsigned char c) {
 }
 
 // The byte of a line at a UTF-16 column (the line's end when the column is beyond it).
-size_t byteAtColumn(std::string_view line, int32_t column) {
-  size_t at = 0;
-  int32_t units = 0;
+std::size_t byteAtColumn(std::string_view line, std::int32_t column) {
+  std::size_t at = 0;
+  std::int32_t units = 0;
   while (at < line.size() && units < column) {
     unsigned char c = static_cast<unsigned char>(line[at]);
-    size_t length = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+    std::size_t length = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
     units += length == 4 ? 2 : 1;
     at = std::min(line.size(), at + length);
   }
@@ -72,9 +74,9 @@ size_t byteAtColumn(std::string_view line, int32_t column) {
 
 // Whether the byte at `at` of a line is in a string literal or a comment that starts before it:
 // a quote opens a string to the next quote, an apostrophe outside one a comment to the end.
-bool inStringOrComment(std::string_view line, size_t at) {
+bool inStringOrComment(std::string_view line, std::size_t at) {
   bool inString = false;
-  for (size_t i = 0; i < at && i < line.size(); i++) {
+  for (std::size_t i = 0; i < at && i < line.size(); i++) {
     if (line[i] == '"') inString = !inString;
     if (line[i] == '\'' && !inString) return true;
   }
@@ -83,7 +85,7 @@ bool inStringOrComment(std::string_view line, size_t at) {
 
 // The word that ends at byte `end` of a line, skipping back over one balanced parenthesised
 // group ("arr(1).x" gives "arr"); "" when none ends there (" .x" in a with block).
-std::string_view wordBefore(std::string_view line, size_t end) {
+std::string_view wordBefore(std::string_view line, std::size_t end) {
   if (end > 0 && line[end - 1] == ')') {
     int depth = 0;
     while (end > 0) {
@@ -92,7 +94,7 @@ std::string_view wordBefore(std::string_view line, size_t end) {
       if (c == '(' && --depth == 0) break;
     }
   }
-  size_t start = end;
+  std::size_t start = end;
   while (start > 0 && isWordByte(static_cast<unsigned char>(line[start - 1])))
     start--;
   return line.substr(start, end - start);
@@ -104,7 +106,7 @@ template <typename Visit>
 void eachBelow(const OutlineNode* from, Visit visit) {
   struct Step {
     const OutlineNode* node;
-    int32_t next;
+    std::int32_t next;
   };
   std::vector<Step> stack{{from, 0}};
   while (!stack.empty()) {
@@ -113,18 +115,18 @@ void eachBelow(const OutlineNode* from, Visit visit) {
       stack.pop_back();
       continue;
     }
-    const OutlineNode* son = top.node->sons[static_cast<size_t>(top.next++)];
+    const OutlineNode* son = top.node->sons[static_cast<std::size_t>(top.next++)];
     if (visit(son) && son->sonCount > 0) stack.push_back({son, 0});
   }
 }
 
 // The blocks that hold a line, from the root to the innermost.
-std::vector<const OutlineNode*> blocksAround(const OutlineNode* root, int32_t line) {
+std::vector<const OutlineNode*> blocksAround(const OutlineNode* root, std::int32_t line) {
   std::vector<const OutlineNode*> path{root};
   for (const OutlineNode* node = root;;) {
     const OutlineNode* inner = nullptr;
-    for (int32_t i = 0; i < node->sonCount && inner == nullptr; i++) {
-      const OutlineNode* son = node->sons[static_cast<size_t>(i)];
+    for (std::int32_t i = 0; i < node->sonCount && inner == nullptr; i++) {
+      const OutlineNode* son = node->sons[static_cast<std::size_t>(i)];
       if (son->line <= line && line <= son->tail && isBlock(son)) inner = son;
     }
     if (inner == nullptr) return path;
@@ -206,7 +208,7 @@ std::string typeOfDeclaration(const OutlineNode* node) {
     return std::string(node->name());
   std::string_view type = node->type();
   if (isProcedureKind(node->kind)) {
-    size_t open = type.find('(');
+    std::size_t open = type.find('(');
     if (open != std::string_view::npos) type = type.substr(0, open);
   }
   while (!type.empty() && (type.back() == '*' || type.back() == ' '))
@@ -261,14 +263,14 @@ std::string_view lookupNameOf(const OutlineNode* node) {
 std::optional<NameAt> nameAt(const LineIndex& lines, Position position) {
   if (position.line < 0 || position.line >= lines.lineCount()) return std::nullopt;
   std::string_view line = lines.lineText(position.line);
-  size_t at = byteAtColumn(line, position.character);
-  auto wordByte = [&](size_t i) {
+  std::size_t at = byteAtColumn(line, position.character);
+  auto wordByte = [&](std::size_t i) {
     return i < line.size() && isWordByte(static_cast<unsigned char>(line[i]));
   };
   // On a word, or just after one.
   if (!wordByte(at) && !(at > 0 && wordByte(at - 1))) return std::nullopt;
   if (!wordByte(at)) at--;
-  size_t start = at, end = at;
+  std::size_t start = at, end = at;
   while (start > 0 && wordByte(start - 1))
     start--;
   while (wordByte(end))
@@ -278,7 +280,7 @@ std::optional<NameAt> nameAt(const LineIndex& lines, Position position) {
   NameAt name;
   name.name.assign(line.substr(start, end - start));
   name.line = position.line + 1;
-  size_t before = start;
+  std::size_t before = start;
   while (before > 0 && (line[before - 1] == ' ' || line[before - 1] == '\t'))
     before--;
   if (before > 0 && line[before - 1] == '.') {
@@ -335,7 +337,7 @@ DocumentLookup lookupInDocument(const OutlineNode* root, const NameAt& at) {
 
 bool answersElsewhere(const SymbolEntry& entry, const NameAt& at, const DocumentLookup& lookup) {
   if (!sameName(entry.name, at.name) || entry.fileLocal) return false;
-  uint32_t scopeKind = entry.scopeKind != nullptr ? entry.scopeKind->kind : 0;
+  NodeKind scopeKind = entry.scopeKind != nullptr ? entry.scopeKind->kind : NodeKind::None;
   if (isProcedureKind(scopeKind) || scopeKind == NodeKind::Macro) return false;  // a local
   bool member = holdsMembers(scopeKind);
   if (at.member) {
@@ -347,7 +349,8 @@ bool answersElsewhere(const SymbolEntry& entry, const NameAt& at, const Document
   return true;
 }
 
-const OutlineNode* declarationAt(const OutlineNode* root, int32_t line, std::string_view name) {
+const OutlineNode* declarationAt(const OutlineNode* root, std::int32_t line,
+                                 std::string_view name) {
   const OutlineNode* found = nullptr;
   if (root == nullptr) return found;
   eachBelow(root, [&](const OutlineNode* node) {
@@ -357,3 +360,5 @@ const OutlineNode* declarationAt(const OutlineNode* root, int32_t line, std::str
   });
   return found;
 }
+
+}  // namespace outline

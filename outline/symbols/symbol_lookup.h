@@ -5,7 +5,8 @@
 // declares it gives every declaration of it there; a member written after `obj.` is looked up
 // in obj's declared type. When the document does not declare the name, the other documents'
 // symbols are asked (answersElsewhere). Pure functions of a tree and a text.
-#pragma once
+#ifndef OUTLINE_SYMBOLS_SYMBOL_LOOKUP_H
+#define OUTLINE_SYMBOLS_SYMBOL_LOOKUP_H
 
 #include <cstdint>
 #include <optional>
@@ -17,12 +18,14 @@
 #include "outline_node.h"
 #include "symbol_entries.h"
 
+namespace outline {
+
 // The name at a position and what it is written after.
 struct NameAt {
   std::string name;       // as looked up: without a type suffix ("title$" is "title")
   bool member = false;    // written after "." or "->"
   std::string qualifier;  // the word before the dot; "" for ".x" in a with block
-  int32_t line = 0;       // 1-based
+  std::int32_t line = 0;  // 1-based
 };
 
 // The name under (or just before) a 0-based position whose character counts UTF-16 units;
@@ -52,4 +55,8 @@ bool isPrototype(const OutlineNode* node);
 std::string_view lookupNameOf(const OutlineNode* node);
 
 // The node declared on a 1-based line whose lookup name is `name` (ignoring case), or null.
-const OutlineNode* declarationAt(const OutlineNode* root, int32_t line, std::string_view name);
+const OutlineNode* declarationAt(const OutlineNode* root, std::int32_t line, std::string_view name);
+
+}  // namespace outline
+
+#endif  // OUTLINE_SYMBOLS_SYMBOL_LOOKUP_H

@@ -1,7 +1,12 @@
+// tags_format.cpp: the tag lines of a tree's entries and the sorted tags file with its header.
 #include "tags_format.h"
 
 #include <algorithm>
 #include <charconv>
+
+#include "text_rules.h"
+
+namespace outline {
 
 namespace {
 
@@ -11,11 +16,7 @@ bool writable(std::string_view text) {
   return text.find_first_of(std::string_view("\t\r\n\0", 4)) == std::string_view::npos;
 }
 
-void appendNumber(std::string& out, int32_t value) {
-  char digits[12];
-  auto result = std::to_chars(digits, digits + sizeof digits, value);
-  out.append(digits, result.ptr);
-}
+using textrules::appendNumber;
 
 void appendField(std::string& out, std::string_view key, std::string_view value) {
   out += '\t';
@@ -27,8 +28,8 @@ void appendField(std::string& out, std::string_view key, std::string_view value)
 }  // namespace
 
 int compareFolded(std::string_view a, std::string_view b) {
-  size_t common = std::min(a.size(), b.size());
-  for (size_t i = 0; i < common; i++) {
+  std::size_t common = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < common; i++) {
     unsigned char x = foldedByte(a[i]), y = foldedByte(b[i]);
     if (x != y) return x < y ? -1 : 1;
   }
@@ -60,12 +61,12 @@ void appendFieldValue(std::string& out, std::string_view value) {
 }
 
 bool appendTagRecords(TagList& tags, const std::vector<SymbolEntry>& entries, std::string_view file,
-                      uint32_t fileIndex) {
+                      std::uint32_t fileIndex) {
   if (!writable(file)) return false;
   std::string& text = tags.bytes;
   for (const SymbolEntry& entry : entries) {
     if (!writable(entry.name)) continue;
-    size_t start = text.size();
+    std::size_t start = text.size();
     text += entry.name;
     text += '\t';
     text += file;
@@ -86,13 +87,13 @@ bool appendTagRecords(TagList& tags, const std::vector<SymbolEntry>& entries, st
     }
     text += "\tend:";
     appendNumber(text, entry.end);
-    uint64_t prefix = 0;
-    for (size_t i = 0; i < 8; i++) {
+    std::uint64_t prefix = 0;
+    for (std::size_t i = 0; i < 8; i++) {
       unsigned char c = i < entry.name.size() ? foldedByte(entry.name[i]) : 0;
       prefix = prefix << 8 | c;
     }
-    tags.records.push_back({prefix, start, static_cast<uint32_t>(text.size() - start),
-                            static_cast<uint32_t>(entry.name.size()), fileIndex, entry.line,
+    tags.records.push_back({prefix, start, static_cast<std::uint32_t>(text.size() - start),
+                            static_cast<std::uint32_t>(entry.name.size()), fileIndex, entry.line,
                             entry.prototype});
   }
   return true;
@@ -103,8 +104,8 @@ bool tagComesBefore(const TagList& tags, const TagRecord& a, const TagRecord& b)
   // bytes do; only names alike in those need their rest compared.
   if (a.prefix != b.prefix) return a.prefix < b.prefix;
   if (a.nameLength > 8 || b.nameLength > 8) {
-    if (int order = compareFolded(tags.name(a).substr(std::min<size_t>(8, a.nameLength)),
-                                  tags.name(b).substr(std::min<size_t>(8, b.nameLength)));
+    if (int order = compareFolded(tags.name(a).substr(std::min<std::size_t>(8, a.nameLength)),
+                                  tags.name(b).substr(std::min<std::size_t>(8, b.nameLength)));
         order != 0)
       return order < 0;
   }
@@ -151,7 +152,7 @@ std::string tagsHeader(std::string_view programVersion) {
 std::string tagsFileText(TagList& tags, std::string_view programVersion) {
   sortTagRecords(tags);
   std::string out = tagsHeader(programVersion);
-  size_t size = out.size();
+  std::size_t size = out.size();
   for (const TagRecord& record : tags.records)
     size += record.length + 1;
   out.reserve(size);
@@ -161,3 +162,5 @@ std::string tagsFileText(TagList& tags, std::string_view programVersion) {
   }
   return out;
 }
+
+}  // namespace outline

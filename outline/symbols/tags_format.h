@@ -2,7 +2,8 @@
 // declaration (name, file, line-number address, kind letter and fields), sorted by name with
 // ASCII letters folded to upper case (!_TAG_FILE_SORTED 2, the order of `LC_ALL=C sort -f`), so
 // that readers find a name in any spelling by binary search, as FreeBASIC's names are.
-#pragma once
+#ifndef OUTLINE_SYMBOLS_TAGS_FORMAT_H
+#define OUTLINE_SYMBOLS_TAGS_FORMAT_H
 
 #include <cstdint>
 #include <string>
@@ -11,14 +12,16 @@
 
 #include "symbol_entries.h"
 
+namespace outline {
+
 // One tag line and what it sorts by; its text is kept in its TagList.
 struct TagRecord {
-  uint64_t prefix;  // the name's first eight bytes folded, big-endian, zero-padded
-  size_t offset;    // the line is TagList::bytes[offset, offset + length), without line end
-  uint32_t length;
-  uint32_t nameLength;  // the name is the line's first nameLength bytes
-  uint32_t fileIndex;   // the order in which the files were given
-  int32_t line;
+  std::uint64_t prefix;  // the name's first eight bytes folded, big-endian, zero-padded
+  std::size_t offset;    // the line is TagList::bytes[offset, offset + length), without line end
+  std::uint32_t length;
+  std::uint32_t nameLength;  // the name is the line's first nameLength bytes
+  std::uint32_t fileIndex;   // the order in which the files were given
+  std::int32_t line;
   bool prototype;  // declarations without a body come after the other tags of a name
 };
 
@@ -38,7 +41,7 @@ struct TagList {
 // break or a zero byte cannot be written and are left out; field values escape \ tab CR LF and
 // the zero byte as \\ \t \r \n \x00. False when the path cannot be written (nothing appended).
 bool appendTagRecords(TagList& tags, const std::vector<SymbolEntry>& entries, std::string_view file,
-                      uint32_t fileIndex);
+                      std::uint32_t fileIndex);
 
 // The byte as the sorted order compares it: ASCII letters in upper case.
 inline unsigned char foldedByte(char c) {
@@ -64,3 +67,7 @@ std::string tagsFileText(TagList& tags, std::string_view programVersion);
 
 // The field text of a value: \ tab CR LF and the zero byte escaped as \\ \t \r \n \x00.
 void appendFieldValue(std::string& out, std::string_view value);
+
+}  // namespace outline
+
+#endif  // OUTLINE_SYMBOLS_TAGS_FORMAT_H

@@ -6,6 +6,8 @@
 
 #include "outline_support.h"
 
+namespace outline {
+
 namespace {
 
 struct TreeCase {
@@ -77,7 +79,7 @@ TEST(ParserTest, FrameRules) {
 
 struct RootCase {
   const char* documentName;
-  uint32_t kind;
+  NodeKind kind;
   const char* name;
 };
 
@@ -153,7 +155,7 @@ TEST(ParserTest, DemoDocument) {
   struct Expected {
     const OutlineNode* node;
     const char* name;
-    uint32_t kind;
+    NodeKind kind;
     const char* type;
     int32_t line;
     int32_t tail;
@@ -165,13 +167,13 @@ TEST(ParserTest, DemoDocument) {
   ASSERT_EQ(sonCount(type), 2);
   ASSERT_EQ(sonCount(function), 1);
   const Expected rows[] = {
-      {root, "demo.bas", 0x4000, "", 0, 0x7FFFFFFF, 3},
-      {sonAt(root, 0), "vec.bi", 0x800, "", 1, 1, 0},
-      {type, "Vec", 0x80, "", 2, 5, 2},
-      {sonAt(type, 0), "x", 0x1, "single", 3, 3, 0},
-      {sonAt(type, 1), "Length", 0x2, "single()", 4, 4, 0},
-      {function, "Vec.Length", 0x2, "single()", 6, 9, 1},
-      {sonAt(function, 0), "r", 0x1, "single", 7, 7, 0},
+      {root, "demo.bas", static_cast<NodeKind>(0x4000), "", 0, 0x7FFFFFFF, 3},
+      {sonAt(root, 0), "vec.bi", static_cast<NodeKind>(0x800), "", 1, 1, 0},
+      {type, "Vec", static_cast<NodeKind>(0x80), "", 2, 5, 2},
+      {sonAt(type, 0), "x", static_cast<NodeKind>(0x1), "single", 3, 3, 0},
+      {sonAt(type, 1), "Length", static_cast<NodeKind>(0x2), "single()", 4, 4, 0},
+      {function, "Vec.Length", static_cast<NodeKind>(0x2), "single()", 6, 9, 1},
+      {sonAt(function, 0), "r", static_cast<NodeKind>(0x1), "single", 7, 7, 0},
   };
   for (const Expected& e : rows) {
     EXPECT_EQ(e.node->name(), e.name);
@@ -503,6 +505,40 @@ const TreeCase kDirectiveCases[] = {
     {"other directives", "#if defined(X)\n#undef X\n#pragma once\n#libpath \"x\"\n#\n", ""},
 };
 
+// The marks kept beside the nodes of variable statements: const, common and shared in either
+// word order, on every name of the statement; the printed tree does not show them.
+TEST(ParserTest, VariableStatementsMarkConstCommonAndShared) {
+  OutlineParser parser;
+  OutlineNode* root = outlineText(parser,
+                                  "const LIMIT = 10\n"
+                                  "dim shared a as integer, b as integer\n"
+                                  "dim shared as integer c, d\n"
+                                  "redim preserve shared e(5) as integer\n"
+                                  "common f as integer\n"
+                                  "dim g as integer\n"
+                                  "var shared h = 1\n"
+                                  "var i = 1\n"
+                                  "sub s()\n  static j as integer\nend sub\n",
+                                  "marks.bas");
+  struct Expected {
+    const char* name;
+    uint8_t marks;
+  } expected[] = {{"LIMIT", NodeMark::Constant}, {"a", NodeMark::Shared},
+                  {"b", NodeMark::Shared},       {"c", NodeMark::Shared},
+                  {"d", NodeMark::Shared},       {"e(5)", NodeMark::Shared},
+                  {"f", NodeMark::Common},       {"g", 0},
+                  {"h", NodeMark::Shared},       {"i", 0}};
+  ASSERT_EQ(root->sonCount, 11);
+  for (int i = 0; i < 10; i++) {
+    EXPECT_EQ(root->sons[i]->name(), expected[i].name) << i;
+    EXPECT_EQ(root->sons[i]->marks, expected[i].marks) << expected[i].name;
+  }
+  ASSERT_EQ(root->sons[10]->sonCount, 1);
+  EXPECT_EQ(root->sons[10]->sons[0]->marks, 0);
+  EXPECT_EQ(root->sons[10]->marks, 0);
+  destroyTree(root);
+}
+
 TEST(ParserTest, PreprocessorLines) {
   expectTrees(kDirectiveCases);
 }
@@ -581,3 +617,5 @@ TEST(ParserTest, AWindowOfTokensGivesTheTreeOfTheWholeList) {
 }
 
 }  // namespace
+
+}  // namespace outline

@@ -5,6 +5,8 @@
 
 using namespace std::literals;
 
+namespace outline {
+
 namespace {
 
 TEST(FileUriTest, PathsFromUris) {
@@ -59,3 +61,5 @@ TEST(FileUriTest, UrisFromPathsReadBack) {
 }
 
 }  // namespace
+
+}  // namespace outline

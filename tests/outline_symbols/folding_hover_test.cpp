@@ -10,13 +10,15 @@
 #include "folding_ranges.h"
 #include "symbols_support.h"
 
+namespace outline {
 namespace {
 
 std::vector<std::string> foldsOf(const std::string& source) {
   TreeHolder root = parseSource(source);
   TokenList tokens;
   std::vector<std::string> out;
-  for (const FoldingRange& range : foldingRanges(root.get(), source, tokens))
+  LineIndex lines(source);
+  for (const FoldingRange& range : foldingRanges(root.get(), source, lines, tokens))
     out.push_back(std::to_string(range.startLine) + "-" + std::to_string(range.endLine) +
                   (range.comment ? " comment" : ""));
   return out;
@@ -91,3 +93,4 @@ TEST(EtagsTest, ASectionPerFileWithTheLineUpToTheName) {
 }
 
 }  // namespace
+}  // namespace outline

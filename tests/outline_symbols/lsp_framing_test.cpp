@@ -7,6 +7,8 @@
 
 #include "lsp_framing.h"
 
+namespace outline {
+
 namespace {
 
 std::string framed(const std::string& body) {
@@ -106,3 +108,5 @@ TEST(FramingTest, FramedMessageReadsBack) {
 }
 
 }  // namespace
+
+}  // namespace outline

@@ -8,6 +8,8 @@
 #include "symbol_entries.h"
 #include "symbols_support.h"
 
+namespace outline {
+
 namespace {
 
 // One entry as "name kind scopeKind:scope line-end sig=.. type=.. [proto] [access] [inherits]
@@ -206,7 +208,7 @@ TEST(SignaturePartsTest, SplitsAsTheOutlineShowsThem) {
   } expected[] = {
       {"(x as integer)", "zstring*"}, {"(y as string)", ""}, {"", "integer*"}, {"()", "double"}};
   for (int i = 0; i < 4; i++) {
-    SignatureParts parts = signatureParts(root->sons[i]);
+    SignatureParts parts = splitSignature(root->sons[i]->kind, root->sons[i]->type());
     EXPECT_EQ(parts.parameters, expected[i].parameters) << i;
     EXPECT_EQ(parts.type, expected[i].type) << i;
   }
@@ -224,7 +226,7 @@ TEST(SymbolKindsTest, LettersAndNamesAreUniqueAndEveryKindHasARow) {
     EXPECT_EQ(symbolKindOf(row.kind), &row);
   }
   // Every kind the parser makes below a root has a row.
-  for (uint32_t kind : {NodeKind::Variable,
+  for (NodeKind kind : {NodeKind::Variable,
                         NodeKind::Function,
                         NodeKind::Sub,
                         NodeKind::Property,
@@ -246,7 +248,7 @@ TEST(SymbolKindsTest, LettersAndNamesAreUniqueAndEveryKindHasARow) {
                         NodeKind::Operator,
                         NodeKind::With,
                         NodeKind::Using})
-    EXPECT_NE(symbolKindOf(kind), nullptr) << kind;
+    EXPECT_NE(symbolKindOf(kind), nullptr) << kindBits(kind);
   EXPECT_EQ(symbolKindOf(NodeKind::BasRoot), nullptr);
   // The constants' row has a letter and name of its own.
   EXPECT_EQ(letters.find(constantKind().letter), std::string::npos);
@@ -309,3 +311,4 @@ TEST(DeepScopesTest, AreCutToTheirInnermostNames) {
 }
 
 }  // namespace
+}  // namespace outline

@@ -9,6 +9,7 @@
 #include "symbol_lookup.h"
 #include "symbols_support.h"
 
+namespace outline {
 namespace {
 
 struct LookupCase {
@@ -157,3 +158,4 @@ INSTANTIATE_TEST_SUITE_P(
                                  {2}}));
 
 }  // namespace
+}  // namespace outline

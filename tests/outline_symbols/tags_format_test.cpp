@@ -10,6 +10,8 @@
 #include "tags_format.h"
 #include "text_lines.h"
 
+namespace outline {
+
 namespace {
 
 std::vector<std::string> tagLines(const std::string& text) {
@@ -134,3 +136,5 @@ TEST(TagsFormatTest, AnEmptyListIsTheHeaderAlone) {
 }
 
 }  // namespace
+
+}  // namespace outline

@@ -1,3 +1,5 @@
+// The symbol commands of fboutline: a tags file written from the declaration trees of the
+// sources a command line names, and the language server's loop on standard input and output.
 #include "symbols_tool.h"
 
 #include <cerrno>
@@ -27,21 +29,11 @@
 #include <unistd.h>
 #endif
 
+namespace outline {
+
 namespace fs = std::filesystem;
 
 namespace {
-
-const char kUsage[] =
-    "usage: fboutline --format=ctags|etags [-R] [-o FILE] PATH...\n"
-    "       fboutline --lsp\n"
-    "--format=ctags writes a tags file in Universal Ctags' extended format (sorted, line-number\n"
-    "  addresses, kind, line, end, scope, signature and typeref fields) to FILE, or to standard\n"
-    "  output without -o or with -o -. With -R a folder stands for the .bas and .bi files below\n"
-    "  it, and no PATH means \".\". The file names in a tags file written with -o are relative\n"
-    "  to the tags file's folder.\n"
-    "--format=etags writes the same declarations as a TAGS file for Emacs (etags' format).\n"
-    "--lsp runs a language server on standard input and output: document symbols and workspace\n"
-    "  symbols, full-text sync.\n";
 
 // Reads a whole source the project's one way (plain files only: a folder, FIFO or device is
 // refused rather than read).
@@ -65,7 +57,7 @@ bool writeAll(std::FILE* to, std::string_view bytes) {
   return std::fwrite(bytes.data(), 1, bytes.size(), to) == bytes.size();
 }
 
-enum class TagsFormat { Ctags, Etags };
+}  // namespace
 
 // What is said of a source whose declarations did not fit in the memory left.
 const char kNoMemory[] = "there is not enough memory to read its declarations";
@@ -113,7 +105,7 @@ int runTags(TagsFormat format, const std::vector<std::string>& paths, bool recur
   std::vector<SymbolEntry> entries;
   TagList tags;
   std::string etags;
-  uint32_t index = 0;
+  std::uint32_t index = 0;
   for (const SourceJob& job : jobs) {
     const std::string& path = job.path;
     error = job.walkError;
@@ -159,6 +151,8 @@ int runTags(TagsFormat format, const std::vector<std::string>& paths, bool recur
   return status;
 }
 
+namespace {
+
 // The workspace as the disk has it.
 class DiskFiles : public SourceFiles {
  public:
@@ -168,19 +162,21 @@ class DiskFiles : public SourceFiles {
       if (job.walkError.empty()) paths.push_back(job.path);
     return paths;
   }
-  bool stamp(const std::string& path, uint64_t& stamp) override {
+  bool stamp(const std::string& path, std::uint64_t& stamp) override {
     std::error_code error;
     auto size = fs::file_size(path, error);
     if (error) return false;
     auto time = fs::last_write_time(path, error);
     if (error) return false;
-    stamp = static_cast<uint64_t>(time.time_since_epoch().count()) * 1000003u + size + 1;
+    stamp = static_cast<std::uint64_t>(time.time_since_epoch().count()) * 1000003u + size + 1;
     return true;
   }
   bool read(const std::string& path, std::string& bytes, std::string& why) override {
     return readSource(path, bytes, why);
   }
 };
+
+}  // namespace
 
 int runLanguageServer() {
 #if defined(_WIN32)
@@ -209,7 +205,7 @@ int runLanguageServer() {
     if (got < 0 && errno == EINTR) continue;
 #endif
     if (got <= 0) break;  // the client went away
-    reader.feed(std::string_view(chunk.data(), static_cast<size_t>(got)));
+    reader.feed(std::string_view(chunk.data(), static_cast<std::size_t>(got)));
     for (;;) {
       MessageReader::Event event = reader.next(body);
       if (event == MessageReader::Event::None) break;
@@ -246,56 +242,4 @@ int runLanguageServer() {
   return 1;
 }
 
-int usage(bool asked) {
-  std::fputs(kUsage, asked ? stdout : stderr);
-  return asked ? 0 : 2;
-}
-
-}  // namespace
-
-bool isSymbolsCommand(int argc, char** argv) {
-  for (int i = 1; i < argc; i++) {
-    std::string_view argument = argv[i];
-    if (argument == "--") return false;
-    if (argument == "--lsp" || argument.starts_with("--format=")) return true;
-  }
-  return false;
-}
-
-int runSymbolsCommand(int argc, char** argv) {
-  bool lsp = false, tags = false, recursive = false;
-  TagsFormat format = TagsFormat::Ctags;
-  std::string output;
-  std::vector<std::string> paths;
-  for (int i = 1; i < argc; i++) {
-    std::string_view argument = argv[i];
-    if (argument == "--help") return usage(true);
-    if (argument == "--lsp") {
-      lsp = true;
-    } else if (argument == "--format=ctags" || argument == "--format=etags") {
-      tags = true;
-      format = argument == "--format=etags" ? TagsFormat::Etags : TagsFormat::Ctags;
-    } else if (argument == "-R" || argument == "--recurse") {
-      recursive = true;
-    } else if (argument == "-o") {
-      if (++i == argc) return usage(false);
-      output = argv[i];
-    } else if (argument.starts_with("-o") && argument.size() > 2) {
-      output = std::string(argument.substr(2));
-    } else if (argument == "--") {
-      for (i++; i < argc; i++)
-        paths.emplace_back(argv[i]);
-    } else if (argument.size() > 1 && argument[0] == '-') {
-      return usage(false);
-    } else {
-      paths.emplace_back(argument);
-    }
-  }
-  if (lsp) {
-    if (tags || !paths.empty() || !output.empty() || recursive) return usage(false);
-    return runLanguageServer();
-  }
-  if (paths.empty() && recursive) paths.emplace_back(".");  // as the other forms take it
-  if (!tags || paths.empty()) return usage(false);
-  return runTags(format, paths, recursive, output);
-}
+}  // namespace outline
