@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <exception>
 #include <new>
 
 namespace files {
@@ -23,8 +24,8 @@ std::string ReadOutcome::reason() const {
 ReadOutcome readWholeFile(FileSystem& files, const std::string& path, std::string& bytes) {
   bytes.clear();
   ReadOutcome outcome;
-  const int fd = files.openForReading(path);
-  if (fd < 0) {
+  OpenFile file(files, files.openForReading(path));
+  if (!file.isOpen()) {
     outcome.error = errno;
     if (outcome.error == ENOENT || outcome.error == ENOTDIR) {
       outcome.result = ReadResult::missing;
@@ -37,17 +38,21 @@ ReadOutcome readWholeFile(FileSystem& files, const std::string& path, std::strin
     }
     return outcome;
   }
-  outcome.kind = files.kindOf(fd);
+  const OpenFacts facts = files.factsOf(file.fd());
+  outcome.kind = facts.kind;
   if (outcome.kind != EntryKind::regular) {
-    files.closeFile(fd);
     outcome.result = ReadResult::notRegular;
     return outcome;
   }
   outcome.result = ReadResult::read;
+  std::size_t size = 0;
   try {
-    char buffer[65536];
+    // One read of the length the file has, into room for a byte more: a file that grows
+    // meanwhile (or one whose size says nothing, as under /proc) is read on to its end.
+    if (facts.size >= bytes.max_size()) throw std::bad_alloc();
+    bytes.resize(static_cast<std::size_t>(facts.size) + 1);
     for (;;) {
-      const long n = files.readSome(fd, buffer, sizeof buffer);
+      const long n = files.readSome(file.fd(), bytes.data() + size, bytes.size() - size);
       if (n == 0) break;
       if (n < 0) {
         if (errno == EINTR) continue;
@@ -55,23 +60,24 @@ ReadOutcome readWholeFile(FileSystem& files, const std::string& path, std::strin
         outcome.result = ReadResult::failed;
         break;
       }
-      bytes.append(buffer, static_cast<std::size_t>(n));
+      size += static_cast<std::size_t>(n);
+      if (size == bytes.size()) bytes.resize(2 * size);
     }
-  } catch (const std::bad_alloc&) {
+  } catch (const std::exception&) {  // no room for the file's bytes (bad_alloc, length_error)
     outcome.error = ENOMEM;
     outcome.result = ReadResult::failed;
   }
-  files.closeFile(fd);
-  if (outcome.result != ReadResult::read) std::string().swap(bytes);
+  if (outcome.result != ReadResult::read) {
+    std::string().swap(bytes);
+  } else {
+    bytes.resize(size);
+  }
   return outcome;
 }
 
 bool isReadableFile(FileSystem& files, const std::string& path) {
-  const int fd = files.openForReading(path);
-  if (fd < 0) return false;
-  const bool regular = files.kindOf(fd) == EntryKind::regular;
-  files.closeFile(fd);
-  return regular;
+  OpenFile file(files, files.openForReading(path));
+  return file.isOpen() && files.factsOf(file.fd()).kind == EntryKind::regular;
 }
 
 }  // namespace files

@@ -85,21 +85,22 @@ ReplaceOutcome replaceFile(FileSystem& files, const std::string& path, std::stri
   // The new file's path: the target's own up to its last separator, then the fresh name.
   const std::string prefix = target.substr(0, target.size() - baseNameLength(target));
   std::string fresh;
-  int fd = -1;
-  for (int attempt = 0; attempt < kNameAttempts && fd < 0; ++attempt) {
+  OpenFile file;
+  for (int attempt = 0; attempt < kNameAttempts && !file.isOpen(); ++attempt) {
     fresh = prefix + freshName(static_cast<unsigned>(attempt));
-    fd = files.createExclusive(fresh, facts.kind == EntryKind::regular ? facts.mode : 0);
-    if (fd < 0 && errno != EEXIST) return failure(ReplaceStep::create, errno);
+    file = OpenFile(
+        files, files.createExclusive(fresh, facts.kind == EntryKind::regular ? facts.mode : 0));
+    if (!file.isOpen() && errno != EEXIST) return failure(ReplaceStep::create, errno);
   }
-  if (fd < 0) return failure(ReplaceStep::create, EEXIST);
+  if (!file.isOpen()) return failure(ReplaceStep::create, EEXIST);
 
   ReplaceOutcome outcome;
-  if (!files.writeAll(fd, bytes)) {
+  if (!files.writeAll(file.fd(), bytes)) {
     outcome = failure(ReplaceStep::write, errno);
-  } else if (!files.syncFile(fd)) {
+  } else if (!files.syncFile(file.fd())) {
     outcome = failure(ReplaceStep::sync, errno);
   }
-  if (!files.closeFile(fd) && outcome.ok()) outcome = failure(ReplaceStep::sync, errno);
+  if (!file.close() && outcome.ok()) outcome = failure(ReplaceStep::sync, errno);
   if (outcome.ok() && !files.renameOver(fresh, target)) {
     outcome = failure(ReplaceStep::rename, errno);
   }

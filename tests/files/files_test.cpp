@@ -1,10 +1,14 @@
 // files_test.cpp: readWholeFile and replaceFile on a temporary folder: what each kind of entry
 // reads as, each replacement step failing in turn (the old file whole, nothing left beside it),
-// rights kept and honoured, links followed, long names, and a disk that fills up.
+// rights kept and honoured, links followed, long names, and a disk that fills up; an
+// interrupted read and a failing close; stamps, the executable's path, the working folder and
+// the folder walk.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -18,6 +22,7 @@
 #include "faulty_file_system.h"
 #include "file_read.h"
 #include "file_replace.h"
+#include "folder_walk.h"
 #include "private_process.h"
 
 namespace {
@@ -120,6 +125,36 @@ TEST_F(FilesTest, AFailingReadGivesNoBytes) {
   }
 }
 
+TEST_F(FilesTest, AnInterruptedReadGoesOn) {
+  std::string text;
+  for (int i = 0; i < 30000; ++i)
+    text += std::to_string(i) + "\n";
+  put(dir_ / "plain", text);
+  FaultyFileSystem faulty;
+  faulty.failing = FaultyFileSystem::Step::read;
+  faulty.error = EINTR;
+  faulty.times = 1;
+  std::string bytes;
+  const files::ReadOutcome read = files::readWholeFile(faulty, path("plain"), bytes);
+  EXPECT_EQ(read.result, ReadResult::read);
+  EXPECT_EQ(faulty.times, 0);  // the interruption happened
+  EXPECT_EQ(bytes, text);
+  // A close failing after a whole read loses nothing that was read.
+  faulty.failing = FaultyFileSystem::Step::close;
+  faulty.times = 1;
+  EXPECT_TRUE(files::readWholeFile(faulty, path("plain"), bytes).ok());
+  EXPECT_EQ(faulty.times, 0);
+  EXPECT_EQ(bytes, text);
+}
+
+TEST_F(FilesTest, AFileLongerThanItsSizeSaysIsReadToItsEnd) {
+  // Files under /proc say 0 bytes and hold more.
+  std::string bytes;
+  ASSERT_TRUE(files::readWholeFile(disk_, "/proc/self/status", bytes).ok());
+  EXPECT_NE(bytes.find("Name:"), std::string::npos);
+  EXPECT_EQ(bytes.back(), '\n');
+}
+
 TEST_F(FilesTest, AFileTheUserMayNotReadIsAFailureNotAbsence) {
   put(dir_ / "locked", "secret");
   ::chmod(path("locked").c_str(), 0);
@@ -157,6 +192,8 @@ TEST_F(FilesTest, EachFailingStepLeavesTheOldFileWholeAndNoNewFile) {
       {FaultyFileSystem::Step::create, ReplaceStep::create, "Permission denied"},
       {FaultyFileSystem::Step::write, ReplaceStep::write, "No space left on device"},
       {FaultyFileSystem::Step::sync, ReplaceStep::sync, "Input/output error"},
+      // A close that reports a lost write, once: the file closed is the new one.
+      {FaultyFileSystem::Step::close, ReplaceStep::sync, "Input/output error"},
       {FaultyFileSystem::Step::rename, ReplaceStep::rename, "Invalid cross-device link"},
   };
   for (const auto& row : rows) {
@@ -164,6 +201,7 @@ TEST_F(FilesTest, EachFailingStepLeavesTheOldFileWholeAndNoNewFile) {
     put(target, old);
     FaultyFileSystem faulty;
     faulty.failing = row.step;
+    faulty.times = 1;
     const files::ReplaceOutcome saved =
         files::replaceFile(faulty, target, std::string(10000, 'n') + "new");
     EXPECT_FALSE(saved.ok());
@@ -303,6 +341,93 @@ TEST_F(FilesTest, AFullDiskKeepsTheOldFile) {
   });
   if (status == kCannotIsolate) GTEST_SKIP() << "cannot mount a private tmpfs here";
   EXPECT_EQ(status, 0) << "1: not refused, 2: old file changed, 3: temporary file left";
+}
+
+TEST_F(FilesTest, StampsTellSizeAndChange) {
+  put(dir_ / "plain", "12345");
+  ::utimensat(AT_FDCWD, path("plain").c_str(),
+              std::array<timespec, 2>{timespec{0, UTIME_OMIT}, timespec{1700000000, 5}}.data(), 0);
+  fs::create_symlink(dir_ / "plain", dir_ / "link");
+  for (const char* name : {"plain", "link"}) {
+    SCOPED_TRACE(name);
+    files::FileStamp stamp;
+    ASSERT_TRUE(disk_.stampOf(path(name), stamp));
+    EXPECT_EQ(stamp.size, 5u);
+    EXPECT_EQ(stamp.modified, 1700000000LL * 1000000000 + 5);
+  }
+  files::FileStamp stamp;
+  EXPECT_FALSE(disk_.stampOf(path("missing"), stamp));
+}
+
+TEST_F(FilesTest, TheExecutablesPathIsThisTest) {
+  std::string exe;
+  ASSERT_TRUE(disk_.executablePath(exe));
+  EXPECT_EQ(fs::path(exe), fs::canonical("/proc/self/exe"));
+}
+
+TEST_F(FilesTest, TheWorkingFolderCanBeLeftAndFoundAgain) {
+  std::string before;
+  ASSERT_TRUE(disk_.currentDirectory(before));
+  ASSERT_TRUE(disk_.changeDirectory(dir_.string()));
+  std::string inside;
+  EXPECT_TRUE(disk_.currentDirectory(inside));
+  EXPECT_EQ(fs::path(inside), fs::canonical(dir_));
+  EXPECT_FALSE(disk_.changeDirectory(path("missing")));
+  ASSERT_TRUE(disk_.changeDirectory(before));
+}
+
+TEST_F(FilesTest, AWalkListsEveryEntryOnceAndEntersNoLinkedFolder) {
+  fs::create_directories(dir_ / "a" / "b");
+  put(dir_ / "a" / "b" / "deep.bas", "x");
+  put(dir_ / "top.bi", "x");
+  ASSERT_EQ(::mkfifo(path("fifo").c_str(), 0600), 0);
+  fs::create_directory_symlink(dir_ / "a", dir_ / "loop");
+  fs::create_symlink(dir_ / "top.bi", dir_ / "filelink");
+  fs::create_symlink(dir_ / "nowhere", dir_ / "dangling");
+  std::vector<std::string> seen;
+  const bool walked = files::walkFolder(
+      disk_, dir_.string() + "/", [&](const std::string& at, const files::FolderEntry& entry) {
+        const char* kinds[] = {"missing", "regular", "folder", "other"};
+        seen.push_back(at.substr(dir_.string().size() + 1) + " " +
+                       kinds[static_cast<int>(entry.kind)] + (entry.link ? " link" : ""));
+      });
+  EXPECT_TRUE(walked);
+  // A folder's entries come right after it (listing order aside).
+  const auto a = std::find(seen.begin(), seen.end(), "a folder");
+  ASSERT_NE(a, seen.end());
+  EXPECT_EQ(*(a + 1), "a/b folder");
+  EXPECT_EQ(*(a + 2), "a/b/deep.bas regular");
+  std::sort(seen.begin(), seen.end());
+  EXPECT_EQ(seen,
+            (std::vector<std::string>{
+                "a folder", "a/b folder", "a/b/deep.bas regular", "dangling missing link",
+                "fifo other", "filelink regular link", "loop folder link", "top.bi regular"}));
+}
+
+TEST_F(FilesTest, AWalkStopsAtAFolderThatCannotBeListed) {
+  fs::create_directory(dir_ / "sub");
+  put(dir_ / "sub" / "x.bas", "x");
+  FaultyFileSystem faulty;
+  faulty.failing = FaultyFileSystem::Step::listing;
+  int visits = 0;
+  errno = 0;
+  EXPECT_FALSE(files::walkFolder(faulty, dir_.string(),
+                                 [&](const std::string&, const files::FolderEntry&) { ++visits; }));
+  EXPECT_EQ(errno, EACCES);
+  EXPECT_EQ(visits, 0);
+  faulty.failing = FaultyFileSystem::Step::none;
+  std::vector<std::string> paths;
+  EXPECT_TRUE(files::walkFolder(
+      faulty, dir_.string(),
+      [&](const std::string& at, const files::FolderEntry&) { paths.push_back(at); }));
+  EXPECT_EQ(paths, (std::vector<std::string>{path("sub"), path("sub") + "/x.bas"}));
+}
+
+TEST(JoinPath, OneSeparator) {
+  EXPECT_EQ(files::joinPath(".", "a.bas"), "./a.bas");
+  EXPECT_EQ(files::joinPath("src/", "a.bas"), "src/a.bas");
+  EXPECT_EQ(files::joinPath("/", "etc"), "/etc");
+  EXPECT_EQ(files::joinPath("a//", "b"), "a//b");
 }
 
 TEST(FolderOf, Paths) {

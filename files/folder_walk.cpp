@@ -1,0 +1,33 @@
+// folder_walk.cpp: the depth-first walk over folder listings (see folder_walk.h).
+#include "folder_walk.h"
+
+#include <vector>
+
+namespace files {
+
+std::string joinPath(const std::string& path, const std::string& name) {
+#if defined(_WIN32)
+  const bool ends =
+      !path.empty() && (path.back() == '/' || path.back() == '\\' || path.back() == ':');
+  return ends ? path + name : path + "\\" + name;
+#else
+  return !path.empty() && path.back() == '/' ? path + name : path + "/" + name;
+#endif
+}
+
+bool walkFolder(FileSystem& files, const std::string& root, const WalkVisit& visit) {
+  std::vector<FolderEntry> entries;
+  const bool listed = files.listFolder(root, entries);
+  const int listError = errno;
+  for (const FolderEntry& entry : entries) {
+    const std::string path = joinPath(root, entry.name);
+    visit(path, entry);
+    if (entry.kind == EntryKind::folder && !entry.link && !walkFolder(files, path, visit)) {
+      return false;
+    }
+  }
+  errno = listError;
+  return listed;
+}
+
+}  // namespace files
