@@ -6,7 +6,9 @@
 #include "file_system.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -156,6 +158,25 @@ class WindowsFileSystem final : public FileSystem {
     }
     path = narrow(wide);
     return !path.empty();
+  }
+  bool resolveFolder(const std::string& path, std::string& resolved) override {
+    const std::wstring wide = widen(path);
+    if (wide.empty()) return false;
+    const DWORD length = ::GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+    if (length == 0) return false;
+    std::wstring full(length, L'\0');
+    const DWORD written = ::GetFullPathNameW(wide.c_str(), length, full.data(), nullptr);
+    if (written == 0 || written >= length) return false;
+    full.resize(written);
+    const DWORD attributes = ::GetFileAttributesW(full.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+      return false;
+    }
+    // "C:\\dir\\" and "C:\\dir" name the same folder; keep the root's own backslash.
+    while (full.size() > 3 && (full.back() == L'\\' || full.back() == L'/'))
+      full.pop_back();
+    resolved = narrow(full);
+    return !resolved.empty();
   }
 
   bool removeFile(const std::string& path) override {
@@ -383,6 +404,12 @@ class PosixFileSystem final : public FileSystem {
       }
     }
     return false;
+  }
+  bool resolveFolder(const std::string& path, std::string& resolved) override {
+    char buffer[PATH_MAX];
+    if (::realpath(path.c_str(), buffer) == nullptr || !isFolder(buffer)) return false;
+    resolved = buffer;
+    return true;
   }
 
   bool removeFile(const std::string& path) override { return ::unlink(path.c_str()) == 0; }

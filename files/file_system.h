@@ -102,6 +102,9 @@ class FileSystem {
   virtual bool stampOf(const std::string& path, FileStamp& stamp) = 0;
   // The full path of the running program's executable (/proc/self/exe, GetModuleFileName).
   virtual bool executablePath(std::string& path) = 0;
+  // The absolute path of the folder at path: links resolved on POSIX, made full on Windows
+  // ("C:\\dir\\" and "C:\\dir" give "C:\\dir"); false when no folder stands there.
+  virtual bool resolveFolder(const std::string& path, std::string& resolved) = 0;
 
   // ---- Folders and removal ----
   // Removes the file; false when it could not be removed.

@@ -88,6 +88,9 @@ class FaultyFileSystem final : public files::FileSystem {
     return real_.stampOf(path, stamp);
   }
   bool executablePath(std::string& path) override { return real_.executablePath(path); }
+  bool resolveFolder(const std::string& path, std::string& resolved) override {
+    return real_.resolveFolder(path, resolved);
+  }
 
  private:
   // True when this run of `step` is to fail (and counts it).
