@@ -302,6 +302,24 @@ TEST_F(CliTest, SettingsOnAFullDiskStayWholeAndTheExitSaysSo) {
       << "no temporary file left";
 }
 
+TEST_F(CliTest, HelpPrintsTheUsageAndTheScriptCommands) {
+  // No host starts: a host folder that does not exist does not matter.
+  const Outcome run = marlpad::testing::runMarlpad(MARLPAD_EXE, dir_->path() + "/missing",
+                                                   {"--help"}, dir_->path());
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out.rfind("usage: marlpad [--host-dir DIR] [FILE...]\n", 0), 0u) << run.out;
+  EXPECT_NE(run.out.find("\n       marlpad --help\n"), std::string::npos);
+  EXPECT_NE(run.out.find("\n  open FILE              open FILE in a new tab and make it active\n"),
+            std::string::npos);
+  EXPECT_NE(run.out.find("\n  quit                   end the script here\n"), std::string::npos);
+  EXPECT_EQ(run.out, marlpad(Words{"--help"}).out) << "the same with a host folder";
+  // A wrong argument beside it still gives the usage on standard error.
+  const Outcome wrong = marlpad(Words{"--help", "--bogus"});
+  EXPECT_EQ(wrong.status, 2);
+  EXPECT_EQ(wrong.out, "");
+}
+
 TEST_F(CliTest, WrongArgumentsGiveUsage) {
   const Words cases[] = {{"--bogus"},
                          {"--command"},
