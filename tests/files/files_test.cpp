@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include "faulty_file_system.h"
+#include "file_bytes.h"
 #include "file_read.h"
 #include "file_replace.h"
 #include "folder_walk.h"
@@ -30,13 +31,6 @@ namespace {
 namespace fs = std::filesystem;
 using files::ReadResult;
 using files::ReplaceStep;
-
-std::string slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
 
 void put(const fs::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
@@ -176,7 +170,7 @@ TEST_F(FilesTest, ReplacingWritesTheBytesAndLeavesNothingBeside) {
   for (const std::string& bytes : versions) {
     const files::ReplaceOutcome saved = files::replaceFile(disk_, target, bytes);
     EXPECT_TRUE(saved.ok()) << saved.reason();
-    EXPECT_EQ(slurp(target), bytes);
+    EXPECT_EQ(fileBytes(target), bytes);
     EXPECT_EQ(entries(dir_), std::vector<std::string>{"doc.bas"});
   }
 }
@@ -207,7 +201,7 @@ TEST_F(FilesTest, EachFailingStepLeavesTheOldFileWholeAndNoNewFile) {
     EXPECT_FALSE(saved.ok());
     EXPECT_EQ(saved.failedStep, row.reported);
     EXPECT_EQ(saved.reason(), row.reason);
-    EXPECT_EQ(slurp(target), old);
+    EXPECT_EQ(fileBytes(target), old);
     EXPECT_EQ(entries(dir_), std::vector<std::string>{"settings.cfg"});
   }
 }
@@ -215,7 +209,7 @@ TEST_F(FilesTest, EachFailingStepLeavesTheOldFileWholeAndNoNewFile) {
 TEST_F(FilesTest, ANewFileIsCreatedWhereNoneWas) {
   const std::string target = path("new.txt");
   ASSERT_TRUE(files::replaceFile(disk_, target, "x").ok());
-  EXPECT_EQ(slurp(target), "x");
+  EXPECT_EQ(fileBytes(target), "x");
   const mode_t mask = ::umask(0);
   ::umask(mask);
   EXPECT_EQ(modeOf(target), 0666u & ~mask) << "a new file gets the usual rights";
@@ -230,7 +224,7 @@ TEST_F(FilesTest, TheTargetsModeIsKept) {
     ::chmod(target.c_str(), mode);
     if (mode == 0444u && ::geteuid() != 0) continue;  // not writable: see the read-only test
     ASSERT_TRUE(files::replaceFile(disk_, target, "new").ok()) << std::oct << mode;
-    EXPECT_EQ(slurp(target), "new");
+    EXPECT_EQ(fileBytes(target), "new");
     EXPECT_EQ(modeOf(target), mode) << std::oct << mode;
     fs::remove(target);
   }
@@ -248,7 +242,7 @@ TEST_F(FilesTest, AReadOnlyFileIsNotReplaced) {
   });
   if (status == kCannotIsolate) GTEST_SKIP() << "cannot run as an unprivileged user here";
   EXPECT_EQ(status, 0);
-  EXPECT_EQ(slurp(target), "keep me");
+  EXPECT_EQ(fileBytes(target), "keep me");
   EXPECT_EQ(modeOf(target), 0444u);
   EXPECT_EQ(entries(dir_), std::vector<std::string>{"readonly.bas"});
 }
@@ -260,7 +254,7 @@ TEST_F(FilesTest, ALinkIsFollowedAndStaysALink) {
   fs::create_symlink("real/target.bas", dir_ / "first");
   fs::create_symlink("first", dir_ / "second");
   ASSERT_TRUE(files::replaceFile(disk_, path("second"), "through links").ok());
-  EXPECT_EQ(slurp(dir_ / "real" / "target.bas"), "through links");
+  EXPECT_EQ(fileBytes(dir_ / "real" / "target.bas"), "through links");
   EXPECT_TRUE(fs::is_symlink(dir_ / "first"));
   EXPECT_TRUE(fs::is_symlink(dir_ / "second"));
   EXPECT_EQ(fs::read_symlink(dir_ / "second"), "first");
@@ -268,7 +262,7 @@ TEST_F(FilesTest, ALinkIsFollowedAndStaysALink) {
   // A link to a file that does not exist yet creates that file.
   fs::create_symlink("real/later.bas", dir_ / "pending");
   ASSERT_TRUE(files::replaceFile(disk_, path("pending"), "later").ok());
-  EXPECT_EQ(slurp(dir_ / "real" / "later.bas"), "later");
+  EXPECT_EQ(fileBytes(dir_ / "real" / "later.bas"), "later");
   EXPECT_TRUE(fs::is_symlink(dir_ / "pending"));
   // A loop of links is refused and left as it is.
   fs::create_symlink("loop-b", dir_ / "loop-a");
@@ -295,7 +289,7 @@ TEST_F(FilesTest, TheLongestFileNameCanBeReplaced) {
     const std::string target = path(std::string(length, 'n'));
     ASSERT_TRUE(files::replaceFile(disk_, target, "first").ok()) << length;
     ASSERT_TRUE(files::replaceFile(disk_, target, "second").ok()) << length;
-    EXPECT_EQ(slurp(target), "second");
+    EXPECT_EQ(fileBytes(target), "second");
     fs::remove(target);
   }
 }
@@ -316,10 +310,10 @@ TEST_F(FilesTest, WhatStandsAtATemporaryNameIsNeverTouched) {
   };
   ASSERT_TRUE(files::replaceFile(faulty, target, "new").ok());
   ASSERT_EQ(planted.size(), 3u);
-  EXPECT_EQ(slurp(target), "new");
-  EXPECT_EQ(slurp(dir_ / "victim"), "precious");
+  EXPECT_EQ(fileBytes(target), "new");
+  EXPECT_EQ(fileBytes(dir_ / "victim"), "precious");
   EXPECT_TRUE(fs::is_symlink(planted[0]));
-  EXPECT_EQ(slurp(planted[1]), "someone else's");
+  EXPECT_EQ(fileBytes(planted[1]), "someone else's");
   EXPECT_FALSE(fs::exists(planted[2]));
   EXPECT_EQ(fs::path(planted[0]).parent_path(), dir_) << "in the target's folder";
   EXPECT_LE(fs::path(planted[0]).filename().string().size(), 16u) << "a short name";
@@ -335,7 +329,7 @@ TEST_F(FilesTest, AFullDiskKeepsTheOldFile) {
     const files::ReplaceOutcome saved =
         files::replaceFile(disk_, target, old + std::string(20000, 'x'));
     if (saved.ok() || saved.reason() != "No space left on device") return 1;
-    if (slurp(target) != old) return 2;
+    if (fileBytes(target) != old) return 2;
     if (entries(path("disk")) != std::vector<std::string>{"filler", "marlpad.cfg"}) return 3;
     return 0;
   });

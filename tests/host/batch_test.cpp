@@ -14,6 +14,7 @@
 #include <iup.h>
 #include <iup_config.h>
 
+#include "file_bytes.h"
 #include "frame/callbacks.h"
 #include "host.h"
 #include "host_test_support.h"
@@ -228,8 +229,7 @@ TEST_F(BatchTest, HostCommandsSaveCloseCreateAndCopy) {
   const std::string path = dir_->path() + "/doc.bas";
   std::ofstream(path, std::ios::binary) << "\tab\n";
   EXPECT_EQ(run("open " + path + "\nmenu Tabs to spaces\nmenu Save\n"), 0) << err_.str();
-  std::ifstream saved(path, std::ios::binary);
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(saved), {}), "    ab\n");
+  EXPECT_EQ(fileBytes(path), "    ab\n");
   EXPECT_STREQ(IupGetAttribute(marlpad::editorAt(1), "ISCHANGES"), "NO");
 
   std::ofstream(path, std::ios::binary) << "changed on disk\n";

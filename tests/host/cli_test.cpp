@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "file_bytes.h"
 #include "host_test_support.h"
 #include "marlpad_run.h"
 #include "text_tools.h"
@@ -21,11 +22,6 @@ namespace {
 using Outcome = marlpad::testing::MarlpadRun;
 using Words = std::vector<std::string>;
 using marlpad::testing::shellQuoted;
-
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 class CliTest : public ::testing::Test {
  protected:
@@ -88,10 +84,10 @@ TEST_F(CliTest, ScriptOpensExamplesRunsToolbarAndMenuAndSaves) {
                                                   "print-tabs\n");
   const Outcome run = marlpad({"--script", script});
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(readFile(outShapes), readFile(shapes)) << "saved byte for byte";
-  EXPECT_EQ(readFile(outMessy), marlpad::expandTabs(readFile(messy), 4));
-  EXPECT_NE(readFile(messy).find('\t'), std::string::npos) << "the example holds tabs";
-  EXPECT_EQ(run.out, readFile(messy) + "0\tStart\n1\tshapes.bas\n2\tmessy.bas\t(active)\n");
+  EXPECT_EQ(fileBytes(outShapes), fileBytes(shapes)) << "saved byte for byte";
+  EXPECT_EQ(fileBytes(outMessy), marlpad::expandTabs(fileBytes(messy), 4));
+  EXPECT_NE(fileBytes(messy).find('\t'), std::string::npos) << "the example holds tabs";
+  EXPECT_EQ(run.out, fileBytes(messy) + "0\tStart\n1\tshapes.bas\n2\tmessy.bas\t(active)\n");
 }
 
 TEST_F(CliTest, MissingOrUnreadableFileGivesAMessageAndWritesNothing) {
@@ -149,7 +145,7 @@ TEST_F(CliTest, CommandShortcutRefusesUnknownKeysMissingItemsAndUnwritableOutput
     EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
     EXPECT_FALSE(std::filesystem::exists(out));
   }
-  EXPECT_EQ(readFile(file), "a  \nb\n");
+  EXPECT_EQ(fileBytes(file), "a  \nb\n");
   // An output folder that does not exist.
   const Outcome run = marlpad(
       {"--script", write("s.txt", "open " + file + "\nsave " + dir_->path() + "/no/out.bas\n")});
@@ -205,7 +201,7 @@ TEST_F(CliTest, SavingOverAReadOnlyFileFailsAndKeepsIt) {
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find("cannot write " + locked + ": Permission denied"), std::string::npos)
       << run.err;
-  EXPECT_EQ(readFile(locked), "keep me\n");
+  EXPECT_EQ(fileBytes(locked), "keep me\n");
   struct stat info {};
   stat(locked.c_str(), &info);
   EXPECT_EQ(info.st_mode & 0777, 0444u);
@@ -224,7 +220,7 @@ TEST_F(CliTest, SavingOntoALinkWritesTheFileItNamesAndKeepsTheLink) {
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_TRUE(std::filesystem::is_symlink(link));
   EXPECT_EQ(std::filesystem::read_symlink(link), "real/doc.bas");
-  EXPECT_EQ(readFile(target), "new text\n");
+  EXPECT_EQ(fileBytes(target), "new text\n");
   struct stat info {};
   stat(target.c_str(), &info);
   EXPECT_EQ(info.st_mode & 0777, 0640u) << "the file keeps its rights";
@@ -239,7 +235,7 @@ TEST_F(CliTest, SettingsWithOldMacintoshLineEndsKeepTheirGroups) {
   std::ofstream(settings, std::ios::binary) << "\r[Print]\rml=7\rmr=3\r\r[Keep]\rx=1\r";
   const Outcome run = marlpad({"--script", write("s.txt", "print-tabs\n")});
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(readFile(settings), "\n[Keep]\nx=1\n\n[Print]\nml=7\nmr=3\n");
+  EXPECT_EQ(fileBytes(settings), "\n[Keep]\nx=1\n\n[Print]\nml=7\nmr=3\n");
 }
 
 TEST_F(CliTest, SettingsThatAreNoFileDoNotBlockTheHost) {
@@ -267,7 +263,7 @@ TEST_F(CliTest, SettingsTheUserMayNotReadAreNotOverwritten) {
   chmod(settings.c_str(), 0644);
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_NE(run.err.find("cannot read the settings"), std::string::npos) << run.err;
-  EXPECT_EQ(readFile(settings), "\n[Print]\nml=10\n");
+  EXPECT_EQ(fileBytes(settings), "\n[Print]\nml=10\n");
 }
 
 TEST_F(CliTest, SettingsOnAFullDiskStayWholeAndTheExitSaysSo) {
@@ -294,11 +290,11 @@ TEST_F(CliTest, SettingsOnAFullDiskStayWholeAndTheExitSaysSo) {
       shellQuoted(dir_->path() + "/after.cfg") + "; ls -A >" +
       shellQuoted(dir_->path() + "/list.txt");
   ASSERT_EQ(std::system(("unshare -rm sh -c " + shellQuoted(shell)).c_str()), 0);
-  EXPECT_EQ(readFile(dir_->path() + "/status.txt"), "1\n");
-  EXPECT_NE(readFile(dir_->path() + "/err.txt").find("cannot save the settings"),
+  EXPECT_EQ(fileBytes(dir_->path() + "/status.txt"), "1\n");
+  EXPECT_NE(fileBytes(dir_->path() + "/err.txt").find("cannot save the settings"),
             std::string::npos);
-  EXPECT_EQ(readFile(dir_->path() + "/after.cfg"), old);
-  EXPECT_EQ(readFile(dir_->path() + "/list.txt"), "filler\nlang\nmarlpad.cfg\nplugins\n")
+  EXPECT_EQ(fileBytes(dir_->path() + "/after.cfg"), old);
+  EXPECT_EQ(fileBytes(dir_->path() + "/list.txt"), "filler\nlang\nmarlpad.cfg\nplugins\n")
       << "no temporary file left";
 }
 
