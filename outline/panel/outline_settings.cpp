@@ -7,10 +7,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <limits>
-#include <system_error>
+#include <string>
 
 #include "file_read.h"
 #include "file_replace.h"
+#include "folder_walk.h"
 #include "text_rules.h"
 
 namespace outline {
@@ -112,9 +113,11 @@ bool replaceSettingsFile(const std::filesystem::path& path, std::string_view byt
 }
 
 std::filesystem::path absoluteSettingsPath(const std::filesystem::path& relative) {
-  std::error_code error;
-  std::filesystem::path absolute = std::filesystem::absolute(relative, error);
-  return error ? relative : absolute;
+  std::string folder;
+  if (relative.is_absolute() || !files::platformFileSystem().currentDirectory(folder)) {
+    return relative;
+  }
+  return files::joinPath(folder, relative.string());
 }
 
 }  // namespace outline
