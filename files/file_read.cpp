@@ -22,10 +22,10 @@ std::string ReadOutcome::reason() const {
 }
 
 ReadOutcome readWholeFile(FileSystem& files, const std::string& path, std::string& bytes) {
-  bytes.clear();
   ReadOutcome outcome;
   OpenFile file(files, files.openForReading(path));
   if (!file.isOpen()) {
+    bytes.clear();
     outcome.error = errno;
     if (outcome.error == ENOENT || outcome.error == ENOTDIR) {
       outcome.result = ReadResult::missing;
@@ -41,6 +41,7 @@ ReadOutcome readWholeFile(FileSystem& files, const std::string& path, std::strin
   const OpenFacts facts = files.factsOf(file.fd());
   outcome.kind = facts.kind;
   if (outcome.kind != EntryKind::regular) {
+    bytes.clear();
     outcome.result = ReadResult::notRegular;
     return outcome;
   }
@@ -48,7 +49,8 @@ ReadOutcome readWholeFile(FileSystem& files, const std::string& path, std::strin
   std::size_t size = 0;
   try {
     // One read of the length the file has, into room for a byte more: a file that grows
-    // meanwhile (or one whose size says nothing, as under /proc) is read on to its end.
+    // meanwhile (or one whose size says nothing, as under /proc) is read on to its end. The
+    // bytes a reused string holds already are overwritten, not cleared first.
     if (facts.size >= bytes.max_size()) throw std::bad_alloc();
     bytes.resize(static_cast<std::size_t>(facts.size) + 1);
     for (;;) {
