@@ -15,6 +15,25 @@ std::string joinPath(const std::string& path, const std::string& name) {
 #endif
 }
 
+bool isAbsolutePath(const std::string& path) {
+  if (path.empty()) return false;
+#if defined(_WIN32)
+  if (path[0] == '/' || path[0] == '\\') return true;
+  const char drive = path[0];
+  return path.size() >= 3 && ((drive >= 'A' && drive <= 'Z') || (drive >= 'a' && drive <= 'z')) &&
+         path[1] == ':' && (path[2] == '\\' || path[2] == '/');
+#else
+  return path[0] == '/';
+#endif
+}
+
+std::string absolutePath(FileSystem& files, const std::string& path) {
+  if (isAbsolutePath(path)) return path;
+  std::string folder;
+  if (!files.currentDirectory(folder)) return {};
+  return joinPath(folder, path);
+}
+
 bool walkFolder(FileSystem& files, const std::string& root, const WalkVisit& visit) {
   std::vector<FolderEntry> entries;
   const bool listed = files.listFolder(root, entries);

@@ -1,4 +1,5 @@
-// folder_walk.h: the one walk through a tree of folders, over the seam's listings.
+// folder_walk.h: the one walk through a tree of folders, over the seam's listings, and the
+// path rules it and its callers share.
 //
 // Every entry below a folder is visited once, depth first: a folder's entries in the order the
 // system lists them, each subfolder's entries right after the subfolder itself. Links to folders
@@ -23,6 +24,14 @@ bool walkFolder(FileSystem& files, const std::string& root, const WalkVisit& vis
 // path and name joined by one separator ('/'; '\' on Windows), none added after a separator
 // (or, on Windows, a drive's colon) that path already ends with.
 std::string joinPath(const std::string& path, const std::string& name);
+
+// True for a path that does not depend on the working folder: "/..." (on Windows "C:\...",
+// "C:/...", "\\server\..." and a path from the current drive's root, "\..." or "/...").
+bool isAbsolutePath(const std::string& path);
+
+// path itself when it is absolute, else the working folder joined with it (nothing is
+// normalised); "" when the working folder cannot be read.
+std::string absolutePath(FileSystem& files, const std::string& path);
 
 }  // namespace files
 

@@ -4,7 +4,6 @@
 #include "host.h"
 
 #include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,14 +15,12 @@
 #include "element_search.h"
 #include "file_read.h"
 #include "file_replace.h"
+#include "folder_walk.h"
 #include "frame/callbacks.h"
 #include "frame/host_fields.h"
 #include "frame/text_rules.h"
 #include "host_state.h"
 #include "introspection.h"
-#if defined(_WIN32)
-#include "platform_win.h"
-#endif
 
 namespace marlpad {
 
@@ -70,10 +67,7 @@ std::string executableDirectory() {
 
 // Relative paths given to the host are taken from the working directory of its caller.
 std::string callerPath(const std::string& path) {
-  if (path.empty() || path[0] == '/') return path;
-#if defined(_WIN32)
-  if (platform::isAbsolutePath(path)) return path;
-#endif
+  if (path.empty() || files::isAbsolutePath(path)) return path;
   const std::string& base = hostState().running ? hostState().previousDir : currentDirectory();
   return base + "/" + path;
 }

@@ -164,14 +164,6 @@ namespace marlpad {
 
 namespace platform {
 
-bool isAbsolutePath(const std::string& path) {
-  if (path.empty()) return false;
-  if (path[0] == '/' || path[0] == '\\') return true;
-  const char drive = path[0];
-  return path.size() >= 3 && ((drive >= 'A' && drive <= 'Z') || (drive >= 'a' && drive <= 'z')) &&
-         path[1] == ':' && (path[2] == '\\' || path[2] == '/');
-}
-
 char32_t lowerCodePoint(char32_t code) {
   if (code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return code;
   // Unicode lowers capital I with dot above to a plain i; the system's table keeps it.

@@ -113,11 +113,8 @@ bool replaceSettingsFile(const std::filesystem::path& path, std::string_view byt
 }
 
 std::filesystem::path absoluteSettingsPath(const std::filesystem::path& relative) {
-  std::string folder;
-  if (relative.is_absolute() || !files::platformFileSystem().currentDirectory(folder)) {
-    return relative;
-  }
-  return files::joinPath(folder, relative.string());
+  const std::string absolute = files::absolutePath(files::platformFileSystem(), relative.string());
+  return absolute.empty() ? relative : std::filesystem::path(absolute);
 }
 
 }  // namespace outline

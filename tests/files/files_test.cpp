@@ -417,6 +417,20 @@ TEST_F(FilesTest, AWalkStopsAtAFolderThatCannotBeListed) {
   EXPECT_EQ(paths, (std::vector<std::string>{path("sub"), path("sub") + "/x.bas"}));
 }
 
+TEST_F(FilesTest, ARelativePathIsTakenFromTheWorkingFolder) {
+  std::string before;
+  ASSERT_TRUE(disk_.currentDirectory(before));
+  ASSERT_TRUE(disk_.changeDirectory(dir_.string()));
+  std::string inside;
+  ASSERT_TRUE(disk_.currentDirectory(inside));
+  EXPECT_EQ(files::absolutePath(disk_, "plugins/x.cfg"), inside + "/plugins/x.cfg");
+  EXPECT_EQ(files::absolutePath(disk_, "/etc/x"), "/etc/x");
+  ASSERT_TRUE(disk_.changeDirectory(before));
+  EXPECT_TRUE(files::isAbsolutePath("/"));
+  EXPECT_FALSE(files::isAbsolutePath("a/b"));
+  EXPECT_FALSE(files::isAbsolutePath(""));
+}
+
 TEST(JoinPath, OneSeparator) {
   EXPECT_EQ(files::joinPath(".", "a.bas"), "./a.bas");
   EXPECT_EQ(files::joinPath("src/", "a.bas"), "src/a.bas");

@@ -16,6 +16,7 @@
 #include "../host/text_tools_cases.h"
 #include "file_read.h"
 #include "file_replace.h"
+#include "folder_walk.h"
 #include "platform_win.h"
 #include "text_tools.h"
 
@@ -87,13 +88,13 @@ void checkPaths(const std::string& scratch) {
                         {"/tmp/x", true}, {"\\x", true},    {"x", false},
                         {"C:x", false},   {"..\\x", false}, {"", false}};
   for (const Case& c : cases) {
-    check(marlpad::platform::isAbsolutePath(c.path) == c.absolute,
+    check(files::isAbsolutePath(c.path) == c.absolute,
           std::string("isAbsolutePath(\"") + c.path + "\")");
   }
 
   files::FileSystem& disk = files::utf8FileSystem();
   std::string folder;
-  check(disk.resolveFolder(scratch, folder) && marlpad::platform::isAbsolutePath(folder),
+  check(disk.resolveFolder(scratch, folder) && files::isAbsolutePath(folder),
         "the scratch folder resolves to an absolute path");
   std::string again;
   check(disk.resolveFolder(folder + "\\", again) && again == folder,
@@ -140,7 +141,7 @@ void checkPaths(const std::string& scratch) {
   check(disk.executablePath(exePath), "the executable's path is known");
   const std::string exe = files::folderOf(exePath);
   check(
-      marlpad::platform::isAbsolutePath(exe) &&
+      files::isAbsolutePath(exe) &&
           GetFileAttributesA((exe + "\\host_platform_test.exe").c_str()) != INVALID_FILE_ATTRIBUTES,
       "the executable's folder holds the executable: " + exe);
 }
