@@ -34,14 +34,13 @@ std::string freshName(unsigned attempt) {
   return name + ".tmp";
 }
 
-// Bytes after the path's last separator.
-std::size_t baseNameLength(const std::string& path) {
+// Where the path's last separator stands ('/'; '\\' too on Windows), or npos.
+std::size_t lastSeparator(const std::string& path) {
 #if defined(_WIN32)
-  const std::size_t slash = path.find_last_of("/\\");
+  return path.find_last_of("/\\");
 #else
-  const std::size_t slash = path.rfind('/');
+  return path.rfind('/');
 #endif
-  return slash == std::string::npos ? path.size() : path.size() - slash - 1;
 }
 
 ReplaceOutcome failure(ReplaceStep step, int error) {
@@ -62,11 +61,7 @@ std::string ReplaceOutcome::reason() const {
 }
 
 std::string folderOf(const std::string& path) {
-#if defined(_WIN32)
-  const std::size_t slash = path.find_last_of("/\\");
-#else
-  const std::size_t slash = path.rfind('/');
-#endif
+  const std::size_t slash = lastSeparator(path);
   if (slash == std::string::npos) return ".";
   if (slash == 0) return path.substr(0, 1);
   return path.substr(0, slash);
@@ -83,7 +78,9 @@ ReplaceOutcome replaceFile(FileSystem& files, const std::string& path, std::stri
 
   const std::string folder = folderOf(target);
   // The new file's path: the target's own up to its last separator, then the fresh name.
-  const std::string prefix = target.substr(0, target.size() - baseNameLength(target));
+  const std::size_t slash = lastSeparator(target);
+  const std::string prefix =
+      slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
   std::string fresh;
   OpenFile file;
   for (int attempt = 0; attempt < kNameAttempts && !file.isOpen(); ++attempt) {
