@@ -198,20 +198,6 @@ class WindowsFileSystem final : public FileSystem {
     const std::wstring wide = widen(path);
     return !wide.empty() && ::SetCurrentDirectoryW(wide.c_str()) != 0;
   }
-  bool hasFolder(const std::string& folder, std::string_view name) override {
-    const std::wstring pattern = widen(folder + "\\*");
-    if (pattern.empty()) return false;
-    WIN32_FIND_DATAW entry;
-    HANDLE search = ::FindFirstFileW(pattern.c_str(), &entry);
-    if (search == INVALID_HANDLE_VALUE) return false;
-    bool found = false;
-    do {
-      found = name == narrow(entry.cFileName) &&
-              (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-    } while (!found && ::FindNextFileW(search, &entry));
-    ::FindClose(search);
-    return found;
-  }
   FolderMade makeFolder(const std::string& path) override {
     const std::wstring wide = widen(path);
     if (wide.empty()) return FolderMade::failed;
@@ -421,18 +407,6 @@ class PosixFileSystem final : public FileSystem {
     return true;
   }
   bool changeDirectory(const std::string& path) override { return ::chdir(path.c_str()) == 0; }
-  bool hasFolder(const std::string& folder, std::string_view name) override {
-    DIR* listing = ::opendir(folder.c_str());
-    if (listing == nullptr) return false;
-    bool found = false;
-    while (!found) {
-      dirent* entry = ::readdir(listing);
-      if (entry == nullptr) break;
-      found = name == entry->d_name;
-    }
-    ::closedir(listing);
-    return found && isFolder(folder + "/" + std::string(name));
-  }
   FolderMade makeFolder(const std::string& path) override {
     if (::mkdir(path.c_str(), 0777) == 0) return FolderMade::created;
     if (errno == EEXIST && isFolder(path)) return FolderMade::alreadyThere;

@@ -112,8 +112,6 @@ class FileSystem {
   // The process's working directory; false when it cannot be read.
   virtual bool currentDirectory(std::string& path) = 0;
   virtual bool changeDirectory(const std::string& path) = 0;
-  // True when folder holds a folder whose name equals name byte for byte.
-  virtual bool hasFolder(const std::string& folder, std::string_view name) = 0;
   // Creates the last level of path.
   virtual FolderMade makeFolder(const std::string& path) = 0;
   // The entries of a folder ("." and ".." left out) in the order the system lists them. False

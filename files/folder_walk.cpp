@@ -34,6 +34,15 @@ std::string absolutePath(FileSystem& files, const std::string& path) {
   return joinPath(folder, path);
 }
 
+bool hasFolder(FileSystem& files, const std::string& folder, std::string_view name) {
+  std::vector<FolderEntry> entries;
+  files.listFolder(folder, entries);
+  for (const FolderEntry& entry : entries) {
+    if (entry.name == name && entry.kind == EntryKind::folder) return true;
+  }
+  return false;
+}
+
 bool walkFolder(FileSystem& files, const std::string& root, const WalkVisit& visit) {
   std::vector<FolderEntry> entries;
   const bool listed = files.listFolder(root, entries);

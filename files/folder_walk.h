@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "file_system.h"
 
@@ -20,6 +21,9 @@ using WalkVisit = std::function<void(const std::string& path, const FolderEntry&
 // Visits every entry below root (see the top of this file). False, with errno set, when a folder
 // could not be listed or stopped listing part way: the walk ends there, after the entries seen.
 bool walkFolder(FileSystem& files, const std::string& root, const WalkVisit& visit);
+
+// True when folder lists a folder (or a link to one) whose name equals name byte for byte.
+bool hasFolder(FileSystem& files, const std::string& folder, std::string_view name);
 
 // path and name joined by one separator ('/'; '\' on Windows), none added after a separator
 // (or, on Windows, a drive's colon) that path already ends with.

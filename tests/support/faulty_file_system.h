@@ -75,10 +75,6 @@ class FaultyFileSystem final : public files::FileSystem {
   }
   bool currentDirectory(std::string& path) override { return real_.currentDirectory(path); }
   bool changeDirectory(const std::string& path) override { return real_.changeDirectory(path); }
-  bool hasFolder(const std::string& folder, std::string_view name) override {
-    if (fails(Step::listing)) return false;
-    return real_.hasFolder(folder, name);
-  }
   files::FolderMade makeFolder(const std::string& path) override { return real_.makeFolder(path); }
   bool listFolder(const std::string& folder, std::vector<files::FolderEntry>& entries) override {
     if (fails(Step::listing)) return fail(EACCES) == 0;
