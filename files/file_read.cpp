@@ -1,12 +1,28 @@
 // file_read.cpp: the whole-file reader over the seam (see file_read.h).
 #include "file_read.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <exception>
 #include <new>
 
 namespace files {
+namespace {
+
+// A size for messages: "1 GiB", "64 KiB", "1000 bytes".
+std::string sizeText(std::size_t bytes) {
+  if (bytes != 0 && bytes % (std::size_t{1} << 30) == 0) {
+    return std::to_string(bytes >> 30) + " GiB";
+  }
+  if (bytes != 0 && bytes % (std::size_t{1} << 20) == 0) {
+    return std::to_string(bytes >> 20) + " MiB";
+  }
+  if (bytes != 0 && bytes % 1024 == 0) return std::to_string(bytes >> 10) + " KiB";
+  return std::to_string(bytes) + " bytes";
+}
+
+}  // namespace
 
 std::string ReadOutcome::reason() const {
   switch (result) {
@@ -14,6 +30,8 @@ std::string ReadOutcome::reason() const {
       return {};
     case ReadResult::notRegular:
       return kind == EntryKind::folder ? "it is a folder" : "it is not a regular file";
+    case ReadResult::tooLarge:
+      return "it is larger than " + sizeText(limit) + ", the most that is read of a file";
     case ReadResult::missing:
     case ReadResult::failed:
       break;
@@ -21,8 +39,10 @@ std::string ReadOutcome::reason() const {
   return std::strerror(error != 0 ? error : EIO);
 }
 
-ReadOutcome readWholeFile(FileSystem& files, const std::string& path, std::string& bytes) {
+ReadOutcome readWholeFile(FileSystem& files, const std::string& path, std::string& bytes,
+                          std::size_t limit) {
   ReadOutcome outcome;
+  outcome.limit = limit;
   OpenFile file(files, files.openForReading(path));
   if (!file.isOpen()) {
     bytes.clear();
@@ -45,14 +65,22 @@ ReadOutcome readWholeFile(FileSystem& files, const std::string& path, std::strin
     outcome.result = ReadResult::notRegular;
     return outcome;
   }
+  if (facts.size > limit) {
+    bytes.clear();
+    outcome.result = ReadResult::tooLarge;
+    return outcome;
+  }
   outcome.result = ReadResult::read;
   std::size_t size = 0;
   try {
-    // One read of the length the file has, into room for a byte more: a file that grows
-    // meanwhile (or one whose size says nothing, as under /proc) is read on to its end. The
-    // bytes a reused string holds already are overwritten, not cleared first.
-    if (facts.size >= bytes.max_size()) throw std::bad_alloc();
-    bytes.resize(static_cast<std::size_t>(facts.size) + 1);
+    // One read of the length the file has, into room for a page more: a file that grows
+    // meanwhile (or one whose size says nothing, as under /proc) is read on to its end, the room
+    // doubled up to a page past the limit. A page, not a byte: some files are read in whole
+    // records only (/proc/self/pagemap's are 8 bytes). The bytes a reused string holds already
+    // are overwritten, not cleared first.
+    constexpr std::size_t kSlack = 4096;
+    if (facts.size >= bytes.max_size() - kSlack) throw std::bad_alloc();
+    bytes.resize(static_cast<std::size_t>(facts.size) + kSlack);
     for (;;) {
       const long n = files.readSome(file.fd(), bytes.data() + size, bytes.size() - size);
       if (n == 0) break;
@@ -63,7 +91,11 @@ ReadOutcome readWholeFile(FileSystem& files, const std::string& path, std::strin
         break;
       }
       size += static_cast<std::size_t>(n);
-      if (size == bytes.size()) bytes.resize(2 * size);
+      if (size > limit) {
+        outcome.result = ReadResult::tooLarge;
+        break;
+      }
+      if (size == bytes.size()) bytes.resize(std::min(2 * size, limit) + kSlack);
     }
   } catch (const std::exception&) {  // no room for the file's bytes (bad_alloc, length_error)
     outcome.error = ENOMEM;

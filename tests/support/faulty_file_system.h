@@ -21,7 +21,7 @@
 
 class FaultyFileSystem final : public files::FileSystem {
  public:
-  enum class Step { none, open, read, close, create, write, sync, rename, remove, listing };
+  enum class Step { none, open, read, close, create, owner, write, sync, rename, remove, listing };
   Step failing = Step::none;  // the step that fails
   int times = -1;             // how many of its runs fail, from the next one on; -1: all of them
   int error = 0;              // errno it fails with; 0 gives the step's usual one
@@ -51,6 +51,10 @@ class FaultyFileSystem final : public files::FileSystem {
     if (beforeCreate) beforeCreate(path);
     if (fails(Step::create)) return fail(EACCES);
     return real_.createExclusive(path, mode);
+  }
+  bool keepOwner(int fd, const files::EntryFacts& like) override {
+    if (fails(Step::owner)) return fail(EPERM) == 0;
+    return real_.keepOwner(fd, like);
   }
   bool writeAll(int fd, std::string_view bytes) override {
     if (fails(Step::write)) {
