@@ -489,8 +489,14 @@ TEST_F(FilesTest, TheWorkingFolderCanBeLeftAndFoundAgain) {
   std::string inside;
   EXPECT_TRUE(disk_.currentDirectory(inside));
   EXPECT_EQ(fs::path(inside), fs::canonical(dir_));
+  // A relative path is taken from there; an absolute one as it is.
+  EXPECT_EQ(files::absolutePath(disk_, "plugins/x.cfg"), inside + "/plugins/x.cfg");
+  EXPECT_EQ(files::absolutePath(disk_, "/etc/x"), "/etc/x");
   EXPECT_FALSE(disk_.changeDirectory(path("missing")));
   ASSERT_TRUE(disk_.changeDirectory(before));
+  EXPECT_TRUE(files::isAbsolutePath("/"));
+  EXPECT_FALSE(files::isAbsolutePath("a/b"));
+  EXPECT_FALSE(files::isAbsolutePath(""));
 }
 
 TEST_F(FilesTest, AWalkListsEveryEntryOnceAndEntersNoLinkedFolder) {
@@ -538,20 +544,6 @@ TEST_F(FilesTest, AWalkStopsAtAFolderThatCannotBeListed) {
       faulty, dir_.string(),
       [&](const std::string& at, const files::FolderEntry&) { paths.push_back(at); }));
   EXPECT_EQ(paths, (std::vector<std::string>{path("sub"), path("sub") + "/x.bas"}));
-}
-
-TEST_F(FilesTest, ARelativePathIsTakenFromTheWorkingFolder) {
-  std::string before;
-  ASSERT_TRUE(disk_.currentDirectory(before));
-  ASSERT_TRUE(disk_.changeDirectory(dir_.string()));
-  std::string inside;
-  ASSERT_TRUE(disk_.currentDirectory(inside));
-  EXPECT_EQ(files::absolutePath(disk_, "plugins/x.cfg"), inside + "/plugins/x.cfg");
-  EXPECT_EQ(files::absolutePath(disk_, "/etc/x"), "/etc/x");
-  ASSERT_TRUE(disk_.changeDirectory(before));
-  EXPECT_TRUE(files::isAbsolutePath("/"));
-  EXPECT_FALSE(files::isAbsolutePath("a/b"));
-  EXPECT_FALSE(files::isAbsolutePath(""));
 }
 
 TEST(JoinPath, OneSeparator) {
