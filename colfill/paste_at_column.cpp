@@ -66,7 +66,7 @@ void pasteAtColumn(const char* text, std::int32_t column, std::int32_t strict, s
   // A text that does not convert counts as an empty one: the lines are still rewritten, after
   // the tab step, as for any insert.
   const std::u16string insert =
-      utf8ToUtf16(colfillState().encodeBuffer, frame::orEmpty(text)).value_or(std::u16string());
+      utf8ToUtf16(colfillState().encodeBuffer, textrules::orEmpty(text)).value_or(std::u16string());
   const ShortLineRule rule = shortLineRule(strict == 1, spaceFillBoxOn());
   column = clampColumn(column);
 

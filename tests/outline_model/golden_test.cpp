@@ -15,6 +15,8 @@
 #include "outline_support.h"
 #include "tree_print.h"
 
+namespace outline {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -129,3 +131,5 @@ TEST(GoldenTest, EveryPrefixGivesASoundTree) {
 }
 
 }  // namespace
+
+}  // namespace outline

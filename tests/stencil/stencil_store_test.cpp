@@ -26,7 +26,7 @@ namespace fs = std::filesystem;
 using stencil::WriteResult;
 
 std::string asciiLower(const std::string& text) {
-  return frame::asciiLowered(text);
+  return textrules::asciiLowered(text);
 }
 
 void writeFile(const fs::path& path, const std::string& bytes) {
