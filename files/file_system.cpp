@@ -197,7 +197,10 @@ class WindowsFileSystem final : public FileSystem {
   }
   bool changeDirectory(const std::string& path) override {
     const std::wstring wide = widen(path);
-    return !wide.empty() && ::SetCurrentDirectoryW(wide.c_str()) != 0;
+    if (wide.empty()) return fail(ENOENT) == 0;
+    if (::SetCurrentDirectoryW(wide.c_str()) != 0) return true;
+    errno = errnoOf(::GetLastError());
+    return false;
   }
   FolderMade makeFolder(const std::string& path) override {
     const std::wstring wide = widen(path);
