@@ -383,27 +383,27 @@ TEST_F(OutlineOfShapes, DoubleClickMovesTheCaretToTheLineAndFocusesTheEditor) {
   EXPECT_EQ(caret(1), "1,0");
 }
 
-TEST_F(OutlineOfShapes, NothingJumpsWhileTheOutlineShowsAnotherTab) {
-  marlpad::openText("other.bas", kOther);  // active now; no tick has run yet
-  const std::string before = caret(2);
-  const int id = nodeStarting("drawAll");
-  ASSERT_GE(id, 1);
-  IupDriverTreeDoubleClick(tree(), id);
-  EXPECT_EQ(caret(2), before);
-  EXPECT_EQ(caret(1), "0,0");
-}
-
-TEST_F(OutlinePlugin, NothingJumpsIntoAnotherTabOfTheSameTitle) {
-  start();
-  marlpad::openText("main.bas", kShapes);
-  press();
-  marlpad::openText("main.bas", kOther);  // active now, same title; no tick has run yet
-  const std::string before = caret(2);
-  const int id = nodeStarting("drawAll");
-  ASSERT_GE(id, 1);
-  IupDriverTreeDoubleClick(tree(), id);
-  EXPECT_EQ(caret(2), before);
-  EXPECT_EQ(caret(1), "0,0");
+// A double-click while another tab is active (no tick has run yet) moves no caret: a tab of
+// another title, and one of the same title (two main.bas of two folders).
+TEST_F(OutlinePlugin, NothingJumpsWhileTheOutlineShowsAnotherTab) {
+  const struct {
+    const char* shown;
+    const char* active;
+  } kRows[] = {{"shapes.bas", "other.bas"}, {"main.bas", "main.bas"}};
+  for (const auto& row : kRows) {
+    SCOPED_TRACE(row.active);
+    start();
+    marlpad::openText(row.shown, kShapes);
+    press();
+    marlpad::openText(row.active, kOther);
+    const std::string before = caret(2);
+    const int id = nodeStarting("drawAll");
+    ASSERT_GE(id, 1);
+    IupDriverTreeDoubleClick(tree(), id);
+    EXPECT_EQ(caret(2), before);
+    EXPECT_EQ(caret(1), "0,0");
+    marlpad::stopHost();
+  }
 }
 
 TEST_F(OutlineOfShapes, SearchListsMatchingNamesWithImages) {
