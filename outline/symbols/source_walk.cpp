@@ -3,9 +3,12 @@
 #include "source_walk.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
-#include <system_error>
 
+#include "file_system.h"
+#include "folder_walk.h"
 #include "text_rules.h"
 
 namespace outline {
@@ -16,43 +19,41 @@ namespace {
 
 // An entry of a folder still to be taken: a source, or a folder to list.
 struct Pending {
-  fs::path path;
+  std::string path;
+  std::string name;  // the last component, which orders the entries of a folder
   bool folder;
 };
 
 // Depth first, each folder's entries in name order, which is the order of the paths compared
-// one component after another. Each folder is listed whole and closed before the next is
-// opened, so that a deep tree holds one open folder at a time (a low limit of open files is
-// no limit of depth). A folder that cannot be listed is named and the walk goes on.
+// one component after another. Each folder is listed whole (and closed) before the next, so
+// that a deep tree holds one open folder at a time: a low limit of open files is no limit of
+// depth. A folder that cannot be listed is named at its place and the walk goes on past it;
+// links to files count as the files they name, links to folders are not followed.
 void walkFolder(const std::string& root, std::vector<SourceJob>& jobs) {
-  std::vector<Pending> stack{{fs::path(root), true}};
+  files::FileSystem& disk = files::platformFileSystem();
+  std::vector<Pending> stack{{root, "", true}};
+  std::vector<files::FolderEntry> entries;
   std::vector<Pending> found;
   while (!stack.empty()) {
     Pending item = std::move(stack.back());
     stack.pop_back();
     if (!item.folder) {
-      jobs.push_back({item.path.string(), ""});
+      jobs.push_back({std::move(item.path), ""});
       continue;
     }
+    entries.clear();
+    if (!disk.listFolder(item.path, entries)) {
+      jobs.push_back({item.path, std::string("the folder cannot be listed (") +
+                                     std::strerror(errno) + "), so what it holds is left out"});
+    }
     found.clear();
-    std::error_code error;
-    for (fs::directory_iterator it(item.path, error), end; !error && it != end;
-         it.increment(error)) {
-      std::error_code ignored;
-      if (fs::is_directory(it->symlink_status(ignored))) {
-        found.push_back({it->path(), true});
-      } else if (isFreeBasicSource(it->path().filename().string()) &&
-                 it->is_regular_file(ignored)) {
-        found.push_back({it->path(), false});
-      }
+    for (files::FolderEntry& entry : entries) {
+      const bool folder = entry.kind == files::EntryKind::folder && !entry.link;
+      if (folder || (entry.kind == files::EntryKind::regular && isFreeBasicSource(entry.name)))
+        found.push_back({files::joinPath(item.path, entry.name), std::move(entry.name), folder});
     }
-    if (error) {
-      jobs.push_back({item.path.string(), "the folder cannot be listed (" + error.message() +
-                                              "), so what it holds is left out"});
-    }
-    std::sort(found.begin(), found.end(), [](const Pending& a, const Pending& b) {
-      return a.path.filename() < b.path.filename();
-    });
+    std::sort(found.begin(), found.end(),
+              [](const Pending& a, const Pending& b) { return a.name < b.name; });
     for (auto it = found.rbegin(); it != found.rend(); ++it)
       stack.push_back(std::move(*it));
   }
@@ -68,8 +69,8 @@ bool isFreeBasicSource(const std::string& fileName) {
 std::vector<SourceJob> collectSources(const std::vector<std::string>& paths, bool recursive) {
   std::vector<SourceJob> jobs;
   for (const std::string& path : paths) {
-    std::error_code ignored;
-    if (recursive && fs::is_directory(path, ignored)) {
+    std::string folder;
+    if (recursive && files::platformFileSystem().resolveFolder(path, folder)) {
       walkFolder(path, jobs);
     } else {
       jobs.push_back({path, ""});

@@ -8,12 +8,12 @@
 #include <new>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <vector>
 
 #include "etags_format.h"
 #include "file_read.h"
 #include "file_replace.h"
+#include "folder_walk.h"
 #include "lsp_framing.h"
 #include "lsp_server.h"
 #include "outline_parser.h"
@@ -43,12 +43,15 @@ bool readSource(const std::string& path, std::string& bytes, std::string& error)
   return read.ok();
 }
 
-// The name of a source in a tags file written into `tagsFolder` (empty: standard output).
-std::string tagPath(const std::string& source, const fs::path& tagsFolder) {
+// The name of a source in a tags file written into `tagsFolder` (empty: standard output), a
+// relative source taken from the working folder `here` ("" when it could not be read).
+std::string tagPath(const std::string& source, const fs::path& tagsFolder,
+                    const std::string& here) {
   if (tagsFolder.empty()) return fs::path(source).lexically_normal().generic_string();
-  std::error_code error;
-  fs::path absolute = fs::absolute(source, error).lexically_normal();
-  if (error) return fs::path(source).generic_string();
+  if (here.empty() && !files::isAbsolutePath(source)) return fs::path(source).generic_string();
+  const fs::path absolute =
+      fs::path(files::isAbsolutePath(source) ? source : files::joinPath(here, source))
+          .lexically_normal();
   fs::path relative = absolute.lexically_relative(tagsFolder);
   return (relative.empty() ? absolute : relative).generic_string();
 }
@@ -84,22 +87,25 @@ bool symbolsOf(const std::string& path, std::string_view text, TokenList& tokens
 
 int runTags(TagsFormat format, const std::vector<std::string>& paths, bool recursive,
             const std::string& output) {
+  files::FileSystem& disk = files::platformFileSystem();
   bool toFile = !output.empty() && output != "-";
   fs::path tagsFolder;
   if (toFile) {
     // Checked first: a name that is no tags file (a source given by mistake, a planted link)
     // is refused before any work.
-    std::string problem = tagsOutputProblem(files::platformFileSystem(), output);
+    std::string problem = tagsOutputProblem(disk, output);
     if (!problem.empty()) {
       std::fprintf(stderr, "fboutline: cannot write %s: %s\n", output.c_str(), problem.c_str());
       return 1;
     }
-    std::error_code error;
-    tagsFolder = fs::absolute(output, error).lexically_normal().parent_path();
+    const std::string absolute = files::absolutePath(disk, output);
+    if (!absolute.empty()) tagsFolder = fs::path(absolute).lexically_normal().parent_path();
   }
   int status = 0;
   size_t tagged = 0;  // the sources whose declarations are in the tags
   std::vector<SourceJob> jobs = collectSources(paths, recursive);
+  std::string here;
+  disk.currentDirectory(here);
   TokenList tokens;
   std::string bytes, error;
   std::vector<SymbolEntry> entries;
@@ -116,7 +122,7 @@ int runTags(TagsFormat format, const std::vector<std::string>& paths, bool recur
       status = 1;
       continue;
     }
-    std::string name = tagPath(path, tagsFolder);
+    std::string name = tagPath(path, tagsFolder, here);
     bool written = format == TagsFormat::Etags ? appendEtagsSection(etags, entries, name, bytes)
                                                : appendTagRecords(tags, entries, name, index++);
     if (!written) {
@@ -139,7 +145,7 @@ int runTags(TagsFormat format, const std::vector<std::string>& paths, bool recur
       format == TagsFormat::Etags ? std::move(etags) : tagsFileText(tags, kSymbolsVersion);
   if (toFile) {
     // Replaced whole, so that a failed run leaves the old tags file as it was.
-    files::ReplaceOutcome written = files::replaceFile(files::platformFileSystem(), output, text);
+    files::ReplaceOutcome written = files::replaceFile(disk, output, text);
     if (!written.ok()) {
       std::fprintf(stderr, "fboutline: cannot write %s: %s\n", output.c_str(),
                    written.reason().c_str());
@@ -163,12 +169,9 @@ class DiskFiles : public SourceFiles {
     return paths;
   }
   bool stamp(const std::string& path, std::uint64_t& stamp) override {
-    std::error_code error;
-    auto size = fs::file_size(path, error);
-    if (error) return false;
-    auto time = fs::last_write_time(path, error);
-    if (error) return false;
-    stamp = static_cast<std::uint64_t>(time.time_since_epoch().count()) * 1000003u + size + 1;
+    files::FileStamp facts;
+    if (!files::platformFileSystem().stampOf(path, facts)) return false;
+    stamp = static_cast<std::uint64_t>(facts.modified) * 1000003u + facts.size + 1;
     return true;
   }
   bool read(const std::string& path, std::string& bytes, std::string& why) override {

@@ -11,10 +11,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "file_bytes.h"
 #include "text_lines.h"
 
 namespace fs = std::filesystem;
@@ -32,13 +32,6 @@ std::string shellQuoted(const std::string& text) {
   for (char c : text)
     out += c == '\'' ? std::string("'\\''") : std::string(1, c);
   return out + "'";
-}
-
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 void writeFile(const fs::path& path, const std::string& bytes) {
@@ -60,7 +53,7 @@ ToolRun run(const std::string& command) {
     result.out.append(chunk, got);
   const int raw = pclose(pipe);
   result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
-  result.err = readFile(errPath);
+  result.err = fileBytes(errPath);
   return result;
 }
 
@@ -144,7 +137,7 @@ TEST_F(TagsCommandTest, OverwritesOnlyATagsFile) {
     for (const auto& c : cases) {
       writeFile(root_ / "out", c.before);
       ToolRun made = tags("-o out src.bas", format);
-      const std::string after = readFile(root_ / "out");
+      const std::string after = fileBytes(root_ / "out");
       if (c.replaced) {
         EXPECT_EQ(made.status, 0) << format << ", " << c.what << ": " << made.err;
         EXPECT_NE(after.find("alpha"), std::string::npos) << format << ", " << c.what;
@@ -161,7 +154,7 @@ TEST_F(TagsCommandTest, OverwritesOnlyATagsFile) {
   writeFile(root_ / "main.bas", "sub main()\nend sub\n");
   ToolRun forgotten = tags("-o main.bas src.bas");
   EXPECT_EQ(forgotten.status, 1);
-  EXPECT_EQ(readFile(root_ / "main.bas"), "sub main()\nend sub\n");
+  EXPECT_EQ(fileBytes(root_ / "main.bas"), "sub main()\nend sub\n");
 }
 
 // A link planted where the tags file goes is written through only to a tags file; a link to
@@ -178,7 +171,7 @@ TEST_F(TagsCommandTest, WritesThroughALinkOnlyToATagsFile) {
   EXPECT_NE(planted.err.find("is a link to ../victim.rc, which does not look like a tags file"),
             std::string::npos)
       << planted.err;
-  EXPECT_EQ(readFile(root_ / "victim.rc"), victim);
+  EXPECT_EQ(fileBytes(root_ / "victim.rc"), victim);
   EXPECT_TRUE(fs::is_symlink(repository / "tags"));
 
   // A link to nothing: refused, and nothing made at its target.
@@ -200,7 +193,7 @@ TEST_F(TagsCommandTest, WritesThroughALinkOnlyToATagsFile) {
       run("cd " + shellQuoted(repository.string()) + " && " + kTool + " --format=ctags -R -o tags");
   EXPECT_EQ(shared.status, 0) << shared.err;
   EXPECT_TRUE(fs::is_symlink(repository / "tags"));
-  EXPECT_NE(readFile(root_ / "shared.tags").find("beta\t"), std::string::npos);
+  EXPECT_NE(fileBytes(root_ / "shared.tags").find("beta\t"), std::string::npos);
 }
 
 // Run as root, the tags file of another user stays that user's; run as a user who may write the
@@ -215,7 +208,7 @@ TEST_F(TagsCommandTest, AnotherUsersTagsFileAndAFolderThatTakesNoFile) {
   ASSERT_EQ(stat((root_ / "tags").c_str(), &info), 0);
   EXPECT_EQ(info.st_uid, 1001u);
   EXPECT_EQ(info.st_gid, 1001u);
-  EXPECT_NE(readFile(root_ / "tags").find("alpha"), std::string::npos);
+  EXPECT_NE(fileBytes(root_ / "tags").find("alpha"), std::string::npos);
 
   const fs::path locked = root_ / "locked";
   writeFile(locked / "tags", "");
@@ -230,7 +223,7 @@ TEST_F(TagsCommandTest, AnotherUsersTagsFileAndAFolderThatTakesNoFile) {
   EXPECT_EQ(asNobody.status, 1);
   EXPECT_NE(asNobody.err.find("the folder locked takes no new file"), std::string::npos)
       << asNobody.err;
-  EXPECT_EQ(readFile(locked / "tags"), "");
+  EXPECT_EQ(fileBytes(locked / "tags"), "");
 }
 
 // A folder that cannot be listed is named and skipped; the walk goes on, what was read is
@@ -258,7 +251,7 @@ TEST_F(TagsCommandTest, TheWalkGoesOnPastWhatItCannotRead) {
   for (const char* skipped :
        {"tree/b/closed: the folder cannot be listed", "tree/e/closed: the folder cannot be listed"})
     EXPECT_NE(walked.err.find(skipped), std::string::npos) << walked.err;
-  EXPECT_EQ(tagsOf(readFile(root_ / "tags")),
+  EXPECT_EQ(tagsOf(fileBytes(root_ / "tags")),
             (std::vector<std::string>{"s_a tree/a.bas", "s_b tree/b/b.bas", "s_d tree/d/d.bas",
                                       "s_e2 tree/e/open/e2.bas", "s_f tree/f.bas"}));
 
@@ -269,7 +262,7 @@ TEST_F(TagsCommandTest, TheWalkGoesOnPastWhatItCannotRead) {
   EXPECT_EQ(none.status, 1);
   EXPECT_NE(none.err.find("no source could be read; tags is left as it was"), std::string::npos)
       << none.err;
-  EXPECT_EQ(readFile(root_ / "tags"), old);
+  EXPECT_EQ(fileBytes(root_ / "tags"), old);
 }
 
 // Files named that cannot be read leave the old tags file when none could; a deep tree is
@@ -279,7 +272,7 @@ TEST_F(TagsCommandTest, NothingReadKeepsTheOldFileAndDepthNeedsNoOpenFiles) {
   writeFile(root_ / "tags", old);
   ToolRun missing = tags("-o tags missing.bas also-missing.bi");
   EXPECT_EQ(missing.status, 1);
-  EXPECT_EQ(readFile(root_ / "tags"), old);
+  EXPECT_EQ(fileBytes(root_ / "tags"), old);
 
   fs::path deep = root_ / "deep";
   std::vector<std::string> expected;
@@ -295,7 +288,7 @@ TEST_F(TagsCommandTest, NothingReadKeepsTheOldFileAndDepthNeedsNoOpenFiles) {
   std::sort(expected.begin(), expected.end());
   ToolRun walked = tags("-R -o tags deep", "ctags", "ulimit -n 16");
   EXPECT_EQ(walked.status, 0) << walked.err;
-  std::vector<std::string> got = tagsOf(readFile(root_ / "tags"));
+  std::vector<std::string> got = tagsOf(fileBytes(root_ / "tags"));
   std::sort(got.begin(), got.end());
   EXPECT_EQ(got, expected);
 }
@@ -318,7 +311,7 @@ TEST_F(TagsCommandTest, UnwritableNamesAreSaidAndNoZeroByteIsWritten) {
     EXPECT_EQ(made.err.find("names/tab\there.bas is left out") != std::string::npos, f.tabLeftOut)
         << made.err;
     EXPECT_NE(made.err.find("names/line\nfeed.bas is left out"), std::string::npos) << made.err;
-    const std::string text = readFile(root_ / "out");
+    const std::string text = fileBytes(root_ / "out");
     EXPECT_NE(text.find("plain"), std::string::npos) << f.format;
     EXPECT_EQ(text.find("inTab") == std::string::npos, f.tabLeftOut) << f.format;
     EXPECT_EQ(text.find("inLine"), std::string::npos) << f.format;
@@ -332,7 +325,7 @@ TEST_F(TagsCommandTest, UnwritableNamesAreSaidAndNoZeroByteIsWritten) {
   for (const char* format : {"ctags", "etags"}) {
     ToolRun made = tags("-o out zero.bas", format);
     EXPECT_EQ(made.status, 0) << made.err;
-    const std::string text = readFile(root_ / "out");
+    const std::string text = fileBytes(root_ / "out");
     EXPECT_EQ(text.find('\0'), std::string::npos) << format;
     EXPECT_NE(text.find("after"), std::string::npos) << format;
     fs::remove(root_ / "out");
@@ -344,7 +337,7 @@ TEST_F(TagsCommandTest, UnwritableNamesAreSaidAndNoZeroByteIsWritten) {
   ToolRun listed =
       run(shellQuoted(readtags) + " -t " + shellQuoted((root_ / "tags").string()) + " -l");
   EXPECT_EQ(listed.status, 0);
-  EXPECT_EQ(linesOf(listed.out).size(), tagsOf(readFile(root_ / "tags")).size()) << listed.out;
+  EXPECT_EQ(linesOf(listed.out).size(), tagsOf(fileBytes(root_ / "tags")).size()) << listed.out;
 }
 
 // A link to a "file" that never ends (/proc/self/pagemap) in a walked folder is read to the
@@ -358,7 +351,7 @@ TEST_F(TagsCommandTest, AnEndlessFileInTheWalkIsNamed) {
   EXPECT_EQ(made.status, 1);
   EXPECT_NE(made.err.find("cannot read walk/evil.bas: it is larger than 1 GiB"), std::string::npos)
       << made.err;
-  EXPECT_EQ(tagsOf(readFile(root_ / "tags")), (std::vector<std::string>{"good walk/good.bas"}));
+  EXPECT_EQ(tagsOf(fileBytes(root_ / "tags")), (std::vector<std::string>{"good walk/good.bas"}));
 }
 
 // Under a limit of the address space, a source too large for what is left is named, with
@@ -388,7 +381,7 @@ TEST_F(TagsCommandTest, ASourceTooLargeForTheMemoryLeftIsNamed) {
     writeFile(root_ / "tags", "");
     ToolRun small = run(in + "src.bas");
     EXPECT_EQ(small.status, 0) << form.arguments << ": " << small.err;
-    EXPECT_NE((form.writesTags ? readFile(root_ / "tags") : small.out).find("alpha"),
+    EXPECT_NE((form.writesTags ? fileBytes(root_ / "tags") : small.out).find("alpha"),
               std::string::npos)
         << form.arguments;
     ToolRun both = run(in + "large.bas src.bas");
@@ -397,7 +390,7 @@ TEST_F(TagsCommandTest, ASourceTooLargeForTheMemoryLeftIsNamed) {
                             "declarations"),
               std::string::npos)
         << form.arguments << ": " << both.err;
-    const std::string written = form.writesTags ? readFile(root_ / "tags") : both.out;
+    const std::string written = form.writesTags ? fileBytes(root_ / "tags") : both.out;
     EXPECT_NE(written.find("alpha"), std::string::npos) << form.arguments;
     EXPECT_EQ(written.find("procedure1"), std::string::npos) << form.arguments;
   }
