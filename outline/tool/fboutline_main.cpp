@@ -57,9 +57,6 @@ std::string readJob(const Job& job, Worker& worker) {
   return files::readWholeFile(files::platformFileSystem(), job.path, worker.bytes).reason();
 }
 
-// What is said of a file whose tree did not fit in the memory left.
-const char kNoMemory[] = "there is not enough memory to read its declarations";
-
 // The tree of the file just read, or null with `error` set when memory ran out while it was
 // made (so that no empty or partial tree is printed for it).
 OutlineNode* treeOf(const Job& job, Worker& worker, std::string& error) {
@@ -72,7 +69,7 @@ OutlineNode* treeOf(const Job& job, Worker& worker, std::string& error) {
     return parse(parser, job.path);
   } catch (const std::bad_alloc&) {
     std::string().swap(worker.bytes);
-    error = kNoMemory;
+    error = kNoMemoryForTree;
     return nullptr;
   }
 }
@@ -154,7 +151,7 @@ int outlineAll(const std::vector<Job>& jobs, bool json, unsigned threads) {
             appendOutline(jobs[i], json, root, result.out, nullptr);
           } catch (const std::bad_alloc&) {
             std::string().swap(result.out);
-            result.error = kNoMemory;
+            result.error = kNoMemoryForTree;
           }
         }
         ready[i % window].store(i + 1);

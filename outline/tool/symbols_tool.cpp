@@ -62,9 +62,6 @@ bool writeAll(std::FILE* to, std::string_view bytes) {
 
 }  // namespace
 
-// What is said of a source whose declarations did not fit in the memory left.
-const char kNoMemory[] = "there is not enough memory to read its declarations";
-
 // The declarations of a source text, in tree order; false when memory ran out on the way.
 bool symbolsOf(const std::string& path, std::string_view text, TokenList& tokens,
                std::vector<SymbolEntry>& entries) {
@@ -116,7 +113,7 @@ int runTags(TagsFormat format, const std::vector<std::string>& paths, bool recur
     const std::string& path = job.path;
     error = job.walkError;
     if (error.empty() && readSource(path, bytes, error) && !symbolsOf(path, bytes, tokens, entries))
-      error = kNoMemory;
+      error = kNoMemoryForTree;
     if (!error.empty()) {
       std::fprintf(stderr, "fboutline: cannot read %s: %s\n", path.c_str(), error.c_str());
       status = 1;
