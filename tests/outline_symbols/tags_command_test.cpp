@@ -5,7 +5,6 @@
 // the disk and what it said.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -15,46 +14,28 @@
 #include <vector>
 
 #include "file_bytes.h"
+#include "marlpad_run.h"
 #include "text_lines.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct ToolRun {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-std::string shellQuoted(const std::string& text) {
-  std::string out = "'";
-  for (char c : text)
-    out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
+using ToolRun = marlpad::testing::MarlpadRun;
+using marlpad::testing::shellQuoted;
 
 void writeFile(const fs::path& path, const std::string& bytes) {
   fs::create_directories(path.parent_path());
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
-// Runs a shell command line; its standard error is kept apart from its output.
+// Runs a shell command line (under timeout, so that none can hang the test).
+// Its output is kept in a folder of this test's own.
 ToolRun run(const std::string& command) {
-  const std::string errPath = std::string(CURRENT_BINARY_DIR) + "/tags_command.err";
-  const std::string line =
-      "timeout 120 sh -c " + shellQuoted(command) + " </dev/null 2>" + shellQuoted(errPath);
-  ToolRun result{-1, {}, {}};
-  std::FILE* pipe = popen(line.c_str(), "r");
-  if (pipe == nullptr) return result;
-  char chunk[4096];
-  size_t got;
-  while ((got = std::fread(chunk, 1, sizeof chunk, pipe)) > 0)
-    result.out.append(chunk, got);
-  const int raw = pclose(pipe);
-  result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
-  result.err = fileBytes(errPath);
-  return result;
+  const fs::path capture = fs::path(CURRENT_BINARY_DIR) / "tags_command_output";
+  fs::create_directories(capture);
+  return marlpad::testing::runProgram({"timeout", "120", "sh", "-c", command + " </dev/null"},
+                                      capture.string());
 }
 
 const std::string kTool = shellQuoted(FBOUTLINE_PATH);
