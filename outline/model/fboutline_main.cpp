@@ -32,6 +32,7 @@
 #endif
 
 #include "outline_parser.h"
+#include "source_text.h"
 #include "source_walk.h"
 #include "tree_print.h"
 
@@ -104,7 +105,9 @@ struct Worker {
 // Reads the file of a job into the worker; returns "" or why it could not.
 std::string readJob(const Job& job, Worker& worker) {
   if (!job.walkError.empty()) return job.walkError;
-  return readRegularFile(job.path.c_str(), worker.bytes);
+  std::string error = readRegularFile(job.path.c_str(), worker.bytes);
+  if (error.empty()) decodeSourceBytes(worker.bytes);
+  return error;
 }
 
 // Appends the tree of the file just read (a JSON object without the separator before it).

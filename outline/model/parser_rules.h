@@ -10,6 +10,11 @@
 
 namespace parser_rules {
 
+// The kinds of the nodes that procedure headers make: their bodies never nest.
+constexpr uint32_t kProcedureKinds = NodeKind::Function | NodeKind::Sub | NodeKind::Property |
+                                     NodeKind::Constructor | NodeKind::Destructor |
+                                     NodeKind::Operator;
+
 inline bool is(const OutlineParser& p, TokenKind k) {
   return currentToken(p).kind == k;
 }
@@ -36,6 +41,10 @@ inline bool skip(OutlineParser& p, TokenKind k) {
 }
 inline bool isCallingConvention(TokenKind k) {
   return k == TokenKind::StdCall || k == TokenKind::Cdecl || k == TokenKind::Pascal;
+}
+// The built-in type keywords, byte to any, that the type-name rule takes as they are.
+inline bool isBuiltInType(TokenKind k) {
+  return k >= TokenKind::Byte && k <= TokenKind::Any;
 }
 inline bool isPtrWord(TokenKind k) {
   return k == TokenKind::Ptr || k == TokenKind::Pointer;
@@ -68,6 +77,8 @@ inline OutlineNode* addToCurrent(OutlineParser& p, std::string_view name, uint32
 // Closes the current node with `line` and makes its parent current, when it has a parent.
 inline void closeCurrent(OutlineParser& p, int32_t line) {
   if (closeBlock(p.current, -1) == nullptr) return;
+  if (p.current == p.body) p.body = nullptr;
+  if (p.current->kind == NodeKind::Macro) p.openMacros--;
   p.current = closeBlock(p.current, line);
 }
 

@@ -71,29 +71,6 @@ BodyStep readSingleField(OutlineParser& p, const BodyFrame& frame) {
   return BodyStep::Continue;
 }
 
-// declare [static|const|abstract|virtural] HEADER: one storage word only.
-void readMemberDeclaration(OutlineParser& p, const BodyFrame& frame) {
-  advance(p);
-  TokenKind k = currentToken(p).kind;
-  if (k == TokenKind::Static || k == TokenKind::Const || k == TokenKind::Abstract ||
-      k == TokenKind::Virtural)
-    advance(p);
-  switch (currentToken(p).kind) {
-    case TokenKind::Function:
-    case TokenKind::Sub:
-    case TokenKind::Property:
-    case TokenKind::Constructor:
-    case TokenKind::Destructor:
-      readProcedure(p, true, frame.section);
-      break;
-    case TokenKind::Operator:
-      readOperator(p, true, frame.section);
-      break;
-    default:
-      break;
-  }
-}
-
 // enum inside a body, closed by its own "end enum" here.
 BodyStep readNestedEnum(OutlineParser& p) {
   readEnum(p);
@@ -158,7 +135,7 @@ BodyStep readBodyStatement(OutlineParser& p, std::vector<BodyFrame>& frames) {
       advance(p);
       return BodyStep::Continue;
     case TokenKind::Declare:
-      readMemberDeclaration(p, frame);
+      readDeclaration(p, frame.section);
       return BodyStep::Continue;
     case TokenKind::EndOfLine:
     case TokenKind::Colon:
@@ -212,8 +189,10 @@ bool readTypeHead(OutlineParser& p, bool classMode) {
     return true;
   }
 
+  // The base may be any type name: "extends Object", "extends ZString", "extends ns.Base".
   std::string base;
-  if (skip(p, TokenKind::Extends) && (is(p, TokenKind::Identifier) || is(p, TokenKind::Object)))
+  if (skip(p, TokenKind::Extends) && (is(p, TokenKind::Identifier) || is(p, TokenKind::Object) ||
+                                      isBuiltInType(currentToken(p).kind)))
     base = collectToEndOfStatement(p);
   if (is(p, TokenKind::Field)) {
     if (!nextIs(p, TokenKind::Equals)) return false;
@@ -221,7 +200,8 @@ bool readTypeHead(OutlineParser& p, bool classMode) {
     advance(p);
     advance(p);
   }
-  if (!is(p, TokenKind::EndOfLine)) return false;
+  // "type T : a as integer : end type" is a block on one line.
+  if (!atEndOfStatement(p)) return false;
   p.current = addToCurrent(p, name, kind, "", "", base, line);
   advance(p);
   readTypeBody(p, kind);
@@ -238,7 +218,8 @@ void readTypeBody(OutlineParser& p, uint32_t blockKind) {
   }
 }
 
-// enum [NAME] then an end of line: a block of members.
+// enum [NAME] [explicit] then an end of statement: a block of members ("enum E : a : b : end
+// enum" on one line too).
 bool readEnum(OutlineParser& p) {
   advance(p);
   std::string name;
@@ -246,7 +227,8 @@ bool readEnum(OutlineParser& p) {
     name = currentToken(p).text();
     advance(p);
   }
-  if (!is(p, TokenKind::EndOfLine)) return false;
+  skip(p, TokenKind::Explicit);
+  if (!atEndOfStatement(p)) return false;
   p.current = addToCurrent(p, name, NodeKind::Enum, "", "", "", currentToken(p).line);
   advance(p);
   readEnumMembers(p);

@@ -34,52 +34,64 @@ bool readTypeFirst(OutlineParser& p, std::string_view prot) {
   return true;
 }
 
-// const NAME = value: the type guessed from the value; only the first constant of a list.
-void readConstantValue(OutlineParser& p, std::string_view name, int32_t line) {
-  const Token& value = currentToken(p);
-  if (value.kind == TokenKind::Number || value.kind == TokenKind::Identifier) {
-    const char* type =
-        value.kind == TokenKind::Number && containsDot(value.text()) ? "single" : "integer";
-    advance(p);
-    if (atEndOfStatement(p)) {
-      advance(p);
-      addToCurrent(p, name, NodeKind::Variable, "", type, "", line);
-    }
-  } else if (value.kind == TokenKind::StringLiteral) {
-    advance(p);
-    if (atEndOfStatement(p)) {
-      addToCurrent(p, name, NodeKind::Variable, "", "string", "", line);
-      advance(p);
-    }
+// The type a constant's initialiser suggests when it is one token: "single" for a number with
+// a ".", "integer" for another number or a name, "string" for a literal; "" otherwise.
+std::string_view guessedConstantType(const Token& value, const Token& after) {
+  if (!endsStatement(after) && after.kind != TokenKind::Comma) return "";
+  switch (value.kind) {
+    case TokenKind::Number:
+      return containsDot(value.text()) ? "single" : "integer";
+    case TokenKind::Identifier:
+      return "integer";
+    case TokenKind::StringLiteral:
+      return "string";
+    default:
+      return "";
   }
+}
+
+// const NAME [as TYPE] = value, NAME2 = value ...: every constant of the list, with its type as
+// written, else as its initialiser suggests.
+bool readConstants(OutlineParser& p) {
+  bool read = false;
+  std::string type;
+  while (is(p, TokenKind::Identifier)) {
+    std::string_view name = currentToken(p).text();
+    int32_t line = currentToken(p).line;
+    advance(p);
+    type.clear();
+    if (skip(p, TokenKind::As)) type = readAsType(p, true, true);
+    if (!skip(p, TokenKind::Equals)) break;
+    if (type.empty()) type = guessedConstantType(currentToken(p), nextToken(p));
+    skipInitialiser(p);
+    addToCurrent(p, name, NodeKind::Variable, "", type, "", line);
+    read = true;
+    if (!skip(p, TokenKind::Comma)) break;
+  }
+  if (atEndOfStatement(p)) advance(p);
+  return read;
 }
 
 }  // namespace
 
-// dim|redim [preserve]|static|common|const [shared] (as TYPE names | name as TYPE, ...)
+// dim|redim [preserve]|static|common|const [shared] [byref] (as TYPE names | name as TYPE, ...)
 bool readDim(OutlineParser& p) {
   bool isConst = is(p, TokenKind::Const);
   if (is(p, TokenKind::ReDim) && nextIs(p, TokenKind::Preserve)) advance(p);
   advance(p);
   bool shared = skip(p, TokenKind::Shared);
+  skip(p, TokenKind::ByRef);  // "dim byref r as T = x": a reference
+  if (isConst && !is(p, TokenKind::As)) return readConstants(p);
   if (is(p, TokenKind::As)) return readTypeFirst(p, shared ? "shared" : "");
 
-  // Name first: "dim shared x as integer" keeps no prot; initialisers after the type end the
-  // statement ("dim x as integer = 5, y as integer" gives only x).
+  // Name first: "dim shared x as integer" keeps no prot; an initialiser after a type is
+  // stepped over to the next name ("dim n as integer = 0, maxN as integer = 1").
   bool read = false;
   std::string withBounds;
   while (is(p, TokenKind::Identifier)) {
     std::string_view name = currentToken(p).text();
     int32_t line = currentToken(p).line;
     advance(p);
-    if (isConst && is(p, TokenKind::Equals)) {
-      advance(p);
-      TokenKind k = currentToken(p).kind;
-      if (k == TokenKind::Number || k == TokenKind::Identifier || k == TokenKind::StringLiteral) {
-        readConstantValue(p, name, line);
-        return true;
-      }
-    }
     if (is(p, TokenKind::LeftParen)) {
       withBounds = name;
       withBounds += readBounds(p);
@@ -93,6 +105,7 @@ bool readDim(OutlineParser& p) {
       addToCurrent(p, name, NodeKind::Variable, "", type, "", line);
     }
     read = true;
+    if (skip(p, TokenKind::Equals)) skipInitialiser(p);
     if (!skip(p, TokenKind::Comma)) break;
   }
   return read;
