@@ -36,13 +36,13 @@ BLOCK_KINDS = {"type": 0x80, "union": 0x200, "enum": 0x100, "namespace": 0x10000
 NAMED_KINDS = {0x1, 0x2, 0x4, 0x8, 0x10, 0x20, 0x80, 0x100, 0x200, 0x400, 0x1000, 0x2000}
 # Letters, digits and "_" ("##" pastes parts in a macro), dots between parts, a type suffix,
 # array bounds.
-IDENT = re.compile(r"[A-Za-z_](?:[A-Za-z0-9_]|##)*(\.[A-Za-z_](?:[A-Za-z0-9_]|##)*)*[%&!#$]?"
-                   r"(\(.*\))?$")
+IDENT = re.compile(r"(?:[A-Za-z_]|##)(?:[A-Za-z0-9_]|##)*(\.(?:[A-Za-z_]|##)(?:[A-Za-z0-9_]|##)*)*"
+                   r"[%&!#$]?(\(.*\))?$")
 FAILS_TO_COMPILE = re.compile(rb"^\s*'\s*TEST_MODE\s*:\s*COMPILE_ONLY_FAIL", re.I | re.M)
 
 PREFIX = r"(?:(?:public|private|protected|static|extern|declare|virtual|abstract|const|shared" \
          r"|override)\s+)*"
-WORD = r"[A-Za-z_][A-Za-z0-9_]*"
+WORD = r"[A-Za-z_][A-Za-z0-9_]*[%&!#$]?"
 PROC_HEAD = re.compile(r"(" + PREFIX + r")(sub|function|property|constructor|destructor|operator)"
                        r"\b\s*(.*)$", re.I)
 PROC_NAME = re.compile(r"(?:(?:stdcall|cdecl|pascal|naked)\s+)*(" + WORD + r"(?:\s*\.\s*" + WORD

@@ -12,10 +12,6 @@ using namespace parser_rules;
 
 namespace {
 
-// How many tokens before the current one the statement-start test may look at: the longest run
-// of statement prefixes it steps over, and one more. A window of tokens keeps this many.
-constexpr int32_t kStatementHistory = 8;
-
 // The block words after `end` that close the innermost block, whatever its kind:
 // "sub foo ... end function" closes the sub.
 bool closesAnyBlock(TokenKind k) {
@@ -56,28 +52,6 @@ bool isProcedureWord(TokenKind k) {
 // procedures: inside one, no header opens anything, and only its own end closes it.
 OutlineNode* openProcedure(const OutlineParser& p) {
   return p.body;
-}
-
-// The words that may stand before a statement's keyword: "private sub", "declare static
-// function", "static shared x". The tokenizer reads "virtual" as an identifier.
-bool isStatementPrefix(const Token& t) {
-  switch (t.kind) {
-    case TokenKind::Public:
-    case TokenKind::Private:
-    case TokenKind::Protected:
-    case TokenKind::Static:
-    case TokenKind::Extern:
-    case TokenKind::Declare:
-    case TokenKind::Abstract:
-    case TokenKind::Const:
-    case TokenKind::Shared:
-    case TokenKind::Virtural:
-      return true;
-    case TokenKind::Identifier:
-      return t.text().size() == 7 && asciiLowered(t.text()) == "virtual";
-    default:
-      return false;
-  }
 }
 
 // private/protected/public, then a procedure or operator header in definition mode when one

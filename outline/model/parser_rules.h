@@ -10,6 +10,10 @@
 
 namespace parser_rules {
 
+// ASCII case, the same in every locale.
+using frame::asciiLowered;
+using frame::asciiUppered;
+
 // The kinds of the nodes that procedure headers make: their bodies never nest.
 constexpr uint32_t kProcedureKinds = NodeKind::Function | NodeKind::Sub | NodeKind::Property |
                                      NodeKind::Constructor | NodeKind::Destructor |
@@ -31,6 +35,43 @@ inline bool endsStatement(const Token& t) {
 }
 inline bool atEndOfStatement(const OutlineParser& p) {
   return endsStatement(currentToken(p));
+}
+
+// The words that may stand before a statement's keyword: "private sub", "declare static
+// function", "static shared x". The tokenizer reads "virtual" as an identifier.
+inline bool isStatementPrefix(const Token& t) {
+  switch (t.kind) {
+    case TokenKind::Public:
+    case TokenKind::Private:
+    case TokenKind::Protected:
+    case TokenKind::Static:
+    case TokenKind::Extern:
+    case TokenKind::Declare:
+    case TokenKind::Abstract:
+    case TokenKind::Const:
+    case TokenKind::Shared:
+    case TokenKind::Virtural:
+      return true;
+    case TokenKind::Identifier:
+      return t.text().size() == 7 && asciiLowered(t.text()) == "virtual";
+    default:
+      return false;
+  }
+}
+
+// How many tokens before the current one the statement-start test may look at: the longest run
+// of statement prefixes it steps over, and one more. A window of tokens keeps this many.
+constexpr int32_t kStatementHistory = 8;
+
+// The line a statement starts on, for a header whose keyword is current: that of the first of
+// the prefixes before the keyword ("private _" on a line of its own), else the keyword's.
+inline int32_t statementLine(const OutlineParser& p) {
+  int32_t line = currentToken(p).line;
+  for (int32_t i = p.position - 1; i >= 0 && i >= p.position - kStatementHistory; i--) {
+    if (!isStatementPrefix(p.tokens[i])) break;
+    line = p.tokens[i].line;
+  }
+  return line;
 }
 
 // Advances over the current token when it has kind k; says whether it did.
@@ -92,9 +133,5 @@ inline std::string collectToEndOfStatement(OutlineParser& p) {
   }
   return text;
 }
-
-// ASCII case, the same in every locale.
-using frame::asciiLowered;
-using frame::asciiUppered;
 
 }  // namespace parser_rules

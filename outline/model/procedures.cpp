@@ -82,7 +82,7 @@ bool isArithmeticSymbol(TokenKind k) {
 
 bool isIntrinsicFunctionName(std::string_view text) {
   static constexpr std::string_view kNames[] = {"abs", "sgn",  "fix", "frac", "int", "exp", "log",
-                                                "sin", "asin", "cos", "acos", "tan", "atn", "len"};
+                                                "sin", "asin", "cos", "acos", "tan", "atn", "len", "sqr"};
   std::string lower = asciiLowered(text);
   for (std::string_view n : kNames)
     if (lower == n) return true;
@@ -415,30 +415,35 @@ bool readOperatorHeader(OutlineParser& p, bool declarationMode, std::string_view
 
 }  // namespace
 
+namespace {
+
+// Reads a header with `reader`; its node takes the line the statement starts on (a header
+// continued from a line of prefixes), and a declaration is ended as endDeclaration says.
+bool readHeader(OutlineParser& p, bool declarationMode, std::string_view prot,
+                bool (*reader)(OutlineParser&, bool, std::string_view)) {
+  OutlineNode* block = p.current;
+  int32_t sonsBefore = block->sonCount;
+  int32_t first = statementLine(p);
+  bool read = reader(p, declarationMode, prot);
+  if (declarationMode) endDeclaration(p, block, sonsBefore);
+  if (block->sonCount > sonsBefore && block->sons[sonsBefore]->line > first)
+    block->sons[sonsBefore]->line = first;
+  return read;
+}
+
+}  // namespace
+
 bool readProcedure(OutlineParser& p, bool declarationMode, std::string_view prot) {
   // "function = 0" assigns the result; it is no header.
   if (nextIs(p, TokenKind::Equals)) {
     advance(p);
     return false;
   }
-  // "virtual function f": the word before the keyword is an identifier to the tokenizer, which
-  // marks a member declaration.
-  if (!declarationMode && previousToken(p).kind == TokenKind::Identifier) declarationMode = true;
-  if (!declarationMode) return readProcedureHeader(p, false, prot);
-  OutlineNode* block = p.current;
-  int32_t sonsBefore = block->sonCount;
-  bool read = readProcedureHeader(p, true, prot);
-  endDeclaration(p, block, sonsBefore);
-  return read;
+  return readHeader(p, declarationMode, prot, readProcedureHeader);
 }
 
 bool readOperator(OutlineParser& p, bool declarationMode, std::string_view prot) {
-  if (!declarationMode) return readOperatorHeader(p, false, prot);
-  OutlineNode* block = p.current;
-  int32_t sonsBefore = block->sonCount;
-  bool read = readOperatorHeader(p, true, prot);
-  endDeclaration(p, block, sonsBefore);
-  return read;
+  return readHeader(p, declarationMode, prot, readOperatorHeader);
 }
 
 void readDeclaration(OutlineParser& p, std::string_view prot) {

@@ -17,6 +17,16 @@ struct BodyFrame {
 
 enum class BodyStep { Continue, Return };
 
+// [field = N]: the alignment of a type, up to the end of its statement ("field = 1", "field =>
+// 1"). Returns false when field stands without "=".
+bool skipFieldAlignment(OutlineParser& p) {
+  if (!is(p, TokenKind::Field)) return true;
+  if (!nextIs(p, TokenKind::Equals)) return false;
+  while (!atEnd(p) && !atEndOfStatement(p))
+    advance(p);
+  return true;
+}
+
 // [NAME] [(bounds)] [: WIDTH]: the bit width must be a number. Returns false when it is not.
 bool skipBitWidth(OutlineParser& p) {
   if (!skip(p, TokenKind::Colon)) return true;
@@ -61,12 +71,8 @@ BodyStep readSingleField(OutlineParser& p, const BodyFrame& frame) {
   if (readProcedurePointer(p, name, line)) return BodyStep::Continue;
   std::string_view type = readAsType(p, true, true);
   if (type.empty()) return BodyStep::Continue;
-  if (skip(p, TokenKind::Equals)) {
-    TokenKind k = currentToken(p).kind;
-    if (k != TokenKind::StringLiteral && k != TokenKind::Identifier && k != TokenKind::Number)
-      return BodyStep::Return;
-    advance(p);
-  }
+  // The initialiser may be any expression ("= any", "= (1, 2)", "=> 5").
+  if (skip(p, TokenKind::Equals)) skipInitialiser(p);
   addToCurrent(p, name, NodeKind::Variable, frame.section, type, "", line);
   return BodyStep::Continue;
 }
@@ -81,20 +87,21 @@ BodyStep readNestedEnum(OutlineParser& p) {
   return BodyStep::Continue;
 }
 
-// type|union [field = N] then an end of statement: an anonymous nested block. Pushes its frame.
+// type|union [NAME] [field = N] then an end of statement: a nested block, anonymous or named.
+// Pushes its frame.
 BodyStep openNestedBlock(OutlineParser& p, std::vector<BodyFrame>& frames) {
   bool isUnion = is(p, TokenKind::Union);
   int32_t line = currentToken(p).line;
   advance(p);
-  if (is(p, TokenKind::Field)) {
-    if (!nextIs(p, TokenKind::Equals)) return BodyStep::Return;
-    advance(p);
-    advance(p);
+  std::string_view name;
+  if (is(p, TokenKind::Identifier)) {
+    name = currentToken(p).text();
+    line = currentToken(p).line;
     advance(p);
   }
-  if (!atEndOfStatement(p)) return BodyStep::Return;
+  if (!skipFieldAlignment(p) || !atEndOfStatement(p)) return BodyStep::Return;
   advance(p);
-  p.current = addToCurrent(p, "", isUnion ? NodeKind::Union : NodeKind::Type, "", "", "", line);
+  p.current = addToCurrent(p, name, isUnion ? NodeKind::Union : NodeKind::Type, "", "", "", line);
   frames.push_back({isUnion ? TokenKind::Union : TokenKind::Type, ""});
   return BodyStep::Continue;
 }
@@ -180,6 +187,11 @@ bool readTypeHead(OutlineParser& p, bool classMode) {
   std::string name(currentToken(p).text());
   int32_t line = currentToken(p).line;
   advance(p);
+  // type T alias "name": the name a library gives it.
+  if (is(p, TokenKind::Alias) && nextIs(p, TokenKind::StringLiteral)) {
+    advance(p);
+    advance(p);
+  }
 
   if (skip(p, TokenKind::As)) {
     if (readProcedurePointer(p, name, line)) return true;
@@ -192,14 +204,13 @@ bool readTypeHead(OutlineParser& p, bool classMode) {
   // The base may be any type name: "extends Object", "extends ZString", "extends ns.Base".
   std::string base;
   if (skip(p, TokenKind::Extends) && (is(p, TokenKind::Identifier) || is(p, TokenKind::Object) ||
-                                      isBuiltInType(currentToken(p).kind)))
-    base = collectToEndOfStatement(p);
-  if (is(p, TokenKind::Field)) {
-    if (!nextIs(p, TokenKind::Equals)) return false;
-    advance(p);
-    advance(p);
-    advance(p);
+                                      isBuiltInType(currentToken(p).kind))) {
+    while (!atEnd(p) && !atEndOfStatement(p) && !is(p, TokenKind::Field)) {
+      base += currentToken(p).text();
+      advance(p);
+    }
   }
+  if (!skipFieldAlignment(p)) return false;
   // "type T : a as integer : end type" is a block on one line.
   if (!atEndOfStatement(p)) return false;
   p.current = addToCurrent(p, name, kind, "", "", base, line);
@@ -223,7 +234,10 @@ void readTypeBody(OutlineParser& p, uint32_t blockKind) {
 bool readEnum(OutlineParser& p) {
   advance(p);
   std::string name;
-  if (is(p, TokenKind::Identifier)) {
+  // The name may be a word of the table ("enum Option", "enum explicit").
+  const Token& after = nextToken(p);
+  if (is(p, TokenKind::Identifier) ||
+      (!atEndOfStatement(p) && (endsStatement(after) || after.kind == TokenKind::Explicit))) {
     name = currentToken(p).text();
     advance(p);
   }

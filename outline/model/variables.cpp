@@ -91,6 +91,7 @@ bool readDim(OutlineParser& p) {
   while (is(p, TokenKind::Identifier)) {
     std::string_view name = currentToken(p).text();
     int32_t line = currentToken(p).line;
+    if (name.size() > 1 && name[0] == '.') name.remove_prefix(1);  // "redim .a(2)": the global a
     advance(p);
     if (is(p, TokenKind::LeftParen)) {
       withBounds = name;

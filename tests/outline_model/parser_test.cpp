@@ -348,8 +348,9 @@ const TreeCase kTypeCases[] = {
     {"array field and initialisers",
      "Type T\n  buf(0 To 9) As UByte\n  s As String = \"x\"\n  k As Integer = K0\nEnd Type\n",
      "0x80 T @1-5\n  0x1 buf(0 to 9) t=ubyte @2\n  0x1 s t=string @3\n  0x1 k t=integer @4\n"},
-    {"initialiser that is an expression ends the body",
-     "Type T\n  a As Integer = (1)\n  b As Integer\nEnd Type\n", "0x80 T @1-4\n"},
+    {"initialiser that is an expression",
+     "Type T\n  a As Integer = (1)\n  b As Integer\nEnd Type\n",
+     "0x80 T @1-4\n  0x1 a t=integer @2\n  0x1 b t=integer @3\n"},
     {"nested union",
      "Type T\n  Union\n    a As Integer\n    b As Single\n  End Union\n  c As Byte\nEnd Type\n",
      "0x80 T @1-7\n  0x200 \"\" @2-5\n    0x1 a t=integer @3\n    0x1 b t=single @4\n"
