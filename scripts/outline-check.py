@@ -176,6 +176,7 @@ class Reading:
 
 
 def split_top(text, sep=","):
+    """(offset, part) of each part of `text` split at `sep` outside brackets."""
     depth, start, out = 0, 0, []
     for i, c in enumerate(text):
         if c in "([{":
@@ -183,31 +184,40 @@ def split_top(text, sep=","):
         elif c in ")]}":
             depth -= 1
         elif c == sep and depth == 0:
-            out.append(text[start:i])
+            out.append((start, text[start:i]))
             start = i + 1
-    out.append(text[start:])
+    out.append((start, text[start:]))
     return out
 
 
+DOTTED = WORD + r"(?:\." + WORD + r")*"
+
+
 def dim_names(rest):
-    """Names of a dim statement after `dim`."""
-    rest = re.sub(r"^(?:shared\s+)?(?:byref\s+)?", "", rest, flags=re.I)
+    """(name, offset in `rest`) of each name of a dim statement after `dim`."""
+    lead = re.match(r"(?:shared\s+)?(?:byref\s+)?", rest, re.I).end()
+    rest = rest[lead:]
     m = re.match(r"as\s+(.*)$", rest, re.I)
     if m:  # dim as TYPE a, b
         body = m.group(1)
+        lead += m.start(1)
         mm = re.match(r"(?:const\s+)?(?:unsigned\s+)?(?:(?:sub|function)\b.*?\)\s*"
                       r"(?:as\s+[\w.]+(?:\s+(?:ptr|pointer))*)?|[\w.]+)\s*"
                       r"(?:\*\s*[^,=\s][^,=]*?(?=\s+[A-Za-z_]))?((?:\s+(?:ptr|pointer)\b)*)\s+(.*)$",
                       body, re.I)
         if not mm:
             return []
-        return [n for n in (re.match(r"\s*(" + WORD + r")", item) for item in
-                            split_top(mm.group(2))) if n for n in [n.group(1)]]
+        out = []
+        for at, item in split_top(mm.group(2)):
+            n = re.match(r"\s*(" + DOTTED + r")", item)
+            if n:
+                out.append((n.group(1), lead + mm.start(2) + at + n.start(1)))
+        return out
     out = []
-    for item in split_top(rest):
-        m = re.match(r"\s*(?:byref\s+)?(" + WORD + r")\s*(?:\([^)]*\)\s*)?as\b", item, re.I)
+    for at, item in split_top(rest):
+        m = re.match(r"\s*(?:byref\s+)?(" + DOTTED + r")\s*(?:\([^)]*\)\s*)?as\b", item, re.I)
         if m:
-            out.append(m.group(1))
+            out.append((m.group(1), lead + at + m.start(1)))
     return out
 
 
@@ -337,15 +347,17 @@ def read_file(text):
                 continue
             m = re.match(r"const\s+(.*)$", st, re.I)
             if m and not re.match(r"(sub|function)\b", m.group(1), re.I):
-                for item in split_top(m.group(1)):
-                    n = re.match(r"\s*(" + WORD + r")\s*(?:as\b.*?)?=", item, re.I)
+                for at, item in split_top(m.group(1)):
+                    n = re.match(r"\s*(?:as\s+.*?\s)?(" + WORD + r")\s*(?:as\b.*?)?=", item,
+                                 re.I | re.S)
                     if n:
-                        r.names.append((n.group(1), line))
+                        where = offset + m.start(1) + at + n.start(1)
+                        r.names.append((n.group(1), line_at(marks, where)))
                 continue
             m = re.match(r"dim\s+(.*)$", st, re.I)
             if m and proc_open() is None:
-                for name in dim_names(m.group(1)):
-                    r.names.append((name, line))
+                for name, at in dim_names(m.group(1)):
+                    r.names.append((name, line_at(marks, offset + m.start(1) + at)))
     for entry in stack:
         close(r, entry, None)
     return r
