@@ -81,8 +81,9 @@ bool isArithmeticSymbol(TokenKind k) {
 }
 
 bool isIntrinsicFunctionName(std::string_view text) {
-  static constexpr std::string_view kNames[] = {"abs", "sgn",  "fix", "frac", "int", "exp", "log",
-                                                "sin", "asin", "cos", "acos", "tan", "atn", "len", "sqr"};
+  static constexpr std::string_view kNames[] = {"abs",  "sgn", "fix", "frac", "int",
+                                                "exp",  "log", "sin", "asin", "cos",
+                                                "acos", "tan", "atn", "len",  "sqr"};
   std::string lower = asciiLowered(text);
   for (std::string_view n : kNames)
     if (lower == n) return true;
@@ -370,7 +371,8 @@ bool readProcedureHeader(OutlineParser& p, bool declarationMode, std::string_vie
   std::string& params = headerParams(p, declarationMode);
   skipPassingMode(p);
 
-  if (skip(p, TokenKind::As)) {
+  const bool typed = skip(p, TokenKind::As);
+  if (typed) {
     std::string_view type = readAsType(p, true, false);
     if (!type.empty()) {
       setNodeType(node, params.insert(0, type));
@@ -380,7 +382,8 @@ bool readProcedureHeader(OutlineParser& p, bool declarationMode, std::string_vie
     }
   }
   if (!skip(p, TokenKind::Static)) skip(p, TokenKind::Export);
-  if (atEndOfStatement(p)) {
+  // A declaration keeps its parameters whatever words follow them ("... override").
+  if (atEndOfStatement(p) || (declarationMode && !typed)) {
     setNodeType(node, params);
     if (declarationMode) closeCurrent(p, -1);
   }
@@ -541,7 +544,8 @@ bool readProcedurePointer(OutlineParser& p, std::string_view name, int32_t line)
   skip(p, TokenKind::Overload);
   if (skip(p, TokenKind::Alias) && !skip(p, TokenKind::StringLiteral)) return false;
   std::string& params = headerParams(p, true);
-  if (skip(p, TokenKind::As)) {
+  const bool typed = skip(p, TokenKind::As);
+  if (typed) {
     std::string_view type = readAsType(p, true, false);
     if (type.empty()) return false;
     addToCurrent(p, name, kind, "", params.insert(0, type), "", line);

@@ -287,7 +287,7 @@ const TreeCase kProcedureCases[] = {
      "0x2 f t=integer() @1-2\n"},
     {"export", "Sub s () Export\nEnd Sub\n", "0x4 s t=() @1-2\n"},
     {"anything after the header leaves it untyped", "Sub s () x\nEnd Sub\n", "0x4 s @1-2\n"},
-    {"a stray word after a declaration", "Declare Sub s () x\n", "0x4 s @1\n"},
+    {"a stray word after a declaration", "Declare Sub s () x\n", "0x4 s t=() @1\n"},
     // A declaration may be named by the constructor or destructor keyword after any procedure
     // keyword; a definition may not.
     {"declared sub named constructor", "Declare Sub Constructor ()\n", "0x4 Constructor t=() @1\n"},
@@ -466,6 +466,153 @@ const TreeCase kVariableCases[] = {
 
 TEST(ParserTest, VariableStatements) {
   expectTrees(kVariableCases);
+}
+
+// Real code read statement by statement. Each row is a misreading that the rules above would
+// make of a form found in real sources; the row gives the tree a reader of the language expects.
+
+// A block word opens a block only at a statement's start: after a line end, a ":", the then or
+// else of a one-line if, or only statement prefixes. Elsewhere it is a name.
+const TreeCase kStatementStartCases[] = {
+    {"scope after an arrow", "sub s\n  x = p->scope\nend sub\n", "0x4 s @1-3\n"},
+    {"type and class after an arrow",
+     "sub s\n  select case( n->type )\n  end select\n  x = expr->class\nend sub\n", "0x4 s @1-5\n"},
+    {"a macro parameter named type", "#define F(type) sizeof(type)\ndim x as integer\n",
+     "0x80002 F t=(type) @1\n0x1 x t=integer @2\n"},
+    {"using after a directive word", "#print Using multi-threaded library\n", ""},
+    {"with after a dot", "sub s\n  parser.stmt.with = NULL\nend sub\n", "0x4 s @1-3\n"},
+    // The places where a block may open.
+    {"a block after then", "if a then scope\nend scope\n", "0x40000 \"\" @1-2\n"},
+    {"prefixes before the keyword", "sub s\nend sub\nprivate static sub t\nend sub\n",
+     "0x4 s @1-2\n0x4 t @3-4\n"},
+};
+
+TEST(ParserTest, BlocksOpenOnlyAtAStatementsStart) {
+  expectTrees(kStatementStartCases);
+}
+
+// FreeBASIC has no nested procedures: inside a body no header opens anything, and the body ends
+// only at its own end, which also ends what was left open inside it.
+const TreeCase kProcedureBodyCases[] = {
+    {"assignment to an operator's result",
+     "operator T.+= (rhs as T)\n  operator = (x)\nend operator\n",
+     "0x100000 T.+= t=(rhs as T) @1-3\n  0x40 rhs t=T @1\n"},
+    {"a header inside a body", "sub a\nsub b\nend sub\ndim m as integer\n",
+     "0x4 a @1-3\n0x1 m t=integer @4\n"},
+    {"a block left open inside a body", "sub a\n  with x\nend sub\ndim m as integer\n",
+     "0x4 a @1-3\n  0x200000 x @2-3\n0x1 m t=integer @4\n"},
+    {"another block word does not end a body", "sub a\n  end with\n  dim y as integer\nend sub\n",
+     "0x4 a @1-4\n  0x1 y t=integer @3\n"},
+    {"a private word inside a body", "sub a\n  private sub b\nend sub\n", "0x4 a @1-3\n"},
+};
+
+TEST(ParserTest, ProcedureBodiesNeverNest) {
+  expectTrees(kProcedureBodyCases);
+}
+
+// A declaration never opens a body, whatever follows its header.
+const TreeCase kDeclarationCases[] = {
+    {"a procedure-pointer result", "declare function f() as sub(x as integer)\ndim m as integer\n",
+     "0x2 f @1\n0x1 m t=integer @2\n"},
+    {"members with words after them",
+     "type T\n  declare sub emitLine(x as integer) override\n  declare constructor naked cdecl()\n"
+     "  declare abstract operator [](i as integer) byref as T\n"
+     "  declare const function a() as long\n  declare const function b() as long\nend type\n"
+     "dim m as integer\n",
+     "0x80 T @1-7\n  0x4 emitLine t=(x as integer) @2\n  0x10 constructor t=() @3\n"
+     "  0x100000 [] t=T(i as integer) @4\n  0x2 a t=long() @5\n  0x2 b t=long() @6\n"
+     "0x1 m t=integer @8\n"},
+    {"a default that calls", "declare sub t(x as object = Udt(0))\ndim m as integer\n",
+     "0x4 t t=(x as object) @1\n0x1 m t=integer @2\n"},
+    {"a convention after the name", "declare function f stdcall() as sub()\ndim m as integer\n",
+     "0x2 f @1\n0x1 m t=integer @2\n"},
+    {"declare virtual operator",
+     "type T extends object\n  declare virtual operator cast() as string\nend type\n",
+     "0x80 T b=object @1-3\n  0x100000 cast t=string() @2\n"},
+    {"a definition after virtual", "virtual sub UDT.vs( )\nend sub\n", "0x4 UDT.vs t=() @1-2\n"},
+};
+
+TEST(ParserTest, DeclarationsNeverOpenABody) {
+  expectTrees(kDeclarationCases);
+}
+
+// Forms of blocks that real code writes.
+const TreeCase kBlockFormCases[] = {
+    {"a type on one line", "Type T : a as integer : End Type\n",
+     "0x80 T @1\n  0x1 a t=integer @1\n"},
+    {"an enum on one line", "Enum E : a = 1 : b : End Enum\n",
+     "0x100 E @1\n  0x1000 a @1\n  0x1000 b @1\n"},
+    {"an enum named by a word of the table", "type T\n  enum Option\n    A\n  end enum\nend type\n",
+     "0x80 T @1-5\n  0x100 Option @2-4\n    0x1000 A @3\n"},
+    {"a base that is a built-in type", "Type V Extends ZString\nEnd Type\n",
+     "0x80 V b=ZString @1-2\n"},
+    {"an alignment with a base", "type X extends B field = 1\n  a as byte\nend type\n",
+     "0x80 X b=B @1-3\n  0x1 a t=byte @2\n"},
+    {"a type with a library name", "type T alias \"T_\"\n  a as byte\nend type\n",
+     "0x80 T @1-3\n  0x1 a t=byte @2\n"},
+    {"iterator operators",
+     "operator T.for ()\nend operator\noperator T.step (byref s as T)\nend operator\n"
+     "operator T.next (byref c as T) as integer\nend operator\n",
+     "0x100000 T.for t=() @1-2\n0x100000 T.step t=(s as T) @3-4\n  0x40 s t=T @3\n"
+     "0x100000 T.next t=integer(c as T) @5-6\n  0x40 c t=T @5\n"},
+    {"a private operator of a nested type",
+     "private operator Fl.IntVector.let (byref o as IntVector)\nend operator\n",
+     "0x100000 Fl.IntVector.let p=private t=(o as IntVector) @1-2\n  0x40 o t=IntVector @1\n"},
+    {"the square root operator", "operator sqr ( byref x as T ) as single\nend operator\n",
+     "0x100000 sqr t=single(x as T) @1-2\n  0x40 x t=T @1\n"},
+    {"a length that is an expression",
+     "union U\n  type\n    a as integer\n  end type\n  buff as zstring * N+1\n  type\n"
+     "    b as integer\n  end type\nend union\n",
+     "0x200 U @1-9\n  0x80 \"\" @2-4\n    0x1 a t=integer @3\n  0x1 buff t=zstring @5\n"
+     "  0x80 \"\" @6-8\n    0x1 b t=integer @7\n"},
+    {"a named nested type",
+     "type A\n  type B\n    x as integer\n  end type\n  y as long\nend type\n",
+     "0x80 A @1-6\n  0x80 B @2-4\n    0x1 x t=integer @3\n  0x1 y t=long @5\n"},
+    {"a field initialised with any", "type T\n  t as K = any\n  u as K\nend type\n",
+     "0x80 T @1-4\n  0x1 t t=K @2\n  0x1 u t=K @3\n"},
+};
+
+TEST(ParserTest, BlockFormsOfRealCode) {
+  expectTrees(kBlockFormCases);
+}
+
+// Every constant of a list, with the type its initialiser suggests only when that is one token;
+// every name of a dim.
+const TreeCase kConstantAndVariableCases[] = {
+    {"constants with expressions",
+     "const X = 1 shl 5\nconst V = MAJ + \".\" + MIN\nconst N = cast(any ptr, 0)\nconst F = 256#\n",
+     "0x1 X @1\n0x1 V @2\n0x1 N @3\n0x1 F @4\n"},
+    {"a list of constants", "const A = 1, B = \"b\", C = 1 + 2\n",
+     "0x1 A t=integer @1\n0x1 B t=string @1\n0x1 C @1\n"},
+    {"names after initialisers", "dim shared n as integer = 0, maxN as integer = 1\n",
+     "0x1 n t=integer @1\n0x1 maxN t=integer @1\n"},
+    {"a reference", "dim byref r as T = x\n", "0x1 r t=T @1\n"},
+    {"a fixed length that is an expression", "dim as zstring * 6+1 tz\n", "0x1 tz t=zstring @1\n"},
+    {"an object", "dim xo as object\n", "0x1 xo t=object @1\n"},
+    {"a global array of a namespace", "redim .arr(2 to 2) as integer\n",
+     "0x1 arr(2 to 2) t=integer @1\n"},
+};
+
+TEST(ParserTest, ConstantsAndVariablesOfRealCode) {
+  expectTrees(kConstantAndVariableCases);
+}
+
+// Names and lines as real code writes them.
+const TreeCase kNameCases[] = {
+    {"a procedure of a nested type", "Function UDT1.UDT3.returnI3() as integer\nend function\n",
+     "0x2 UDT1.UDT3.returnI3 t=integer() @1-2\n"},
+    {"a namespace with a library name", "namespace aaa alias \"aaa\"\nend namespace\n",
+     "0x10000 aaa t=0 @1-2\n"},
+    // A header continued over several lines starts on its first line and ends on its last.
+    {"a declaration over several lines",
+     "declare function f( _\n  byval a as integer, _\n  byval b as integer) as integer\n",
+     "0x2 f t=integer(a as integer,b as integer) @1-3\n"},
+    {"a prefix on a line of its own", "private _\nfunction proc (x as T) as T\nend function\n",
+     "0x2 proc p=private t=T(x as T) @1-3\n  0x40 x t=T @2\n"},
+};
+
+TEST(ParserTest, NamesAndLinesOfRealCode) {
+  expectTrees(kNameCases);
 }
 
 // Preprocessor lines.
