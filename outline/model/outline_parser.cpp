@@ -509,9 +509,15 @@ std::string_view readAsType(OutlineParser& p, bool skipConst, bool stringLength)
     advance(p);
     skipLength(p);
   }
-  if (!isPtrWord(currentToken(p).kind)) return type;
+  // "integer const ptr": a const before a ptr belongs to the pointer.
+  auto pointerFollows = [&p] {
+    return isPtrWord(currentToken(p).kind) ||
+           (is(p, TokenKind::Const) && isPtrWord(nextToken(p).kind));
+  };
+  if (!pointerFollows()) return type;
   if (!built) p.typeRoom = type;
-  while (isPtrWord(currentToken(p).kind)) {
+  while (pointerFollows()) {
+    skip(p, TokenKind::Const);
     p.typeRoom += '*';
     advance(p);
   }

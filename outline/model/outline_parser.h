@@ -89,6 +89,10 @@ void readParams(OutlineParser& parser, bool declarationMode, std::string& text);
 // Called just after `as`: makes a procedure-pointer node named `name` when a sub or function
 // type follows, and returns whether it did.
 bool readProcedurePointer(OutlineParser& parser, std::string_view name, int32_t line);
+// The same signature without a node: its kind (function or sub) and its type text. With
+// `namesFollow` (dim as TYPE a, b) the names after it are not looked at.
+bool readPointerSignature(OutlineParser& parser, uint32_t& kind, std::string& type,
+                          bool namesFollow);
 
 // Types, classes, unions and enumerations.
 bool readTypeHead(OutlineParser& parser, bool classMode);

@@ -528,9 +528,10 @@ void readParams(OutlineParser& p, bool declarationMode, std::string& text) {
   }
 }
 
-// As function|sub [convention] [overload] [alias "x"] [(params)] [as TYPE] [static|export]
-bool readProcedurePointer(OutlineParser& p, std::string_view name, int32_t line) {
-  uint32_t kind;
+// As function|sub [convention] [overload] [alias "x"] [(params)] [byref] [as TYPE]
+// [static|export], then an end of statement, an initialiser or the next name; or, when
+// `namesFollow` (the type of "dim as TYPE a, b"), anything.
+bool readPointerSignature(OutlineParser& p, uint32_t& kind, std::string& type, bool namesFollow) {
   if (is(p, TokenKind::Function)) {
     kind = NodeKind::Function;
   } else if (is(p, TokenKind::Sub)) {
@@ -544,15 +545,25 @@ bool readProcedurePointer(OutlineParser& p, std::string_view name, int32_t line)
   skip(p, TokenKind::Overload);
   if (skip(p, TokenKind::Alias) && !skip(p, TokenKind::StringLiteral)) return false;
   std::string& params = headerParams(p, true);
-  const bool typed = skip(p, TokenKind::As);
-  if (typed) {
-    std::string_view type = readAsType(p, true, false);
-    if (type.empty()) return false;
-    addToCurrent(p, name, kind, "", params.insert(0, type), "", line);
+  skipPassingMode(p);  // "function () byref as integer"
+  if (skip(p, TokenKind::As)) {
+    std::string_view result = readAsType(p, true, false);
+    if (result.empty()) return false;
+    type = result;
+    type += params;
     return true;
   }
   if (!skip(p, TokenKind::Static)) skip(p, TokenKind::Export);
-  if (!atEndOfStatement(p)) return false;
-  addToCurrent(p, name, kind, "", params, "", line);
+  if (!namesFollow && !atEndOfStatement(p) && !is(p, TokenKind::Equals) && !is(p, TokenKind::Comma))
+    return false;
+  type = params;
+  return true;
+}
+
+bool readProcedurePointer(OutlineParser& p, std::string_view name, int32_t line) {
+  uint32_t kind = 0;
+  std::string type;
+  if (!readPointerSignature(p, kind, type, false)) return false;
+  addToCurrent(p, name, kind, "", type, "", line);
   return true;
 }

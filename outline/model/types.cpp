@@ -68,7 +68,10 @@ BodyStep readSingleField(OutlineParser& p, const BodyFrame& frame) {
   std::string_view name = readDeclaredName(p, withBounds);
   if (!skipBitWidth(p)) return BodyStep::Return;
   if (!skip(p, TokenKind::As)) return BodyStep::Return;
-  if (readProcedurePointer(p, name, line)) return BodyStep::Continue;
+  if (readProcedurePointer(p, name, line)) {
+    if (skip(p, TokenKind::Equals)) skipInitialiser(p);
+    return BodyStep::Continue;
+  }
   std::string_view type = readAsType(p, true, true);
   if (type.empty()) return BodyStep::Continue;
   // The initialiser may be any expression ("= any", "= (1, 2)", "=> 5").

@@ -10,21 +10,47 @@ bool containsDot(std::string_view text) {
   return text.find('.') != std::string_view::npos;
 }
 
+// A declared name of a dim: NAME[.MEMBER...] (a static member defined outside its type), then
+// its bounds. The view is of the token's text or of `room`.
+std::string_view readDimName(OutlineParser& p, std::string& room) {
+  if (!nextIs(p, TokenKind::Dot)) return readDeclaredName(p, room);
+  room = currentToken(p).text();
+  advance(p);
+  while (is(p, TokenKind::Dot) && nextIs(p, TokenKind::Identifier)) {
+    room += '.';
+    room += nextToken(p).text();
+    advance(p);
+    advance(p);
+  }
+  room += readBounds(p);
+  return room;
+}
+
 // dim [shared] as TYPE a, b(bounds) = init, c: one type for every name; "shared" kept as prot.
+// The type may be a procedure pointer's ("dim as sub () p1, p2").
 bool readTypeFirst(OutlineParser& p, std::string_view prot) {
   advance(p);
-  std::string_view type = readAsType(p, true, true);
-  if (type.empty()) return false;
+  uint32_t kind = NodeKind::Variable;
+  std::string pointerType;
+  std::string_view type;
+  skip(p, TokenKind::Const);
+  if (readPointerSignature(p, kind, pointerType, true)) {
+    type = pointerType;
+  } else {
+    kind = NodeKind::Variable;
+    type = readAsType(p, true, true);
+    if (type.empty()) return false;
+  }
   std::string withBounds;
   while (is(p, TokenKind::Identifier)) {
     int32_t line = currentToken(p).line;
-    std::string_view name = readDeclaredName(p, withBounds);
+    std::string_view name = readDimName(p, withBounds);
     if (skip(p, TokenKind::Equals)) skipInitialiser(p);
     if (is(p, TokenKind::Comma)) {
-      addToCurrent(p, name, NodeKind::Variable, prot, type, "", line);
+      addToCurrent(p, name, kind, prot, type, "", line);
       advance(p);
     } else if (atEndOfStatement(p)) {
-      addToCurrent(p, name, NodeKind::Variable, prot, type, "", line);
+      addToCurrent(p, name, kind, prot, type, "", line);
       advance(p);
       return true;
     } else {
@@ -88,16 +114,12 @@ bool readDim(OutlineParser& p) {
   // stepped over to the next name ("dim n as integer = 0, maxN as integer = 1").
   bool read = false;
   std::string withBounds;
-  while (is(p, TokenKind::Identifier)) {
-    std::string_view name = currentToken(p).text();
+  for (;;) {
+    skip(p, TokenKind::ByRef);  // "dim shared byref a as integer = x, byref b as ..."
+    if (!is(p, TokenKind::Identifier)) break;
     int32_t line = currentToken(p).line;
+    std::string_view name = readDimName(p, withBounds);
     if (name.size() > 1 && name[0] == '.') name.remove_prefix(1);  // "redim .a(2)": the global a
-    advance(p);
-    if (is(p, TokenKind::LeftParen)) {
-      withBounds = name;
-      withBounds += readBounds(p);
-      name = withBounds;
-    }
     if (!skip(p, TokenKind::As)) continue;
     skip(p, TokenKind::Const);
     if (!readProcedurePointer(p, name, line)) {

@@ -591,6 +591,20 @@ const TreeCase kConstantAndVariableCases[] = {
     {"an object", "dim xo as object\n", "0x1 xo t=object @1\n"},
     {"a global array of a namespace", "redim .arr(2 to 2) as integer\n",
      "0x1 arr(2 to 2) t=integer @1\n"},
+    {"procedure pointers with initialisers",
+     "Dim x As Sub() = ProcPtr( Hello )\ndim pf as function( ) byref as integer = @f1\n",
+     "0x4 x t=() @1\n0x2 pf t=integer() @2\n"},
+    {"procedure pointers written type first",
+     "dim as sub( ) p1, p2\ndim as function(as integer) as integer fn = @foo\n",
+     "0x4 p1 t=() @1\n0x4 p2 t=() @1\n0x2 fn t=integer(as integer) @2\n"},
+    {"static members defined outside their type", "dim as integer UDT.c, UDT.d\n",
+     "0x1 UDT.c t=integer @1\n0x1 UDT.d t=integer @1\n"},
+    {"a constant pointer", "dim as integer const ptr cpi = 0\n", "0x1 cpi t=integer* @1\n"},
+    {"references in a list", "dim shared byref a as integer = g, byref b as integer = g\n",
+     "0x1 a t=integer @1\n0x1 b t=integer @1\n"},
+    {"a procedure-pointer field with an initialiser",
+     "type T\n  cb as sub() = @f\n  n as integer\nend type\n",
+     "0x80 T @1-4\n  0x4 cb t=() @2\n  0x1 n t=integer @3\n"},
 };
 
 TEST(ParserTest, ConstantsAndVariablesOfRealCode) {
