@@ -146,7 +146,8 @@ def statements(code):
             depth += 1
         elif c in ")]}":
             depth -= 1
-        elif c == ":" and depth <= 0:
+        elif c == ":" and depth <= 0 and not re.match(r"\s*\d", code[i + 1:]):
+            # (a ":" before a number is a bit field's width: "flags : 3 as long")
             parts.append((start, code[start:i]))
             start = i + 1
     parts.append((start, code[start:]))
@@ -306,7 +307,7 @@ def read_file(text):
                     continue
                 stack.append([word, name, line, tuple(branch), None])
                 continue
-            if in_type_body() and not re.match(r"(type|union)\b(?!\s*\w+\s+as\b)", low):
+            if in_type_body() and not re.match(r"(type|union)\b(?!\s*(?:\w+\s+as\b|:|as\b))", low):
                 if re.match(r"enum\b", low):
                     stack.append(["enum", enum_name(st), line, tuple(branch), None])
                 continue
