@@ -1,6 +1,7 @@
 // The parser's small cursor vocabulary, shared by the reader files: test the current or a
 // following token, skip one optional token, tell an end of statement. Internal to the model.
-#pragma once
+#ifndef OUTLINE_MODEL_PARSER_RULES_H
+#define OUTLINE_MODEL_PARSER_RULES_H
 
 #include <string>
 #include <string_view>
@@ -8,16 +9,13 @@
 #include "outline_parser.h"
 #include "text_rules.h"
 
+namespace outline {
+
 namespace parser_rules {
 
 // ASCII case, the same in every locale.
-using frame::asciiLowered;
-using frame::asciiUppered;
-
-// The kinds of the nodes that procedure headers make: their bodies never nest.
-constexpr uint32_t kProcedureKinds = NodeKind::Function | NodeKind::Sub | NodeKind::Property |
-                                     NodeKind::Constructor | NodeKind::Destructor |
-                                     NodeKind::Operator;
+using textrules::asciiLowered;
+using textrules::asciiUppered;
 
 inline bool is(const OutlineParser& p, TokenKind k) {
   return currentToken(p).kind == k;
@@ -61,13 +59,13 @@ inline bool isStatementPrefix(const Token& t) {
 
 // How many tokens before the current one the statement-start test may look at: the longest run
 // of statement prefixes it steps over, and one more. A window of tokens keeps this many.
-constexpr int32_t kStatementHistory = 8;
+constexpr std::int32_t kStatementHistory = 8;
 
 // The line a statement starts on, for a header whose keyword is current: that of the first of
 // the prefixes before the keyword ("private _" on a line of its own), else the keyword's.
-inline int32_t statementLine(const OutlineParser& p) {
-  int32_t line = currentToken(p).line;
-  for (int32_t i = p.position - 1; i >= 0 && i >= p.position - kStatementHistory; i--) {
+inline std::int32_t statementLine(const OutlineParser& p) {
+  std::int32_t line = currentToken(p).line;
+  for (std::int32_t i = p.position - 1; i >= 0 && i >= p.position - kStatementHistory; i--) {
     if (!isStatementPrefix(p.tokens[i])) break;
     line = p.tokens[i].line;
   }
@@ -109,14 +107,14 @@ inline std::string_view readDeclaredName(OutlineParser& p, std::string& withBoun
 }
 
 // Adds a son to the current node.
-inline OutlineNode* addToCurrent(OutlineParser& p, std::string_view name, uint32_t kind,
+inline OutlineNode* addToCurrent(OutlineParser& p, std::string_view name, NodeKind kind,
                                  std::string_view prot, std::string_view type,
-                                 std::string_view base, int32_t line) {
+                                 std::string_view base, std::int32_t line) {
   return addSon(p.current, name, kind, prot, type, base, line, -1);
 }
 
 // Closes the current node with `line` and makes its parent current, when it has a parent.
-inline void closeCurrent(OutlineParser& p, int32_t line) {
+inline void closeCurrent(OutlineParser& p, std::int32_t line) {
   if (closeBlock(p.current, -1) == nullptr) return;
   if (p.current == p.body) p.body = nullptr;
   if (p.current->kind == NodeKind::Macro) p.openMacros--;
@@ -135,3 +133,7 @@ inline std::string collectToEndOfStatement(OutlineParser& p) {
 }
 
 }  // namespace parser_rules
+
+}  // namespace outline
+
+#endif  // OUTLINE_MODEL_PARSER_RULES_H

@@ -3,15 +3,17 @@
 // mode its node is closed at once. Parameter lists become text and, for definitions, nodes.
 #include "parser_rules.h"
 
+namespace outline {
+
 using namespace parser_rules;
 
 namespace {
 
 // Nested parameter lists (a function pointer among the parameters of a function pointer ...)
 // are read by recursion; deeper than this, a list is no longer descended into.
-constexpr int32_t kDeepestParamList = 64;
+constexpr std::int32_t kDeepestParamList = 64;
 
-uint32_t procedureKind(TokenKind keyword) {
+NodeKind procedureKind(TokenKind keyword) {
   switch (keyword) {
     case TokenKind::Function:
       return NodeKind::Function;
@@ -49,7 +51,7 @@ void closeDeclaredOperator(OutlineParser& p, bool declarationMode) {
 }
 
 // Adds the operator node and makes it current; a definition's node is the open body.
-OutlineNode* openOperator(OutlineParser& p, const std::string& name, int32_t line,
+OutlineNode* openOperator(OutlineParser& p, const std::string& name, std::int32_t line,
                           std::string_view prot, bool declarationMode) {
   p.current = addToCurrent(p, name, NodeKind::Operator, prot, "", "", line);
   if (!declarationMode) p.body = p.current;
@@ -138,7 +140,7 @@ void finishOperatorWithResult(OutlineParser& p, OutlineNode* node, std::string& 
 bool readCastOperator(OutlineParser& p, std::string& name, bool declarationMode,
                       std::string_view prot) {
   name += currentToken(p).text();
-  int32_t line = currentToken(p).line;
+  std::int32_t line = currentToken(p).line;
   advance(p);
   if (is(p, TokenKind::LeftParen) && nextIs(p, TokenKind::RightParen)) {
     advance(p);
@@ -156,7 +158,7 @@ bool readCastOperator(OutlineParser& p, std::string& name, bool declarationMode,
 // operator [] (...) as TYPE
 bool readIndexOperator(OutlineParser& p, std::string& name, bool declarationMode,
                        std::string_view prot) {
-  int32_t line = currentToken(p).line;
+  std::int32_t line = currentToken(p).line;
   advance(p);
   advance(p);
   name += "[]";
@@ -174,7 +176,7 @@ bool readIndexOperator(OutlineParser& p, std::string& name, bool declarationMode
 // operator new / new[] / delete / delete[]: only new has a result type.
 bool readAllocationOperator(OutlineParser& p, std::string& name, bool declarationMode,
                             std::string_view prot) {
-  int32_t line = currentToken(p).line;
+  std::int32_t line = currentToken(p).line;
   name += currentToken(p).text();
   advance(p);
   if (is(p, TokenKind::LeftBracket) && nextIs(p, TokenKind::RightBracket)) {
@@ -199,7 +201,7 @@ bool readAllocationOperator(OutlineParser& p, std::string& name, bool declaratio
 // The symbol operators: form A (no result) and form B (with a result).
 bool readSymbolOperator(OutlineParser& p, std::string& name, bool declarationMode,
                         std::string_view prot) {
-  int32_t line = currentToken(p).line;
+  std::int32_t line = currentToken(p).line;
   if (isAssignmentForm(p)) {
     name += currentToken(p).text();
     advance(p);
@@ -228,7 +230,7 @@ bool readSymbolOperator(OutlineParser& p, std::string& name, bool declarationMod
 // [alias "x"] [(params)] [as TYPE]. Appends its signature to `text` and adds its node. Returns
 // false when the whole parameter list must be given up.
 bool readPointerParameter(OutlineParser& p, std::string& text, std::string_view name,
-                          int32_t line) {
+                          std::int32_t line) {
   bool isFunction = is(p, TokenKind::Function);
   text += currentToken(p).text();
   advance(p);
@@ -288,10 +290,10 @@ bool isWithin(const OutlineNode* node, const OutlineNode* block) {
 // After a declaration's header: a declaration never opens a body. The rest of its statement is
 // stepped over, whatever the header left open inside `block` is closed, and the node made
 // (the son of `block` at `sonsBefore`) ends on the header's last line.
-void endDeclaration(OutlineParser& p, OutlineNode* block, int32_t sonsBefore) {
+void endDeclaration(OutlineParser& p, OutlineNode* block, std::int32_t sonsBefore) {
   while (!atEnd(p) && !atEndOfStatement(p))
     advance(p);
-  int32_t last = atEnd(p) ? previousToken(p).line : currentToken(p).line;
+  std::int32_t last = atEnd(p) ? previousToken(p).line : currentToken(p).line;
   while (p.current != block && isWithin(p.current, block))
     closeCurrent(p, last);
   if (block->sonCount > sonsBefore) {
@@ -330,7 +332,7 @@ bool isDeclarationPrefix(const Token& t) {
 // [lib "x"] [alias "x"] [(params)] [byref|byval] [as TYPE] [static|export]
 bool readProcedureHeader(OutlineParser& p, bool declarationMode, std::string_view prot) {
   TokenKind keyword = currentToken(p).kind;
-  uint32_t kind = procedureKind(keyword);
+  NodeKind kind = procedureKind(keyword);
   bool isStructor = keyword == TokenKind::Constructor || keyword == TokenKind::Destructor;
   if (!declarationMode || !isStructor) {
     advance(p);
@@ -345,7 +347,7 @@ bool readProcedureHeader(OutlineParser& p, bool declarationMode, std::string_vie
   if (nameToken.kind != TokenKind::Identifier && !nameIsKeyword) return false;
   std::string_view name = nameToken.text();
   std::string dotted;
-  int32_t line = nameToken.line;
+  std::int32_t line = nameToken.line;
   advance(p);
   if (is(p, TokenKind::Dot) && nextIs(p, TokenKind::Identifier)) {
     dotted = name;
@@ -425,8 +427,8 @@ namespace {
 bool readHeader(OutlineParser& p, bool declarationMode, std::string_view prot,
                 bool (*reader)(OutlineParser&, bool, std::string_view)) {
   OutlineNode* block = p.current;
-  int32_t sonsBefore = block->sonCount;
-  int32_t first = statementLine(p);
+  std::int32_t sonsBefore = block->sonCount;
+  std::int32_t first = statementLine(p);
   bool read = reader(p, declarationMode, prot);
   if (declarationMode) endDeclaration(p, block, sonsBefore);
   if (block->sonCount > sonsBefore && block->sons[sonsBefore]->line > first)
@@ -478,14 +480,14 @@ void readParams(OutlineParser& p, bool declarationMode, std::string& text) {
   }
   if (p.paramDepth >= kDeepestParamList) return;
   p.paramDepth++;
-  const size_t start = text.size();
+  const std::size_t start = text.size();
   text += '(';
   std::string withBounds;
   bool givenUp = false;
   while (!is(p, TokenKind::RightParen) && !atEnd(p)) {
     skipPassingMode(p);
     // Whatever stands here is the parameter's name.
-    int32_t line = currentToken(p).line;
+    std::int32_t line = currentToken(p).line;
     std::string_view name = readDeclaredName(p, withBounds);
     text += name;
     text += ' ';
@@ -531,7 +533,7 @@ void readParams(OutlineParser& p, bool declarationMode, std::string& text) {
 // As function|sub [convention] [overload] [alias "x"] [(params)] [byref] [as TYPE]
 // [static|export], then an end of statement, an initialiser or the next name; or, when
 // `namesFollow` (the type of "dim as TYPE a, b"), anything.
-bool readPointerSignature(OutlineParser& p, uint32_t& kind, std::string& type, bool namesFollow) {
+bool readPointerSignature(OutlineParser& p, NodeKind& kind, std::string& type, bool namesFollow) {
   if (is(p, TokenKind::Function)) {
     kind = NodeKind::Function;
   } else if (is(p, TokenKind::Sub)) {
@@ -560,10 +562,12 @@ bool readPointerSignature(OutlineParser& p, uint32_t& kind, std::string& type, b
   return true;
 }
 
-bool readProcedurePointer(OutlineParser& p, std::string_view name, int32_t line) {
-  uint32_t kind = 0;
+bool readProcedurePointer(OutlineParser& p, std::string_view name, std::int32_t line) {
+  NodeKind kind = NodeKind::None;
   std::string type;
   if (!readPointerSignature(p, kind, type, false)) return false;
   addToCurrent(p, name, kind, "", type, "", line);
   return true;
 }
+
+}  // namespace outline

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
+namespace outline {
+
 namespace {
 
 enum class Encoding { Utf16Le, Utf16Be, Utf32Le, Utf32Be };
@@ -20,9 +22,9 @@ constexpr Mark kMarks[] = {
     {std::string_view("\xFE\xFF", 2), Encoding::Utf16Be},
 };
 
-constexpr uint32_t kReplacement = 0xFFFD;
+constexpr std::uint32_t kReplacement = 0xFFFD;
 
-void appendUtf8(std::string& out, uint32_t c) {
+void appendUtf8(std::string& out, std::uint32_t c) {
   if (c < 0x80) {
     out += static_cast<char>(c);
   } else if (c < 0x800) {
@@ -41,10 +43,10 @@ void appendUtf8(std::string& out, uint32_t c) {
 }
 
 // The unit of `width` bytes at `at`, in the byte order given.
-uint32_t unitAt(std::string_view bytes, size_t at, size_t width, bool bigEndian) {
-  uint32_t value = 0;
-  for (size_t i = 0; i < width; i++) {
-    size_t index = bigEndian ? at + i : at + width - 1 - i;
+std::uint32_t unitAt(std::string_view bytes, std::size_t at, std::size_t width, bool bigEndian) {
+  std::uint32_t value = 0;
+  for (std::size_t i = 0; i < width; i++) {
+    std::size_t index = bigEndian ? at + i : at + width - 1 - i;
     value = (value << 8) | static_cast<unsigned char>(bytes[index]);
   }
   return value;
@@ -52,14 +54,14 @@ uint32_t unitAt(std::string_view bytes, size_t at, size_t width, bool bigEndian)
 
 std::string decoded(std::string_view body, Encoding encoding) {
   const bool bigEndian = encoding == Encoding::Utf16Be || encoding == Encoding::Utf32Be;
-  const size_t width = encoding == Encoding::Utf16Le || encoding == Encoding::Utf16Be ? 2 : 4;
+  const std::size_t width = encoding == Encoding::Utf16Le || encoding == Encoding::Utf16Be ? 2 : 4;
   std::string out;
   out.reserve(body.size() / width * 3 / 2 + 4);
-  size_t at = 0;
+  std::size_t at = 0;
   for (; at + width <= body.size(); at += width) {
-    uint32_t c = unitAt(body, at, width, bigEndian);
+    std::uint32_t c = unitAt(body, at, width, bigEndian);
     if (width == 2 && c >= 0xD800 && c < 0xDC00 && at + 2 * width <= body.size()) {
-      uint32_t low = unitAt(body, at + width, width, bigEndian);
+      std::uint32_t low = unitAt(body, at + width, width, bigEndian);
       if (low >= 0xDC00 && low < 0xE000) {
         c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
         at += width;
@@ -82,3 +84,5 @@ bool decodeSourceBytes(std::string& bytes) {
   }
   return false;
 }
+
+}  // namespace outline

@@ -2,9 +2,12 @@
 // files that start with a byte-order mark; the model reads bytes, UTF-8 or a single-byte code
 // page, so such a file is turned into UTF-8 first. Every reader of source files (fboutline,
 // its tags and the language server's workspace) calls this one routine.
-#pragma once
+#ifndef OUTLINE_MODEL_SOURCE_TEXT_H
+#define OUTLINE_MODEL_SOURCE_TEXT_H
 
 #include <string>
+
+namespace outline {
 
 // Turns `bytes` into UTF-8 in place when they start with the byte-order mark of UTF-16 (little
 // or big end first) or UTF-32; the mark goes, a unit that is no character (a lone surrogate, a
@@ -12,3 +15,7 @@
 // UTF-8 byte-order mark is skipped by the tokenizer, so that editor texts read alike. Returns
 // whether the bytes were decoded.
 bool decodeSourceBytes(std::string& bytes);
+
+}  // namespace outline
+
+#endif  // OUTLINE_MODEL_SOURCE_TEXT_H

@@ -2,6 +2,8 @@
 // name-first forms, and var with a type guessed from its initialiser. Every node is a leaf.
 #include "parser_rules.h"
 
+namespace outline {
+
 using namespace parser_rules;
 
 namespace {
@@ -30,7 +32,7 @@ std::string_view readDimName(OutlineParser& p, std::string& room) {
 // The type may be a procedure pointer's ("dim as sub () p1, p2").
 bool readTypeFirst(OutlineParser& p, std::string_view prot) {
   advance(p);
-  uint32_t kind = NodeKind::Variable;
+  NodeKind kind = NodeKind::Variable;
   std::string pointerType;
   std::string_view type;
   skip(p, TokenKind::Const);
@@ -43,7 +45,7 @@ bool readTypeFirst(OutlineParser& p, std::string_view prot) {
   }
   std::string withBounds;
   while (is(p, TokenKind::Identifier)) {
-    int32_t line = currentToken(p).line;
+    std::int32_t line = currentToken(p).line;
     std::string_view name = readDimName(p, withBounds);
     if (skip(p, TokenKind::Equals)) skipInitialiser(p);
     if (is(p, TokenKind::Comma)) {
@@ -83,7 +85,7 @@ bool readConstants(OutlineParser& p) {
   std::string type;
   while (is(p, TokenKind::Identifier)) {
     std::string_view name = currentToken(p).text();
-    int32_t line = currentToken(p).line;
+    std::int32_t line = currentToken(p).line;
     advance(p);
     type.clear();
     if (skip(p, TokenKind::As)) type = readAsType(p, true, true);
@@ -117,7 +119,7 @@ bool readDim(OutlineParser& p) {
   for (;;) {
     skip(p, TokenKind::ByRef);  // "dim shared byref a as integer = x, byref b as ..."
     if (!is(p, TokenKind::Identifier)) break;
-    int32_t line = currentToken(p).line;
+    std::int32_t line = currentToken(p).line;
     std::string_view name = readDimName(p, withBounds);
     if (name.size() > 1 && name[0] == '.') name.remove_prefix(1);  // "redim .a(2)": the global a
     if (!skip(p, TokenKind::As)) continue;
@@ -136,7 +138,7 @@ bool readDim(OutlineParser& p) {
 
 // var [shared] NAME = initialiser: type from new/cast/literal; base the initialiser up to "(".
 bool readVar(OutlineParser& p) {
-  int32_t line = currentToken(p).line;
+  std::int32_t line = currentToken(p).line;
   advance(p);
   skip(p, TokenKind::Shared);
   if (!is(p, TokenKind::Identifier) || !nextIs(p, TokenKind::Equals)) return false;
@@ -175,8 +177,10 @@ bool readVar(OutlineParser& p) {
       break;
   }
   std::string base = collectToEndOfStatement(p);
-  size_t paren = base.find('(');
+  std::size_t paren = base.find('(');
   if (paren != std::string::npos) base.erase(paren);
   addToCurrent(p, name, NodeKind::Variable, "", type, base, line);
   return true;
 }
+
+}  // namespace outline

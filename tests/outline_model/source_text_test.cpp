@@ -6,6 +6,7 @@
 
 #include "source_text.h"
 
+namespace outline {
 namespace {
 
 struct DecodeCase {
@@ -15,7 +16,7 @@ struct DecodeCase {
   bool decoded;
 };
 
-std::string bytes(const char* data, size_t size) {
+std::string bytes(const char* data, std::size_t size) {
   return std::string(data, size);
 }
 
@@ -45,3 +46,4 @@ TEST(SourceTextTest, ByteOrderMarks) {
 }
 
 }  // namespace
+}  // namespace outline
