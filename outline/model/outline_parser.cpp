@@ -50,18 +50,12 @@ bool isProcedureWord(TokenKind k) {
   }
 }
 
-// The open procedure body around the current node, or null. FreeBASIC has no nested
-// procedures: inside one, no header opens anything, and only its own end closes it.
-OutlineNode* openProcedure(const OutlineParser& p) {
-  return p.body;
-}
-
 // private/protected/public, then a procedure or operator header in definition mode when one
 // follows ("private sub x", "private operator T.let"); the word alone does nothing more.
 void readAccessWord(OutlineParser& p) {
   TokenKind word = currentToken(p).kind;
   advance(p);
-  if (!isProcedureWord(currentToken(p).kind) || openProcedure(p) != nullptr) return;
+  if (!isProcedureWord(currentToken(p).kind) || p.body != nullptr) return;
   const char* prot = word == TokenKind::Private     ? "private"
                      : word == TokenKind::Protected ? "protected"
                                                     : "public";
@@ -72,15 +66,16 @@ void readAccessWord(OutlineParser& p) {
   }
 }
 
-// end KEYWORD: a procedure word closes the innermost procedure body (and whatever was left
-// open inside it); another block word closes the innermost block, except that it never ends a
-// procedure body; "end namespace" closes all levels of a dotted namespace; "end if", "end
-// select" or a bare "end" close nothing (the word after end is then left for the loop).
+// end KEYWORD: a procedure word closes the open procedure body (and whatever was left open
+// inside it); another block word closes the innermost block, except that it never ends a
+// procedure body (FreeBASIC has no nested procedures: a body ends only at its own end); "end
+// namespace" closes all levels of a dotted namespace; "end if", "end select" or a bare "end" close
+// nothing (the word after end is then left for the loop).
 void readBlockEnd(OutlineParser& p) {
   advance(p);
   const Token& keyword = currentToken(p);
   if (closesAnyBlock(keyword.kind)) {
-    OutlineNode* body = openProcedure(p);
+    const OutlineNode* body = p.body;
     if (isProcedureWord(keyword.kind) && body != nullptr) {
       while (p.body == body && p.current->parent != nullptr)
         closeCurrent(p, keyword.line);
@@ -187,8 +182,7 @@ void readUsing(OutlineParser& p) {
 // else of a one-line if, or the document's start, only statement prefixes stand. A block word
 // anywhere else ("s->scope", "x.type", "#define F(type)", "print using") is a name.
 bool atStatementStart(const OutlineParser& p) {
-  for (std::int32_t i = p.position - 1, words = 0; i >= p.position - kStatementHistory;
-       i--, words++) {
+  for (std::int32_t i = p.position - 1; i >= p.position - kStatementHistory; i--) {
     if (i < 0) return true;  // the window always keeps this much of what came before
     const Token& t = p.tokens[i];
     if (endsStatement(t) || t.kind == TokenKind::Then || t.kind == TokenKind::Else) return true;
@@ -205,8 +199,9 @@ void dispatch(OutlineParser& p) {
     advance(p);
     return;
   }
-  // Inside a procedure body a header opens nothing ("operator = x" assigns the result).
-  if (isProcedureWord(kind) && openProcedure(p) != nullptr) {
+  // Inside a procedure body a header opens nothing ("operator = x" assigns the result):
+  // FreeBASIC has no nested procedures.
+  if (isProcedureWord(kind) && p.body != nullptr) {
     advance(p);
     return;
   }
