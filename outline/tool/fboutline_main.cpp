@@ -30,6 +30,7 @@
 
 #include "file_read.h"
 #include "outline_parser.h"
+#include "source_text.h"
 #include "source_walk.h"
 #include "tree_print.h"
 
@@ -54,7 +55,10 @@ struct Worker {
 // than files::kLargestRead bytes of it. Returns "" or why it could not.
 std::string readJob(const Job& job, Worker& worker) {
   if (!job.walkError.empty()) return job.walkError;
-  return files::readWholeFile(files::platformFileSystem(), job.path, worker.bytes).reason();
+  std::string error =
+      files::readWholeFile(files::platformFileSystem(), job.path, worker.bytes).reason();
+  if (error.empty()) decodeSourceBytes(worker.bytes);
+  return error;
 }
 
 // The tree of the file just read, or null with `error` set when memory ran out while it was
