@@ -416,6 +416,27 @@ TEST_F(ServerTest, AWorkspaceFolderWithAZeroByteFailsTheInitialize) {
   initialize({{"rootUri", "file:///w"}});
 }
 
+// A UTF-8 byte-order mark before the first line hides none of its declarations, in an open
+// document or a workspace file; a position on that line counts the mark as the client does, as
+// one UTF-16 unit.
+TEST_F(ServerTest, AByteOrderMarkHidesNoDeclaration) {
+  const std::string text = "\xEF\xBB\xBFsub first()\r\nend sub\r\nsub second()\r\nend sub\r\n";
+  files.files["/w/disk.bas"] =
+      "\xEF\xBB\xBF"
+      "dim shared onDisk as integer\n";
+  initialize({{"rootUri", "file:///w"}});
+  open("file:///w/open.bas", text);
+  json result = symbols("file:///w/open.bas")["result"];
+  EXPECT_EQ(names(result), (std::vector<std::string>{"first", "second"}));
+  EXPECT_EQ(result[0]["selectionRange"]["start"], json({{"line", 0}, {"character", 5}}));
+  json found = request(3, "workspace/symbol", {{"query", "first"}})["result"];
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0]["location"]["range"]["start"]["line"], 0);
+  json onDisk = request(4, "workspace/symbol", {{"query", "onDisk"}})["result"];
+  ASSERT_EQ(onDisk.size(), 1u);
+  EXPECT_EQ(onDisk[0]["location"]["uri"], "file:///w/disk.bas");
+}
+
 // The open documents' symbols are kept until their texts change: a workspace symbol query parses
 // none of them again, and a change costs one parse of that document.
 TEST_F(ServerTest, WorkspaceQueriesParseOnlyWhatChanged) {

@@ -321,6 +321,33 @@ TEST_F(TagsCommandTest, UnwritableNamesAreSaidAndNoZeroByteIsWritten) {
   EXPECT_EQ(linesOf(listed.out).size(), tagsOf(fileBytes(root_ / "tags")).size()) << listed.out;
 }
 
+// A byte-order mark before the first line hides none of its declarations from the tags, in
+// UTF-8 as in UTF-16 (which is read as UTF-8).
+TEST_F(TagsCommandTest, AByteOrderMarkHidesNoDeclaration) {
+  const std::string text = "sub first()\r\nend sub\r\nsub second()\r\nend sub\r\n";
+  std::string utf16 = "\xFF\xFE";
+  for (char c : text)
+    utf16 += std::string{c, '\0'};
+  writeFile(root_ / "utf8.bas", "\xEF\xBB\xBF" + text);
+  writeFile(root_ / "utf16.bas", utf16);
+  for (const char* format : {"ctags", "etags"}) {
+    ToolRun made = tags("-o tags utf8.bas utf16.bas", format);
+    EXPECT_EQ(made.status, 0) << made.err;
+    const std::string written = fileBytes(root_ / "tags");
+    if (std::string(format) == "ctags") {
+      EXPECT_EQ(tagsOf(written), (std::vector<std::string>{"first utf8.bas", "first utf16.bas",
+                                                           "second utf8.bas", "second utf16.bas"}));
+      EXPECT_NE(written.find("first\tutf8.bas\t1;\""), std::string::npos) << written;
+    } else {
+      EXPECT_NE(written.find("\x7f"
+                             "first\x01"
+                             "1,"),
+                std::string::npos)
+          << written;
+    }
+  }
+}
+
 // A link to a "file" that never ends (/proc/self/pagemap) in a walked folder is read to the
 // limit of one source, named as too large, and the other files are still tagged.
 TEST_F(TagsCommandTest, AnEndlessFileInTheWalkIsNamed) {
