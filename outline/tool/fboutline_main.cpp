@@ -210,7 +210,9 @@ const char kSymbolsUsage[] =
     "  addresses, kind, line, end, scope, signature and typeref fields) to FILE, or to standard\n"
     "  output without -o or with -o -. With -R a folder stands for the .bas and .bi files below\n"
     "  it, and no PATH means \".\". The file names in a tags file written with -o are relative\n"
-    "  to the tags file's folder.\n"
+    "  to the tags file's folder. FILE is replaced only when it is a tags file (empty, or first\n"
+    "  a !_TAG_ line, a tag line or an etags section) or missing; a link only when its target\n"
+    "  is one. What cannot be read is named on stderr, the rest written, and the status is 1.\n"
     "--format=etags writes the same declarations as a TAGS file for Emacs (etags' format).\n"
     "--lsp runs a language server on standard input and output: document symbols, workspace\n"
     "  symbols, definition, hover and folding ranges, full-text sync.\n";
