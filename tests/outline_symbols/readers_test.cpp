@@ -456,6 +456,40 @@ TEST(ServerProcessTest, AnswersEveryRequestOfARoughSession) {
   EXPECT_EQ(symbols[0]["name"], "v50");
 }
 
+// Under a stack of 256 KiB, blank lines between messages and an id nested 100,000 deep are
+// answered without a copy or a recursion on their depth, and the session goes on.
+TEST(ServerProcessTest, BlankLinesAndADeepIdUnderASmallStack) {
+  auto framed = [](const std::string& body) {
+    return "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+  };
+  const std::string nested = std::string(100000, '[') + "1" + std::string(100000, ']');
+  const std::string session =
+      framed(R"({"jsonrpc":"2.0","id":1,"method":"initialize","params":{}})") + "\r\n" +
+      framed(R"({"jsonrpc":"2.0","id":)" + nested + R"(,"method":"shutdown"})") + "\r\n\r\n" +
+      framed(R"({"jsonrpc":"2.0","id":2,"method":"shutdown"})") + "\n" +
+      framed(R"({"jsonrpc":"2.0","method":"exit"})");
+  const std::string input = kBin + "/deep_id.in", output = kBin + "/deep_id.out";
+  std::ofstream(input, std::ios::binary) << session;
+  ToolRun server =
+      run("sh -c " + shellQuoted("ulimit -s 256 && exec " + shellQuoted(FBOUTLINE_PATH) +
+                                 " --lsp >" + shellQuoted(output)),
+          input);
+  EXPECT_EQ(server.status, 0);
+  std::vector<std::string> replies;
+  const std::string text = fileBytes(output);
+  for (size_t at = 0; at < text.size();) {
+    size_t end = text.find("\r\n\r\n", at);
+    ASSERT_NE(end, std::string::npos);
+    size_t length = std::stoul(text.substr(at + 16, end - at - 16));
+    json reply = json::parse(text.substr(end + 4, length));
+    replies.push_back(
+        reply["id"].dump() + " " +
+        (reply.contains("error") ? std::to_string(reply["error"]["code"].get<int>()) : "ok"));
+    at = end + 4 + length;
+  }
+  EXPECT_EQ(replies, (std::vector<std::string>{"1 ok", "null -32600", "2 ok"}));
+}
+
 // Under a limit of the address space, a 50 MB document that does not fit costs the request
 // about it an internal error (or, when its message itself did not fit, that message an error
 // without an id and the request an unknown document); the server lives on and answers the rest.
