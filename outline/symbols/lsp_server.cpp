@@ -2,6 +2,7 @@
 // and close documents, document and workspace symbols, shutdown and exit.
 #include "lsp_server.h"
 
+#include <memory>
 #include <new>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -134,14 +135,10 @@ void LspServer::takeLog(std::vector<std::string>& lines) {
 }
 
 void LspServer::releaseRoom() {
-  // The token list of the text that did not fit, and the results that may be half made.
-  tokens_.tokens.reset();
-  tokens_.capacity = 0;
-  tokens_.count = 0;
-  tokens_.texts.reset();
-  tokens_.copies.reset();
-  tokens_.length = tokens_.scanned = 0;
-  tokens_.copyEnd = nullptr;
+  // The token list of the text that did not fit (a list cannot be assigned: it is made anew),
+  // and the results that may be half made.
+  std::destroy_at(&tokens_);
+  std::construct_at(&tokens_);
   std::string().swap(result_);
   scratch_.changed();
   std::string().swap(scratch_.text);
