@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "file_bytes.h"
 #include "text_lines.h"
 
 using nlohmann::json;
@@ -52,13 +53,6 @@ ToolRun run(const std::string& command, const std::string& input = "/dev/null") 
   return result;
 }
 
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 std::vector<std::string> fieldsOf(const std::string& line) {
   std::vector<std::string> fields;
   std::istringstream in(line);
@@ -90,7 +84,7 @@ TEST(ReadtagsTest, ListsEveryEntryAndFindsEveryNameByBinarySearch) {
   if (!found(READTAGS_PATH, "universal-ctags")) return;
   std::string tags = examplesTags();
   std::vector<std::string> lines;
-  for (const std::string& line : linesOf(readFile(tags)))
+  for (const std::string& line : linesOf(fileBytes(tags)))
     if (line.rfind("!_", 0) != 0) lines.push_back(line);
   ASSERT_GT(lines.size(), 50u);
 
@@ -142,7 +136,7 @@ TEST(TagsCommandTest, FoldersPathsAndFailures) {
   EXPECT_EQ(made.status, 1);
   EXPECT_NE(made.out.find("missing.bas"), std::string::npos) << made.out;
   std::vector<std::string> names;
-  for (const std::string& line : linesOf(readFile(tags)))
+  for (const std::string& line : linesOf(fileBytes(tags)))
     if (line.rfind("!_", 0) != 0) names.push_back(fieldsOf(line)[0] + " " + fieldsOf(line)[1]);
   EXPECT_EQ(names, (std::vector<std::string>{"alpha src/a.bas", "beta src/sub/b.bi"}));
 
@@ -218,7 +212,7 @@ TEST(NeovimTest, TagJumpsLandOnTheDeclaration) {
                                        "Shape shapes.bas:51",      "kindTriangle shapes.bas:19",
                                        "sizes shapes.bas:55",      "area shapes.bas:83",
                                        "MAX_SHAPES shapes.bas:13"};
-  EXPECT_EQ(linesOf(readFile(out)), expected);
+  EXPECT_EQ(linesOf(fileBytes(out)), expected);
 }
 
 // The DocumentSymbol tree against the tree fboutline --json prints: the same nodes below the
@@ -255,7 +249,7 @@ TEST(NeovimTest, LspClientGetsTheSameTreeAsTheJsonForm) {
                      shellQuoted(NVIM_PATH) + " --clean --headless -n -i NONE -c " +
                      shellQuoted("luafile " + std::string(SCRIPTS_DIR) + "/lsp_symbols.lua"));
   EXPECT_EQ(nvim.status, 0) << nvim.out;
-  std::string text = readFile(out);
+  std::string text = fileBytes(out);
   ASSERT_FALSE(text.rfind("ERROR", 0) == 0 || text.empty()) << text;
   json symbols = json::parse(text);
 
@@ -300,7 +294,7 @@ TEST(VimTest, FoldedTagsLandInAnySpellingWithTagcaseIgnore) {
                       shellQuoted("set tags=" + tags + " tagcase=" + tagcase) + " -S " +
                       shellQuoted(std::string(SCRIPTS_DIR) + "/tag_case.vim"));
     EXPECT_EQ(vim.status, 0) << vim.out;
-    return linesOf(readFile(out));
+    return linesOf(fileBytes(out));
   };
   EXPECT_EQ(jumps("ignore", folder + "/tags", "describeitem DESCRIBEITEM vec2"),
             (std::vector<std::string>{"describeitem main.bas:5", "DESCRIBEITEM main.bas:5",
@@ -313,7 +307,7 @@ TEST(VimTest, FoldedTagsLandInAnySpellingWithTagcaseIgnore) {
   // Every name of the examples, written in lower case, is found.
   std::string tags = examplesTags();
   std::set<std::string> names;
-  for (const std::string& line : linesOf(readFile(tags))) {
+  for (const std::string& line : linesOf(fileBytes(tags))) {
     std::string name = line.substr(0, line.find('\t'));
     if (line.rfind("!_", 0) == 0 || !std::isalpha(static_cast<unsigned char>(name[0]))) continue;
     std::string lower;
@@ -344,7 +338,7 @@ TEST(EmacsTest, EtagsTableFindsDefinitionsInAnyCase) {
                       shellQuoted(std::string(SCRIPTS_DIR) + "/etags_jumps.el") + " 2>&1");
   EXPECT_EQ(emacs.status, 0) << emacs.out;
   EXPECT_EQ(
-      linesOf(readFile(out)),
+      linesOf(fileBytes(out)),
       (std::vector<std::string>{"describeitem lib.bi:8", "describeitem main.bas:5", "Vec2 lib.bi:3",
                                 "LENGTH lib.bi:6", "LENGTH main.bas:2", "nothing none"}));
 }
@@ -368,7 +362,7 @@ TEST(EmacsTest, EglotFindsDefinitions) {
                       shellQuoted(EMACS_PATH) + " --batch -l " +
                       shellQuoted(std::string(SCRIPTS_DIR) + "/eglot_definitions.el") + " 2>&1");
   EXPECT_EQ(emacs.status, 0) << emacs.out;
-  EXPECT_EQ(linesOf(readFile(out)), kLandings) << emacs.out;
+  EXPECT_EQ(linesOf(fileBytes(out)), kLandings) << emacs.out;
 }
 
 // Neovim's built-in client: vim.lsp.buf.definition() jumps, vim.lsp.buf.hover() shows the
@@ -384,7 +378,7 @@ TEST(NeovimTest, DefinitionHoverAndFoldingRanges) {
                      " --clean --headless -n -i NONE -c " +
                      shellQuoted("luafile " + std::string(SCRIPTS_DIR) + "/lsp_navigation.lua"));
   EXPECT_EQ(nvim.status, 0) << nvim.out;
-  std::string text = readFile(out);
+  std::string text = fileBytes(out);
   ASSERT_FALSE(text.rfind("ERROR", 0) == 0 || text.empty()) << text;
   json result = json::parse(text);
   EXPECT_EQ(result["jumps"], json(kLandings));
@@ -441,7 +435,7 @@ TEST(ServerProcessTest, AnswersEveryRequestOfARoughSession) {
 
   std::vector<std::string> replies;
   json symbols;
-  std::string text = readFile(output);
+  std::string text = fileBytes(output);
   for (size_t at = 0; at < text.size();) {
     size_t end = text.find("\r\n\r\n", at);
     ASSERT_NE(end, std::string::npos);
