@@ -29,6 +29,7 @@
 
 #include "file_read.h"
 #include "outline_parser.h"
+#include "source_text.h"
 #include "source_walk.h"
 #include "tree_print.h"
 
@@ -53,7 +54,10 @@ struct Worker {
 // than files::kLargestRead bytes of it. Returns "" or why it could not.
 std::string readJob(const Job& job, Worker& worker) {
   if (!job.walkError.empty()) return job.walkError;
-  return files::readWholeFile(files::platformFileSystem(), job.path, worker.bytes).reason();
+  std::string error =
+      files::readWholeFile(files::platformFileSystem(), job.path, worker.bytes).reason();
+  if (error.empty()) decodeSourceBytes(worker.bytes);
+  return error;
 }
 
 // What is said of a file whose tree did not fit in the memory left.
