@@ -700,15 +700,22 @@ TEST_F(OutlinePlugin, SearchStopsListingAtThirtyThousand) {
   start();
   marlpad::openText("many.bas", program);
   press();
-  ASSERT_EQ(IupGetInt(tree(), "COUNT"), 30011);
+  // 30,010 rows side by side are shown as 31 groups, each with its row that is not filled yet.
+  ASSERT_EQ(IupGetInt(tree(), "COUNT"), 1 + 31 * 2);
+  EXPECT_EQ(titleOf(1), "1-1000");
+  EXPECT_EQ(titleOf(61), "30001-30010");
   IupDriverType(searchList(), "v");
   IupDriverListDropdown(searchList(), 1);
   EXPECT_EQ(IupGetInt(searchList(), "COUNT"), 30000);
   EXPECT_EQ(attr(searchList(), "30000"), "v30000");
-  // The last item still maps to its node.
+  // The last item still maps to its node, in a group that its pick fills and opens.
   IupDriverKey(searchList(), K_DOWN);
   IupDriverListSelect(searchList(), 30000);
-  EXPECT_EQ(IupGetInt(tree(), "VALUE"), 30000);
+  const int hit = IupGetInt(tree(), "VALUE");
+  EXPECT_EQ(titleOf(hit), "v30000 : long  ...[30000]");
+  EXPECT_EQ(titleOf(IupGetIntId(tree(), "PARENT", hit)), "29001-30000");
+  EXPECT_EQ(attr(tree(), ("STATE" + std::to_string(IupGetIntId(tree(), "PARENT", hit))).c_str()),
+            "EXPANDED");
 }
 
 TEST_F(OutlinePlugin, DeeplyNestedBlocksFillWithoutRecursion) {
@@ -721,10 +728,16 @@ TEST_F(OutlinePlugin, DeeplyNestedBlocksFillWithoutRecursion) {
   marlpad::openText("deep.bas", program);
   press();
   ASSERT_NE(tree(), nullptr);
-  // The innermost scope has no sons and is not shown; every other one is a branch.
-  ASSERT_EQ(IupGetInt(tree(), "COUNT"), kDepth);
-  EXPECT_EQ(IupGetIntId(tree(), "DEPTH", kDepth - 1), kDepth - 1);
-  EXPECT_EQ(titleOf(kDepth - 1), "  ...[" + std::to_string(kDepth - 1) + "]");
+  // Too many rows to show whole: the outermost scope, closed, with its row not filled yet.
+  ASSERT_EQ(IupGetInt(tree(), "COUNT"), 3);
+  EXPECT_EQ(titleOf(1), "  ...[1]");
+  EXPECT_EQ(attr(tree(), "STATE1"), "COLLAPSED");
+  // Each opening fills one level.
+  for (int id = 1; id <= 3; ++id)
+    EXPECT_EQ(IupDriverTreeToggle(tree(), id), IUP_DEFAULT);
+  ASSERT_EQ(IupGetInt(tree(), "COUNT"), 6);  // and the innermost one's row not filled yet
+  EXPECT_EQ(IupGetIntId(tree(), "DEPTH", 4), 4);
+  EXPECT_EQ(titleOf(4), "  ...[4]");
 }
 
 }  // namespace
