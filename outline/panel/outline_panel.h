@@ -49,9 +49,9 @@ struct OutlinePanel {
   std::int32_t detailMode = 0;     // 0..3, see DetailMode
   std::int32_t windowX = 0;        // where the window is first shown
   std::int32_t windowY = 0;
-  std::string windowSize;                       // the window's "RASTERSIZE" text
-  std::string treeForeground;                   // "FGCOLOR" of the tree view
-  std::string treeBackground;                   // "BGCOLOR" of the tree view
+  std::string windowSize;      // the window's "RASTERSIZE" text
+  std::string treeForeground;  // "FGCOLOR" of the tree view
+  std::string treeBackground;  // "BGCOLOR" of the tree view
   // The node of search-list item i + 1. Nodes, not tree ids: a hit may lie in a branch the view
   // has not filled yet, and filling one moves the ids after it.
   const OutlineNode* searchMap[kSearchMapSize] = {};
@@ -60,13 +60,13 @@ struct OutlinePanel {
   Ihandle* refreshTimer = nullptr;   // created with the window
   Ihandle* detailButton = nullptr;
   Ihandle* searchList = nullptr;
-  OutlineNode* heldRoot = nullptr;  // the tree that the view's nodes point into
+  OutlineNode* heldRoot = nullptr;         // the tree that the view's nodes point into
   const OutlineNode* shownRoot = nullptr;  // the tree the view shows now; null when emptied
   std::vector<ViewGroup> viewGroups;       // the group rows of the view, by their USERDATA
-  std::string lastTitle;            // tab title the outline was last built for
-  Ihandle* lastEditor = nullptr;    // and the editor it was built from (two tabs may share a title)
-  std::int32_t lastInput = 0;       // last key code, -1 after a left-button release
-  TokenList* tokens = nullptr;      // created at library load
+  std::string lastTitle;                   // tab title the outline was last built for
+  Ihandle* lastEditor = nullptr;  // and the editor it was built from (two tabs may share a title)
+  std::int32_t lastInput = 0;     // last key code, -1 after a left-button release
+  TokenList* tokens = nullptr;    // created at library load
   OutlineParser* parser = nullptr;
 
   std::filesystem::path settingsPath;  // fixed (absolute) at the first read

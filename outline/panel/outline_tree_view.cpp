@@ -98,7 +98,8 @@ int addLevel(Ihandle* tree, int parentId, const OutlineNode& level, std::int32_t
       const std::int64_t b = std::min(count, a + size);
       panel.viewGroups.push_back(
           {&level, sons[std::size_t(a)], sons[std::size_t(b - 1)] + 1, firstRow + a});
-      const int id = addRow(tree, parentId, true, groupTitle(firstRow + a + 1, firstRow + b).c_str());
+      const int id =
+          addRow(tree, parentId, true, groupTitle(firstRow + a + 1, firstRow + b).c_str());
       IupSetAttributeId(tree, "USERDATA", id, groupTag(panel.viewGroups.size() - 1));
       added += 1 + addNotFilled(tree, id);
     }

@@ -35,7 +35,7 @@ struct iTreeData : iData {
   iGapVector<iNode> nodes;
   int focus = -1;
   int lastAdd = -1;
-  bool autoRedraw = true;     // AUTOREDRAW (Windows: WM_SETREDRAW)
+  bool autoRedraw = true;      // AUTOREDRAW (Windows: WM_SETREDRAW)
   IupDriverTreeCosts costs{};  // what the real drivers would have paid so far
 };
 
