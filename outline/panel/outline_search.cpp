@@ -6,6 +6,7 @@
 // active tab's document (the root's title equals the tab's title, and the view was built from
 // that tab's editor).
 #include <cstring>
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -76,7 +77,13 @@ int listMatches(Ihandle* list, const std::string& pattern) {
 // MARKED alone moves the focus; on GTK it only selects the row, and the focus (VALUE) stayed
 // where it was, so Enter compared the box with another node and never jumped.
 int showSearchHit(Ihandle* tree, const OutlineNode* node) {
-  const int id = revealNode(node);
+  int id = -1;
+  try {
+    id = revealNode(node);
+  } catch (const std::bad_alloc&) {  // inside the list's callbacks: the view is emptied instead
+    reportNotOutlined();
+    return -1;
+  }
   if (id < 0) return -1;
   IupSetAttributeId(tree, "MARKED", id, "YES");
   IupSetInt(tree, "VALUE", id);

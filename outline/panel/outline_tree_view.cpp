@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <new>
 #include <vector>
 
 #include "outline_levels.h"
@@ -278,7 +279,14 @@ void addNode(const OutlineNode* node, int parentId) {
 }
 
 int openBranch(Ihandle* tree, int id) {
-  if (tree != nullptr && tree == outlinePanel().outlineTree) fillRow(tree, id);
+  if (tree == nullptr || tree != outlinePanel().outlineTree) return IUP_DEFAULT;
+  // The tree's callback, which no exception may leave: a fill that runs out of memory leaves
+  // an empty view and says so.
+  try {
+    fillRow(tree, id);
+  } catch (const std::bad_alloc&) {
+    reportNotOutlined();
+  }
   return IUP_DEFAULT;
 }
 
@@ -325,7 +333,13 @@ int cycleDetailMode(Ihandle* /*button*/) {
   if (panel.detailButton != nullptr) {
     IupSetAttribute(panel.detailButton, "IMAGE", detailButtonImage(panel.detailMode));
   }
-  fillTree(panel.heldRoot);
+  // The button's callback, which no exception may leave: a refill that runs out of memory
+  // leaves an empty view and says so.
+  try {
+    fillTree(panel.heldRoot);
+  } catch (const std::bad_alloc&) {
+    reportNotOutlined();
+  }
   return IUP_DEFAULT;
 }
 
