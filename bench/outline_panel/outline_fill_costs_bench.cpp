@@ -143,9 +143,9 @@ void BM_WholeFill(benchmark::State& state) {
         IupSetAttribute(tree, "ADDEXPANDED", "YES");
       },
       [](int) {
-        const OutlineNode* root = outline::outlinePanel().heldRoot;
-        for (int i = sonCount(root) - 1; i >= 0; --i)
-          outline::addNode(sonAt(root, i), 0);
+        const outline::OutlineNode* root = outline::outlinePanel().heldRoot;
+        for (int i = outline::sonCount(root) - 1; i >= 0; --i)
+          outline::addNode(outline::sonAt(root, i), 0);
       });
 }
 

@@ -49,7 +49,7 @@ std::string_view trimmedSpaces(std::string_view text) {
 
 // The pattern of a search text: its spaces at both ends dropped, in lower case.
 std::string searchPattern(const char* text) {
-  return frame::asciiLowered(trimmedSpaces(frame::orEmpty(text)));
+  return textrules::asciiLowered(trimmedSpaces(textrules::orEmpty(text)));
 }
 
 // Fills the list with the nodes of the shown tree whose names hold the pattern, in the view's
@@ -60,7 +60,7 @@ int listMatches(Ihandle* list, const std::string& pattern) {
   if (pattern.empty() || panel.shownRoot == nullptr) return 0;  // an empty pattern occurs nowhere
   int listed = 0;
   forEachRow(*panel.shownRoot, [&](const OutlineNode& node) {
-    if (frame::asciiLowered(node.name()).find(pattern) == std::string::npos) return true;
+    if (textrules::asciiLowered(node.name()).find(pattern) == std::string::npos) return true;
     IupSetStrAttribute(list, "APPENDITEM", node.name().data());
     panel.searchMap[listed++] = &node;
     const std::string image = listImageName(node);
@@ -121,7 +121,7 @@ int searchDropdown(Ihandle* list, int state) {
     const int listed = listMatches(list, searchPattern(IupGetAttribute(list, "VALUE")));
     if (listed == 0 || IupGetInt(list, "COUNT") == 0) return IUP_DEFAULT;
     const std::string first =
-        frame::orEmpty(IupGetAttribute(list, "1"));  // copied before VALUE changes
+        textrules::orEmpty(IupGetAttribute(list, "1"));  // copied before VALUE changes
     IupSetStrAttribute(list, "VALUE", first.c_str());
     showSearchHit(tree, panel.searchMap[0]);
   } else if (state == 0) {
@@ -136,10 +136,10 @@ int searchEdited(Ihandle* list, int /*c*/, char* newValue) {
   if (tree == nullptr || IupGetInt(tree, "COUNT") == 0) return IUP_DEFAULT;
   // A pick writes the item's text into the box before the list reports the pick: refilling
   // then would remove the picked row, and the pick would be lost.
-  const std::string_view text = frame::orEmpty(newValue);
+  const std::string_view text = textrules::orEmpty(newValue);
   const int items = IupGetInt(list, "COUNT");
   for (int item = 1; item <= items; ++item) {
-    if (text == frame::orEmpty(IupGetAttribute(list, std::to_string(item).c_str()))) {
+    if (text == textrules::orEmpty(IupGetAttribute(list, std::to_string(item).c_str()))) {
       return IUP_DEFAULT;
     }
   }
@@ -171,12 +171,12 @@ int searchKey(Ihandle* list, int key) {
     Ihandle* tree = panel.outlineTree;
     if (tree == nullptr) return IUP_DEFAULT;
     const int id = IupGetInt(tree, "VALUE");
-    const std::string title = frame::orEmpty(IupGetAttributeId(tree, "TITLE", id));
+    const std::string title = textrules::orEmpty(IupGetAttributeId(tree, "TITLE", id));
     std::size_t cut = title.find('(');
     if (cut == std::string::npos) cut = title.find(' ');
     if (cut == std::string::npos || cut == 0) return IUP_DEFAULT;
     // The list shows an array with its bounds ("buf(0 to 9)"): compare up to its "(" as well.
-    std::string_view listed = frame::orEmpty(IupGetAttribute(list, "VALUE"));
+    std::string_view listed = textrules::orEmpty(IupGetAttribute(list, "VALUE"));
     listed = listed.substr(0, listed.find('('));
     if (std::string_view(title).substr(0, cut) == listed) return goToNode(id);
     IupSetAttribute(list, "REMOVEITEM", "ALL");
