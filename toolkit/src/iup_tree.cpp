@@ -1,7 +1,10 @@
 // IupTree: nodes in one array in depth-first order, so a node's id is its index and its subtree
 // is the run of deeper nodes after it. Adding and removing renumber by moving the array, and
 // everything a node owns (title, USERDATA, marks, images) moves with it. Follows the Windows
-// driver where the drivers differ (single-mark MARKEDid moves the focus).
+// driver where the drivers differ (single-mark MARKEDid moves the focus). Every change also
+// counts what the real drivers pay for it (IupDriverTreeCosts), so that tests and benchmarks see a
+// fill pattern that would be slow there; BRANCHOPEN_CB runs only for the user's click on an
+// expander (IupDriverTreeToggle).
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
