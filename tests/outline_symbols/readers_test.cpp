@@ -392,17 +392,43 @@ TEST(NeovimTest, DefinitionHoverAndFoldingRanges) {
     {"startLine":4,"endLine":7},{"startLine":8,"endLine":10}])"));
 }
 
+// A body with its header, as a client frames it.
+std::string framed(const std::string& body) {
+  return "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+}
+
+// A message of JSON-RPC 2.0, framed.
+std::string message(json object) {
+  object["jsonrpc"] = "2.0";
+  return framed(object.dump());
+}
+
+// The replies the server wrote, in order. REQUIRES: the output is whole messages.
+std::vector<json> repliesIn(const std::string& text) {
+  std::vector<json> replies;
+  for (size_t at = 0; at < text.size();) {
+    size_t end = text.find("\r\n\r\n", at);
+    if (end == std::string::npos) {
+      ADD_FAILURE() << "a reply without a header end: " << text.substr(at, 200);
+      break;
+    }
+    size_t length = std::stoul(text.substr(at + 16, end - at - 16));
+    replies.push_back(json::parse(text.substr(end + 4, length)));
+    at = end + 4 + length;
+  }
+  return replies;
+}
+
+// A reply as "ID ok" or "ID CODE".
+std::string summaryOf(const json& reply) {
+  return reply["id"].dump() + " " +
+         (reply.contains("error") ? std::to_string(reply["error"]["code"].get<int>()) : "ok");
+}
+
 // The server as a process, fed a whole session at once from a file: bad headers, bad bodies,
 // unknown methods, a change to a document never opened, a 20 MB document and a burst of
 // changes; every request gets its answer, the last from the latest text.
 TEST(ServerProcessTest, AnswersEveryRequestOfARoughSession) {
-  auto framed = [](const std::string& body) {
-    return "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
-  };
-  auto message = [&](json object) {
-    object["jsonrpc"] = "2.0";
-    return framed(object.dump());
-  };
   std::string big;
   for (int i = 0; big.size() < (size_t(20) << 20); i++)
     big += "sub s" + std::to_string(i) + "()\n  x = x + 1 ' the body of a procedure\nend sub\n";
@@ -435,17 +461,9 @@ TEST(ServerProcessTest, AnswersEveryRequestOfARoughSession) {
 
   std::vector<std::string> replies;
   json symbols;
-  std::string text = fileBytes(output);
-  for (size_t at = 0; at < text.size();) {
-    size_t end = text.find("\r\n\r\n", at);
-    ASSERT_NE(end, std::string::npos);
-    size_t length = std::stoul(text.substr(at + 16, end - at - 16));
-    json reply = json::parse(text.substr(end + 4, length));
-    std::string summary = reply["id"].dump() + " ";
-    summary += reply.contains("error") ? std::to_string(reply["error"]["code"].get<int>()) : "ok";
-    replies.push_back(summary);
+  for (const json& reply : repliesIn(fileBytes(output))) {
+    replies.push_back(summaryOf(reply));
     if (reply["id"] == 3) symbols = reply["result"];
-    at = end + 4 + length;
   }
   // The bad header, then its three bytes of body in front of the next header, then the body
   // that is not JSON: each a parse error without an id.
@@ -459,9 +477,6 @@ TEST(ServerProcessTest, AnswersEveryRequestOfARoughSession) {
 // Under a stack of 256 KiB, blank lines between messages and an id nested 100,000 deep are
 // answered without a copy or a recursion on their depth, and the session goes on.
 TEST(ServerProcessTest, BlankLinesAndADeepIdUnderASmallStack) {
-  auto framed = [](const std::string& body) {
-    return "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
-  };
   const std::string nested = std::string(100000, '[') + "1" + std::string(100000, ']');
   const std::string session =
       framed(R"({"jsonrpc":"2.0","id":1,"method":"initialize","params":{}})") + "\r\n" +
@@ -476,17 +491,8 @@ TEST(ServerProcessTest, BlankLinesAndADeepIdUnderASmallStack) {
           input);
   EXPECT_EQ(server.status, 0);
   std::vector<std::string> replies;
-  const std::string text = fileBytes(output);
-  for (size_t at = 0; at < text.size();) {
-    size_t end = text.find("\r\n\r\n", at);
-    ASSERT_NE(end, std::string::npos);
-    size_t length = std::stoul(text.substr(at + 16, end - at - 16));
-    json reply = json::parse(text.substr(end + 4, length));
-    replies.push_back(
-        reply["id"].dump() + " " +
-        (reply.contains("error") ? std::to_string(reply["error"]["code"].get<int>()) : "ok"));
-    at = end + 4 + length;
-  }
+  for (const json& reply : repliesIn(fileBytes(output)))
+    replies.push_back(summaryOf(reply));
   EXPECT_EQ(replies, (std::vector<std::string>{"1 ok", "null -32600", "2 ok"}));
 }
 
@@ -499,11 +505,6 @@ TEST(ServerProcessTest, ADocumentTooLargeForTheMemoryLeft) {
 #else
   if (run("prlimit --as=209715200 true").status != 0)
     GTEST_SKIP() << "the address space cannot be limited here";
-  auto message = [](json object) {
-    object["jsonrpc"] = "2.0";
-    std::string body = object.dump();
-    return "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
-  };
   std::string big;
   for (int i = 0; big.size() < (size_t(50) << 20); i++)
     big += "sub procedure" + std::to_string(i) + "()\n  dim a as integer\nend sub\n";
@@ -534,17 +535,11 @@ TEST(ServerProcessTest, ADocumentTooLargeForTheMemoryLeft) {
     EXPECT_EQ(server.status, 0) << limit;
     std::map<std::string, json> replies;  // by id
     int internalErrors = 0;
-    const std::string text = fileBytes(output);
-    for (size_t at = 0; at < text.size();) {
-      size_t end = text.find("\r\n\r\n", at);
-      ASSERT_NE(end, std::string::npos);
-      size_t length = std::stoul(text.substr(at + 16, end - at - 16));
-      json reply = json::parse(text.substr(end + 4, length));
+    for (const json& reply : repliesIn(fileBytes(output))) {
       if (reply.contains("error") && reply["error"]["code"] == -32603) internalErrors++;
       replies[reply["id"].dump()] = reply;
-      at = end + 4 + length;
     }
-    EXPECT_EQ(internalErrors, 1) << limit << ": " << text.substr(0, 2000);
+    EXPECT_EQ(internalErrors, 1) << limit;
     EXPECT_TRUE(replies["2"].contains("error")) << limit;
     ASSERT_TRUE(replies["3"].contains("result")) << limit;
     EXPECT_EQ(replies["3"]["result"][0]["name"], "alone") << limit;
