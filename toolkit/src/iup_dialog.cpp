@@ -189,6 +189,9 @@ const iClass* iupDialogClass() {
     k->add("MINBOX", nullptr, nullptr, "YES", nm);
     k->add("PARENTDIALOG", nullptr, nullptr, nullptr, nm);
     k->add("OPACITY", nullptr, nullptr, nullptr, nm);
+    // Names of the buttons that Escape and Enter press (see IupDriverKey), not inherited.
+    k->add("DEFAULTESC", nullptr, nullptr, nullptr, nm);
+    k->add("DEFAULTENTER", nullptr, nullptr, nullptr, nm);
     iupAddCommonAttribs(*k);
     return k;
   }();
