@@ -70,6 +70,24 @@ TEST_F(Dialogs, RasterSizeIsTheUserSizeBeforeMapAndTheCurrentSizeAfter) {
   EXPECT_GT(h, 0);
 }
 
+// CLIENTSIZE is the window's size without its frame, both ways.
+TEST_F(Dialogs, ClientSizeLeavesOutTheFrame) {
+  Ihandle* dlg = IupDialog(nullptr);
+  EXPECT_EQ(attr(dlg, "CLIENTSIZE"), "(null)");
+  IupSetAttribute(dlg, "CLIENTSIZE", "400x600");
+  EXPECT_EQ(attr(dlg, "CLIENTSIZE"), "400x600");
+  IupShow(dlg);
+  EXPECT_EQ(attr(dlg, "CLIENTSIZE"), "400x600");
+  int w = 0, h = 0;
+  IupGetIntInt(dlg, "RASTERSIZE", &w, &h);
+  EXPECT_GT(w, 400);
+  EXPECT_GT(h, 600);
+  IupSetAttribute(dlg, "RASTERSIZE", "500x700");
+  IupGetIntInt(dlg, "CLIENTSIZE", &w, &h);
+  EXPECT_LT(w, 500);
+  EXPECT_LT(h, 700);
+}
+
 TEST_F(Dialogs, ControlsShowHideAndScreenPosition) {
   Ihandle* b = IupButton("b", nullptr);
   Ihandle* dlg = IupDialog(IupVbox(b, nullptr));

@@ -122,7 +122,7 @@ TEST_F(List, ValueByKind) {
   IupSetAttribute(edit, "VALUE", "typed text");
   EXPECT_EQ(attr(edit, "VALUE"), "typed text");
   IupSetAttribute(edit, "REMOVEITEM", "ALL");  // Windows empties the edit text as well
-  EXPECT_EQ(attr(edit, "VALUE"), "");
+  EXPECT_EQ(attr(edit, "VALUE"), playedDriverIs("GTK") ? "typed text" : "");
 }
 
 TEST_F(List, ValueBeforeMapIsAppliedAtMap) {
@@ -235,11 +235,13 @@ TEST_F(List, EditBoxTypingAndSelection) {
   gEvents.clear();
   Ihandle* l = make("EDITBOX");
   IupSetCallback(l, "VALUECHANGED_CB", onChanged);
-  IupDriverType(l, "new text");
-  EXPECT_EQ(attr(l, "VALUE"), "new text");
+  IupDriverType(l, "ne");  // typed a character at a time
+  EXPECT_EQ(attr(l, "VALUE"), "ne");
   IupDriverListSelect(l, 2);
   EXPECT_EQ(attr(l, "VALUE"), "b");
-  EXPECT_EQ(gEvents, (std::vector<std::string>{"changed", "changed"}));
+  IupDriverType(l, "x");  // not a continuation: replaces the text at once
+  EXPECT_EQ(attr(l, "VALUE"), "x");
+  EXPECT_EQ(gEvents, (std::vector<std::string>{"changed", "changed", "changed", "changed"}));
 }
 
 // What a drop-down with an edit box reports, in the order of the played driver.
@@ -303,11 +305,26 @@ TEST_F(SearchBox, TypingAndOpening) {
   IupDriverListDropdown(l, 1);  // empty
   fill(l);
   IupDriverListDropdown(l, 1);
+  // GTK: no VALUECHANGED_CB, and no popup for the empty list.
   std::vector<std::string> want =
-      playedDriverIs("GTK") ? std::vector<std::string>{"edit al", "drop 1"}
-                            // no VALUECHANGED_CB, no empty popup
-                            : std::vector<std::string>{"edit al", "changed", "drop 1", "drop 1"};
+      playedDriverIs("GTK")
+          ? std::vector<std::string>{"edit a", "edit al", "drop 1"}
+          : std::vector<std::string>{"edit a", "changed", "edit al", "changed", "drop 1", "drop 1"};
   EXPECT_EQ(gTrail, want);
+}
+
+// A callback that empties an edit box while a character is typed leaves only that character;
+// on Windows emptying the list empties the box too.
+TEST_F(SearchBox, TypingGoesOnFromTheTextTheCallbackLeft) {
+  Ihandle* l = box();
+  fill(l);
+  IupSetCallback(l, "EDIT_CB", cb(+[](Ihandle* list, int, char*) {
+                   IupSetAttribute(list, "REMOVEITEM", "ALL");
+                   return IUP_DEFAULT;
+                 }));
+  IupDriverType(l, "len");
+  EXPECT_EQ(attr(l, "VALUE"), playedDriverIs("GTK") ? "len" : "n");
+  EXPECT_EQ(attr(l, "COUNT"), "0");
 }
 
 TEST_F(SearchBox, PickByEnterAndByMouse) {

@@ -37,6 +37,9 @@ IUP_EXPORT int IupDriverGlobalButton(int button, int pressed, int x, int y, cons
 /* Typing into a text or edit-box list: sets VALUE as the user would, then VALUECHANGED_CB
  * (which GTK does not call for a dropdown list with an edit box).
  * ACTION(ih, 0, value) of a text (EDIT_CB of a list) runs first and may refuse with IUP_IGNORE.
+ * Into an edit box, text that goes on from the box's text is typed a character at a time:
+ * EDIT_CB(ih, c, new text), then c goes in at the end of the box's text as the callback left it,
+ * then VALUECHANGED_CB, for each character.
  * On an editor control the text replaces the selection (or goes in at the caret) as one undo
  * step, with ACTION, VALUECHANGED_CB and CARET_CB. On a val it moves the slider to the number
  * (kept inside MIN..MAX), then VALUECHANGED_CB. */

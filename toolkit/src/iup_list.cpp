@@ -73,7 +73,8 @@ void iRemoveAll(Ihandle* ih) {
   d->items.clear();
   d->marks.clear();
   d->current = 0;
-  if (iEditBox(ih)) d->edit.clear();  // Windows empties the edit text too, without a callback
+  // Windows empties the edit text too, without a callback; GTK keeps it.
+  if (iEditBox(ih) && !iupDriverGtk()) d->edit.clear();
 }
 
 // Items "1".."n" up to the first gap.
@@ -363,13 +364,39 @@ int IupDriverListPick(Ihandle* list, int item, int byKey) {
   return r;
 }
 
-// Typing into an edit-box list: EDIT_CB(ih, 0, new_value) may refuse; then VALUECHANGED_CB
-// (except on GTK's drop-down).
-int iupListType(Ihandle* ih, const char* value) {
-  if (!iEditBox(ih)) return IUP_IGNORE;
-  int r = iEdit(ih, value);
-  if (r == IUP_IGNORE || !iupIsAlive(ih)) return r;
+// One change of the edit text: EDIT_CB(ih, c, new text) may refuse; else the control makes the
+// change to its text as it is after the callback (a typed character goes in at the end, so a
+// callback that emptied the box leaves only that character), then VALUECHANGED_CB (except on
+// GTK's drop-down).
+int iEditStep(Ihandle* ih, int c, const std::string& text) {
+  using EditCb = int (*)(Ihandle*, int, char*);
+  if (auto cb = iupCallbackAs<EditCb>(ih, "EDIT_CB")) {
+    std::string arg = text;
+    int r = cb(ih, c, arg.data());
+    if (r == IUP_IGNORE || !iupIsAlive(ih)) return r;
+  }
+  std::string& edit = ldata(ih)->edit;
+  if (c)
+    edit += char(c);
+  else
+    edit = text;
   if (!iValueChangedCalled(ih)) return IUP_DEFAULT;
   if (Icallback vc = iupGetCallback(ih, "VALUECHANGED_CB")) return iupCallbackResult(vc(ih));
   return IUP_DEFAULT;
+}
+
+// Typing into an edit-box list: text that goes on from the box's text is typed a character at a
+// time; any other text replaces the box's text in one change.
+int iupListType(Ihandle* ih, const char* value) {
+  if (!iEditBox(ih)) return IUP_IGNORE;
+  const std::string want = value ? value : "";
+  const std::string& edit = ldata(ih)->edit;
+  if (want.size() <= edit.size() || want.compare(0, edit.size(), edit) != 0)
+    return iEditStep(ih, 0, want);
+  int r = IUP_DEFAULT;
+  for (size_t typed = edit.size(); typed < want.size(); ++typed) {
+    r = iEditStep(ih, static_cast<unsigned char>(want[typed]), ldata(ih)->edit + want[typed]);
+    if (r == IUP_IGNORE || !iupIsAlive(ih)) return r;
+  }
+  return r;
 }
