@@ -96,8 +96,8 @@ void defaultWindowPlace(const MainWindowPlace& main, std::int32_t windowWidth, s
   *y = kDefaultWindowY;
   if (main.width <= 0 || main.height <= 0) return;
   const std::int64_t right = std::int64_t{main.x} + main.width;
-  if (main.screenWidth > 0 && right + windowWidth <= main.screenWidth) {
-    *x = static_cast<std::int32_t>(right);
+  if (main.screenWidth > 0 && right + kWindowGap + windowWidth <= main.screenWidth) {
+    *x = static_cast<std::int32_t>(right + kWindowGap);
     *y = main.y;
     return;
   }

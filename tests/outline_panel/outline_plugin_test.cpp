@@ -120,12 +120,13 @@ class OutlinePlugin : public ::testing::Test {
   // The attribute the window's size is set and stored with: the window's size on Windows, its
   // client size on GTK, whose window sizes come out wrong.
   static const char* sizeAttribute() { return playedDriverIs("GTK") ? "CLIENTSIZE" : "RASTERSIZE"; }
-  // The place of the main window's right edge: x just right of it, y its top.
+  // The place just right of the main window (8 pixels apart), at its top; its size read as the
+  // outline window's is.
   static std::string rightOfMainWindow() {
     int x = 0, y = 0, width = 0, height = 0;
     IupGetIntInt(marlpad::mainDialog(), "SCREENPOSITION", &x, &y);
-    IupGetIntInt(marlpad::mainDialog(), "RASTERSIZE", &width, &height);
-    return std::to_string(x + width) + "," + std::to_string(y);
+    IupGetIntInt(marlpad::mainDialog(), sizeAttribute(), &width, &height);
+    return std::to_string(x + width + 8) + "," + std::to_string(y);
   }
 
   std::unique_ptr<marlpad::testing::TestHostDir> dir_;
