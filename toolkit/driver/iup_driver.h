@@ -84,6 +84,10 @@ IUP_EXPORT int IupDriverListDropdown(Ihandle* list, int state);
  * hook, and the pick comes after DROPDOWN_CB(0); an edit box gets the item's text through
  * EDIT_CB before the ACTION calls. Returns the ACTION result of the new item. */
 IUP_EXPORT int IupDriverListPick(Ihandle* list, int item, int byKey);
+/* The rows the open popup of a dropdown list was sized for, -1 while it is closed: the items
+ * after DROPDOWN_CB(1) on Windows, the items before it on GTK (a list filled in the callback
+ * opens as a strip of the old rows). */
+IUP_EXPORT int IupDriverListPopupRows(Ihandle* list);
 
 /* Tabs: the user picks a tab; TABCHANGE_CB or TABCHANGEPOS_CB runs. */
 IUP_EXPORT int IupDriverTabsSelect(Ihandle* tabs, int pos);
