@@ -30,7 +30,7 @@ constexpr PrintChoice kColourChoices[] = {
 int magnificationOf(std::string_view text) {
   const std::size_t start = std::min(text.find_first_not_of(" \t"), text.size());
   return static_cast<int>(
-      frame::leadingInteger(text.substr(start), kMagnificationMin, kMagnificationMax).value_or(0));
+      textrules::leadingInteger(text.substr(start), kMagnificationMin, kMagnificationMax).value_or(0));
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 
 #include "batch.h"
 #include "element_search.h"
-#include "frame/text_rules.h"
+#include "textrules/text_rules.h"
 #include "host.h"
 #include "introspection.h"
 
@@ -34,20 +34,15 @@ void appendEscaped(std::string& out, const char* text) {
   }
 }
 
-bool isShown(Ihandle* dialog) {
-  const char* visible = IupGetAttribute(dialog, "VISIBLE");
-  return visible != nullptr && (std::strcmp(visible, "YES") == 0 || std::strcmp(visible, "1") == 0);
-}
-
 }  // namespace
 
 std::string outlineLine(int depth, bool branch, const char* image, const char* expandedImage,
                         const char* title) {
   std::string line = std::to_string(depth);
   line += branch ? "\tbranch\t" : "\tleaf\t";
-  line += frame::orEmpty(image);
+  line += textrules::orEmpty(image);
   line += '\t';
-  line += frame::orEmpty(expandedImage);
+  line += textrules::orEmpty(expandedImage);
   line += '\t';
   appendEscaped(line, title);
   return line;

@@ -7,10 +7,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <limits>
-#include <system_error>
+#include <string>
 
 #include "file_read.h"
 #include "file_replace.h"
+#include "folder_walk.h"
 #include "text_rules.h"
 
 namespace outline {
@@ -31,7 +32,7 @@ bool isSaneSize(std::string_view size) {
   if (x == std::string_view::npos) return false;
   const auto isExtent = [](std::string_view digits) {
     // wholeNumber takes a '-' as well: a negative extent is refused by the range anyway.
-    return frame::wholeNumber(digits, 1, kMaxWindowExtent).has_value();
+    return textrules::wholeNumber(digits, 1, kMaxWindowExtent).has_value();
   };
   return isExtent(size.substr(0, x)) && isExtent(size.substr(x + 1));
 }
@@ -40,10 +41,10 @@ bool isSaneSize(std::string_view size) {
 
 std::int32_t parsePositionNumber(std::string_view text) {
   const std::size_t start = std::min(text.find_first_not_of(' '), text.size());
-  return static_cast<std::int32_t>(frame::leadingInteger(text.substr(start),
-                                                         std::numeric_limits<std::int32_t>::min(),
-                                                         std::numeric_limits<std::int32_t>::max())
-                                       .value_or(0));
+  return static_cast<std::int32_t>(
+      textrules::leadingInteger(text.substr(start), std::numeric_limits<std::int32_t>::min(),
+                                std::numeric_limits<std::int32_t>::max())
+          .value_or(0));
 }
 
 void splitSettingsLines(std::string_view bytes, std::string* lines, int count) {
@@ -129,9 +130,8 @@ bool replaceSettingsFile(const std::filesystem::path& path, std::string_view byt
 }
 
 std::filesystem::path absoluteSettingsPath(const std::filesystem::path& relative) {
-  std::error_code error;
-  std::filesystem::path absolute = std::filesystem::absolute(relative, error);
-  return error ? relative : absolute;
+  const std::string absolute = files::absolutePath(files::platformFileSystem(), relative.string());
+  return absolute.empty() ? relative : std::filesystem::path(absolute);
 }
 
 }  // namespace outline
