@@ -7,13 +7,19 @@
 #include <frame.h>
 
 #include "stencil_host.h"
-#include "stencil_state.h"
 #include "stencil_manager.h"
 #include "stencil_names.h"
+#include "stencil_state.h"
 #include "stencil_store.h"
 
 namespace stencil {
 namespace {
+
+// The English texts of the two captions that hosts of older releases lack.
+constexpr const char* kReservedNameText =
+    "This name is reserved by the system (a device name such as CON or NUL, or a name ending in a "
+    "dot or a space).";
+constexpr const char* kWriteFailedText = "The template file could not be written.";
 
 std::string fieldValue(Ihandle* field) {
   const char* text = IupGetAttribute(field, "VALUE");
@@ -47,12 +53,12 @@ void buildEditor() {
   IupSetAttributes(state.codeText, "EXPAND=YES");
   state.nameText = IupText(nullptr);
   IupSetAttribute(state.nameText, "MINSIZE", "250x30");
-  if (state.editMode == editingTemplate) {
-    fillEditorFromSelection();
-  } else {
-    IupSetStrAttribute(state.codeText, "VALUE", frame::lookupCaption("plug_stencilcode"));
-    IupSetStrAttribute(state.nameText, "VALUE", frame::lookupCaption("plug_stencilname"));
-  }
+  // The two captions are hints, never values: OK on an untouched first Add must not make a
+  // template named after the name caption. A multi-line text shows no cue banner on either
+  // driver, so the code field gives its caption as a tip.
+  IupSetStrAttribute(state.nameText, "CUEBANNER", frame::lookupCaption("plug_stencilname"));
+  IupSetStrAttribute(state.codeText, "TIP", frame::lookupCaption("plug_stencilcode"));
+  if (state.editMode == editingTemplate) fillEditorFromSelection();
   state.editDialog =
       IupDialog(IupVbox(state.codeText, IupHbox(state.nameText, ok, cancel, nullptr), nullptr));
   IupSetAttribute(state.editDialog, "DIALOGFRAME", "YES");
@@ -133,20 +139,25 @@ int acceptTemplate(Ihandle*) {
     case NameVerdict::badName:
       showMessage("plug_dlgerrname");
       return IUP_DEFAULT;
+    case NameVerdict::reserved:
+      IupMessage(" ", frame::captionOr("plug_dlgresname", kReservedNameText));
+      return IUP_DEFAULT;
     case NameVerdict::taken:
       showMessage("plug_dlgdblname");
       return IUP_DEFAULT;
     case NameVerdict::accepted:
       break;
   }
-  if (adding) placeNewName(name);
-  IupSetStrAttribute(state.previewText, "VALUE", code.c_str());
-  WriteResult result = writeTemplate(pluginStore(), name, code);
-  if (result == WriteResult::folderFailed || result == WriteResult::createFailed) {
+  // The name is listed only once its file stands: a name without a file would reach the list
+  // file with the next save, and OK again would be refused as taken.
+  if (writeTemplate(pluginStore(), name, code) != WriteResult::written) {
+    IupMessage(" ", frame::captionOr("plug_stencilwritefail", kWriteFailedText));
     IupSetAttribute(state.managerDialog, "ACTIVE", "YES");
     return IUP_DEFAULT;
   }
-  if (result == WriteResult::written) saveTemplateList();
+  if (adding) placeNewName(name);
+  IupSetStrAttribute(state.previewText, "VALUE", code.c_str());
+  saveTemplateList();
   leaveEditor();
   return IUP_DEFAULT;
 }

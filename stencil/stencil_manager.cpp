@@ -29,8 +29,8 @@ void previewItem(int item) {
 
 // Told when a template's file could not be deleted (a read-only store): the template stays.
 void showDeleteFailed() {
-  const char* text = frame::lookupCaption("plug_stencildelfail");
-  IupMessage(" ", text != nullptr ? text : "The template file could not be deleted.");
+  IupMessage(" ",
+             frame::captionOr("plug_stencildelfail", "The template file could not be deleted."));
 }
 
 int selectionAction(Ihandle*) {

@@ -272,6 +272,8 @@ TEST_F(HostWindowTest, CaptionFilesHoldEveryKey) {
                                     "plug_stencilname",
                                     "plug_errenterdata",
                                     "plug_dlgerrname",
+                                    "plug_dlgresname",
+                                    "plug_stencilwritefail",
                                     "plug_dlgdblname"};
   for (const char* key : pluginKeys) {
     const char* text = IupConfigGetVariableStr(marlpad::pluginCaptions(), "english", key);
