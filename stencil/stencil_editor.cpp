@@ -65,6 +65,7 @@ void buildEditor() {
   IupSetAttributeHandle(state.editDialog, "PARENTDIALOG", state.managerDialog);
   setDialogTitle(state.editMode == editingTemplate ? "plug_stenciledit" : "plug_stenciladd");
   IupSetCallback(state.editDialog, "CLOSE_CB", closeTemplateDialog);
+  IupSetAttributeHandle(state.editDialog, "DEFAULTESC", cancel);
 }
 
 // Puts a new name after the selected one (or at the end) and selects it.

@@ -109,6 +109,12 @@ int doubleClickAction(Ihandle*, int, char*) {
   return IUP_DEFAULT;
 }
 
+// Escape does what the close box does: the manager has no Cancel or Close button for a
+// DEFAULTESC, and a key callback of the dialog gets every key its controls do not take.
+int escapeManager(Ihandle* dialog, int) {
+  return closeTemplateDialog(dialog);
+}
+
 // One button of the row: an image or a title, the fixed size, a tip caption and an action.
 Ihandle* managerButton(const char* image, const char* title, const char* tipKey, Icallback action) {
   Ihandle* button = IupButton(nullptr, nullptr);
@@ -150,6 +156,7 @@ void buildManager() {
   IupSetStrAttribute(state.managerDialog, "TITLE", frame::lookupCaption("plug_stenciltitle"));
   IupSetAttributeHandle(state.managerDialog, "PARENTDIALOG", frame::mainDialog());
   IupSetCallback(state.managerDialog, "CLOSE_CB", closeTemplateDialog);
+  IupSetCallback(state.managerDialog, "K_ESC", frame::asCallback(escapeManager));
 }
 
 }  // namespace

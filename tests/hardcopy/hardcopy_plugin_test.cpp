@@ -233,23 +233,30 @@ TEST_F(Hardcopy, DialogLayout) {
             "fill]]]");
 }
 
+// Escape presses Cancel: the popup ends (a ticking timer would keep it running for minutes of
+// virtual time otherwise) and nothing is stored.
 TEST_F(Hardcopy, EscapePressesCancel) {
   HandBuiltHost host;
   ASSERT_EQ(install(host), 1);
   IupConfigSetVariableStr(host.settings(), "Print", "ml", "5");
+  Ihandle* ticker = IupTimer();
+  IupSetAttribute(ticker, "TIME", "1000");
+  IupSetAttribute(ticker, "RUN", "YES");
+  const unsigned long clockBefore = IupDriverClock();
   Ihandle* escape = nullptr;
-  bool closed = false;
+  Ihandle* cancel = nullptr;
   PopupAnswer answer([&](Ihandle* dialog) {
     escape = IupGetAttributeHandle(dialog, "DEFAULTESC");
+    cancel = findByTitle(dialog, "Cancel");
     IupSetAttribute(IupGetDialogChild(dialog, "mlprint"), "VALUE", "77");
-    EXPECT_EQ(escape, findByTitle(dialog, "Cancel"));
     IupDriverKey(IupGetDialogChild(dialog, "mlprint"), K_ESC);
-    closed = text(IupGetAttribute(dialog, "VISIBLE")) != "YES";
   });
   openPageSetup(host);
+  IupDestroy(ticker);
   ASSERT_EQ(answer.shown(), 1);
   EXPECT_NE(escape, nullptr);
-  EXPECT_TRUE(closed) << "Escape left the dialog open";
+  EXPECT_EQ(escape, cancel);
+  EXPECT_LT(IupDriverClock() - clockBefore, 1000u) << "Escape left the dialog open";
   EXPECT_EQ(stored(host.settings(), "ml"), "5");
 }
 

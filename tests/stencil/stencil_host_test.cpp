@@ -19,6 +19,7 @@
 #include <iup.h>
 #include <iup_config.h>
 #include <iup_driver.h>
+#include <iupkey.h>
 
 #include "frame/callbacks.h"
 #include "host.h"
@@ -683,6 +684,26 @@ TEST_F(StencilHostTest, TheManagerIsDisabledExactlyWhileTheEditDialogIsOpen) {
     EXPECT_FALSE(isVisible(editor()));
     EXPECT_TRUE(isActive(manager()));
   }
+}
+
+TEST_F(StencilHostTest, EscapeLeavesTheEditDialogAsCancelAndTheManagerAsItsCloseBox) {
+  makeStore({"a"});
+  openManager();
+  IupDriverActivate(addButton());
+  ASSERT_NE(editor(), nullptr);
+  EXPECT_EQ(IupGetAttributeHandle(editor(), "DEFAULTESC"), cancelButton());
+  IupSetAttribute(nameField(), "VALUE", "typed");
+  IupSetAttribute(codeField(), "VALUE", "code");
+  IupDriverKey(nameField(), K_ESC);
+  EXPECT_FALSE(isVisible(editor()));
+  EXPECT_TRUE(isActive(manager()));
+  EXPECT_EQ(listed(), std::vector<std::string>{"a"});
+  EXPECT_FALSE(fs::exists(folder() / "typed"));
+  // The manager has no Cancel button: Escape in it does what its close box does.
+  IupDriverKey(list(), K_ESC);
+  EXPECT_FALSE(isVisible(manager()));
+  openManager();
+  EXPECT_TRUE(isVisible(manager()));
 }
 
 TEST_F(StencilHostTest, CancelStoresNothing) {
