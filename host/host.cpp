@@ -275,6 +275,7 @@ int openText(const std::string& title, const std::string& text) {
   IupRefresh(state.tabs);
   writeEditorSlots();
   selectTab(position);
+  IupSetFocus(editor);  // typing goes into the new document at once
   return position;
 }
 
@@ -329,6 +330,9 @@ void closeDocument(int position) {
   int next = active > position ? active - 1 : active;
   if (next > count) next = count;
   selectTab(next);
+  // The page shown now is laid out again: the start page was last sized when it was hidden.
+  IupRefresh(state.tabs);
+  if (Ihandle* shown = editorAt(next)) IupSetFocus(shown);
 }
 
 int documentCount() {

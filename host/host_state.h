@@ -65,6 +65,14 @@ void buildMainWindow(HostState& state);
 void loadPlugins(HostState& state);
 void unloadPlugins(HostState& state);
 
+// Before a document is closed (unsaved_changes.cpp): true when it may go, because it has no
+// unsaved changes or the user chose to save them (and the save worked) or to discard them;
+// false when the user cancelled or the save failed (told by a message).
+bool hasUnsavedChanges(int position);
+bool settleUnsavedChanges(int position);
+// Tells the user that a save failed, with the reason.
+void showSaveFailure(const std::string& error);
+
 // The body of the host procedure TBSPC_TAB_TO_SPACES_PROC, also the host's own toolbar and menu
 // command (host_procedures.cpp).
 int tabsToSpacesInActiveDocument();

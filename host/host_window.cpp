@@ -37,27 +37,34 @@ int reloadCommand(Ihandle*) {
   IupSetAttribute(editor, "UNDOACTION", "BEGIN");
   IupSetStrAttribute(editor, "VALUE", text.c_str());
   IupSetAttribute(editor, "UNDOACTION", "END");
+  IupSetAttribute(editor, "SAVEPOINT", "YES");
   IupSetAttribute(editor, "ISCHANGES", "NO");
   return IUP_DEFAULT;
 }
 
-int saveCommand(Ihandle*) {
-  const int position = activePosition();
+// Saves the document at position to its file; a failure is told, and the document stays
+// modified.
+void saveToItsFile(int position) {
   const std::string path = documentPath(position);
-  if (editorAt(position) != nullptr && !path.empty()) saveDocument(position, path);
+  if (editorAt(position) == nullptr || path.empty()) return;
+  std::string error;
+  if (!saveDocument(position, path, &error)) showSaveFailure(error);
+}
+
+int saveCommand(Ihandle*) {
+  saveToItsFile(activePosition());
   return IUP_DEFAULT;
 }
 
 int saveAllCommand(Ihandle*) {
-  for (int position = 1; position <= documentCount(); ++position) {
-    const std::string path = documentPath(position);
-    if (!path.empty()) saveDocument(position, path);
-  }
+  for (int position = 1; position <= documentCount(); ++position)
+    saveToItsFile(position);
   return IUP_DEFAULT;
 }
 
 int closeCommand(Ihandle*) {
-  if (activePosition() > 0) closeDocument(activePosition());
+  const int position = activePosition();
+  if (position > 0 && settleUnsavedChanges(position)) closeDocument(position);
   return IUP_DEFAULT;
 }
 
@@ -115,14 +122,22 @@ int tabsToSpacesCommand(Ihandle*) {
   return IUP_DEFAULT;
 }
 
+// Ends the program once every document with changes was saved or its changes discarded; a
+// Cancel (or a failed save) keeps it running. Each document is shown while it is asked about.
 int exitCommand(Ihandle*) {
+  for (int position = 1; position <= documentCount(); ++position) {
+    if (!hasUnsavedChanges(position)) continue;
+    selectTab(position);
+    if (!settleUnsavedChanges(position)) return IUP_DEFAULT;
+  }
   return IUP_CLOSE;
 }
 
-// Closing the main window ends the program, also while other windows (the outline window) are
-// still shown: the main loop would otherwise go on until the last of them is hidden.
-int mainClose(Ihandle*) {
-  return IUP_CLOSE;
+// Closing the main window ends the program as Exit does, also while other windows (the outline
+// window) are still shown: the main loop would otherwise go on until the last of them is hidden.
+// A cancelled exit keeps the window open.
+int mainClose(Ihandle* dialog) {
+  return exitCommand(dialog) == IUP_CLOSE ? IUP_CLOSE : IUP_IGNORE;
 }
 
 int aboutCommand(Ihandle*) {
@@ -215,7 +230,12 @@ void buildMainWindow(HostState& state) {
   state.menuBar = IupMenu(IupSubmenu("File", state.fileMenu), IupSubmenu("Edit", state.editMenu),
                           IupSubmenu("Help", buildMenu(kHelpMenu)), nullptr);
 
-  Ihandle* startPage = IupVbox(IupLabel("marlpad: no document"), nullptr);
+  // The start page fills the tab control, and the tab control the window: a box expands only
+  // when a child does, and a plain label does not.
+  Ihandle* startLabel = IupLabel("marlpad: no document");
+  IupSetAttribute(startLabel, "EXPAND", "YES");
+  IupSetAttribute(startLabel, "ALIGNMENT", "ACENTER:ACENTER");
+  Ihandle* startPage = IupVbox(startLabel, nullptr);
   state.tabs = IupTabs(startPage, nullptr);
   IupSetAttribute(state.tabs, "TABTITLE0", "Start");
   IupSetAttribute(state.tabs, "NAME", "DOCUMENTS");

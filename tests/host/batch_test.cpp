@@ -206,7 +206,7 @@ TEST_F(BatchTest, HostCommandsSaveCloseCreateAndCopy) {
   EXPECT_EQ(out_.str(), "changed on disk\n    ab\n") << "a reload is one undo step";
 
   EXPECT_EQ(run("select 4:6\nmenu Copy\nmenu New\nmenu Paste\nprint-document\nprint-tabs\n"
-                "menu Close\nprint-tabs\n"),
+                "press Discard\nmenu Close\nprint-tabs\n"),
             0)
       << err_.str();
   EXPECT_EQ(out_.str(),

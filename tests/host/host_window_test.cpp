@@ -17,6 +17,7 @@
 #include "host.h"
 #include "host_test_support.h"
 #include "iup_driver.h"
+#include "popup_answer.h"
 
 namespace {
 
@@ -177,6 +178,111 @@ TEST_F(HostWindowTest, FailedSaveLeavesTheTargetAsItWas) {
     std::ifstream in(target, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "old text");
   }
+}
+
+// The start page fills the tab control, so that the tab control fills the window: a box
+// expands only when a child does.
+TEST_F(HostWindowTest, TheStartPageExpands) {
+  Ihandle* startPage = IupGetChild(marlpad::documentTabs(), 0);
+  ASSERT_NE(startPage, nullptr);
+  Ihandle* label = IupGetChild(startPage, 0);
+  ASSERT_NE(label, nullptr);
+  EXPECT_STREQ(IupGetClassName(label), "label");
+  EXPECT_STREQ(IupGetAttribute(label, "EXPAND"), "YES");
+}
+
+TEST_F(HostWindowTest, ANewOrOpenedDocumentHasTheKeyboardFocus) {
+  const int first = marlpad::openText("a.bas", "a");
+  EXPECT_EQ(IupGetFocus(), marlpad::editorAt(first));
+  ASSERT_EQ(marlpad::activateElement(marlpad::findMenuItem("New")), IUP_DEFAULT);
+  EXPECT_EQ(marlpad::documentCount(), 2);
+  EXPECT_EQ(IupGetFocus(), marlpad::editorAt(2));
+  // Closing it gives the focus to the document shown then.
+  ASSERT_EQ(marlpad::activateElement(marlpad::findMenuItem("Close")), IUP_DEFAULT);
+  EXPECT_EQ(IupGetFocus(), marlpad::editorAt(first));
+}
+
+// Save and Save all tell why a file could not be written; the document stays modified.
+TEST_F(HostWindowTest, AFailedSaveIsTold) {
+  const std::string folder = dir_->path() + "/gone";
+  std::filesystem::create_directory(folder);
+  std::string error;
+  ASSERT_EQ(marlpad::openFile(writeFile(folder + "/a.bas", "old"), &error), 1) << error;
+  IupSetAttribute(marlpad::editorAt(1), "INSERT", "new ");
+  std::filesystem::remove_all(folder);
+  for (const char* command : {"Save", "Save all"}) {
+    IupDriverClearMessages();
+    ASSERT_EQ(marlpad::activateElement(marlpad::findMenuItem(command)), IUP_DEFAULT);
+    ASSERT_EQ(IupDriverMessageCount(), 1) << command;
+    const std::string text = IupDriverMessageText(0);
+    EXPECT_NE(text.find("cannot write"), std::string::npos) << text;
+    EXPECT_NE(text.find("a.bas"), std::string::npos) << text;
+    EXPECT_STREQ(IupGetAttribute(marlpad::editorAt(1), "MODIFIED"), "YES");
+  }
+}
+
+// Exit and Close ask before a document with changes goes: Save, Discard or Cancel. A failed
+// save is told and keeps the document, as Cancel does.
+TEST_F(HostWindowTest, ClosingAModifiedDocumentAsksFirst) {
+  struct Case {
+    const char* command;
+    const char* button;
+    bool writable;
+    int result;        // what the command returns: IUP_CLOSE ends the program
+    int documents;     // open afterwards
+    const char* file;  // the file's text afterwards
+    int messages;
+  };
+  const Case cases[] = {
+      {"Exit", "CANCEL", true, IUP_DEFAULT, 1, "old", 0},
+      {"Exit", "DISCARD", true, IUP_CLOSE, 1, "old", 0},
+      {"Exit", "SAVE", true, IUP_CLOSE, 1, "new old", 0},
+      {"Exit", "SAVE", false, IUP_DEFAULT, 1, nullptr, 1},
+      {"Close", "CANCEL", true, IUP_DEFAULT, 1, "old", 0},
+      {"Close", "DISCARD", true, IUP_DEFAULT, 0, "old", 0},
+      {"Close", "SAVE", true, IUP_DEFAULT, 0, "new old", 0},
+      {"Close", "SAVE", false, IUP_DEFAULT, 1, nullptr, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.command) + " " + c.button + (c.writable ? "" : " (no folder)"));
+    while (marlpad::documentCount() > 0)
+      marlpad::closeDocument(1);
+    const std::string folder = dir_->path() + "/docs";
+    std::filesystem::create_directories(folder);
+    const std::string path = writeFile(folder + "/a.bas", "old");
+    std::string error;
+    ASSERT_EQ(marlpad::openFile(path, &error), 1) << error;
+    IupSetAttribute(marlpad::editorAt(1), "INSERT", "new ");
+    if (!c.writable) std::filesystem::remove_all(folder);
+    IupDriverClearMessages();
+    std::string asked;
+    PopupAnswer answer([&](Ihandle* dialog) {
+      asked = IupGetAttribute(IupGetChild(IupGetChild(dialog, 0), 0), "TITLE");
+      IupDriverActivate(IupGetDialogChild(dialog, c.button));
+    });
+    EXPECT_EQ(marlpad::activateElement(marlpad::findMenuItem(c.command)), c.result);
+    EXPECT_EQ(answer.shown(), 1);
+    EXPECT_NE(asked.find("a.bas"), std::string::npos) << asked;
+    EXPECT_EQ(marlpad::documentCount(), c.documents);
+    EXPECT_EQ(IupDriverMessageCount(), c.messages);
+    if (c.file != nullptr) {
+      std::ifstream in(path, std::ios::binary);
+      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), c.file);
+    }
+  }
+}
+
+TEST_F(HostWindowTest, UnchangedDocumentsCloseWithoutAQuestion) {
+  marlpad::openText("a.bas", "a");
+  const std::string path = writeFile(dir_->path() + "/b.bas", "b");
+  std::string error;
+  ASSERT_EQ(marlpad::openFile(path, &error), 2) << error;
+  IupSetAttribute(marlpad::editorAt(2), "INSERT", "x");
+  ASSERT_EQ(marlpad::activateElement(marlpad::findMenuItem("Save")), IUP_DEFAULT);
+  PopupAnswer answer([&](Ihandle*) { ADD_FAILURE() << "asked"; });
+  EXPECT_EQ(marlpad::activateElement(marlpad::findMenuItem("Close")), IUP_DEFAULT);
+  EXPECT_EQ(marlpad::activateElement(marlpad::findMenuItem("Exit")), IUP_CLOSE);
+  EXPECT_EQ(answer.shown(), 0);
 }
 
 TEST_F(HostWindowTest, WorkingDirectoryIsTheHostFolderWhileItRuns) {
