@@ -609,3 +609,24 @@ TEST_F(BatchListTest, DoubleClickRefusesWhatAUserCouldNotDo) {
 }
 
 }  // namespace
+
+namespace {
+
+// The toolkit's own modal dialogs (GTK's print dialog) are told from the short nested loops of
+// IupFlush by their length: the patience of ticks in a row, all inside one command with the main
+// window active. An IUP popup (the main window inactive) or the end of the command starts over.
+TEST(ForeignModalWatch, TellsALongNestedLoopFromShortOnes) {
+  constexpr int patience = marlpad::ForeignModalWatch::kPatienceTicks;
+  marlpad::ForeignModalWatch watch;
+  for (int i = 1; i < patience; ++i)
+    EXPECT_FALSE(watch.tick(true, true)) << i;
+  EXPECT_FALSE(watch.tick(false, true)) << "the command ended";
+  for (int i = 1; i < patience; ++i)
+    EXPECT_FALSE(watch.tick(true, true)) << i;
+  EXPECT_FALSE(watch.tick(true, false)) << "an IUP popup: the main window is inactive";
+  for (int i = 1; i < patience; ++i)
+    EXPECT_FALSE(watch.tick(true, true)) << i;
+  EXPECT_TRUE(watch.tick(true, true));
+}
+
+}  // namespace
