@@ -323,6 +323,13 @@ void closeDocument(int position) {
   Ihandle* editor = editorAt(position);
   if (editor == nullptr) return;
   const int active = activePosition();
+  if (active == position) {
+    // The page that takes the closed one's place is shown before the page goes: the GTK driver
+    // ignores the page switch that a removal makes, and would leave that page hidden (a blank
+    // start page after the last document).
+    const int before = static_cast<int>(state.documents.size());
+    selectTab(position < before ? position + 1 : position - 1);
+  }
   state.documents.erase(state.documents.begin() + (position - 1));
   IupDestroy(editor);
   writeEditorSlots();
@@ -330,8 +337,6 @@ void closeDocument(int position) {
   int next = active > position ? active - 1 : active;
   if (next > count) next = count;
   selectTab(next);
-  // The page shown now is laid out again: the start page was last sized when it was hidden.
-  IupRefresh(state.tabs);
   if (Ihandle* shown = editorAt(next)) IupSetFocus(shown);
 }
 

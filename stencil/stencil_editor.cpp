@@ -53,6 +53,9 @@ void buildEditor() {
   IupSetAttributes(state.codeText, "EXPAND=YES");
   state.nameText = IupText(nullptr);
   IupSetAttribute(state.nameText, "MINSIZE", "250x30");
+  // Element names, for the scripts of the host's batch mode.
+  IupSetAttribute(state.codeText, "NAME", "TEMPLATECODE");
+  IupSetAttribute(state.nameText, "NAME", "TEMPLATENAME");
   // The two captions are hints, never values: OK on an untouched first Add must not make a
   // template named after the name caption. A multi-line text shows no cue banner on either
   // driver, so the code field gives its caption as a tip.

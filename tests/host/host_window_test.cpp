@@ -202,6 +202,37 @@ TEST_F(HostWindowTest, ANewOrOpenedDocumentHasTheKeyboardFocus) {
   EXPECT_EQ(IupGetFocus(), marlpad::editorAt(first));
 }
 
+// Closing the shown document first shows the page that takes its place, then removes it: the
+// GTK driver ignores the page switch of a removal and would leave that page hidden.
+int shownWhenDestroyed = -1;
+int recordShownPage(Ihandle*) {
+  shownWhenDestroyed = marlpad::activePosition();
+  return IUP_DEFAULT;
+}
+
+TEST_F(HostWindowTest, ClosingTheShownDocumentShowsItsNeighbourFirst) {
+  struct Case {
+    int documents;
+    int closed;
+    int shownFirst;  // while the closed editor is destroyed
+    int shownAfter;
+  };
+  const Case cases[] = {{1, 1, 0, 0}, {3, 2, 3, 2}, {3, 3, 2, 2}, {3, 1, 2, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.closed) + " of " + std::to_string(c.documents));
+    while (marlpad::documentCount() > 0)
+      marlpad::closeDocument(1);
+    for (int i = 1; i <= c.documents; ++i)
+      marlpad::openText("d" + std::to_string(i), "");
+    marlpad::selectTab(c.closed);
+    IupSetCallback(marlpad::editorAt(c.closed), "DESTROY_CB", recordShownPage);
+    shownWhenDestroyed = -1;
+    ASSERT_EQ(marlpad::activateElement(marlpad::findMenuItem("Close")), IUP_DEFAULT);
+    EXPECT_EQ(shownWhenDestroyed, c.shownFirst);
+    EXPECT_EQ(marlpad::activePosition(), c.shownAfter);
+  }
+}
+
 // Save and Save all tell why a file could not be written; the document stays modified.
 TEST_F(HostWindowTest, AFailedSaveIsTold) {
   const std::string folder = dir_->path() + "/gone";
