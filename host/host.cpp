@@ -275,7 +275,7 @@ int openText(const std::string& title, const std::string& text) {
   IupRefresh(state.tabs);
   writeEditorSlots();
   selectTab(position);
-  IupSetFocus(editor);  // typing goes into the new document at once
+  focusShownEditor();  // typing goes into the new document at once
   return position;
 }
 
@@ -337,7 +337,7 @@ void closeDocument(int position) {
   int next = active > position ? active - 1 : active;
   if (next > count) next = count;
   selectTab(next);
-  if (Ihandle* shown = editorAt(next)) IupSetFocus(shown);
+  focusShownEditor();
 }
 
 int documentCount() {

@@ -39,7 +39,8 @@ struct HostState {
   std::vector<LoadedPlugin> plugins;
   std::vector<void*> pluginModules;  // loader handles, for unloading
   std::vector<std::int32_t(HOST_STDCALL*)(std::int32_t)> hotKeyProcs;
-  std::string clipboard;  // the host's own Cut/Copy/Paste
+  std::string clipboard;          // the host's own Cut/Copy/Paste
+  Ihandle* focusTimer = nullptr;  // gives the shown editor the focus once a click has ended
   int untitledCount = 0;
 };
 
@@ -60,6 +61,11 @@ inline constexpr const char* kLanguage = "english";
 
 // Builds the main dialog, toolbar, menus and tabs (host_window.cpp).
 void buildMainWindow(HostState& state);
+
+// Gives the editor of the shown tab the keyboard focus, now and once more when the event that
+// runs this has ended: a toolbar button that cannot take the focus hands it back to the control
+// that had it after its action has run (the Windows driver). Not while another dialog has it.
+void focusShownEditor();
 
 // Loads every plug-in of hostDir/plugins and calls its entry point (host_plugins.cpp).
 void loadPlugins(HostState& state);

@@ -210,7 +210,29 @@ Ihandle* buildMenu(const Command (&commands)[N]) {
   return menu;
 }
 
+// The focus goes to the shown editor unless a dialog other than the main window holds it.
+void focusEditorIfMainWindowHasFocus() {
+  Ihandle* editor = activeEditor();
+  if (editor == nullptr) return;
+  Ihandle* focus = IupGetFocus();
+  if (focus == nullptr || IupGetDialog(focus) == hostState().mainDialog) IupSetFocus(editor);
+}
+
+int focusTimerAction(Ihandle* timer) {
+  IupSetAttribute(timer, "RUN", "NO");
+  focusEditorIfMainWindowHasFocus();
+  return IUP_DEFAULT;
+}
+
 }  // namespace
+
+void focusShownEditor() {
+  focusEditorIfMainWindowHasFocus();
+  if (Ihandle* timer = hostState().focusTimer) {
+    IupSetAttribute(timer, "RUN", "NO");
+    IupSetAttribute(timer, "RUN", "YES");
+  }
+}
 
 void buildMainWindow(HostState& state) {
   state.toolbar = IupHbox(nullptr);
@@ -246,6 +268,10 @@ void buildMainWindow(HostState& state) {
   IupSetAttributeHandle(state.mainDialog, "MENU", state.menuBar);
   IupSetCallback(state.mainDialog, "K_ANY", frame::asCallback(mainKey));
   IupSetCallback(state.mainDialog, "CLOSE_CB", mainClose);
+
+  state.focusTimer = IupTimer();
+  IupSetAttribute(state.focusTimer, "TIME", "20");
+  IupSetCallback(state.focusTimer, "ACTION_CB", focusTimerAction);
 }
 
 }  // namespace marlpad

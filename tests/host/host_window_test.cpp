@@ -202,6 +202,27 @@ TEST_F(HostWindowTest, ANewOrOpenedDocumentHasTheKeyboardFocus) {
   EXPECT_EQ(IupGetFocus(), marlpad::editorAt(first));
 }
 
+// A toolbar button that cannot take the focus hands it back to the control that had it once
+// its action has run (the Windows driver): the editor takes it again when the click is over,
+// unless another dialog holds it by then.
+TEST_F(HostWindowTest, TheNewDocumentTakesTheFocusBackAfterTheClick) {
+  Ihandle* newButton = marlpad::findToolbarButton("New");
+  ASSERT_NE(newButton, nullptr);
+  ASSERT_EQ(marlpad::activateElement(newButton), IUP_DEFAULT);
+  IupSetFocus(marlpad::toolbarBox());  // where the button hands the focus back to
+  marlpad::runTimers(100);
+  EXPECT_EQ(IupGetFocus(), marlpad::editorAt(1));
+
+  Ihandle* field = IupText(nullptr);
+  Ihandle* other = IupDialog(field);
+  IupShow(other);
+  ASSERT_EQ(marlpad::activateElement(newButton), IUP_DEFAULT);
+  IupSetFocus(field);
+  marlpad::runTimers(100);
+  EXPECT_EQ(IupGetFocus(), field);
+  IupDestroy(other);
+}
+
 // Closing the shown document first shows the page that takes its place, then removes it: the
 // GTK driver ignores the page switch of a removal and would leave that page hidden.
 int shownWhenDestroyed = -1;
