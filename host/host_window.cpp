@@ -51,20 +51,28 @@ void saveToItsFile(int position) {
   if (!saveDocument(position, path, &error)) showSaveFailure(error);
 }
 
+// The three commands below may take the focus with their button or a dialog: the editor gets
+// it back.
 int saveCommand(Ihandle*) {
   saveToItsFile(activePosition());
+  focusShownEditor();
   return IUP_DEFAULT;
 }
 
 int saveAllCommand(Ihandle*) {
   for (int position = 1; position <= documentCount(); ++position)
     saveToItsFile(position);
+  focusShownEditor();
   return IUP_DEFAULT;
 }
 
 int closeCommand(Ihandle*) {
   const int position = activePosition();
-  if (position > 0 && settleUnsavedChanges(position)) closeDocument(position);
+  if (position > 0 && settleUnsavedChanges(position)) {
+    closeDocument(position);
+  } else {
+    focusShownEditor();
+  }
   return IUP_DEFAULT;
 }
 
@@ -155,6 +163,10 @@ int mainKey(Ihandle*, int code) {
 struct Command {
   const char* title;  // toolbar tip and menu title; nullptr for a menu separator
   Icallback action;
+  // May open a modal dialog (a question, a failure message). Its toolbar button takes the focus:
+  // the Windows driver runs the action of a button that cannot take it while the button still
+  // holds the mouse, so every click in the dialog would land on the button again.
+  bool opensDialog = false;
 };
 
 // The toolbar: twelve buttons of the host's own, so that plug-ins placing a button before the
@@ -162,9 +174,9 @@ struct Command {
 const Command kToolbar[] = {
     {"New", newCommand},
     {"Reload", reloadCommand},
-    {"Save", saveCommand},
-    {"Save all", saveAllCommand},
-    {"Close", closeCommand},
+    {"Save", saveCommand, true},
+    {"Save all", saveAllCommand, true},
+    {"Close", closeCommand, true},
     {"Undo", undoCommand},
     {"Redo", redoCommand},
     {"Cut", cutCommand},
@@ -240,7 +252,7 @@ void buildMainWindow(HostState& state) {
     Ihandle* button = IupButton(command.title, nullptr);
     IupSetStrAttribute(button, "TIP", command.title);
     IupSetAttribute(button, "FLAT", "YES");
-    IupSetAttribute(button, "CANFOCUS", "NO");
+    IupSetAttribute(button, "CANFOCUS", command.opensDialog ? "YES" : "NO");
     IupSetCallback(button, "ACTION", command.action);
     IupAppend(state.toolbar, button);
   }

@@ -213,6 +213,24 @@ TEST_F(HostWindowTest, TheNewDocumentTakesTheFocusBackAfterTheClick) {
   marlpad::runTimers(100);
   EXPECT_EQ(IupGetFocus(), marlpad::editorAt(1));
 
+  // Save and Close, whose buttons take the focus (they may open a dialog), give it back too.
+  for (const char* tip : {"Save", "Save all", "Close"}) {
+    Ihandle* button = marlpad::findToolbarButton(tip);
+    ASSERT_NE(button, nullptr) << tip;
+    EXPECT_STREQ(IupGetAttribute(button, "CANFOCUS"), "YES") << tip;
+  }
+  EXPECT_STREQ(IupGetAttribute(newButton, "CANFOCUS"), "NO");
+  marlpad::openText("second", "");
+  PopupAnswer answer(
+      [](Ihandle* dialog) { IupDriverActivate(IupGetDialogChild(dialog, "CANCEL")); });
+  IupSetAttribute(marlpad::editorAt(2), "INSERT", "x");
+  Ihandle* close = marlpad::findToolbarButton("Close");
+  IupSetFocus(close);
+  ASSERT_EQ(marlpad::activateElement(close), IUP_DEFAULT);
+  marlpad::runTimers(100);
+  EXPECT_EQ(answer.shown(), 1);
+  EXPECT_EQ(IupGetFocus(), marlpad::editorAt(2));
+
   Ihandle* field = IupText(nullptr);
   Ihandle* other = IupDialog(field);
   IupShow(other);
