@@ -12,7 +12,7 @@ namespace cleanup {
 namespace {
 
 void removeLineBreaks() {
-  runOnSelection(removeLineBreaksIn);
+  runOnSelection(removeLineBreaksIn, SelectionEdges::wholeLineEnds);
 }
 
 int joinAction(Ihandle*) {

@@ -3,6 +3,11 @@
 // A text field, a column spin with its two check boxes, first and last line spins, and OK. OK
 // pastes and leaves the dialog open; the close box ends the popup, and the dialog is destroyed
 // once IupPopup has returned (the toolkit still uses it while its popup loop ends).
+//
+// The text field is one line, and the paste puts that one line into every line of the range. A
+// text with a line break in it (pasted into the field) would put all its copies into the first
+// line, with line ends of another kind than the document's: OK refuses it with a message and
+// changes nothing.
 #include <iup.h>
 
 #include <string>
@@ -15,6 +20,10 @@
 
 namespace colfill {
 namespace {
+
+constexpr const char* kLineBreakRefused =
+    "The text holds a line break. Block paste puts one line of text into each line of the "
+    "range: remove the line break from the text, then press OK again.";
 
 // Keeps a spin field 50 pixels wide where the control can be that narrow: the Windows edit with
 // its up-down arrows. A GTK 3 spin button needs some 90 pixels (its entry and two wide buttons)
@@ -146,6 +155,10 @@ int acceptColumnPaste(Ihandle*) {
   if (dialog == nullptr) return IUP_DEFAULT;
   // Copies at once: the toolkit may reuse the buffers it returns.
   const std::string text = valueOf(IupGetDialogChild(dialog, kTextFieldName));
+  if (text.find_first_of("\r\n") != std::string::npos) {
+    IupMessage(frame::captionOrEmpty("plug_bptitle"), kLineBreakRefused);
+    return IUP_DEFAULT;
+  }
   const std::int32_t columnNumber =
       clampColumn(readFieldNumber(valueOf(IupGetDialogChild(dialog, kColumnFieldName))));
   const std::int32_t strict = isOn(IupGetDialogChild(dialog, kColumnBoxName)) ? 1 : 0;

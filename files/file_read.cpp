@@ -1,11 +1,27 @@
 // file_read.cpp: the whole-file reader over the seam (see file_read.h).
 #include "file_read.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <new>
 
 namespace files {
+namespace {
+
+// A size for messages: "1 GiB", "64 KiB", "1000 bytes".
+std::string sizeText(std::size_t bytes) {
+  if (bytes != 0 && bytes % (std::size_t{1} << 30) == 0) {
+    return std::to_string(bytes >> 30) + " GiB";
+  }
+  if (bytes != 0 && bytes % (std::size_t{1} << 20) == 0) {
+    return std::to_string(bytes >> 20) + " MiB";
+  }
+  if (bytes != 0 && bytes % 1024 == 0) return std::to_string(bytes >> 10) + " KiB";
+  return std::to_string(bytes) + " bytes";
+}
+
+}  // namespace
 
 std::string ReadOutcome::reason() const {
   switch (result) {
@@ -13,6 +29,8 @@ std::string ReadOutcome::reason() const {
       return {};
     case ReadResult::notRegular:
       return kind == EntryKind::folder ? "it is a folder" : "it is not a regular file";
+    case ReadResult::tooLarge:
+      return "it is larger than " + sizeText(limit) + ", the most that is read of a file";
     case ReadResult::missing:
     case ReadResult::failed:
       break;
@@ -20,9 +38,11 @@ std::string ReadOutcome::reason() const {
   return std::strerror(error != 0 ? error : EIO);
 }
 
-ReadOutcome readWholeFile(FileSystem& files, const std::string& path, std::string& bytes) {
+ReadOutcome readWholeFile(FileSystem& files, const std::string& path, std::string& bytes,
+                          std::size_t limit) {
   bytes.clear();
   ReadOutcome outcome;
+  outcome.limit = limit;
   const int fd = files.openForReading(path);
   if (fd < 0) {
     outcome.error = errno;
@@ -55,7 +75,16 @@ ReadOutcome readWholeFile(FileSystem& files, const std::string& path, std::strin
         outcome.result = ReadResult::failed;
         break;
       }
-      bytes.append(buffer, static_cast<std::size_t>(n));
+      const std::size_t size = static_cast<std::size_t>(n);
+      if (size > limit - bytes.size()) {
+        outcome.result = ReadResult::tooLarge;
+        break;
+      }
+      // Grown by doubling, but never past the limit: a file just below it takes no more.
+      if (size > bytes.capacity() - bytes.size()) {
+        bytes.reserve(std::min(limit, std::max(bytes.capacity() * 2, bytes.size() + size)));
+      }
+      bytes.append(buffer, size);
     }
   } catch (const std::bad_alloc&) {
     outcome.error = ENOMEM;

@@ -45,7 +45,10 @@ std::size_t baseNameLength(const std::string& path) {
 }
 
 ReplaceOutcome failure(ReplaceStep step, int error) {
-  return {step, error};
+  ReplaceOutcome outcome;
+  outcome.failedStep = step;
+  outcome.error = error;
+  return outcome;
 }
 
 }  // namespace
@@ -56,9 +59,21 @@ std::string ReplaceOutcome::reason() const {
       return {};
     case ReplaceStep::notRegular:
       return error == EISDIR ? "it is a folder" : "it is not a regular file";
+    case ReplaceStep::owner:
+      return "it belongs to another user, and a saved copy would be this user's: the owner could "
+             "no longer write it";
+    case ReplaceStep::create:
+      if (error == EACCES || error == EPERM || error == EROFS) {
+        return "the folder " + folder +
+               " takes no new file, and a safe save writes the new text to a new file there "
+               "first (" +
+               std::strerror(error) + ")";
+      }
+      break;
     default:
-      return std::strerror(error != 0 ? error : EIO);
+      break;
   }
+  return std::strerror(error != 0 ? error : EIO);
 }
 
 std::string folderOf(const std::string& path) {
@@ -89,12 +104,18 @@ ReplaceOutcome replaceFile(FileSystem& files, const std::string& path, std::stri
   for (int attempt = 0; attempt < kNameAttempts && fd < 0; ++attempt) {
     fresh = prefix + freshName(static_cast<unsigned>(attempt));
     fd = files.createExclusive(fresh, facts.kind == EntryKind::regular ? facts.mode : 0);
-    if (fd < 0 && errno != EEXIST) return failure(ReplaceStep::create, errno);
+    if (fd < 0 && errno != EEXIST) {
+      ReplaceOutcome outcome = failure(ReplaceStep::create, errno);
+      outcome.folder = folder;
+      return outcome;
+    }
   }
   if (fd < 0) return failure(ReplaceStep::create, EEXIST);
 
   ReplaceOutcome outcome;
-  if (!files.writeAll(fd, bytes)) {
+  if (facts.kind == EntryKind::regular && !files.keepOwner(fd, facts)) {
+    outcome = failure(ReplaceStep::owner, errno);
+  } else if (!files.writeAll(fd, bytes)) {
     outcome = failure(ReplaceStep::write, errno);
   } else if (!files.syncFile(fd)) {
     outcome = failure(ReplaceStep::sync, errno);

@@ -6,7 +6,11 @@
 // a part, and on any failure the old file is left whole and the new one is removed.
 //
 // The target's rights are kept and honoured: a file the user may not change is not replaced (the
-// folder's rights alone would allow the rename), and the replacement gets the old file's mode.
+// folder's rights alone would allow the rename), and the replacement gets the old file's mode,
+// owner and group. Where the owner cannot be kept (a member of the file's group saving another
+// user's group-writable file), the file is not replaced: the new copy would be the saving user's,
+// and the owner could no longer write it. A writable file in a folder that takes no new file
+// cannot be replaced either, as the new file must be made beside it; the reason names the folder.
 // A symbolic link is followed: its final target is replaced and the link stays a link.
 #ifndef FILES_FILE_REPLACE_H
 #define FILES_FILE_REPLACE_H
@@ -24,6 +28,7 @@ enum class ReplaceStep {
   notRegular,  // a folder, FIFO or device stands at the target
   readOnly,    // the target may not be changed by this user
   create,      // no new file could be made in the folder
+  owner,       // the new file could not be given the target's owner (another user's file)
   write,       // writing the new file failed (a full disk)
   sync,        // flushing or closing the new file failed
   rename,      // the new file could not take the target's place
@@ -31,11 +36,13 @@ enum class ReplaceStep {
 
 struct ReplaceOutcome {
   ReplaceStep failedStep = ReplaceStep::none;
-  int error = 0;  // errno of the failed step
+  int error = 0;       // errno of the failed step
+  std::string folder;  // the folder of the new file, for create
 
   bool ok() const { return failedStep == ReplaceStep::none; }
   // A short reason for messages ("Permission denied", "No space left on device", "it is a
-  // folder"...); empty when ok.
+  // folder", "the folder F takes no new file...", "it belongs to another user..."); empty when
+  // ok.
   std::string reason() const;
 };
 

@@ -101,6 +101,7 @@ class WindowsFileSystem final : public FileSystem {
     if (wide.empty()) return fail(ENOENT);
     return ::_wopen(wide.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
   }
+  bool keepOwner(int /*fd*/, const EntryFacts& /*like*/) override { return true; }
   bool writeAll(int fd, std::string_view bytes) override {
     std::size_t done = 0;
     while (done < bytes.size()) {
@@ -255,6 +256,8 @@ class PosixFileSystem final : public FileSystem {
     if (::lstat(path.c_str(), &info) != 0) return facts;
     facts.kind = kindOfMode(info.st_mode);
     facts.mode = static_cast<unsigned>(info.st_mode & 07777);
+    facts.owner = static_cast<long>(info.st_uid);
+    facts.group = static_cast<long>(info.st_gid);
     facts.writable = ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
     return facts;
   }
@@ -269,6 +272,23 @@ class PosixFileSystem final : public FileSystem {
       return -1;
     }
     return fd;
+  }
+  bool keepOwner(int fd, const EntryFacts& like) override {
+    if (like.owner < 0 || like.group < 0) return true;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) return false;
+    const uid_t owner = static_cast<uid_t>(like.owner);
+    const gid_t group = static_cast<gid_t>(like.group);
+    if (info.st_uid == owner && info.st_gid == group) return true;
+    if (::fchown(fd, owner, group) != 0) {
+      // The user's own file in a group the user is not in: the owner is kept all the same.
+      if (info.st_uid == owner) return true;
+      errno = EPERM;
+      return false;
+    }
+    // A change of owner may clear the set-user and set-group bits: give the mode again.
+    if ((like.mode & 06000) != 0) ::fchmod(fd, static_cast<mode_t>(like.mode));
+    return true;
   }
   bool writeAll(int fd, std::string_view bytes) override {
     std::size_t done = 0;

@@ -27,6 +27,8 @@ struct EntryFacts {
   EntryKind kind = EntryKind::missing;
   bool writable = false;  // the running user may change it in place (rights and read-only flag)
   unsigned mode = 0;      // permission bits to give its replacement (POSIX; 0 elsewhere)
+  long owner = -1;        // user and group to give its replacement (POSIX; -1 elsewhere)
+  long group = -1;
 };
 
 // How creating a folder ended.
@@ -60,6 +62,12 @@ class FileSystem {
   // Creates path for writing; fails when anything (a link too) already stands there. The file
   // gets `mode` when it is not 0, else the default rights of a new file.
   virtual int createExclusive(const std::string& path, unsigned mode) = 0;
+  // Gives the new file at fd the owner and group of the file it is to replace (`like`, from
+  // inspect), so that a save by root or by a member of the file's group does not take the file
+  // from its owner. False (errno EPERM) when the owner cannot be kept; a group that the running
+  // user may not give is left as it is when the file is the running user's own. Windows keeps
+  // the old file's security in the rename: there it changes nothing.
+  virtual bool keepOwner(int fd, const EntryFacts& like) = 0;
   // Writes all bytes; false on any failure (a full disk).
   virtual bool writeAll(int fd, std::string_view bytes) = 0;
   // Flushes the file's data to the disk.

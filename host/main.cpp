@@ -22,6 +22,7 @@
 
 #include "file_read.h"
 #include "host.h"
+#include "introspection.h"
 
 namespace {
 
@@ -170,7 +171,17 @@ int main(int argc, char** argv) {
     scriptName = !args.commandKey.empty() ? "--command" : "--outline";
   }
   if (!scriptName.empty()) {
+    const int messagesBefore = marlpad::shownMessageCount();
     status = marlpad::runScript(script, scriptName, std::cout, std::cerr);
+    // The outline shortcut prints the tree alone: a message box the outline showed (it could
+    // not outline the document) would go unseen, so it goes to standard error and the run fails.
+    if (!args.outlineFile.empty()) {
+      for (int index = messagesBefore; index < marlpad::shownMessageCount(); ++index) {
+        const char* text = marlpad::shownMessageText(index);
+        std::cerr << "marlpad: --outline: " << (text != nullptr ? text : "") << "\n";
+        status = 1;
+      }
+    }
   } else {
     for (const std::string& file : args.files) {
       if (marlpad::openFile(file, &error) < 0) {

@@ -31,6 +31,15 @@ void showMessage(const char* captionKey) {
   IupMessage(" ", frame::captionOrEmpty(captionKey));
 }
 
+// A template's file may hold a zero byte, which ends the text a field can show: the field shows
+// the bytes before it, and saving that would cut the file there without a word.
+constexpr const char* kCutTemplateShown =
+    "This template holds a zero byte. Only the text before it can be shown here, and the "
+    "template cannot be saved from this dialog.";
+constexpr const char* kCutTemplateRefused =
+    "This template holds a zero byte and cannot be shown whole here: it is not saved. Cancel "
+    "keeps the file as it is.";
+
 void setDialogTitle(const char* captionKey) {
   IupSetStrAttribute(stencilState().editDialog, "TITLE", frame::lookupCaption(captionKey));
 }
@@ -96,11 +105,16 @@ int fillEditorFromSelection() {
   StencilState& state = stencilState();
   if (listCount() == 0 || listSelection() <= 0) return 0;
   IupSetAttribute(state.nameText, "ACTIVE", "NO");
+  state.shownCode.clear();
+  state.codeShownWhole = true;
   std::string name = listItem(listSelection());
   std::string code = readTemplate(pluginStore(), name);
   if (name.empty() || code.empty()) return 0;
   IupSetStrAttribute(state.nameText, "VALUE", name.c_str());
   IupSetStrAttribute(state.codeText, "VALUE", code.c_str());
+  state.shownCode = fieldValue(state.codeText);  // as the field gives it back
+  state.codeShownWhole = code.find('\0') == std::string::npos;
+  if (!state.codeShownWhole) IupMessage(" ", kCutTemplateShown);
   return 1;
 }
 
@@ -137,6 +151,15 @@ int acceptTemplate(Ihandle*) {
     return IUP_DEFAULT;
   }
   bool adding = state.editMode != editingTemplate;
+  // An edit that changed nothing leaves the file as it is, byte for byte.
+  if (!adding && code == state.shownCode) {
+    leaveEditor();
+    return IUP_DEFAULT;
+  }
+  if (!adding && !state.codeShownWhole) {
+    IupMessage(" ", kCutTemplateRefused);
+    return IUP_DEFAULT;
+  }
   std::vector<std::string> listed;
   if (adding) listed = listedNames();
   switch (checkTemplateName(name, foldCase, adding ? &listed : nullptr)) {
@@ -161,7 +184,8 @@ int acceptTemplate(Ihandle*) {
   }
   if (adding) placeNewName(name);
   IupSetStrAttribute(state.previewText, "VALUE", code.c_str());
-  saveTemplateList();
+  const int item = listSelection();
+  listTemplateName(name, item > 1 ? listItem(item - 1) : std::string());
   leaveEditor();
   return IUP_DEFAULT;
 }

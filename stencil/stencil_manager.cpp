@@ -2,6 +2,10 @@
 // preview), its callbacks, and the glue between the list control and the store.
 #include "stencil_manager.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include <frame.h>
 
 #include "stencil_editor.h"
@@ -56,8 +60,28 @@ int editAction(Ihandle*) {
   return IUP_DEFAULT;
 }
 
-int deleteAction(Ihandle*) {
+// Puts names in the list control and selects `selected`, or item `fallback` (within the list)
+// when that name is no longer listed.
+void showListedNames(const std::vector<std::string>& names, const std::string& selected,
+                     int fallback) {
   StencilState& state = stencilState();
+  if (listCount() > 0) IupSetAttribute(state.templateList, "1", nullptr);
+  int item = 0;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    setListItem(static_cast<int>(i + 1), names[i]);
+    if (item == 0 && names[i] == selected) item = static_cast<int>(i + 1);
+  }
+  const int count = static_cast<int>(names.size());
+  if (item == 0) item = fallback < 1 ? 1 : (fallback > count ? count : fallback);
+  IupSetInt(state.templateList, "VALUE", count == 0 ? 0 : item);
+}
+
+// Makes one change to the list file (see changeTemplateList) and shows the list it leaves.
+void changeListedNames(const ListChange& change, const std::string& selected, int fallback) {
+  showListedNames(changeTemplateList(pluginStore(), listedNames(), change), selected, fallback);
+}
+
+int deleteAction(Ihandle*) {
   int s = listSelection();
   if (s <= 0) return IUP_DEFAULT;
   std::string name = listItem(s);
@@ -66,33 +90,36 @@ int deleteAction(Ihandle*) {
     showDeleteFailed();
     return IUP_DEFAULT;
   }
-  IupSetStrAttribute(state.templateList, "REMOVEITEM", std::to_string(s).c_str());
-  saveTemplateList();
+  const std::string above = s > 1 ? listItem(s - 1) : std::string();
+  changeListedNames([&](std::vector<std::string>& names) { std::erase(names, name); }, above, 1);
   if (listCount() != 0) {
-    if (s > 1) --s;
-    IupSetInt(state.templateList, "VALUE", s);
-    previewItem(s);
+    previewItem(listSelection());
   } else {
     setPreview("");
   }
   return IUP_DEFAULT;
 }
 
-// Swaps items s and s + 1 and selects the one that was at `selectAfter`'s old place.
-void swapItems(int upper, int selectAfter) {
-  std::string a = listItem(upper);
-  std::string b = listItem(upper + 1);
-  setListItem(upper, b);
-  setListItem(upper + 1, a);
-  IupSetInt(stencilState().templateList, "VALUE", selectAfter);
-  saveTemplateList();
+// Moves the template of `item` by `step` places (-1 up, 1 down) in the list as it is on disk,
+// and keeps it selected.
+void moveItem(int item, int step) {
+  const std::string name = listItem(item);
+  changeListedNames(
+      [&](std::vector<std::string>& names) {
+        auto at = std::find(names.begin(), names.end(), name);
+        if (at == names.end()) return;
+        const auto place = at - names.begin() + step;
+        if (place < 0 || place >= static_cast<std::ptrdiff_t>(names.size())) return;
+        std::swap(*at, names[static_cast<std::size_t>(place)]);
+      },
+      name, item);
 }
 
 int moveUpAction(Ihandle*) {
   if (listCount() == 0) return IUP_DEFAULT;
   int s = listSelection();
   if (s <= 1) return IUP_DEFAULT;
-  swapItems(s - 1, s - 1);
+  moveItem(s, -1);
   return IUP_DEFAULT;
 }
 
@@ -100,7 +127,7 @@ int moveDownAction(Ihandle*) {
   if (listCount() == 0) return IUP_DEFAULT;
   int s = listSelection();
   if (s < 1 || s >= listCount()) return IUP_DEFAULT;
-  swapItems(s, s + 1);
+  moveItem(s, 1);
   return IUP_DEFAULT;
 }
 
@@ -196,8 +223,15 @@ void loadTemplateList() {
   }
 }
 
-void saveTemplateList() {
-  stencil::saveTemplateList(pluginStore(), listedNames());
+void listTemplateName(const std::string& name, const std::string& predecessor) {
+  changeListedNames(
+      [&](std::vector<std::string>& names) {
+        if (std::find(names.begin(), names.end(), name) != names.end()) return;
+        auto after =
+            predecessor.empty() ? names.end() : std::find(names.begin(), names.end(), predecessor);
+        names.insert(after == names.end() ? names.end() : after + 1, name);
+      },
+      name, listCount());
 }
 
 int closeTemplateDialog(Ihandle* dialog) {

@@ -35,6 +35,10 @@ struct StencilState {
   Ihandle* editDialog = nullptr;
   Ihandle* codeText = nullptr;
   Ihandle* nameText = nullptr;
+  // In edit mode: the code as the code field showed it when filled, and whether that is the
+  // whole file (a text field ends at a zero byte; what follows one cannot be shown).
+  std::string shownCode;
+  bool codeShownWhole = true;
 };
 
 // The plug-in's one state.

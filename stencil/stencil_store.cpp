@@ -6,6 +6,7 @@
 
 #include <cstdio>
 
+#include "file_lock.h"
 #include "file_read.h"
 #include "file_replace.h"
 
@@ -156,6 +157,17 @@ bool loadTemplateList(const TemplateStore& store, LoadedList& loaded) {
     loaded.names.push_back(std::move(name));
   }
   return true;
+}
+
+std::vector<std::string> changeTemplateList(const TemplateStore& store,
+                                            const std::vector<std::string>& shown,
+                                            const ListChange& change) {
+  const files::FileLock lock(store.convertPath(templatePath(store, kListLockName)));
+  LoadedList onDisk;
+  std::vector<std::string> names = loadTemplateList(store, onDisk) ? onDisk.names : shown;
+  change(names);
+  saveTemplateList(store, names);
+  return names;
 }
 
 }  // namespace stencil

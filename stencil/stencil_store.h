@@ -9,6 +9,7 @@
 #ifndef STENCIL_STENCIL_STORE_H
 #define STENCIL_STENCIL_STORE_H
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -70,6 +71,22 @@ std::vector<std::string> listFileLines(std::string_view content);
 
 // Writes the list file from names. An empty list leaves the list file exactly as it was.
 void saveTemplateList(const TemplateStore& store, const std::vector<std::string>& names);
+
+// The lock file that guards the list file. No typed template name can take it ('#' is one of
+// the forbidden characters).
+inline constexpr std::string_view kListLockName = "#options_template.lock";
+
+// One change to the list: it gets the names as listed now and changes them.
+using ListChange = std::function<void(std::vector<std::string>& names)>;
+
+// Changes the list file by one step, under the store's lock, so that hosts sharing the store
+// never write back a list that another has changed since they read it: reads the list on disk
+// (its names whose template files exist; `shown` when the list file is missing or empty),
+// applies change, and writes the result as saveTemplateList does. Gives the names now listed.
+// Without the lock (a store folder that takes no new file) the step runs all the same.
+std::vector<std::string> changeTemplateList(const TemplateStore& store,
+                                            const std::vector<std::string>& shown,
+                                            const ListChange& change);
 
 // The list as the list file gives it: the names whose files exist, in order, and the first
 // template's text.

@@ -6,7 +6,6 @@
 // parser, so conditions do not carry over.
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -23,14 +22,7 @@
 #include <thread>
 #endif
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#if defined(_WIN32)
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
-
+#include "file_read.h"
 #include "outline_parser.h"
 #include "source_walk.h"
 #include "tree_print.h"
@@ -41,55 +33,11 @@
 
 namespace {
 
-#if defined(_WIN32)
-constexpr int kOpenFlags = O_RDONLY | O_BINARY;
-int readSome(int fd, char* to, size_t n) {
-  return _read(fd, to, static_cast<unsigned>(std::min<size_t>(n, 1u << 30)));
-}
-#else
-constexpr int kOpenFlags = O_RDONLY | O_NONBLOCK | O_CLOEXEC;
-ssize_t readSome(int fd, char* to, size_t n) {
-  return read(fd, to, n);
-}
-#endif
-
-// Reads a whole regular file into `bytes`; anything else (a folder, a FIFO, a device) is not
-// read at all. The file is opened without blocking, so that a FIFO cannot hold the tool, and the
-// check is made on what was opened. Returns "" or the reason it could not be read.
-std::string readRegularFile(const char* path, std::string& bytes) {
-  int fd = open(path, kOpenFlags);
-  if (fd < 0) return std::strerror(errno);
-  std::string error;
-  struct stat status;
-  if (fstat(fd, &status) != 0) {
-    error = std::strerror(errno);
-  } else if (!S_ISREG(status.st_mode)) {
-    error = S_ISDIR(status.st_mode) ? "is a folder" : "not a regular file";
-  } else {
-    // One read of the length the file has; a file that grows meanwhile is read on to its end.
-    size_t size = 0;
-    try {
-      bytes.resize(static_cast<size_t>(status.st_size) + 1);
-      for (;;) {
-        auto got = readSome(fd, bytes.data() + size, bytes.size() - size);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) {
-          error = std::strerror(errno);
-          break;
-        }
-        if (got == 0) break;
-        size += static_cast<size_t>(got);
-        if (size == bytes.size()) bytes.resize(2 * size);
-      }
-    } catch (const std::exception&) {  // no room for the file's bytes
-      error = std::strerror(ENOMEM);
-      std::string().swap(bytes);
-      size = 0;
-    }
-    bytes.resize(size);
-  }
-  close(fd);
-  return error;
+// Reads a whole source the project's one way (files/): a plain file only (a folder, a FIFO, a
+// device is not read at all, and a FIFO cannot hold the tool), and no more than files::kLargestRead
+// bytes of it. Returns "" or the reason it could not be read.
+std::string readRegularFile(const std::string& path, std::string& bytes) {
+  return files::readWholeFile(files::platformFileSystem(), path, bytes).reason();
 }
 
 // A file to outline, or a folder that could not be walked (see source_walk.h).
@@ -104,7 +52,7 @@ struct Worker {
 // Reads the file of a job into the worker; returns "" or why it could not.
 std::string readJob(const Job& job, Worker& worker) {
   if (!job.walkError.empty()) return job.walkError;
-  return readRegularFile(job.path.c_str(), worker.bytes);
+  return readRegularFile(job.path, worker.bytes);
 }
 
 // Appends the tree of the file just read (a JSON object without the separator before it).

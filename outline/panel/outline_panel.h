@@ -28,6 +28,10 @@ inline constexpr const char* kSearchListName = "OUTLINESEARCH";
 inline constexpr const char* kOpacityName = "OUTLINEOPACITY";
 
 inline constexpr const char* kOutlineFont = "Consolas, 9";
+inline constexpr const char* kWindowTitle = "norvikOutline";
+// Shown when the active document's outline cannot be built.
+inline constexpr const char* kNotOutlinedMessage =
+    "The document could not be outlined: there is not enough memory to read its declarations.";
 inline constexpr const char* kEmptyRootTitle = " ";
 
 using frame::asCallback;
@@ -85,6 +89,9 @@ int refreshTick(Ihandle* timer);   // refresh timer "ACTION_CB"
 Ihandle* activeEditor();           // the active tab's editor, or null
 std::string activeTabTitle();      // "TABTITLE" of the active position (copied; null is "")
 void rebuildOutline(Ihandle* editor);
+// Empties the view and tells the user, in a message box, that the document could not be
+// outlined.
+void reportNotOutlined();
 
 // ---- Tree view ----------------------------------------------------------------------------
 

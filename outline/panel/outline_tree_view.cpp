@@ -3,6 +3,7 @@
 //
 // The view is always rebuilt whole. Each tree node but the root carries the address of the
 // OutlineNode it shows as "USERDATA"; the held tree outlives the view's use of it.
+#include <new>
 #include <vector>
 
 #include "outline_panel.h"
@@ -95,7 +96,13 @@ int cycleDetailMode(Ihandle* /*button*/) {
   if (panel.detailButton != nullptr) {
     IupSetAttribute(panel.detailButton, "IMAGE", detailButtonImage(panel.detailMode));
   }
-  fillTree(panel.heldRoot);
+  // The button's callback, which no exception may leave: a refill that runs out of memory
+  // leaves an empty view and says so.
+  try {
+    fillTree(panel.heldRoot);
+  } catch (const std::bad_alloc&) {
+    reportNotOutlined();
+  }
   return IUP_DEFAULT;
 }
 

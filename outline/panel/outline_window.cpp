@@ -7,6 +7,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <string_view>
 
 #include "outline_icons.h"
 #include "outline_panel.h"
@@ -105,8 +106,8 @@ void createOutlineWindow() {
   Ihandle* dialog = IupDialog(IupVbox(row, panel.outlineTree, nullptr));
   panel.outlineDialog = dialog;
   IupSetAttributes(dialog,
-                   "TITLE=norvikOutline,MAXBOX=NO,MINBOX=NO,OPACITY=200,ZORDER=TOP,"
-                   "ICON=nVK_Outline,SHRINK=YES");
+                   "MAXBOX=NO,MINBOX=NO,OPACITY=200,ZORDER=TOP,ICON=nVK_Outline,SHRINK=YES");
+  IupSetAttribute(dialog, "TITLE", kWindowTitle);
   IupSetStrAttribute(dialog, windowSizeAttribute(), panel.windowSize.c_str());
   if (Ihandle* parent = frame::mainDialog()) IupSetAttributeHandle(dialog, "PARENTDIALOG", parent);
   IupSetCallback(dialog, "DESTROY_CB", saveOutlineSettings);
@@ -151,6 +152,11 @@ void reshowOutlineWindow() {
 
 }  // namespace
 
+void reportNotOutlined() {
+  clearTree();
+  IupMessage(kWindowTitle, kNotOutlinedMessage);
+}
+
 Ihandle* activeEditor() {
   return frame::activeEditor();
 }
@@ -166,25 +172,33 @@ std::string activeTabTitle() {
 void rebuildOutline(Ihandle* editor) {
   OutlinePanel& panel = outlinePanel();
   if (editor == nullptr || panel.tokens == nullptr || panel.parser == nullptr) return;
+  // This runs inside toolkit callbacks, which no exception may cross. When memory runs out the
+  // view is emptied (what it showed may be another document's outline, or half of this one's)
+  // and the window says that this document could not be outlined.
+  const std::string_view text = frame::orEmpty(IupGetAttribute(editor, "VALUE"));
   // The tokens are made a window at a time while the parser reads them.
-  setText(*panel.parser, *panel.tokens, frame::orEmpty(IupGetAttribute(editor, "VALUE")));
+  setText(*panel.parser, *panel.tokens, text);
   if (panel.parser->count == 0) {
-    clearTree();
+    // Only a text of blanks gives no token at all; any other text gave none for want of memory.
+    if (text.find_first_not_of(' ') == std::string_view::npos) {
+      clearTree();
+    } else {
+      reportNotOutlined();
+    }
     return;
   }
-  // This runs inside toolkit callbacks, which no exception may cross: when memory runs out the
-  // outline that is shown stays, or the view is emptied if it was being refilled.
   OutlineNode* root = nullptr;
   try {
     root = parse(*panel.parser, panel.lastTitle);
   } catch (const std::bad_alloc&) {
+    reportNotOutlined();
     return;
   }
   bool filled = false;
   try {
     filled = fillTree(root);
   } catch (const std::bad_alloc&) {
-    clearTree();  // the view may point into the new tree: it shows nothing of either now
+    reportNotOutlined();  // the view may point into the new tree: it shows nothing of either now
   }
   if (!filled) {
     // The view did not take the new tree and may still point into the held one: keep that.
@@ -199,15 +213,23 @@ void rebuildOutline(Ihandle* editor) {
 int openOutline(Ihandle* /*button*/) {
   OutlinePanel& panel = outlinePanel();
   if (!panel.loaded || panel.windowDestroyed) return IUP_DEFAULT;
-  if (panel.outlineDialog == nullptr) {
-    if (frame::documentsOpen()) createOutlineWindow();
-  } else {
-    reshowOutlineWindow();
+  // The toolkit's callback: no exception may leave it (the texts of the window, its settings).
+  try {
+    if (panel.outlineDialog == nullptr) {
+      if (frame::documentsOpen()) createOutlineWindow();
+    } else {
+      reshowOutlineWindow();
+    }
+  } catch (const std::bad_alloc&) {
+    reportNotOutlined();
   }
   return IUP_DEFAULT;
 }
 
-int refreshTick(Ihandle* /*timer*/) {
+namespace {
+
+// A tick: rebuilds the outline when the active tab's title or editor changed.
+int refreshOutline() {
   OutlinePanel& panel = outlinePanel();
   Ihandle* dialog = panel.outlineDialog;
   if (!panel.loaded || dialog == nullptr) return IUP_DEFAULT;
@@ -232,6 +254,17 @@ int refreshTick(Ihandle* /*timer*/) {
   panel.lastTitle = kEmptyRootTitle;
   panel.lastEditor = nullptr;
   return IUP_DEFAULT;
+}
+
+}  // namespace
+
+int refreshTick(Ihandle* /*timer*/) {
+  try {
+    return refreshOutline();
+  } catch (const std::bad_alloc&) {
+    reportNotOutlined();
+    return IUP_DEFAULT;
+  }
 }
 
 void loadOutlineSettings() {

@@ -123,6 +123,35 @@ TEST_F(CleanupInHost, EachCommandOnASelectionIsOneUndoStep) {
   }
 }
 
+// A selection that starts or ends between the CR and the LF of a pair takes the whole pair, as
+// the line end the editor shows: no lone CR or LF is left behind. One undo step still restores
+// the document. "a\r\nb\r\nc" holds pairs at 1-2 and 4-5.
+TEST_F(CleanupInHost, JoinLinesTakesACrLfPairSplitByTheSelectionWhole) {
+  const std::string original = "a\r\nb\r\nc";
+  const struct {
+    const char* selection;
+    const char* joined;
+  } kCases[] = {
+      {"2:4", "ab\r\nc"},         // starts on the LF of a pair
+      {"0:2", "ab\r\nc"},         // ends between CR and LF
+      {"5:7", "a\r\nbc"},         // starts on the last pair's LF, runs to the end
+      {"2:5", "abc"},             // both edges inside pairs
+      {"1:2", "ab\r\nc"},         // the CR alone
+      {"2:3", "ab\r\nc"},         // the LF alone
+      {"1:3", "ab\r\nc"},         // a whole pair, as before
+      {"3:4", original.c_str()},  // no line end in it: nothing to join
+  };
+  for (const auto& row : kCases) {
+    int position = marlpad::openText("doc.bas", original);
+    Ihandle* editor = marlpad::editorAt(position);
+    IupSetAttribute(editor, "SELECTIONPOS", row.selection);
+    EXPECT_EQ(run("Join lines"), IUP_DEFAULT);
+    EXPECT_EQ(marlpad::documentText(position), row.joined) << row.selection;
+    IupSetAttribute(editor, "UNDO", "YES");
+    EXPECT_EQ(marlpad::documentText(position), original) << row.selection;
+  }
+}
+
 TEST_F(CleanupInHost, CommandsOnlyTouchTheActiveDocument) {
   int first = marlpad::openText("one.bas", "a  \n\n\n\nb");
   int second = marlpad::openText("two.bas", "c  \n\n\n\nd");

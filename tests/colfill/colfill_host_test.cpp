@@ -208,12 +208,6 @@ TEST_F(Colfill, Cases) {
       // A text that is no valid UTF-8 counts as an empty one: the tab step and the rewrite run.
       {"undecodable insert is empty", "\tx\n", {.text = "\xFF", .column = "1"}, "    x\n"},
       {"truncated UTF-8 insert is empty", "xyz\nq", {.text = "a\xE2\x82", .column = "1"}, "xyz\nq"},
-      // Lines are counted as they are when each is reached: the range's last line, now the
-      // document's last but one, is still edited.
-      {"insert with a line break",
-       "xyz\nxyz",
-       {.text = "a\nb", .column = "1", .first = "1", .last = "2"},
-       "xa\nba\nbyz\nxyz"},
       {"undecodable line stays",
        "xyz\n\xFFq\nxyz",
        {.column = "1", .first = "1", .last = "3"},
@@ -223,6 +217,26 @@ TEST_F(Colfill, Cases) {
     EXPECT_EQ(pasteOnce(c.document, c.entry), c.expected) << c.what;
     marlpad::closeDocument(1);
   }
+}
+
+// The field is one line: a text holding a line break of any kind is refused with a message,
+// and the document stays as it was, tabs and all (the host's tab step does not run either).
+TEST_F(Colfill, ATextWithALineBreakIsRefusedWithAMessage) {
+  const std::string document = "\txyz\r\nxyz\r\nxyz\r\nxyz";
+  for (const char* insert : {"x\ny", "x\r\ny", "x\ry", "\n", "xy\r"}) {
+    IupDriverClearMessages();
+    EXPECT_EQ(pasteOnce(document, Entry{.text = insert, .column = "1", .first = "1", .last = "4"}),
+              document);
+    ASSERT_EQ(IupDriverMessageCount(), 1) << insert;
+    EXPECT_NE(std::string(IupDriverMessageText(0)).find("line break"), std::string::npos);
+    EXPECT_EQ(text(IupDriverMessageTitle(0)), pluginCaption("plug_bptitle"));
+    marlpad::closeDocument(1);
+  }
+  IupDriverClearMessages();
+  EXPECT_EQ(pasteOnce("xyz\r\nxyz", Entry{.text = "a", .column = "1", .last = "2"}),
+            "xayz\r\nxayz");
+  EXPECT_EQ(IupDriverMessageCount(), 0);
+  marlpad::closeDocument(1);
 }
 
 TEST_F(Colfill, ColumnAboveTheFieldMaximumIsTheMaximum) {

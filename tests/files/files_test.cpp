@@ -120,6 +120,50 @@ TEST_F(FilesTest, AFailingReadGivesNoBytes) {
   }
 }
 
+// Reading stops at the limit: a file of exactly the limit is read, one byte more is too large
+// and gives no bytes, and so does a "regular" file that never ends. The reason names the limit.
+TEST_F(FilesTest, AReadStopsAtItsLimit) {
+  constexpr std::size_t kLimit = 200000;  // more than one read's buffer
+  put(dir_ / "exact", std::string(kLimit, 'x'));
+  put(dir_ / "over", std::string(kLimit + 1, 'x'));
+  put(dir_ / "empty", "");
+  const struct {
+    const char* name;
+    ReadResult result;
+    std::size_t size;
+  } kRows[] = {
+      {"exact", ReadResult::read, kLimit},
+      {"over", ReadResult::tooLarge, 0},
+      {"empty", ReadResult::read, 0},
+  };
+  for (const auto& row : kRows) {
+    std::string bytes = "old";
+    const files::ReadOutcome read = files::readWholeFile(disk_, path(row.name), bytes, kLimit);
+    EXPECT_EQ(read.result, row.result) << row.name;
+    EXPECT_EQ(bytes.size(), row.size) << row.name;
+  }
+  std::string bytes;
+  const files::ReadOutcome over = files::readWholeFile(disk_, path("over"), bytes, 1 << 20);
+  EXPECT_EQ(over.result, ReadResult::read);
+  EXPECT_EQ(files::readWholeFile(disk_, path("over"), bytes, 1 << 17).reason(),
+            "it is larger than 128 KiB, the most that is read of a file");
+  files::ReadOutcome defaultLimit;
+  defaultLimit.result = ReadResult::tooLarge;
+  EXPECT_EQ(defaultLimit.reason(), "it is larger than 1 GiB, the most that is read of a file");
+
+  fs::create_symlink("/proc/self/pagemap", dir_ / "endless");
+  // The kernel reads it in whole 8-byte entries only.
+  char entry[8];
+  const int probe = ::open("/proc/self/pagemap", O_RDONLY);
+  const bool readable = probe >= 0 && ::read(probe, entry, sizeof entry) == sizeof entry;
+  if (probe >= 0) ::close(probe);
+  if (!readable) GTEST_SKIP() << "/proc/self/pagemap cannot be read here";
+  const files::ReadOutcome endless =
+      files::readWholeFile(disk_, path("endless"), bytes, std::size_t{1} << 20);
+  EXPECT_EQ(endless.result, ReadResult::tooLarge);
+  EXPECT_TRUE(bytes.empty());
+}
+
 TEST_F(FilesTest, AFileTheUserMayNotReadIsAFailureNotAbsence) {
   put(dir_ / "locked", "secret");
   ::chmod(path("locked").c_str(), 0);
@@ -152,9 +196,15 @@ TEST_F(FilesTest, EachFailingStepLeavesTheOldFileWholeAndNoNewFile) {
   const struct {
     FaultyFileSystem::Step step;
     ReplaceStep reported;
-    const char* reason;
+    std::string reason;
   } rows[] = {
-      {FaultyFileSystem::Step::create, ReplaceStep::create, "Permission denied"},
+      {FaultyFileSystem::Step::create, ReplaceStep::create,
+       "the folder " + dir_.string() +
+           " takes no new file, and a safe save writes the new text to a new file there first "
+           "(Permission denied)"},
+      {FaultyFileSystem::Step::owner, ReplaceStep::owner,
+       "it belongs to another user, and a saved copy would be this user's: the owner could no "
+       "longer write it"},
       {FaultyFileSystem::Step::write, ReplaceStep::write, "No space left on device"},
       {FaultyFileSystem::Step::sync, ReplaceStep::sync, "Input/output error"},
       {FaultyFileSystem::Step::rename, ReplaceStep::rename, "Invalid cross-device link"},
@@ -172,6 +222,79 @@ TEST_F(FilesTest, EachFailingStepLeavesTheOldFileWholeAndNoNewFile) {
     EXPECT_EQ(slurp(target), old);
     EXPECT_EQ(entries(dir_), std::vector<std::string>{"settings.cfg"});
   }
+}
+
+// Saving another user's file keeps its owner and group, where the saving process may give
+// them (root): the owner can still write the file afterwards. Where it may not (a member of the
+// file's group saving another user's group-writable file), the file is not replaced at all, and
+// nothing is left beside it. The user's own file in a group the user is not in is still saved.
+TEST_F(FilesTest, ASavedFileKeepsItsOwnerOrIsNotReplaced) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to make files of other users";
+  constexpr uid_t kOther = 1001;
+  const struct {
+    const char* what;
+    uid_t owner;
+    gid_t group;
+    bool asRoot;  // saved by root; else by "nobody" with kOther's group as a supplementary one
+    bool replaced;
+  } kRows[] = {
+      {"root saves another user's file", kOther, kOther, true, true},
+      {"a group member saves another user's file", kOther, kOther, false, false},
+      {"the owner saves a file of a group not the owner's", kNobody, kOther + 1, false, true},
+  };
+  for (const auto& row : kRows) {
+    SCOPED_TRACE(row.what);
+    const std::string target = path("shared.bas");
+    put(target, "old\n");
+    ASSERT_EQ(::chown(target.c_str(), row.owner, row.group), 0);
+    ASSERT_EQ(::chmod(target.c_str(), 0664), 0);
+    const int status = runInChild(
+        [&] {
+          if (row.asRoot) return 0;
+          const gid_t groups[] = {kOther};
+          if (setgroups(1, groups) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) return 1;
+          return 0;
+        },
+        [&] {
+          const files::ReplaceOutcome saved = files::replaceFile(disk_, target, "new\n");
+          if (saved.ok() != row.replaced) return 1;
+          if (!saved.ok() && saved.failedStep != ReplaceStep::owner) return 2;
+          return 0;
+        });
+    if (status == kCannotIsolate) GTEST_SKIP() << "cannot run as another user here";
+    EXPECT_EQ(status, 0) << "1: replaced or not as expected, 2: another step failed";
+    struct stat info {};
+    ASSERT_EQ(::stat(target.c_str(), &info), 0);
+    EXPECT_EQ(slurp(target), row.replaced ? "new\n" : "old\n");
+    EXPECT_EQ(info.st_uid, row.owner);
+    // The owner's own file goes to the group its saver may give; the others keep theirs.
+    EXPECT_EQ(info.st_gid, row.owner == kNobody ? kNobody : row.group);
+    EXPECT_EQ(info.st_mode & 0777, 0664u);
+    EXPECT_EQ(entries(dir_), std::vector<std::string>{"shared.bas"});
+  }
+}
+
+// A writable file in a folder that takes no new file is not replaced (the safe replacement makes
+// its new file in that folder), and the reason names the folder.
+TEST_F(FilesTest, AFileInAFolderThatTakesNoNewFileNamesTheFolder) {
+  const fs::path locked = dir_ / "locked";
+  fs::create_directory(locked);
+  const std::string target = (locked / "doc.bas").string();
+  put(target, "old\n");
+  ::chmod(target.c_str(), 0666);
+  ::chmod(locked.c_str(), 0555);
+  const int status = runUnprivileged([&] {
+    const files::ReplaceOutcome saved = files::replaceFile(disk_, target, "new\n");
+    if (saved.ok()) return 1;
+    const std::string expected = "the folder " + locked.string() +
+                                 " takes no new file, and a safe save writes the new text to a "
+                                 "new file there first (Permission denied)";
+    return saved.failedStep == ReplaceStep::create && saved.reason() == expected ? 0 : 2;
+  });
+  ::chmod(locked.c_str(), 0755);
+  if (status == kCannotIsolate) GTEST_SKIP() << "cannot run as an unprivileged user here";
+  EXPECT_EQ(status, 0) << "1: replaced, 2: another reason";
+  EXPECT_EQ(slurp(target), "old\n");
 }
 
 TEST_F(FilesTest, ANewFileIsCreatedWhereNoneWas) {

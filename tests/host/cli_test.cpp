@@ -1,6 +1,7 @@
 // cli_test.cpp: the marlpad executable in batch mode, as a user runs it: scripts over the
 // example programs, the --command and --outline shortcuts, and the failures that must give a
 // message and a non-zero status and write nothing.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -132,6 +133,27 @@ TEST_F(CliTest, MissingOrUnreadableFileGivesAMessageAndWritesNothing) {
   }
 }
 
+// A link to a "regular" file that never ends (the kernel gives /proc/self/pagemap a size of 0)
+// is read only up to the limit of one file, then refused with a message that says so; without
+// the limit the host read until the memory ran out.
+TEST_F(CliTest, AFileThatNeverEndsIsReadOnlyToTheLimit) {
+  const std::string evil = dir_->path() + "/evil.bas";
+  std::filesystem::create_symlink("/proc/self/pagemap", evil);
+  // The kernel reads it in whole 8-byte entries only.
+  char entry[8];
+  const int probe = ::open("/proc/self/pagemap", O_RDONLY);
+  const bool readable = probe >= 0 && ::read(probe, entry, sizeof entry) == sizeof entry;
+  if (probe >= 0) ::close(probe);
+  if (!readable) GTEST_SKIP() << "/proc/self/pagemap cannot be read here";
+  // A 32-bit process maps 4 GiB, whose page map is 8 MiB long: there it ends.
+  if (sizeof(void*) < 8) GTEST_SKIP() << "the page map of a 32-bit process has an end";
+  const Outcome run = marlpad({"--outline", evil});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("cannot open " + evil + ": it is larger than 1 GiB"), std::string::npos)
+      << run.err;
+  EXPECT_EQ(run.out, "");
+}
+
 TEST_F(CliTest, CommandShortcutRefusesUnknownKeysMissingItemsAndUnwritableOutput) {
   const std::string file = write("in.bas", "a  \nb\n");
   const std::string out = dir_->path() + "/out.bas";
@@ -209,6 +231,48 @@ TEST_F(CliTest, SavingOverAReadOnlyFileFailsAndKeepsIt) {
   struct stat info {};
   stat(locked.c_str(), &info);
   EXPECT_EQ(info.st_mode & 0777, 0444u);
+}
+
+// Root saving another user's document leaves it that user's: owner, group and mode as they were.
+TEST_F(CliTest, SavingAnotherUsersFileKeepsItsOwner) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to make a file of another user";
+  const std::string file = write("in.bas", "new text\n");
+  const std::string theirs = write("theirs.bas", "their text\n");
+  ASSERT_EQ(chown(theirs.c_str(), 1001, 1001), 0);
+  ASSERT_EQ(chmod(theirs.c_str(), 0640), 0);
+  const Outcome run =
+      marlpad({"--script", write("s.txt", "open " + file + "\nsave " + theirs + "\n")});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(readFile(theirs), "new text\n");
+  struct stat info {};
+  ASSERT_EQ(stat(theirs.c_str(), &info), 0);
+  EXPECT_EQ(info.st_uid, 1001u);
+  EXPECT_EQ(info.st_gid, 1001u);
+  EXPECT_EQ(info.st_mode & 0777, 0640u);
+}
+
+// A writable document in a folder that takes no new file cannot be saved safely: the message
+// names the folder, not only "Permission denied", and the document stays as it was.
+TEST_F(CliTest, SavingInAFolderThatTakesNoNewFileNamesTheFolder) {
+  const std::string file = write("in.bas", "new text\n");
+  const std::string folder = dir_->path() + "/locked";
+  std::filesystem::create_directory(folder);
+  const std::string target = folder + "/doc.bas";
+  std::ofstream(target, std::ios::binary) << "old text\n";
+  chmod(target.c_str(), 0666);
+  chmod(file.c_str(), 0644);
+  chmod(folder.c_str(), 0555);
+  Outcome run;
+  const bool ran = marlpadUnprivileged(
+      {"--script", write("s.txt", "open " + file + "\nsave " + target + "\n")}, &run);
+  chmod(folder.c_str(), 0755);
+  if (!ran) GTEST_SKIP() << "cannot run as an unprivileged user here";
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(
+      run.err.find("cannot write " + target + ": the folder " + folder + " takes no new file"),
+      std::string::npos)
+      << run.err;
+  EXPECT_EQ(readFile(target), "old text\n");
 }
 
 TEST_F(CliTest, SavingOntoALinkWritesTheFileItNamesAndKeepsTheLink) {

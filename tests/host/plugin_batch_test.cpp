@@ -114,6 +114,42 @@ TEST_F(PluginBatchTest, OutlineShortcutPrintsTheTreeInEveryDetailMode) {
   }
 }
 
+// Under a limit of the address space, a document too large to outline in what is left gives a
+// message instead of an outline: on standard error in batch mode, with status 1, never an empty
+// tree with status 0 (nor an exception out of the plug-in). A small document outlines as ever
+// under the same limit.
+TEST_F(PluginBatchTest, ADocumentTooLargeToOutlineSaysSo) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer needs more address space than the limit leaves";
+#else
+  const std::vector<std::string> limited = {"prlimit", "--as=314572800", "--"};
+  std::string large;
+  for (int i = 0; large.size() < (std::size_t{50} << 20); ++i) {
+    large += "sub procedure" + std::to_string(i) + "()\n  dim a as integer\nend sub\n";
+  }
+  const std::string path = dir_->path() + "/large.bas";
+  std::ofstream(path, std::ios::binary) << large;
+  large = std::string();
+  const std::string small = dir_->path() + "/small.bas";
+  std::ofstream(small, std::ios::binary) << "sub alone()\nend sub\n";
+  const Outcome smallRun = marlpad::testing::runMarlpad(
+      MARLPAD_EXE, dir_->path(), {"--outline", small}, dir_->path(), limited);
+  if (smallRun.status != 0 && smallRun.err.find("prlimit") != std::string::npos) {
+    GTEST_SKIP() << "the address space cannot be limited here: " << smallRun.err;
+  }
+  ASSERT_EQ(smallRun.status, 0) << smallRun.err;
+  EXPECT_NE(smallRun.out.find("alone"), std::string::npos) << smallRun.out;
+
+  const Outcome run = marlpad::testing::runMarlpad(MARLPAD_EXE, dir_->path(), {"--outline", path},
+                                                   dir_->path(), limited);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("marlpad: --outline: The document could not be outlined"),
+            std::string::npos)
+      << run.err;
+  EXPECT_EQ(run.out.find("procedure"), std::string::npos);
+#endif
+}
+
 TEST_F(PluginBatchTest, OutlineSettingsThatAreNoFileCountAsAbsent) {
   // A folder or a FIFO where the settings file belongs: the window opens with the defaults, at
   // once, and the entry is left as it was.

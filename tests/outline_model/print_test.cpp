@@ -9,7 +9,9 @@
 #include <sstream>
 #include <string>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "outline_support.h"
 #include "tree_print.h"
@@ -195,12 +197,32 @@ TEST(ToolTest, OnlyRegularFilesAreRead) {
   for (const std::string& path : {fifo, std::string("/dev/zero")}) {
     ToolRun run = runTool("app.bas '" + path + "' containers.bi");
     EXPECT_EQ(run.status, 1) << path;
-    EXPECT_NE(run.err.find("cannot read " + path + ": not a regular file"), std::string::npos)
+    EXPECT_NE(run.err.find("cannot read " + path + ": it is not a regular file"), std::string::npos)
         << run.err;
     EXPECT_EQ(run.out, readBytes(std::string(OUTLINE_FIXTURE_DIR) + "/app.bas.tree") +
                            readBytes(std::string(OUTLINE_FIXTURE_DIR) + "/containers.bi.tree"));
   }
   std::remove(fifo.c_str());
+}
+
+// A link to a "regular" file that never ends (/proc/self/pagemap, of size 0) is read only up to
+// the limit of one file, then named as too large; the files after it still print.
+TEST(ToolTest, AFileThatNeverEndsIsReadOnlyToTheLimit) {
+  // The kernel reads it in whole 8-byte entries only; a 32-bit process's map is 8 MiB and ends.
+  char entry[8];
+  const int probe = ::open("/proc/self/pagemap", O_RDONLY);
+  const bool readable = probe >= 0 && ::read(probe, entry, sizeof entry) == sizeof entry;
+  if (probe >= 0) ::close(probe);
+  if (!readable || sizeof(void*) < 8) GTEST_SKIP() << "no endless page map here";
+  const std::string link = std::string(CURRENT_BINARY_DIR) + "/fboutline_endless.bas";
+  std::remove(link.c_str());
+  ASSERT_EQ(::symlink("/proc/self/pagemap", link.c_str()), 0);
+  ToolRun run = runTool("'" + link + "' app.bas");
+  std::remove(link.c_str());
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("cannot read " + link + ": it is larger than 1 GiB"), std::string::npos)
+      << run.err;
+  EXPECT_EQ(run.out, readBytes(std::string(OUTLINE_FIXTURE_DIR) + "/app.bas.tree"));
 }
 
 namespace fs = std::filesystem;

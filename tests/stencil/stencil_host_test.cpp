@@ -475,6 +475,89 @@ TEST_F(StencilHostTest, EditKeepsTheNameRewritesTheFileAndKeepsTheOrder) {
   IupDriverActivate(cancelButton());
 }
 
+// A template file with a zero byte in it shows only up to that byte: the edit dialog says so,
+// OK without a change leaves the file whole, and OK after a change refuses with a message. An
+// unchanged edit of any template writes nothing.
+TEST_F(StencilHostTest, ATemplateThatCannotBeShownWholeIsNeverCutBySaving) {
+  makeStore({"a", "b"});
+  const std::string withNul("abc\0def", 7);
+  writeFile(folder() / "b", withNul);
+  openManager();
+  IupDriverClearMessages();
+  IupDriverListSelect(list(), 2);
+  IupDriverActivate(editButton());
+  ASSERT_NE(editor(), nullptr);
+  ASSERT_EQ(IupDriverMessageCount(), 1);
+  EXPECT_NE(text(IupDriverMessageText(0)).find("zero byte"), std::string::npos);
+  IupDriverActivate(okButton());
+  EXPECT_FALSE(isVisible(editor()));
+  EXPECT_EQ(readFile(folder() / "b"), withNul);
+
+  IupDriverClearMessages();
+  IupDriverActivate(editButton());
+  ASSERT_TRUE(isVisible(editor()));
+  IupSetAttribute(codeField(), "VALUE", "abc changed");
+  IupDriverActivate(okButton());
+  ASSERT_EQ(IupDriverMessageCount(), 2);
+  EXPECT_NE(text(IupDriverMessageText(1)).find("not saved"), std::string::npos);
+  EXPECT_TRUE(isVisible(editor()));
+  IupDriverActivate(cancelButton());
+  EXPECT_EQ(readFile(folder() / "b"), withNul);
+
+  // A whole template edited without a change is not written again: a save would put a new
+  // file (a new inode) in its place.
+  IupDriverClearMessages();
+  IupDriverListSelect(list(), 1);
+  struct stat before {};
+  ASSERT_EQ(::stat((folder() / "a").c_str(), &before), 0);
+  IupDriverActivate(editButton());
+  IupDriverActivate(okButton());
+  EXPECT_FALSE(isVisible(editor()));
+  EXPECT_EQ(IupDriverMessageCount(), 0);
+  struct stat after {};
+  ASSERT_EQ(::stat((folder() / "a").c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(readFile(folder() / "a"), "code of a");
+  // Another template afterwards is edited and saved as before.
+  IupDriverListSelect(list(), 1);
+  IupDriverActivate(editButton());
+  IupSetAttribute(codeField(), "VALUE", "new a");
+  IupDriverActivate(okButton());
+  EXPECT_EQ(readFile(folder() / "a"), "new a");
+}
+
+// Another host on the same store adds "x" while this manager shows a, b, c. A delete, a move
+// and an add here each change the list as it is on disk: "x" stays, and what this host did
+// stays too. The list shown is the list on disk after each step.
+TEST_F(StencilHostTest, ChangesMadeByAnotherHostOnTheStoreAreKept) {
+  makeStore({"a", "b", "c"});
+  openManager();
+  ASSERT_EQ(listed(), (std::vector<std::string>{"a", "b", "c"}));
+  writeFile(folder() / "x", "code of x");
+  writeFile(listFile(), "a\nx\nb\nc\n");
+
+  IupDriverListSelect(list(), 3);
+  IupDriverActivate(deleteButton());
+  EXPECT_EQ(readFile(listFile()), "a\nx\nb\n");
+  EXPECT_EQ(listed(), (std::vector<std::string>{"a", "x", "b"}));
+  EXPECT_EQ(selection(), 3);  // "b", the item above the deleted one
+  EXPECT_EQ(previewText(), "code of b");
+
+  writeFile(listFile(), "x\na\nb\n");  // the other host moved "x" up
+  IupDriverListSelect(list(), 3);
+  IupDriverActivate(upButton());
+  EXPECT_EQ(readFile(listFile()), "x\nb\na\n");
+  EXPECT_EQ(text(IupGetAttribute(list(), std::to_string(selection()).c_str())), "b");
+
+  fs::remove(folder() / "a");  // the other host deleted "a"
+  writeFile(listFile(), "x\nb\n");
+  IupDriverListSelect(list(), 1);
+  addTemplate("new", "code of new");
+  EXPECT_EQ(readFile(listFile()), "x\nnew\nb\n");
+  EXPECT_EQ(listed(), (std::vector<std::string>{"x", "new", "b"}));
+  EXPECT_EQ(selection(), 2);
+}
+
 TEST_F(StencilHostTest, EditWithNothingToEditLeavesTheManagerEnabled) {
   openManager();
   IupDriverActivate(editButton());

@@ -1,6 +1,11 @@
 // stencil_store_test.cpp: the template store on a temporary host folder: list file rules, byte
 // exact template files, replacement that keeps the old file on failure, the folder step, the
 // console lines, path conversion, traversal and the working directory.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -486,6 +491,86 @@ TEST_F(TemplateStoreTest, TheFolderIsLookedForInThePluginsFolderNotTheWorkingDir
   EXPECT_FALSE(stencil::ensureTemplateFolder(store_));
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "Folder \"TEMPLATES\" not created!!!\r\n");
   EXPECT_EQ(fs::current_path(), elsewhere);
+}
+
+}  // namespace
+
+namespace {
+
+// Two hosts on one store, each with the list as it was when it last looked: every change is made
+// to the list on disk, so an add in one, a delete in the other and a move in the first all stay.
+TEST_F(TemplateStoreTest, ChangesOfTwoHostsOnOneStoreAllTakeEffect) {
+  makeTemplates({"a", "b", "c"});
+  stencil::saveTemplateList(store_, {"a", "b", "c"});
+  FaultyFileSystem otherFiles;
+  const stencil::TemplateStore other{host_.string(), "/", identity, asciiLower, &otherFiles};
+  const std::vector<std::string> seenByBoth = {"a", "b", "c"};
+
+  ASSERT_EQ(stencil::writeTemplate(store_, "x", "code of x"), WriteResult::written);
+  std::vector<std::string> first = stencil::changeTemplateList(
+      store_, seenByBoth,
+      [](std::vector<std::string>& names) { names.insert(names.begin() + 1, "x"); });
+  EXPECT_EQ(first, (std::vector<std::string>{"a", "x", "b", "c"}));
+
+  ASSERT_TRUE(stencil::deleteTemplateFile(other, "c"));
+  std::vector<std::string> second = stencil::changeTemplateList(
+      other, seenByBoth, [](std::vector<std::string>& names) { std::erase(names, "c"); });
+  EXPECT_EQ(second, (std::vector<std::string>{"a", "x", "b"}));
+
+  std::vector<std::string> third = stencil::changeTemplateList(
+      store_, first, [](std::vector<std::string>& names) { std::swap(names[1], names[2]); });
+  EXPECT_EQ(third, (std::vector<std::string>{"a", "b", "x"}));
+  EXPECT_EQ(readFile(listFile()), "a\nb\nx\n");
+}
+
+// A list file that is missing or empty gives no list to change: the names the host shows are
+// changed instead. A change that leaves no name keeps the list file as saveTemplateList does.
+TEST_F(TemplateStoreTest, WithoutAListFileTheShownNamesAreChanged) {
+  makeTemplates({"a", "b"});
+  const auto append = [](std::vector<std::string>& names) { names.push_back("b"); };
+  EXPECT_EQ(stencil::changeTemplateList(store_, {"a"}, append),
+            (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(readFile(listFile()), "a\nb\n");
+  const auto clear = [](std::vector<std::string>& names) { names.clear(); };
+  EXPECT_TRUE(stencil::changeTemplateList(store_, {}, clear).empty());
+  EXPECT_EQ(readFile(listFile()), "a\nb\n");
+}
+
+// Two processes adding templates at the same time: under the store's lock no add is lost (a
+// list read before the other's replacement would be written back without the other's name).
+TEST_F(TemplateStoreTest, AddsFromTwoProcessesAtOnceAreAllListed) {
+  makeTemplates({"first"});
+  stencil::saveTemplateList(store_, {"first"});
+  constexpr int kAdds = 60;
+  const auto addMany = [&](const std::string& prefix) {
+    for (int i = 0; i < kAdds; ++i) {
+      const std::string name = prefix + std::to_string(i);
+      if (stencil::writeTemplate(store_, name, name) != WriteResult::written) return 1;
+      stencil::changeTemplateList(store_, {},
+                                  [&](std::vector<std::string>& names) { names.push_back(name); });
+    }
+    return 0;
+  };
+  std::fflush(nullptr);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) ::_exit(addMany("child"));
+  const int parentResult = addMany("parent");
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(parentResult, 0);
+  stencil::LoadedList loaded;
+  ASSERT_TRUE(stencil::loadTemplateList(store_, loaded));
+  EXPECT_EQ(loaded.names.size(), 1u + 2 * kAdds);
+  for (const char* prefix : {"parent", "child"}) {
+    for (int i = 0; i < kAdds; ++i) {
+      const std::string name = prefix + std::to_string(i);
+      EXPECT_NE(std::find(loaded.names.begin(), loaded.names.end(), name), loaded.names.end())
+          << name;
+    }
+  }
 }
 
 }  // namespace

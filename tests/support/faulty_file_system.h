@@ -16,7 +16,7 @@
 
 class FaultyFileSystem final : public files::FileSystem {
  public:
-  enum class Step { none, open, read, create, write, sync, rename, remove, listing };
+  enum class Step { none, open, read, create, owner, write, sync, rename, remove, listing };
   Step failing = Step::none;  // the step that fails, every time it runs
   int error = 0;              // errno it fails with; 0 gives the step's usual one
   int creates = 0;            // calls of createExclusive, to see that nothing was attempted
@@ -40,6 +40,10 @@ class FaultyFileSystem final : public files::FileSystem {
     if (beforeCreate) beforeCreate(path);
     if (failing == Step::create) return fail(EACCES);
     return real_.createExclusive(path, mode);
+  }
+  bool keepOwner(int fd, const files::EntryFacts& like) override {
+    if (failing == Step::owner) return fail(EPERM) == 0;
+    return real_.keepOwner(fd, like);
   }
   bool writeAll(int fd, std::string_view bytes) override {
     if (failing == Step::write) {
