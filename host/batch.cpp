@@ -85,6 +85,12 @@ bool isShown(Ihandle* dialog) {
   return visible != nullptr && (std::strcmp(visible, "YES") == 0 || std::strcmp(visible, "1") == 0);
 }
 
+// A dialog in IupPopup (the toolkit's read-only MODAL); one shown with IupShow is not.
+bool isModal(Ihandle* dialog) {
+  const char* modal = IupGetAttribute(dialog, "MODAL");
+  return modal != nullptr && std::strcmp(modal, "YES") == 0;
+}
+
 bool isInactive(Ihandle* element) {
   const char* active = IupGetAttribute(element, "ACTIVE");
   return active != nullptr && (std::strcmp(active, "NO") == 0 || std::strcmp(active, "no") == 0);
@@ -327,12 +333,17 @@ int BatchRun::tick() {
   return IUP_DEFAULT;
 }
 
-// The newest shown dialog that was not shown when the running command started.
+// The newest modal dialog that was not shown when the running command started. A dialog the
+// command showed with IupShow stays for `dialog` and `click`, also while the command lets the
+// toolkit run (IupFlush), which runs this check too.
 Ihandle* BatchRun::newModalDialog() {
   const std::vector<Ihandle*> dialogs = existingDialogs();
   for (auto it = dialogs.rbegin(); it != dialogs.rend(); ++it) {
     Ihandle* dialog = *it;
-    if (dialog != mainDialog() && isShown(dialog) && shownBefore_.count(dialog) == 0) return dialog;
+    if (dialog != mainDialog() && isShown(dialog) && isModal(dialog) &&
+        shownBefore_.count(dialog) == 0) {
+      return dialog;
+    }
   }
   return nullptr;
 }

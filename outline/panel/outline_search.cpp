@@ -1,5 +1,5 @@
-// outline_search.cpp: jumps from the outline into the editor: the tree's double click, the
-// search list (drop-down, pick, keys) and the process-wide input callbacks that tell a mouse
+// outline_search.cpp: jumps from the outline into the editor: the tree's double click and Enter,
+// the search list (drop-down, pick, keys) and the process-wide input callbacks that tell a mouse
 // pick from a keyboard move.
 //
 // A jump moves the caret to the start of the node's line only while the outline shows the
@@ -81,6 +81,32 @@ void showSearchHit(Ihandle* tree, int id) {
   IupSetInt(tree, "VALUE", id);
 }
 
+// A name as the search box compares it: spaces at both ends dropped, cut before a "(" (the list
+// shows an array with its bounds, "buf(0 to 9)"), in lower case.
+std::string comparedName(std::string_view name) {
+  name = trimmedSpaces(name);
+  name = trimmedSpaces(name.substr(0, name.find('(')));
+  return frame::asciiLowered(name);
+}
+
+// The node that the search box's text names: the focus node when it has that name (so a pick
+// among nodes of one name is kept), else the first node in the view with it; -1 for none.
+int namedNode(Ihandle* tree, std::string_view text) {
+  const std::string wanted = comparedName(text);
+  if (wanted.empty()) return -1;
+  const auto named = [&](int id) {
+    const OutlineNode* node = nodeAt(id);
+    return node != nullptr && comparedName(node->name()) == wanted;
+  };
+  const int focus = IupGetInt(tree, "VALUE");
+  if (focus > 0 && named(focus)) return focus;
+  const int count = IupGetInt(tree, "COUNT");
+  for (int id = 1; id < count; ++id) {
+    if (named(id)) return id;
+  }
+  return -1;
+}
+
 }  // namespace
 
 int goToNode(int id) {
@@ -102,6 +128,10 @@ int treeClick(Ihandle* tree, int button, int /*pressed*/, int x, int y, char* st
   if (node == nullptr) return IUP_DEFAULT;
   jumpToNode(*node);
   return IUP_IGNORE;
+}
+
+int treeEnter(Ihandle* tree) {
+  return goToNode(IupGetInt(tree, "VALUE"));
 }
 
 int searchDropdown(Ihandle* list, int state) {
@@ -160,15 +190,11 @@ int searchKey(Ihandle* list, int key) {
   if (key == kKeyEnter) {
     Ihandle* tree = panel.outlineTree;
     if (tree == nullptr) return IUP_DEFAULT;
-    const int id = IupGetInt(tree, "VALUE");
-    const std::string title = frame::orEmpty(IupGetAttributeId(tree, "TITLE", id));
-    std::size_t cut = title.find('(');
-    if (cut == std::string::npos) cut = title.find(' ');
-    if (cut == std::string::npos || cut == 0) return IUP_DEFAULT;
-    // The list shows an array with its bounds ("buf(0 to 9)"): compare up to its "(" as well.
-    std::string_view listed = frame::orEmpty(IupGetAttribute(list, "VALUE"));
-    listed = listed.substr(0, listed.find('('));
-    if (std::string_view(title).substr(0, cut) == listed) return goToNode(id);
+    const int id = namedNode(tree, frame::orEmpty(IupGetAttribute(list, "VALUE")));
+    if (id > 0) {
+      showSearchHit(tree, id);
+      return goToNode(id);
+    }
     IupSetAttribute(list, "REMOVEITEM", "ALL");
   } else if (panel.lastInput == kKeyEsc) {
     IupSetAttribute(list, "REMOVEITEM", "ALL");

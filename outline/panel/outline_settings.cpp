@@ -65,9 +65,10 @@ void splitSettingsLines(std::string_view bytes, std::string* lines, int count) {
 OutlineSettings parseOutlineSettings(const std::string* file) {
   std::string lines[4] = {kDefaultPosition, kDefaultWindowSize, kDefaultForeground,
                           kDefaultBackground};
-  if (file != nullptr && !file->empty()) splitSettingsLines(*file, lines, 4);
-
   OutlineSettings settings;
+  settings.defaultPlace = file == nullptr || file->empty();
+  if (!settings.defaultPlace) splitSettingsLines(*file, lines, 4);
+
   settings.windowSize = lines[1];
   settings.treeForeground = lines[2];
   settings.treeBackground = lines[3];
@@ -84,8 +85,24 @@ OutlineSettings parseOutlineSettings(const std::string* file) {
   if (isPlacementCode(settings.windowX) || isPlacementCode(settings.windowY)) {
     settings.windowX = kDefaultWindowX;
     settings.windowY = kDefaultWindowY;
+    settings.defaultPlace = true;
   }
   return settings;
+}
+
+void defaultWindowPlace(const MainWindowPlace& main, std::int32_t windowWidth, std::int32_t* x,
+                        std::int32_t* y) {
+  *x = kDefaultWindowX;
+  *y = kDefaultWindowY;
+  if (main.width <= 0 || main.height <= 0) return;
+  const std::int64_t right = std::int64_t{main.x} + main.width;
+  if (main.screenWidth > 0 && right + windowWidth <= main.screenWidth) {
+    *x = static_cast<std::int32_t>(right);
+    *y = main.y;
+    return;
+  }
+  *x = static_cast<std::int32_t>(std::max<std::int64_t>(main.x, right - windowWidth));
+  *y = std::max(main.y, main.toolbarBottom);
 }
 
 std::string formatOutlineSettings(std::string_view position, std::string_view size,

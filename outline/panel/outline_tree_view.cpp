@@ -7,9 +7,19 @@
 #include <vector>
 
 #include "outline_panel.h"
+#include "outline_settings.h"
 #include "outline_titles.h"
 
 namespace outline {
+namespace {
+
+// GTK paints a tree's BGCOLOR over its marked row, so there the default background is left to
+// the tree, and only a colour the user chose is set.
+bool backgroundIsSet(const std::string& background) {
+  return frame::windowsDriver() || background != kDefaultBackground;
+}
+
+}  // namespace
 
 Ihandle* createOutlineTree() {
   Ihandle* tree = IupTree();
@@ -17,6 +27,7 @@ Ihandle* createOutlineTree() {
   IupSetAttributes(tree, "ADDROOT=YES,EXPAND=YES,SIZE=NULL,TITLE=EMPTY");
   IupSetAttribute(tree, "NAME", kTreeName);
   IupSetCallback(tree, "BUTTON_CB", asCallback(treeClick));
+  IupSetCallback(tree, "K_CR", treeEnter);
   return tree;
 }
 
@@ -40,7 +51,9 @@ bool fillTree(const OutlineNode* root) {
   IupSetStrAttributeId(tree, "TITLE", 0, root->name().data());
   // Stored by the toolkit (and inherited): copies, never the panel's buffers.
   IupSetStrAttribute(tree, "FGCOLOR", panel.treeForeground.c_str());
-  IupSetStrAttribute(tree, "BGCOLOR", panel.treeBackground.c_str());
+  if (backgroundIsSet(panel.treeBackground)) {
+    IupSetStrAttribute(tree, "BGCOLOR", panel.treeBackground.c_str());
+  }
   IupSetAttribute(tree, "FONT", kOutlineFont);
   IupMap(tree);
   IupRefresh(tree);
@@ -49,6 +62,8 @@ bool fillTree(const OutlineNode* root) {
   for (int i = sonCount(root) - 1; i >= 0; --i)
     addNode(sonAt(root, i), 0);
   IupMap(tree);
+  // The GTK tree can leave a fresh fill scrolled a row down, the root out of sight.
+  IupSetAttribute(tree, "TOPITEM", "0");
   return true;
 }
 

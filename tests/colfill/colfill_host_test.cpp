@@ -13,6 +13,7 @@
 
 #include "host/host.h"
 #include "host_test_support.h"
+#include "played_driver.h"
 #include "popup_answer.h"
 
 namespace {
@@ -344,20 +345,21 @@ TEST_F(Colfill, DialogLayout) {
   std::string shape;
   runDialog([&](Ihandle* dialog) { shape = shapeOf(IupGetChild(dialog, 0)); });
   auto label = [](const char* key) { return "label TITLE=" + pluginCaption(key); };
-  EXPECT_EQ(shape,
-            "vbox NGAP=8 [hbox [vbox NGAP=3 [" + label("plug_bplbltext") +
-                ", text NAME=PLUG_BPTXT EXPAND=YES]], "
-                "hbox NGAP=10 [fill, vbox NGAP=3 [" +
-                label("plug_bplblcolumn") +
-                ", text NAME=PLUG_BPUPDOWNCOLUMN MAXSIZE=50x, toggle NAME=PLUG_BPCHECK TITLE=" +
-                pluginCaption("plug_bpcheck") + ", toggle NAME=PLUG_BPCHECKADDSPACE TITLE=" +
-                pluginCaption("plug_bpcheckaddspace") + "], fill, fill, vbox NGAP=3 [" +
-                label("plug_bplblfstr") +
-                ", text NAME=PLUG_BPUPDOWNFSTR MAXSIZE=50x], fill, fill, vbox NGAP=3 [" +
-                label("plug_bplbllstr") +
-                ", text NAME=PLUG_BPUPDOWNLSTR MAXSIZE=50x], fill], "
-                "hbox MARGIN=10x [fill, fill, button NAME=PLUG_BPOK TITLE=" +
-                pluginCaption("plug_bpok") + " MINSIZE=85x], fill]");
+  // The spins are held to 50 pixels on Windows; a GTK spin needs about 90 and keeps its own.
+  const std::string spin = playedDriverIs("Win32") ? " MAXSIZE=50x" : "";
+  EXPECT_EQ(shape, "vbox NGAP=8 [hbox [vbox NGAP=3 [" + label("plug_bplbltext") +
+                       ", text NAME=PLUG_BPTXT EXPAND=YES]], "
+                       "hbox NGAP=10 [fill, vbox NGAP=3 [" +
+                       label("plug_bplblcolumn") + ", text NAME=PLUG_BPUPDOWNCOLUMN" + spin +
+                       ", toggle NAME=PLUG_BPCHECK TITLE=" + pluginCaption("plug_bpcheck") +
+                       ", toggle NAME=PLUG_BPCHECKADDSPACE TITLE=" +
+                       pluginCaption("plug_bpcheckaddspace") + "], fill, fill, vbox NGAP=3 [" +
+                       label("plug_bplblfstr") + ", text NAME=PLUG_BPUPDOWNFSTR" + spin +
+                       "], fill, fill, vbox NGAP=3 [" + label("plug_bplbllstr") +
+                       ", text NAME=PLUG_BPUPDOWNLSTR" + spin +
+                       "], fill], "
+                       "hbox MARGIN=10x [fill, fill, button NAME=PLUG_BPOK TITLE=" +
+                       pluginCaption("plug_bpok") + " MINSIZE=85x], fill]");
 }
 
 TEST_F(Colfill, ReopenedDialogRemembersNothing) {
