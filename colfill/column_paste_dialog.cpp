@@ -55,7 +55,7 @@ bool isOn(Ihandle* element) {
 }
 
 const char* valueOf(Ihandle* element) {
-  return frame::orEmpty(element == nullptr ? nullptr : IupGetAttribute(element, "VALUE"));
+  return textrules::orEmpty(element == nullptr ? nullptr : IupGetAttribute(element, "VALUE"));
 }
 
 // The space-fill box can be used only while the column box is on.

@@ -64,7 +64,7 @@ void pasteAtColumn(const char* text, std::int32_t column, std::int32_t strict, s
   // A text that does not convert counts as an empty one: the lines are still rewritten, after
   // the tab step, as for any insert.
   const std::u16string insert =
-      utf8ToUtf16(state.encodeBuffer, frame::orEmpty(text)).value_or(std::u16string());
+      utf8ToUtf16(state.encodeBuffer, textrules::orEmpty(text)).value_or(std::u16string());
   const ShortLineRule rule = shortLineRule(strict == 1, spaceFillBoxOn());
   column = clampColumn(column);
 

@@ -31,7 +31,7 @@ const char* lookupHostCaption(const char* key) {
 }
 
 const char* captionOrEmpty(const char* key) {
-  return orEmpty(lookupCaption(key));
+  return textrules::orEmpty(lookupCaption(key));
 }
 
 const char* captionOr(const char* key, const char* fallback) {

@@ -37,7 +37,7 @@ Ihandle* findExtensionMenu(Ihandle* editMenu) {
     Ihandle* child = IupGetChild(editMenu, index);
     if (child == nullptr) return nullptr;
     const char* title = IupGetAttribute(child, "TITLE");
-    if (std::strcmp(orEmpty(title), captionOrEmpty(kExtensionTitleKey)) != 0) {
+    if (std::strcmp(textrules::orEmpty(title), captionOrEmpty(kExtensionTitleKey)) != 0) {
       continue;
     }
     if (Ihandle* menu = innerMenu(child)) return menu;

@@ -32,7 +32,7 @@ constexpr PrintChoice kColourChoices[] = {
 int magnificationOf(std::string_view text) {
   const std::size_t start = std::min(text.find_first_not_of(" \t"), text.size());
   return static_cast<int>(
-      frame::leadingInteger(text.substr(start), kMagnificationMin, kMagnificationMax).value_or(0));
+      textrules::leadingInteger(text.substr(start), kMagnificationMin, kMagnificationMax).value_or(0));
 }
 
 // A decimal number of 0 or more as IupGetDouble would read all of it: digits with at most one

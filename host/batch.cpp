@@ -22,7 +22,7 @@
 #include "element_search.h"
 #include "frame/callbacks.h"
 #include "frame/captions.h"
-#include "frame/text_rules.h"
+#include "textrules/text_rules.h"
 #include "host.h"
 #include "introspection.h"
 
@@ -59,7 +59,7 @@ std::string trim(std::string_view text) {
 
 // A whole decimal number that fits an int; false otherwise.
 bool parseInt(std::string_view text, int* value) {
-  const auto parsed = frame::wholeNumber(text, -2147483647, 2147483647);
+  const auto parsed = textrules::wholeNumber(text, -2147483647, 2147483647);
   if (!parsed) return false;
   *value = static_cast<int>(*parsed);
   return true;
@@ -73,7 +73,7 @@ bool parseKeyCode(std::string_view text, int* code) {
     const auto [stop, error] = std::from_chars(text.data() + 2, end, parsed, 16);
     if (error != std::errc() || stop != end) return false;
   } else {
-    parsed = frame::wholeNumber(text, 0, 0x7FFFFFFF).value_or(-1);
+    parsed = textrules::wholeNumber(text, 0, 0x7FFFFFFF).value_or(-1);
   }
   if (parsed < 0 || parsed > 0x7FFFFFFF) return false;
   *code = static_cast<int>(parsed);
@@ -97,7 +97,7 @@ bool isInactive(Ihandle* element) {
 }
 
 std::string titleOf(Ihandle* element) {
-  return frame::orEmpty(element ? IupGetAttribute(element, "TITLE") : nullptr);
+  return textrules::orEmpty(element ? IupGetAttribute(element, "TITLE") : nullptr);
 }
 
 // A button below `dialog` whose "TITLE", element name or "TIP" (an image button has no title) is
@@ -116,7 +116,7 @@ Ihandle* findButton(Ihandle* dialog, const std::string& name) {
 
 // The text of list item `item` (from 1), copied at once; "" when there is none.
 std::string itemText(Ihandle* list, int item) {
-  return frame::orEmpty(IupGetAttribute(list, std::to_string(item).c_str()));
+  return textrules::orEmpty(IupGetAttribute(list, std::to_string(item).c_str()));
 }
 
 // Closes a dialog as its window's close box does: CLOSE_CB decides, IUP_IGNORE keeps it open.
@@ -139,7 +139,7 @@ int detailModeShown(Ihandle* button) {
 
 void printMenu(Ihandle* menu, int depth, std::ostream& out) {
   for (int i = 0; Ihandle* child = IupGetChild(menu, i); ++i) {
-    const std::string cls = frame::orEmpty(IupGetClassName(child));
+    const std::string cls = textrules::orEmpty(IupGetClassName(child));
     const std::string indent(static_cast<std::size_t>(depth) * 2, ' ');
     if (cls == "separator") {
       out << indent << "-\n";
@@ -400,7 +400,7 @@ bool BatchRun::fillFields(Ihandle* dialog,
       return fail(line, "dialog \"" + titleOf(dialog) + "\" has no field " + name);
     }
     if (isInactive(field)) return fail(line, "field " + name + " is inactive");
-    const std::string cls = frame::orEmpty(IupGetClassName(field));
+    const std::string cls = textrules::orEmpty(IupGetClassName(field));
     IupSetStrAttribute(field, "VALUE", value.c_str());
     if (cls == "toggle") {
       auto action = frame::fromCallback<int(Ihandle*, int)>(IupGetCallback(field, "ACTION"));
@@ -685,16 +685,16 @@ bool BatchRun::printMenus(const BatchCommand&) {
   printMenu(menuBar(), 1, out_);
   out_ << "toolbar\n";
   for (int i = 0; Ihandle* child = IupGetChild(toolbarBox(), i); ++i) {
-    out_ << "  " << i << "\t" << frame::orEmpty(IupGetAttribute(child, "TIP")) << "\t"
-         << frame::orEmpty(IupGetAttribute(child, "IMAGE")) << "\n";
+    out_ << "  " << i << "\t" << textrules::orEmpty(IupGetAttribute(child, "TIP")) << "\t"
+         << textrules::orEmpty(IupGetAttribute(child, "IMAGE")) << "\n";
   }
   return true;
 }
 
 bool BatchRun::printMessages(const BatchCommand&) {
   for (; messagesShown_ < shownMessageCount(); ++messagesShown_) {
-    out_ << "message\t" << frame::orEmpty(shownMessageTitle(messagesShown_)) << "\t"
-         << frame::orEmpty(shownMessageText(messagesShown_)) << "\n";
+    out_ << "message\t" << textrules::orEmpty(shownMessageTitle(messagesShown_)) << "\t"
+         << textrules::orEmpty(shownMessageText(messagesShown_)) << "\n";
   }
   return true;
 }
@@ -705,7 +705,7 @@ bool BatchRun::printJobs(const BatchCommand&) {
       "PRINTMARGINUNITS", "PRINTWORDWRAP",    "PRINTCOLOR",     "PRINTMAGNIFICATION"};
   for (; jobsShown_ < printJobCount(); ++jobsShown_) {
     const char* text = printJobText(jobsShown_);
-    out_ << "print job\t" << frame::orEmpty(printJobName(jobsShown_)) << "\t"
+    out_ << "print job\t" << textrules::orEmpty(printJobName(jobsShown_)) << "\t"
          << (text ? std::strlen(text) : 0) << " bytes\n";
     for (const char* attribute : kPrintAttributes) {
       const char* value = printJobAttribute(jobsShown_, attribute);

@@ -21,7 +21,7 @@
 #include "file_replace.h"
 #include "frame/callbacks.h"
 #include "frame/host_fields.h"
-#include "frame/text_rules.h"
+#include "textrules/text_rules.h"
 #include "host_state.h"
 #include "introspection.h"
 #if defined(_WIN32)
@@ -388,7 +388,7 @@ int sendHotKey(int code) {
 Ihandle* findToolbarButton(const std::string& tipOrIndex) {
   Ihandle* toolbar = hostState().toolbar;
   if (toolbar == nullptr || tipOrIndex.empty()) return nullptr;
-  if (const auto index = frame::wholeNumber(tipOrIndex, 0, 99999)) {
+  if (const auto index = textrules::wholeNumber(tipOrIndex, 0, 99999)) {
     return IupGetChild(toolbar, static_cast<int>(*index));
   }
   for (int i = 0; Ihandle* child = IupGetChild(toolbar, i); ++i) {

@@ -9,7 +9,7 @@
 
 #include "batch.h"
 #include "element_search.h"
-#include "frame/text_rules.h"
+#include "textrules/text_rules.h"
 #include "host.h"
 #include "introspection.h"
 
@@ -45,9 +45,9 @@ std::string outlineLine(int depth, bool branch, const char* image, const char* e
                         const char* title) {
   std::string line = std::to_string(depth);
   line += branch ? "\tbranch\t" : "\tleaf\t";
-  line += frame::orEmpty(image);
+  line += textrules::orEmpty(image);
   line += '\t';
-  line += frame::orEmpty(expandedImage);
+  line += textrules::orEmpty(expandedImage);
   line += '\t';
   appendEscaped(line, title);
   return line;

@@ -50,7 +50,7 @@ std::string convertPath(const std::string& path) {
 
 std::string foldCase(const std::string& text) {
   frame::CaseUtf8Proc fold = stencilState().caseUtf8;
-  if (fold == nullptr) return frame::asciiLowered(text);
+  if (fold == nullptr) return textrules::asciiLowered(text);
   std::string copy = text;
   frame::StringRecord record = frame::ordinaryRecord(copy);
   return frame::takeOverRecord(fold(&record, 1));

@@ -21,7 +21,7 @@ void insertSelectedTemplate() {
   if (editor == nullptr) return;
   // LINE0 is the first line with its line end, if it has one.
   const std::string code =
-      withLineEnds(text, documentLineEnd(frame::orEmpty(IupGetAttribute(editor, "LINE0"))));
+      withLineEnds(text, documentLineEnd(textrules::orEmpty(IupGetAttribute(editor, "LINE0"))));
   IupSetStrAttribute(editor, "INSERT", code.c_str());
   IupSetAttribute(editor, "ISCHANGES", "YES");
   IupFlush();

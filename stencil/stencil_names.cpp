@@ -4,12 +4,12 @@
 
 #include <array>
 
+#include "text_rules.h"
+
 namespace stencil {
 namespace {
 
-char asciiUpper(char c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
+using textrules::asciiUpper;
 
 bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;

@@ -16,6 +16,8 @@
 #include "corpus.h"
 #include "outline_parser.h"
 
+using namespace outline;  // the model and its symbols
+
 namespace {
 
 bool writeFile(const std::string& path, const std::string& text) {

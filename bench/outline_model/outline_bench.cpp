@@ -20,6 +20,8 @@
 #include "outline_parser.h"
 #include "word_lookup.h"
 
+using namespace outline;  // the model and its symbols
+
 namespace {
 
 const std::string& corpus(int megabytes, bool crlf) {

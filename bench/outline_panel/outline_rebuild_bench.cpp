@@ -15,6 +15,8 @@
 
 #include "outline_panel.h"
 
+using namespace outline;  // the model and its symbols
+
 namespace {
 
 // One unit of the program: about 60 lines, about a dozen outline nodes.

@@ -24,6 +24,8 @@
 #include "corpus.h"
 #include "lsp_server.h"
 
+using namespace outline;  // the model and its symbols
+
 using nlohmann::json;
 
 namespace {

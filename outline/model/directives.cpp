@@ -3,6 +3,8 @@
 // keep the condition text (one text, not a stack: an inner #endif empties it for the outer too).
 #include "parser_rules.h"
 
+namespace outline {
+
 using namespace parser_rules;
 
 namespace {
@@ -14,7 +16,7 @@ void readInclude(OutlineParser& p) {
   std::string name(currentToken(p).text());
   for (char& c : name)
     if (c == '\\') c = '/';
-  int32_t line = currentToken(p).line;
+  std::int32_t line = currentToken(p).line;
   advance(p);
   addToCurrent(p, name, NodeKind::Include, "", p.condition, "", line);
 }
@@ -25,7 +27,7 @@ void readDefine(OutlineParser& p) {
   advance(p);
   if (!is(p, TokenKind::Identifier)) return;
   std::string name(currentToken(p).text());
-  int32_t line = currentToken(p).line;
+  std::int32_t line = currentToken(p).line;
   advance(p);
   if (atEndOfStatement(p)) return;
   const Token& value = currentToken(p);
@@ -65,7 +67,7 @@ void readDefine(OutlineParser& p) {
 void readMacro(OutlineParser& p) {
   advance(p);
   if (!is(p, TokenKind::Identifier)) return;
-  int32_t line = currentToken(p).line;
+  std::int32_t line = currentToken(p).line;
   OutlineNode* macro = addToCurrent(p, currentToken(p).text(), NodeKind::Macro, "", "", "", line);
   p.current = macro;
   advance(p);
@@ -140,3 +142,5 @@ void readDirective(OutlineParser& p) {
       break;  // #if, #undef, #pragma, #endmacro ...: the loop goes on with the directive word
   }
 }
+
+}  // namespace outline

@@ -2,7 +2,8 @@
 // blocks). Where the system gives huge pages on request, a block of 4 MiB or more asks for
 // them: the first touch of a large document's arrays then costs one page fault per 2 MiB
 // instead of one per 4 KiB. Elsewhere, and for smaller blocks, it is malloc. Free with free.
-#pragma once
+#ifndef OUTLINE_MODEL_HUGE_PAGES_H
+#define OUTLINE_MODEL_HUGE_PAGES_H
 
 #include <cstdlib>
 
@@ -10,13 +11,15 @@
 #include <sys/mman.h>
 #endif
 
-inline void* allocateBlock(size_t size) {
+namespace outline {
+
+inline void* allocateBlock(std::size_t size) {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
-  constexpr size_t kHuge = size_t{2} << 20;
+  constexpr std::size_t kHuge = std::size_t{2} << 20;
   if (size >= 2 * kHuge && size <= SIZE_MAX - kHuge) {
     // A whole number of huge pages on their boundary: the block is then a mapping of its own,
     // and the advice covers all of it.
-    size_t rounded = (size + kHuge - 1) & ~(kHuge - 1);
+    std::size_t rounded = (size + kHuge - 1) & ~(kHuge - 1);
     void* block = std::aligned_alloc(kHuge, rounded);
     if (block != nullptr) madvise(block, rounded, MADV_HUGEPAGE);
     return block;
@@ -24,3 +27,7 @@ inline void* allocateBlock(size_t size) {
 #endif
   return std::malloc(size);
 }
+
+}  // namespace outline
+
+#endif  // OUTLINE_MODEL_HUGE_PAGES_H

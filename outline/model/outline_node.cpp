@@ -13,14 +13,16 @@
 
 #include "huge_pages.h"
 
+namespace outline {
+
 struct NodeArena {
   struct Block {
     Block* next;  // the block filled before this one
-    size_t used;
-    size_t capacity;  // bytes after the header
+    std::size_t used;
+    std::size_t capacity;  // bytes after the header
   };
-  static constexpr size_t kAlign = alignof(OutlineNode);
-  static constexpr size_t kHeader = (sizeof(Block) + kAlign - 1) / kAlign * kAlign;
+  static constexpr std::size_t kAlign = alignof(OutlineNode);
+  static constexpr std::size_t kHeader = (sizeof(Block) + kAlign - 1) / kAlign * kAlign;
   static char* bytesOf(Block* block) { return reinterpret_cast<char*>(block) + kHeader; }
 
   // Small trees (a test, a short document) take a small first block; each next block is eight
@@ -28,15 +30,15 @@ struct NodeArena {
   // block is partly used, and of that only the pages touched take memory. A piece too large for a
   // block of the current size gets a block of its own, placed behind the newest so that filling
   // goes on where it was.
-  static constexpr size_t kFirstBlock = 2048;
-  static constexpr size_t kGrowth = 8;
-  static constexpr size_t kLargestBlock = (size_t{16} << 20) - 4096;
+  static constexpr std::size_t kFirstBlock = 2048;
+  static constexpr std::size_t kGrowth = 8;
+  static constexpr std::size_t kLargestBlock = (std::size_t{16} << 20) - 4096;
 
   Block* newest = nullptr;
   OutlineNode* owner = nullptr;
 
   // Room for `size` bytes aligned for a node, or null when memory ran out.
-  void* take(size_t size) {
+  void* take(std::size_t size) {
     size = (size + kAlign - 1) & ~(kAlign - 1);
     if (newest == nullptr || newest->capacity - newest->used < size || size == 0)
       return takeBlock(size);
@@ -46,16 +48,16 @@ struct NodeArena {
   }
 
   // take's slow path: a new block. A size of 0 is one whose rounding wrapped.
-  void* takeBlock(size_t size);
+  void* takeBlock(std::size_t size);
 
   // The nodes whose son arrays outgrew the arena (see addSon): their arrays go with the tree.
   OutlineNode** grownParents = nullptr;
-  size_t grownCount = 0;
-  size_t grownCapacity = 0;
+  std::size_t grownCount = 0;
+  std::size_t grownCapacity = 0;
 
   // Frees every block; the arena itself goes with them. Nodes and texts need no destruction.
   void release() {
-    for (size_t i = 0; i < grownCount; i++)
+    for (std::size_t i = 0; i < grownCount; i++)
       std::free(grownParents[i]->sons);
     std::free(grownParents);
     for (Block* block = newest; block != nullptr;) {
@@ -67,9 +69,9 @@ struct NodeArena {
   }
 };
 
-void* NodeArena::takeBlock(size_t size) {
+void* NodeArena::takeBlock(std::size_t size) {
   if (size == 0) return nullptr;  // more than any block can hold
-  size_t capacity = newest == nullptr ? kFirstBlock : newest->capacity * kGrowth;
+  std::size_t capacity = newest == nullptr ? kFirstBlock : newest->capacity * kGrowth;
   if (capacity > kLargestBlock) capacity = kLargestBlock;
   if (size > capacity / 4 && newest != nullptr) {
     if (size > SIZE_MAX - kHeader) return nullptr;
@@ -92,18 +94,18 @@ namespace {
 
 // Adds the room one text takes, with its zero byte, and keeps its size; throws bad_alloc beyond
 // what the sizes hold.
-void addTextRoom(size_t& room, std::string_view text, uint32_t& size) {
+void addTextRoom(std::size_t& room, std::string_view text, std::uint32_t& size) {
   if (text.size() >= UINT32_MAX) throw std::bad_alloc();
-  // Where size_t is wider, four sizes below UINT32_MAX cannot overflow the sum.
-  if (sizeof(size_t) <= sizeof(uint32_t) && text.size() >= SIZE_MAX / 2 - room)
+  // Where std::size_t is wider, four sizes below UINT32_MAX cannot overflow the sum.
+  if (sizeof(std::size_t) <= sizeof(std::uint32_t) && text.size() >= SIZE_MAX / 2 - room)
     throw std::bad_alloc();
-  size = static_cast<uint32_t>(text.size());
+  size = static_cast<std::uint32_t>(text.size());
   room += text.size() + 1;
 }
 
 // The room the four texts take, and their sizes.
-size_t textRoom(const std::string_view (&texts)[4], uint32_t (&sizes)[4]) {
-  size_t room = 0;
+std::size_t textRoom(const std::string_view (&texts)[4], std::uint32_t (&sizes)[4]) {
+  std::size_t room = 0;
   addTextRoom(room, texts[0], sizes[0]);
   addTextRoom(room, texts[1], sizes[1]);
   addTextRoom(room, texts[2], sizes[2]);
@@ -123,10 +125,10 @@ void packTexts(char* to, const std::string_view (&texts)[4]) {
 }
 
 // One piece of the arena holds the node and, behind it, its texts: name, prot, type, base.
-inline OutlineNode* makeNode(NodeArena* arena, const std::string_view (&texts)[4], uint32_t kind,
-                             int32_t line, int32_t tail) {
-  uint32_t sizes[4];
-  size_t room = textRoom(texts, sizes);
+inline OutlineNode* makeNode(NodeArena* arena, const std::string_view (&texts)[4], NodeKind kind,
+                             std::int32_t line, std::int32_t tail) {
+  std::uint32_t sizes[4];
+  std::size_t room = textRoom(texts, sizes);
   void* piece = arena->take(sizeof(OutlineNode) + room);
   if (piece == nullptr) throw std::bad_alloc();  // as new OutlineNode would
   OutlineNode* node = new (piece) OutlineNode;
@@ -148,15 +150,16 @@ inline OutlineNode* makeNode(NodeArena* arena, const std::string_view (&texts)[4
 //
 // Beyond kArenaSons sons an array is taken from malloc and grown by realloc: a large one is then
 // moved by the system without copying, and of the room ahead only the pages written take memory.
-constexpr size_t kArenaSons = 1024;
-bool sonsAreFull(int32_t count) {
+constexpr std::size_t kArenaSons = 1024;
+bool sonsAreFull(std::int32_t count) {
   return count == 0 || (count >= 2 && (count & (count - 1)) == 0);
 }
 
 }  // namespace
 
-OutlineNode* newNode(std::string_view name, uint32_t kind, std::string_view prot,
-                     std::string_view type, std::string_view base, int32_t line, int32_t tail) {
+OutlineNode* newNode(std::string_view name, NodeKind kind, std::string_view prot,
+                     std::string_view type, std::string_view base, std::int32_t line,
+                     std::int32_t tail) {
   NodeArena* arena = new NodeArena;
   try {
     OutlineNode* node = makeNode(arena, {name, prot, type, base}, kind, line, tail);
@@ -168,15 +171,15 @@ OutlineNode* newNode(std::string_view name, uint32_t kind, std::string_view prot
   }
 }
 
-OutlineNode* addSon(OutlineNode* parent, std::string_view name, uint32_t kind,
+OutlineNode* addSon(OutlineNode* parent, std::string_view name, NodeKind kind,
                     std::string_view prot, std::string_view type, std::string_view base,
-                    int32_t line, int32_t tail) {
+                    std::int32_t line, std::int32_t tail) {
   NodeArena* arena = parent->arena;
   if (arena == nullptr) return nullptr;
   if (sonsAreFull(parent->sonCount)) {
     if (parent->sonCount == INT32_MAX) throw std::bad_alloc();
-    size_t count = static_cast<size_t>(parent->sonCount);
-    size_t capacity = count == 0 ? 2 : 2 * count;
+    std::size_t count = static_cast<std::size_t>(parent->sonCount);
+    std::size_t capacity = count == 0 ? 2 : 2 * count;
     if (capacity > SIZE_MAX / sizeof(OutlineNode*)) throw std::bad_alloc();
     OutlineNode** grown;
     if (capacity <= kArenaSons) {
@@ -190,7 +193,7 @@ OutlineNode* addSon(OutlineNode* parent, std::string_view name, uint32_t kind,
     } else {
       // The first array of its own: the parent is listed, so that the tree frees it.
       if (arena->grownCount == arena->grownCapacity) {
-        size_t more = arena->grownCapacity == 0 ? 16 : 2 * arena->grownCapacity;
+        std::size_t more = arena->grownCapacity == 0 ? 16 : 2 * arena->grownCapacity;
         void* list = std::realloc(arena->grownParents, more * sizeof(OutlineNode*));
         if (list == nullptr) throw std::bad_alloc();
         arena->grownParents = static_cast<OutlineNode**>(list);
@@ -213,8 +216,8 @@ void setNodeType(OutlineNode* node, std::string_view type) {
   if (node->arena == nullptr) return;
   // The four texts again, with the new type, in a piece of their own (the old ones stay unused).
   const std::string_view texts[] = {node->name(), node->prot(), type, node->base()};
-  uint32_t sizes[4];
-  size_t room = textRoom(texts, sizes);
+  std::uint32_t sizes[4];
+  std::size_t room = textRoom(texts, sizes);
   char* to = static_cast<char*>(node->arena->take(room));
   if (to == nullptr) throw std::bad_alloc();
   packTexts(to, texts);
@@ -222,16 +225,16 @@ void setNodeType(OutlineNode* node, std::string_view type) {
   std::memcpy(node->textSizes, sizes, sizeof sizes);
 }
 
-OutlineNode* sonAt(const OutlineNode* node, int32_t index) {
+OutlineNode* sonAt(const OutlineNode* node, std::int32_t index) {
   if (node == nullptr || index < 0 || index >= node->sonCount) return nullptr;
-  return node->sons[static_cast<size_t>(index)];
+  return node->sons[static_cast<std::size_t>(index)];
 }
 
-int32_t sonCount(const OutlineNode* node) {
+std::int32_t sonCount(const OutlineNode* node) {
   return node == nullptr ? 0 : node->sonCount;
 }
 
-OutlineNode* closeBlock(OutlineNode* node, int32_t line) {
+OutlineNode* closeBlock(OutlineNode* node, std::int32_t line) {
   if (node == nullptr) return nullptr;
   if (line > 0) node->tail = line;
   return node->parent;
@@ -241,3 +244,5 @@ void destroyTree(OutlineNode* node) {
   if (node != nullptr && node->arena != nullptr && node->arena->owner == node)
     node->arena->release();
 }
+
+}  // namespace outline

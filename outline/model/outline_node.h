@@ -1,42 +1,18 @@
 // The declaration tree: one OutlineNode per declaration, nested as the source nests them, under
 // one root that stands for the document. Every node owns its sons; `parent` is a back link.
-#pragma once
+#ifndef OUTLINE_MODEL_OUTLINE_NODE_H
+#define OUTLINE_MODEL_OUTLINE_NODE_H
 
 #include <cstdint>
 #include <string_view>
 
-// Node kinds: one bit per construct; #define nodes carry DefineFlag besides 0x1 or 0x2.
-namespace NodeKind {
-constexpr uint32_t Variable = 0x1;  // variable, constant, or field of a type, class or union
-constexpr uint32_t Function = 0x2;  // also a function-pointer variable, field, parameter, alias
-constexpr uint32_t Sub = 0x4;       // also a sub-pointer variable, field, parameter, alias
-constexpr uint32_t Property = 0x8;
-constexpr uint32_t Constructor = 0x10;
-constexpr uint32_t Destructor = 0x20;
-constexpr uint32_t Parameter = 0x40;  // of a procedure definition or of a #macro
-constexpr uint32_t Type = 0x80;
-constexpr uint32_t Enum = 0x100;
-constexpr uint32_t Union = 0x200;
-constexpr uint32_t Class = 0x400;
-constexpr uint32_t Include = 0x800;
-constexpr uint32_t EnumMember = 0x1000;
-constexpr uint32_t TypeAlias = 0x2000;
-constexpr uint32_t BasRoot = 0x4000;    // root of a document whose extension is "bas"
-constexpr uint32_t OtherRoot = 0x8000;  // root of any other document
-constexpr uint32_t Namespace = 0x10000;
-constexpr uint32_t Macro = 0x20000;
-constexpr uint32_t Scope = 0x40000;
-constexpr uint32_t DefineFlag = 0x80000;
-constexpr uint32_t DefineValue = 0x80001;
-constexpr uint32_t DefineWithParams = 0x80002;
-constexpr uint32_t Operator = 0x100000;
-constexpr uint32_t With = 0x200000;
-constexpr uint32_t Using = 0x400000;
-}  // namespace NodeKind
+#include "node_kinds.h"
+
+namespace outline {
 
 // The root's tail: every block was closed, or at least one was left open.
-constexpr int32_t kTailAllClosed = 0x7FFFFFFF;
-constexpr int32_t kTailLeftOpen = 0x7FFFFFFE;
+constexpr std::int32_t kTailAllClosed = 0x7FFFFFFF;
+constexpr std::int32_t kTailLeftOpen = 0x7FFFFFFE;
 
 struct NodeArena;  // where the nodes and texts of one tree live (outline_node.cpp)
 
@@ -46,15 +22,15 @@ struct NodeArena;  // where the nodes and texts of one tree live (outline_node.c
 // is destroyed.
 inline constexpr char kNoTexts[4] = {};  // four empty texts
 struct OutlineNode {
-  int32_t sonCount = 0;           // number of sons
-  uint32_t kind = 0;              // one of NodeKind
-  int32_t line = 0;               // 1-based line of the declaration; 0 for the root
-  int32_t tail = 0;               // closing line of a block; = line for a leaf; see kTail*
+  std::int32_t sonCount = 0;  // number of sons
+  NodeKind kind = NodeKind::None;
+  std::int32_t line = 0;          // 1-based line of the declaration; 0 for the root
+  std::int32_t tail = 0;          // closing line of a block; = line for a leaf; see kTail*
   OutlineNode* parent = nullptr;  // the enclosing node; null for the root
   OutlineNode** sons = nullptr;   // sonCount owned sons, in the order the parser added them
   NodeArena* arena = nullptr;     // the store of this node's tree; null for a node made apart
   const char* texts = kNoTexts;
-  uint32_t textSizes[4] = {};
+  std::uint32_t textSizes[4] = {};
 
   // Declared name (with bounds for arrays, Owner.name, ...).
   std::string_view name() const { return std::string_view(texts, textSizes[0]); }
@@ -72,28 +48,33 @@ struct OutlineNode {
 
 // A free-standing node with no sons and no parent: the root of a new tree, which keeps the
 // texts and the nodes added below it. A tail of -1 becomes `line`.
-OutlineNode* newNode(std::string_view name, uint32_t kind, std::string_view prot,
-                     std::string_view type, std::string_view base, int32_t line, int32_t tail);
+OutlineNode* newNode(std::string_view name, NodeKind kind, std::string_view prot,
+                     std::string_view type, std::string_view base, std::int32_t line,
+                     std::int32_t tail);
 
 // Creates a node as newNode does, in the parent's tree, and appends it to parent's sons.
 // REQUIRES: parent not null. A parent that no newNode tree holds gets no son (null comes back).
-OutlineNode* addSon(OutlineNode* parent, std::string_view name, uint32_t kind,
+OutlineNode* addSon(OutlineNode* parent, std::string_view name, NodeKind kind,
                     std::string_view prot, std::string_view type, std::string_view base,
-                    int32_t line, int32_t tail);
+                    std::int32_t line, std::int32_t tail);
 
 // Replaces the type text of a node of a newNode tree with a copy of `type` kept by the tree.
 void setNodeType(OutlineNode* node, std::string_view type);
 
 // The son at a 0-based index, or null when the index is not below sonCount (or node is null).
-OutlineNode* sonAt(const OutlineNode* node, int32_t index);
+OutlineNode* sonAt(const OutlineNode* node, std::int32_t index);
 
 // The number of sons (0 for null).
-int32_t sonCount(const OutlineNode* node);
+std::int32_t sonCount(const OutlineNode* node);
 
 // Sets tail to line when line > 0; returns the parent (null for the root and for null).
-OutlineNode* closeBlock(OutlineNode* node, int32_t line);
+OutlineNode* closeBlock(OutlineNode* node, std::int32_t line);
 
 // Releases a node and everything below it, without recursion (any depth is safe). Null is ignored.
 // The nodes of a tree are released together with the node that newNode made: for any other node
 // of that tree this releases nothing until its tree goes.
 void destroyTree(OutlineNode* node);
+
+}  // namespace outline
+
+#endif  // OUTLINE_MODEL_OUTLINE_NODE_H

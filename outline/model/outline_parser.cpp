@@ -8,6 +8,8 @@
 
 #include "parser_rules.h"
 
+namespace outline {
+
 using namespace parser_rules;
 
 namespace {
@@ -58,8 +60,8 @@ void readBlockEnd(OutlineParser& p) {
   } else if (keyword.kind == TokenKind::Namespace) {
     if (p.current->kind == NodeKind::Namespace) {
       // The namespace's type holds its index within "namespace A.B.C": close that many more.
-      const long levels =
-          static_cast<long>(frame::leadingInteger(p.current->type(), 0, 0x7FFFFFFF).value_or(0));
+      const long levels = static_cast<long>(
+          textrules::leadingInteger(p.current->type(), 0, 0x7FFFFFFF).value_or(0));
       for (long i = 0; i <= levels && closeBlock(p.current, -1) != nullptr; i++)
         closeCurrent(p, keyword.line);
     }
@@ -90,10 +92,10 @@ void readNamespace(OutlineParser& p) {
   advance(p);
   if (!is(p, TokenKind::Identifier)) return;
   std::string names = collectToEndOfStatement(p);
-  int32_t line = currentToken(p).line;
-  size_t start = 0;
+  std::int32_t line = currentToken(p).line;
+  std::size_t start = 0;
   for (int index = 0;; index++) {
-    size_t dot = names.find('.', start);
+    std::size_t dot = names.find('.', start);
     std::string_view part = std::string_view(names).substr(
         start, dot == std::string::npos ? std::string::npos : dot - start);
     p.current = addToCurrent(p, part, NodeKind::Namespace, "", std::to_string(index), "", line);
@@ -106,7 +108,7 @@ void readNamespace(OutlineParser& p) {
 void readUsing(OutlineParser& p) {
   advance(p);
   std::string name;
-  int32_t line = 0;
+  std::int32_t line = 0;
   for (;;) {
     while (is(p, TokenKind::Identifier)) {
       name += currentToken(p).text();
@@ -134,7 +136,7 @@ void readUsing(OutlineParser& p) {
 // in either order only while a type or class is the current block.
 void readDeclare(OutlineParser& p) {
   advance(p);
-  if ((p.current->kind & (NodeKind::Type | NodeKind::Class)) != 0) {
+  if ((kindBits(p.current->kind) & (kindBits(NodeKind::Type) | kindBits(NodeKind::Class))) != 0) {
     if (skip(p, TokenKind::Static)) {
       skip(p, TokenKind::Virtural);
     } else if (skip(p, TokenKind::Virtural)) {
@@ -254,7 +256,7 @@ constexpr KindSet buildStartsRead() {
         TokenKind::End,      TokenKind::Type,        TokenKind::Union,      TokenKind::Class,
         TokenKind::Enum,     TokenKind::Scope,       TokenKind::With,       TokenKind::Namespace,
         TokenKind::Using,    TokenKind::Declare,     TokenKind::EndMacro})
-    set.has[static_cast<uint8_t>(k)] = true;
+    set.has[static_cast<std::uint8_t>(k)] = true;
   return set;
 }
 constexpr KindSet kStartsReadSet = buildStartsRead();
@@ -262,7 +264,7 @@ constexpr const bool* kStartsRead = kStartsReadSet.has;
 
 }  // namespace
 
-void setTokens(OutlineParser& parser, const Token* first, int32_t count) {
+void setTokens(OutlineParser& parser, const Token* first, std::int32_t count) {
   parser.tokens = first;
   parser.count = first == nullptr || count < 0 ? 0 : count;
   parser.position = 0;
@@ -273,7 +275,7 @@ void setTokens(OutlineParser& parser, const Token* first, int32_t count) {
 namespace {
 // Tokens in a window; a refill keeps at most five (the previous token on), so each makes
 // about this many new ones. A short text takes a window as large as it can fill.
-constexpr int32_t kWindowTokens = 4096;
+constexpr std::int32_t kWindowTokens = 4096;
 }  // namespace
 
 void setText(OutlineParser& parser, TokenList& list, std::string_view text) {
@@ -285,11 +287,12 @@ void setText(OutlineParser& parser, TokenList& list, std::string_view text) {
   parser.source = nullptr;
   if (!startTokens(list, text)) return;
   // No text yields more tokens than it has bytes (the line feed appended is one of them).
-  int32_t size = kWindowTokens;
-  if (list.length + 8 < static_cast<size_t>(size)) size = static_cast<int32_t>(list.length) + 8;
+  std::int32_t size = kWindowTokens;
+  if (list.length + 8 < static_cast<std::size_t>(size))
+    size = static_cast<std::int32_t>(list.length) + 8;
   if (parser.windowSize < size) {
     parser.window.reset(
-        static_cast<Token*>(std::malloc(static_cast<size_t>(size) * sizeof(Token))));
+        static_cast<Token*>(std::malloc(static_cast<std::size_t>(size) * sizeof(Token))));
     parser.windowSize = parser.window != nullptr ? size : 0;
     if (parser.window == nullptr) return;  // no memory: no token comes
   }
@@ -307,16 +310,16 @@ void readMoreTokens(OutlineParser& p) {
       p.source = nullptr;
       break;
     }
-    int32_t keep = p.position > 0 ? p.position - 1 : 0;  // from the previous token on
+    std::int32_t keep = p.position > 0 ? p.position - 1 : 0;  // from the previous token on
     if (keep > 0) {
-      std::memmove(window, window + keep, static_cast<size_t>(p.made - keep) * sizeof(Token));
+      std::memmove(window, window + keep, static_cast<std::size_t>(p.made - keep) * sizeof(Token));
       p.position -= keep;
       p.count -= keep;
       p.made -= keep;
     }
     Token* end =
         scanTokens(*p.source, window, window + p.made, window + p.windowSize - kTokensPerScanStep);
-    p.made = static_cast<int32_t>(end - window);
+    p.made = static_cast<std::int32_t>(end - window);
     p.count = p.made;
     // A continuation mark last may still be taken back by the line end after it.
     if (!tokensDone(*p.source) && p.count > 0 && window[p.count - 1].kind == TokenKind::Underscore)
@@ -326,7 +329,7 @@ void readMoreTokens(OutlineParser& p) {
 }
 
 OutlineNode* parse(OutlineParser& parser, std::string_view documentName) {
-  size_t dot = documentName.rfind('.');
+  std::size_t dot = documentName.rfind('.');
   bool isBas = dot != std::string_view::npos && asciiLowered(documentName.substr(dot + 1)) == "bas";
   std::string name(documentName);
   for (char& c : name)
@@ -341,9 +344,9 @@ OutlineNode* parse(OutlineParser& parser, std::string_view documentName) {
     const Token* t = parser.tokens + parser.position;
     const Token* end =
         parser.tokens + (parser.count < parser.refillAt ? parser.count : parser.refillAt);
-    while (t < end && !kStartsRead[static_cast<uint8_t>(t->kind)])
+    while (t < end && !kStartsRead[static_cast<std::uint8_t>(t->kind)])
       t++;
-    int32_t at = static_cast<int32_t>(t - parser.tokens);
+    std::int32_t at = static_cast<std::int32_t>(t - parser.tokens);
     if (at > parser.position) {
       parser.position = at;
       if (at >= parser.refillAt) readMoreTokens(parser);
@@ -477,3 +480,5 @@ void skipInitialiser(OutlineParser& p) {
     advance(p);
   }
 }
+
+}  // namespace outline

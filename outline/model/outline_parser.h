@@ -1,7 +1,8 @@
 // The declaration parser: reads the token list once, front to back, and builds the declaration
 // tree. It is not a grammar: it recognises the statements that declare something, reads just
 // enough of each to fill one node, and steps over everything else. It never reports an error.
-#pragma once
+#ifndef OUTLINE_MODEL_OUTLINE_PARSER_H
+#define OUTLINE_MODEL_OUTLINE_PARSER_H
 
 #include <cstdint>
 #include <memory>
@@ -11,29 +12,31 @@
 #include "outline_node.h"
 #include "token.h"
 
+namespace outline {
+
 struct OutlineParser {
   OutlineNode* current = nullptr;            // the open block that receives new nodes
   const Token* tokens = nullptr;             // first token of the installed list; not owned
-  int32_t count = 0;                         // number of installed tokens
-  int32_t position = 0;                      // index of the current token
+  std::int32_t count = 0;                    // number of installed tokens
+  std::int32_t position = 0;                 // index of the current token
   Token sentinel{TokenKind::Equals, 0, ""};  // read beyond either end of the list
-  std::string condition;     // branch of the last #ifdef/#ifndef/#else; kept across parses
-  int32_t paramDepth = 0;    // nesting of parameter lists being read (bounded, see readParams)
-  std::string typeRoom;      // the last type readAsType had to build (see there)
-  std::string headerParams;  // the parameter text of the header being read (see procedures.cpp)
+  std::string condition;        // branch of the last #ifdef/#ifndef/#else; kept across parses
+  std::int32_t paramDepth = 0;  // nesting of parameter lists being read (bounded, see readParams)
+  std::string typeRoom;         // the last type readAsType had to build (see there)
+  std::string headerParams;     // the parameter text of the header being read (see procedures.cpp)
   // When the tokens come from setText: the list that makes them, a window at a time. `tokens`
   // is then the window, of which the first `made` are filled: the `count` the parser reads and,
   // while more are to come, a continuation mark the scanner may take back. The position stays
   // at least two tokens before `count` until the last tokens are in (see readMoreTokens).
   TokenList* source = nullptr;
   std::unique_ptr<Token[], TokenList::Free> window;
-  int32_t windowSize = 0;  // the room in the window
-  int32_t made = 0;
-  int32_t refillAt = INT32_MAX;  // the position from which advance reads on
+  std::int32_t windowSize = 0;  // the room in the window
+  std::int32_t made = 0;
+  std::int32_t refillAt = INT32_MAX;  // the position from which advance reads on
 };
 
 // Installs a token list and resets the position to 0.
-void setTokens(OutlineParser& parser, const Token* first, int32_t count);
+void setTokens(OutlineParser& parser, const Token* first, std::int32_t count);
 
 // Installs the tokens of `text`, made through `list` a window at a time while the parser reads
 // them (the list keeps the copy of the text the token texts point into), and resets the
@@ -49,8 +52,8 @@ void readMoreTokens(OutlineParser& parser);
 OutlineNode* parse(OutlineParser& parser, std::string_view documentName);
 
 // Whether a token index is in the list: one unsigned compare, as the count is never negative.
-inline bool inList(const OutlineParser& parser, int32_t index) {
-  return static_cast<uint32_t>(index) < static_cast<uint32_t>(parser.count);
+inline bool inList(const OutlineParser& parser, std::int32_t index) {
+  return static_cast<std::uint32_t>(index) < static_cast<std::uint32_t>(parser.count);
 }
 // Cursor. Every read beyond the list yields the sentinel (kind 0, empty text, line 0). The
 // tokens come as copies: a window's tokens move when it is refilled. (Inline: the parser reads
@@ -82,11 +85,11 @@ bool readOperator(OutlineParser& parser, bool declarationMode, std::string_view 
 void readParams(OutlineParser& parser, bool declarationMode, std::string& text);
 // Called just after `as`: makes a procedure-pointer node named `name` when a sub or function
 // type follows, and returns whether it did.
-bool readProcedurePointer(OutlineParser& parser, std::string_view name, int32_t line);
+bool readProcedurePointer(OutlineParser& parser, std::string_view name, std::int32_t line);
 
 // Types, classes, unions and enumerations.
 bool readTypeHead(OutlineParser& parser, bool classMode);
-void readTypeBody(OutlineParser& parser, uint32_t blockKind);
+void readTypeBody(OutlineParser& parser, NodeKind blockKind);
 bool readEnum(OutlineParser& parser);
 void readEnumMembers(OutlineParser& parser);
 
@@ -106,3 +109,7 @@ void readDirective(OutlineParser& parser);
 std::string_view readAsType(OutlineParser& parser, bool skipConst, bool stringLength);
 std::string readBounds(OutlineParser& parser);  // "(0 to 9,1 to 3)", "()" or ""
 void skipInitialiser(OutlineParser& parser);    // after "=": up to "," or end of statement
+
+}  // namespace outline
+
+#endif  // OUTLINE_MODEL_OUTLINE_PARSER_H

@@ -1,12 +1,15 @@
 // The parser's small cursor vocabulary, shared by the reader files: test the current or a
 // following token, skip one optional token, tell an end of statement. Internal to the model.
-#pragma once
+#ifndef OUTLINE_MODEL_PARSER_RULES_H
+#define OUTLINE_MODEL_PARSER_RULES_H
 
 #include <string>
 #include <string_view>
 
 #include "outline_parser.h"
 #include "text_rules.h"
+
+namespace outline {
 
 namespace parser_rules {
 
@@ -59,14 +62,14 @@ inline std::string_view readDeclaredName(OutlineParser& p, std::string& withBoun
 }
 
 // Adds a son to the current node.
-inline OutlineNode* addToCurrent(OutlineParser& p, std::string_view name, uint32_t kind,
+inline OutlineNode* addToCurrent(OutlineParser& p, std::string_view name, NodeKind kind,
                                  std::string_view prot, std::string_view type,
-                                 std::string_view base, int32_t line) {
+                                 std::string_view base, std::int32_t line) {
   return addSon(p.current, name, kind, prot, type, base, line, -1);
 }
 
 // Closes the current node with `line` and makes its parent current, when it has a parent.
-inline void closeCurrent(OutlineParser& p, int32_t line) {
+inline void closeCurrent(OutlineParser& p, std::int32_t line) {
   if (closeBlock(p.current, -1) == nullptr) return;
   p.current = closeBlock(p.current, line);
 }
@@ -83,7 +86,11 @@ inline std::string collectToEndOfStatement(OutlineParser& p) {
 }
 
 // ASCII case, the same in every locale.
-using frame::asciiLowered;
-using frame::asciiUppered;
+using textrules::asciiLowered;
+using textrules::asciiUppered;
 
 }  // namespace parser_rules
+
+}  // namespace outline
+
+#endif  // OUTLINE_MODEL_PARSER_RULES_H

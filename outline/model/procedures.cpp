@@ -3,15 +3,17 @@
 // mode its node is closed at once. Parameter lists become text and, for definitions, nodes.
 #include "parser_rules.h"
 
+namespace outline {
+
 using namespace parser_rules;
 
 namespace {
 
 // Nested parameter lists (a function pointer among the parameters of a function pointer ...)
 // are read by recursion; deeper than this, a list is no longer descended into.
-constexpr int32_t kDeepestParamList = 64;
+constexpr std::int32_t kDeepestParamList = 64;
 
-uint32_t procedureKind(TokenKind keyword) {
+NodeKind procedureKind(TokenKind keyword) {
   switch (keyword) {
     case TokenKind::Function:
       return NodeKind::Function;
@@ -49,7 +51,7 @@ void closeDeclaredOperator(OutlineParser& p, bool declarationMode) {
 }
 
 // Adds the operator node and makes it current.
-OutlineNode* openOperator(OutlineParser& p, const std::string& name, int32_t line,
+OutlineNode* openOperator(OutlineParser& p, const std::string& name, std::int32_t line,
                           std::string_view prot) {
   p.current = addToCurrent(p, name, NodeKind::Operator, prot, "", "", line);
   return p.current;
@@ -134,7 +136,7 @@ void finishOperatorWithResult(OutlineParser& p, OutlineNode* node, std::string& 
 bool readCastOperator(OutlineParser& p, std::string& name, bool declarationMode,
                       std::string_view prot) {
   name += currentToken(p).text();
-  int32_t line = currentToken(p).line;
+  std::int32_t line = currentToken(p).line;
   advance(p);
   if (is(p, TokenKind::LeftParen) && nextIs(p, TokenKind::RightParen)) {
     advance(p);
@@ -152,7 +154,7 @@ bool readCastOperator(OutlineParser& p, std::string& name, bool declarationMode,
 // operator [] (...) as TYPE
 bool readIndexOperator(OutlineParser& p, std::string& name, bool declarationMode,
                        std::string_view prot) {
-  int32_t line = currentToken(p).line;
+  std::int32_t line = currentToken(p).line;
   advance(p);
   advance(p);
   name += "[]";
@@ -170,7 +172,7 @@ bool readIndexOperator(OutlineParser& p, std::string& name, bool declarationMode
 // operator new / new[] / delete / delete[]: only new has a result type.
 bool readAllocationOperator(OutlineParser& p, std::string& name, bool declarationMode,
                             std::string_view prot) {
-  int32_t line = currentToken(p).line;
+  std::int32_t line = currentToken(p).line;
   name += currentToken(p).text();
   advance(p);
   if (is(p, TokenKind::LeftBracket) && nextIs(p, TokenKind::RightBracket)) {
@@ -195,7 +197,7 @@ bool readAllocationOperator(OutlineParser& p, std::string& name, bool declaratio
 // The symbol operators: form A (no result) and form B (with a result).
 bool readSymbolOperator(OutlineParser& p, std::string& name, bool declarationMode,
                         std::string_view prot) {
-  int32_t line = currentToken(p).line;
+  std::int32_t line = currentToken(p).line;
   if (isAssignmentForm(p)) {
     name += currentToken(p).text();
     advance(p);
@@ -224,7 +226,7 @@ bool readSymbolOperator(OutlineParser& p, std::string& name, bool declarationMod
 // [alias "x"] [(params)] [as TYPE]. Appends its signature to `text` and adds its node. Returns
 // false when the whole parameter list must be given up.
 bool readPointerParameter(OutlineParser& p, std::string& text, std::string_view name,
-                          int32_t line) {
+                          std::int32_t line) {
   bool isFunction = is(p, TokenKind::Function);
   text += currentToken(p).text();
   advance(p);
@@ -285,7 +287,7 @@ bool readProcedure(OutlineParser& p, bool declarationMode, std::string_view prot
     return false;
   }
   TokenKind keyword = currentToken(p).kind;
-  uint32_t kind = procedureKind(keyword);
+  NodeKind kind = procedureKind(keyword);
   bool isStructor = keyword == TokenKind::Constructor || keyword == TokenKind::Destructor;
   // "declare virtual function f": the word before the keyword is an identifier to the
   // tokenizer, which marks a member declaration.
@@ -303,7 +305,7 @@ bool readProcedure(OutlineParser& p, bool declarationMode, std::string_view prot
   if (nameToken.kind != TokenKind::Identifier && !nameIsKeyword) return false;
   std::string_view name = nameToken.text();
   std::string dotted;
-  int32_t line = nameToken.line;
+  std::int32_t line = nameToken.line;
   advance(p);
   if (is(p, TokenKind::Dot) && nextIs(p, TokenKind::Identifier)) {
     dotted = name;
@@ -381,14 +383,14 @@ void readParams(OutlineParser& p, bool declarationMode, std::string& text) {
   }
   if (p.paramDepth >= kDeepestParamList) return;
   p.paramDepth++;
-  const size_t start = text.size();
+  const std::size_t start = text.size();
   text += '(';
   std::string withBounds;
   bool givenUp = false;
   while (!is(p, TokenKind::RightParen) && !atEnd(p)) {
     skipPassingMode(p);
     // Whatever stands here is the parameter's name.
-    int32_t line = currentToken(p).line;
+    std::int32_t line = currentToken(p).line;
     std::string_view name = readDeclaredName(p, withBounds);
     text += name;
     text += ' ';
@@ -432,8 +434,8 @@ void readParams(OutlineParser& p, bool declarationMode, std::string& text) {
 }
 
 // As function|sub [convention] [overload] [alias "x"] [(params)] [as TYPE] [static|export]
-bool readProcedurePointer(OutlineParser& p, std::string_view name, int32_t line) {
-  uint32_t kind;
+bool readProcedurePointer(OutlineParser& p, std::string_view name, std::int32_t line) {
+  NodeKind kind;
   if (is(p, TokenKind::Function)) {
     kind = NodeKind::Function;
   } else if (is(p, TokenKind::Sub)) {
@@ -458,3 +460,5 @@ bool readProcedurePointer(OutlineParser& p, std::string_view name, int32_t line)
   addToCurrent(p, name, kind, "", params, "", line);
   return true;
 }
+
+}  // namespace outline

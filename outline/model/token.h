@@ -1,7 +1,8 @@
 // The outline's tokens: the kinds of the word table, one Token per token read from a FreeBASIC
 // text, and the TokenList that owns them. Token texts point into one buffer owned by the list and
 // stay valid until the next tokenize on the same list.
-#pragma once
+#ifndef OUTLINE_MODEL_TOKEN_H
+#define OUTLINE_MODEL_TOKEN_H
 
 #include <cstddef>
 #include <cstdint>
@@ -146,8 +147,10 @@
   X(Namespace, 134, "namespace")                                                   \
   X(Using, 135, "using")
 
+namespace outline {
+
 // clang-format off
-enum class TokenKind : uint8_t {
+enum class TokenKind : std::uint8_t {
 #define OUTLINE_WORD_KIND(kind, code, text) kind = code,
   OUTLINE_WORD_TABLE(OUTLINE_WORD_KIND)
 #undef OUTLINE_WORD_KIND
@@ -162,16 +165,16 @@ enum class TokenKind : uint8_t {
 struct Token {
   // The sentinel's form: kind 0, empty text, line 0.
   constexpr Token() = default;
-  constexpr Token(TokenKind kind, int32_t line, std::string_view text)
+  constexpr Token(TokenKind kind, std::int32_t line, std::string_view text)
       : bytes(text.data()), size(text.size()), kind(kind), line(line) {}
 
   // As written; string literals without their quotes; "\n" for EndOfLine.
   std::string_view text() const { return std::string_view(bytes, size); }
 
   const char* bytes = "";
-  size_t size = 0;
+  std::size_t size = 0;
   TokenKind kind = TokenKind::Equals;  // see TokenKind
-  int32_t line = 0;                    // 1-based line that was current when the token was emitted
+  std::int32_t line = 0;               // 1-based line that was current when the token was emitted
 };
 
 // The token list of one document: the tokens, and the copy of the text that their texts point
@@ -187,14 +190,14 @@ struct TokenList {
   // Room for `capacity` tokens, of which `count` are filled. The room is kept from one tokenize
   // to the next, so that a rebuild reuses it.
   std::unique_ptr<Token[], Free> tokens;
-  size_t capacity = 0;
-  int32_t count = 0;
+  std::size_t capacity = 0;
+  std::int32_t count = 0;
   std::unique_ptr<char[], Free> texts;  // the text as read; most token texts point into it
   std::unique_ptr<char[]> copies;       // words copied together, when a text has any
   // Where the scanner stands in `texts` (of `length` bytes) between two scanTokens calls.
-  size_t length = 0;
-  size_t scanned = 0;
-  int32_t line = 1;
+  std::size_t length = 0;
+  std::size_t scanned = 0;
+  std::int32_t line = 1;
   char* copyEnd = nullptr;  // the end of what the copied words took in `copies`
 };
 
@@ -216,13 +219,17 @@ Token* scanTokens(TokenList& list, Token* first, Token* out, Token* limit);
 inline bool tokensDone(const TokenList& list) {
   return list.scanned >= list.length;
 }
-constexpr int32_t kTokensPerScanStep = 2;
+constexpr std::int32_t kTokensPerScanStep = 2;
 
 // The number of tokens in the list (0 when empty).
-int32_t tokenCount(const TokenList& list);
+std::int32_t tokenCount(const TokenList& list);
 
 // The code of a word in the word table, compared without regard to the case of A to Z, or -1.
-int32_t classifyWord(std::string_view word);
+std::int32_t classifyWord(std::string_view word);
 
 // The word table's spelling (lower case) of a kind, or "" for the kinds after the table.
 std::string_view wordSpelling(TokenKind kind);
+
+}  // namespace outline
+
+#endif  // OUTLINE_MODEL_TOKEN_H

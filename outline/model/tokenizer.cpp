@@ -14,96 +14,100 @@
 #include "text_rules.h"
 #include "token.h"
 
+namespace outline {
+
 namespace {
 
 // The word table (token.h), in code order. classifyWord finds a word through kLookup, built
 // from it.
 struct Word {
   std::string_view text;
-  int32_t code;
+  std::int32_t code;
 };
 constexpr Word kWords[] = {
 #define OUTLINE_WORD_ENTRY(kind, code, text) {text, code},
     OUTLINE_WORD_TABLE(OUTLINE_WORD_ENTRY)
 #undef OUTLINE_WORD_ENTRY
 };
-constexpr size_t kWordCount = sizeof(kWords) / sizeof(kWords[0]);
+constexpr std::size_t kWordCount = sizeof(kWords) / sizeof(kWords[0]);
 // Codes 0 to 135 without the four unused ones.
 static_assert(kWordCount == 136 - 4, "the word table must hold every code from 0 to 135 once");
-static_assert(kWords[kWordCount - 1].code == static_cast<int32_t>(TokenKind::Using));
+static_assert(kWords[kWordCount - 1].code == static_cast<std::int32_t>(TokenKind::Using));
 constexpr bool codesAscend() {
-  for (size_t i = 1; i < kWordCount; i++)
+  for (std::size_t i = 1; i < kWordCount; i++)
     if (kWords[i].code <= kWords[i - 1].code) return false;
   return true;
 }
 static_assert(codesAscend(), "the word table is kept in code order, each code once");
-constexpr size_t kLongestWord = 11;  // "constructor"
+constexpr std::size_t kLongestWord = 11;  // "constructor"
 // The zero bytes after the end of each of the scanner's buffers, so that the word lookup may read
 // 16 bytes from the start of any word without testing for the end.
-constexpr size_t kReadAhead = 16;
+constexpr std::size_t kReadAhead = 16;
 
 // Words of two or more bytes are letters only, so a byte matches an entry's (lower-case) letter
 // exactly when byte | 0x20 equals it. The lookup of such a word takes one slot of a perfect
 // hash over its length and its first two and last two bytes (so folded), then compares the
 // word with the entry 8 bytes at a time. Most identifiers are turned away before that by a
 // mask of the first letters that occur at their length.
-constexpr uint64_t kHashKeyFactor = 0x674752288017baadu;  // found by a search: no two words
-constexpr int kHashBits = 9;                              // of the table share a slot
-constexpr size_t kHashSize = size_t{1} << kHashBits;
+constexpr std::uint64_t kHashKeyFactor = 0x674752288017baadu;  // found by a search: no two words
+constexpr int kHashBits = 9;                                   // of the table share a slot
+constexpr std::size_t kHashSize = std::size_t{1} << kHashBits;
 // `head` and `tail` hold the first two and the last two bytes, as little-endian numbers.
-constexpr uint32_t hashSlot(uint32_t head, uint32_t tail, size_t length) {
-  uint64_t key = (head | (tail << 16) | 0x20202020u) | (static_cast<uint64_t>(length) << 32);
-  return static_cast<uint32_t>((key * kHashKeyFactor) >> (64 - kHashBits));
+constexpr std::uint32_t hashSlot(std::uint32_t head, std::uint32_t tail, std::size_t length) {
+  std::uint64_t key =
+      (head | (tail << 16) | 0x20202020u) | (static_cast<std::uint64_t>(length) << 32);
+  return static_cast<std::uint32_t>((key * kHashKeyFactor) >> (64 - kHashBits));
 }
 
 // An entry's letters as the words are read: bytes 0 to 7 and 8 to 15 as little-endian numbers,
 // zero beyond the end.
 static_assert(std::endian::native == std::endian::little,
               "the word compare reads 8 bytes at a time as a little-endian number");
-constexpr uint64_t kFold = 0x2020202020202020u;
-constexpr uint64_t lowBytes(size_t n) {
-  return n >= 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * n)) - 1;
+constexpr std::uint64_t kFold = 0x2020202020202020u;
+constexpr std::uint64_t lowBytes(std::size_t n) {
+  return n >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * n)) - 1;
 }
 struct PackedWord {
-  uint64_t low = 0, high = 0;
-  int32_t code = -1;
-  uint32_t length = 0;
+  std::uint64_t low = 0, high = 0;
+  std::int32_t code = -1;
+  std::uint32_t length = 0;
 };
 
 // The slot of each long word (index + 1 into words, 0 marks an empty slot); per length, a mask
 // of the first letters that occur; and the code of every one-byte word.
 struct WordLookup {
-  uint8_t slot[kHashSize] = {};
+  std::uint8_t slot[kHashSize] = {};
   PackedWord words[kWordCount] = {};
-  uint32_t firstLetters[kLongestWord + 1] = {};
-  int16_t singleByte[256] = {};
+  std::uint32_t firstLetters[kLongestWord + 1] = {};
+  std::int16_t singleByte[256] = {};
 };
 constexpr WordLookup buildWordLookup() {
   WordLookup table;
-  for (int16_t& code : table.singleByte)
+  for (std::int16_t& code : table.singleByte)
     code = -1;
-  for (size_t i = 0; i < kWordCount; i++) {
+  for (std::size_t i = 0; i < kWordCount; i++) {
     std::string_view w = kWords[i].text;
     if (w.size() == 1) {
-      table.singleByte[static_cast<unsigned char>(w[0])] = static_cast<int16_t>(kWords[i].code);
+      table.singleByte[static_cast<unsigned char>(w[0])] =
+          static_cast<std::int16_t>(kWords[i].code);
       continue;
     }
-    size_t n = w.size();
+    std::size_t n = w.size();
     PackedWord& packed = table.words[i];
-    for (size_t k = 0; k < n; k++)
-      (k < 8 ? packed.low : packed.high) |= static_cast<uint64_t>(static_cast<unsigned char>(w[k]))
-                                            << (8 * (k % 8));
+    for (std::size_t k = 0; k < n; k++)
+      (k < 8 ? packed.low : packed.high) |=
+          static_cast<std::uint64_t>(static_cast<unsigned char>(w[k])) << (8 * (k % 8));
     packed.code = kWords[i].code;
-    packed.length = static_cast<uint32_t>(n);
+    packed.length = static_cast<std::uint32_t>(n);
     table.firstLetters[n] |= 1u << (w[0] - 'a');
-    auto pair = [&](size_t k) {
-      return static_cast<uint32_t>(static_cast<unsigned char>(w[k]) |
-                                   static_cast<unsigned char>(w[k + 1]) << 8);
+    auto pair = [&](std::size_t k) {
+      return static_cast<std::uint32_t>(static_cast<unsigned char>(w[k]) |
+                                        static_cast<unsigned char>(w[k + 1]) << 8);
     };
-    uint32_t at = hashSlot(pair(0), pair(n - 2), n);
+    std::uint32_t at = hashSlot(pair(0), pair(n - 2), n);
     // Two words in one slot stop the build: the factor must then be searched for again.
     if (table.slot[at] != 0) throw "two words of the table share a hash slot";
-    table.slot[at] = static_cast<uint8_t>(i + 1);
+    table.slot[at] = static_cast<std::uint8_t>(i + 1);
   }
   return table;
 }
@@ -129,22 +133,22 @@ Number loadBytes(const char* at) {
 
 // classifyWord's body, inlined into the scanner. The 16 bytes from `w` must be readable: the
 // scanner's buffers have that much room after every word.
-inline int32_t lookupWord(const char* w, size_t n) {
+inline std::int32_t lookupWord(const char* w, std::size_t n) {
   const unsigned char* u = reinterpret_cast<const unsigned char*>(w);
   if (n - 2 > kLongestWord - 2) return n == 1 ? kLookup.singleByte[u[0]] : -1;
   unsigned letter = (u[0] | 0x20u) - 'a';
   if (letter >= 26 || (kLookup.firstLetters[n] & (1u << letter)) == 0) return -1;
   unsigned index =
-      kLookup.slot[hashSlot(loadBytes<uint16_t>(w), loadBytes<uint16_t>(w + n - 2), n)];
+      kLookup.slot[hashSlot(loadBytes<std::uint16_t>(w), loadBytes<std::uint16_t>(w + n - 2), n)];
   if (index == 0) return -1;
   const PackedWord& entry = kLookup.words[index - 1];
-  uint64_t differ = ((loadBytes<uint64_t>(w) | kFold) ^ entry.low) & lowBytes(n);
-  if (n > 8) differ |= ((loadBytes<uint64_t>(w + 8) | kFold) ^ entry.high) & lowBytes(n - 8);
+  std::uint64_t differ = ((loadBytes<std::uint64_t>(w) | kFold) ^ entry.low) & lowBytes(n);
+  if (n > 8) differ |= ((loadBytes<std::uint64_t>(w + 8) | kFold) ^ entry.high) & lowBytes(n - 8);
   return differ == 0 && entry.length == n ? entry.code : -1;
 }
 
 // Byte classes; the scanner switches on the class, not on the byte.
-enum ByteClass : uint8_t {
+enum ByteClass : std::uint8_t {
   kWord,        // collected into the pending word: letters, digits, _ ! ? $ @ & \ ^ % ;, bytes
                 //   above 127 and the zero byte (the one after the text ends no run: the
                 //   appended line feed comes first)
@@ -161,11 +165,12 @@ enum ByteClass : uint8_t {
 };
 
 // Short names for the grid below.
-constexpr uint8_t WD = kWord, BL = kBlank, LF = kLineFeed, CR = kReturn, QU = kQuote,
-                  AP = kApostrophe, SL = kSlash, HS = kHash, MI = kMinus, DT = kDot, OP = kOperator;
+constexpr std::uint8_t WD = kWord, BL = kBlank, LF = kLineFeed, CR = kReturn, QU = kQuote,
+                       AP = kApostrophe, SL = kSlash, HS = kHash, MI = kMinus, DT = kDot,
+                       OP = kOperator;
 
 // clang-format off
-constexpr uint8_t kClass[256] = {
+constexpr std::uint8_t kClass[256] = {
   //     x0  x1  x2  x3  x4  x5  x6  x7  x8  x9  xA  xB  xC  xD  xE  xF
   /* 0x */ WD, WD, WD, WD, WD, WD, WD, WD, WD, BL, LF, WD, WD, CR, WD, WD,
   /* 1x */ WD, WD, WD, WD, WD, WD, WD, WD, WD, WD, WD, WD, WD, WD, WD, WD,
@@ -188,7 +193,7 @@ constexpr uint8_t kClass[256] = {
 
 // The classes after a word that end it as it stands (the others may add to it, or drop it):
 // blanks, operators, line ends and comment marks.
-constexpr bool endsWholeWord(uint8_t byteClass) {
+constexpr bool endsWholeWord(std::uint8_t byteClass) {
   return byteClass == kBlank || byteClass == kOperator || byteClass == kLineFeed ||
          byteClass == kReturn || byteClass == kApostrophe;
 }
@@ -220,14 +225,14 @@ inline bool looksLikeNumber(std::string_view w) {
   if (static_cast<unsigned char>(w[0]) > '9') return false;
   if (isDigit(w[0])) return true;
   if (w.size() > 1 && w[0] == '-' && isDigit(w[1])) return true;
-  if (w.size() > 2 && w[0] == '&' && frame::asciiLower(w[1]) == 'h') return true;
-  return w.size() > 2 && w[0] == '-' && w[1] == '&' && frame::asciiLower(w[2]) == 'h';
+  if (w.size() > 2 && w[0] == '&' && textrules::asciiLower(w[1]) == 'h') return true;
+  return w.size() > 2 && w[0] == '-' && w[1] == '&' && textrules::asciiLower(w[2]) == 'h';
 }
 
 // The kind of a finished word: its word-table kind, else a number or an identifier. A word
 // ended by a member-access dot skips the number test.
-inline TokenKind kindOfWord(const char* w, size_t n, bool numberTest = true) {
-  int32_t code = lookupWord(w, n);
+inline TokenKind kindOfWord(const char* w, std::size_t n, bool numberTest = true) {
+  std::int32_t code = lookupWord(w, n);
   if (code >= 0) return static_cast<TokenKind>(code);
   return numberTest && looksLikeNumber(std::string_view(w, n)) ? TokenKind::Number
                                                                : TokenKind::Identifier;
@@ -235,29 +240,30 @@ inline TokenKind kindOfWord(const char* w, size_t n, bool numberTest = true) {
 
 // A line ends at a line feed, at a carriage return before it, and at a carriage return alone,
 // as the editor shows them; a CR LF pair is one line end.
-inline bool endsLineAt(const unsigned char* text, size_t i) {
+inline bool endsLineAt(const unsigned char* text, std::size_t i) {
   return text[i] == '\n' || (text[i] == '\r' && text[i + 1] != '\n');
 }
 
 // The end of the line comment that starts at `at`: its line end, or `length` when none follows.
-size_t lineCommentEnd(const unsigned char* text, size_t length, size_t at) {
+std::size_t lineCommentEnd(const unsigned char* text, std::size_t length, std::size_t at) {
   const void* lf = std::memchr(text + at, '\n', length - at);
-  size_t end = lf ? static_cast<size_t>(static_cast<const unsigned char*>(lf) - text) : length;
+  std::size_t end =
+      lf ? static_cast<std::size_t>(static_cast<const unsigned char*>(lf) - text) : length;
   // A carriage return before it either is the CR of CR LF or ends the line itself.
   const void* cr = std::memchr(text + at, '\r', end - at);
-  return cr ? static_cast<size_t>(static_cast<const unsigned char*>(cr) - text) : end;
+  return cr ? static_cast<std::size_t>(static_cast<const unsigned char*>(cr) - text) : end;
 }
 
 // Where a block comment opened by the "/" at `at` ends: the position after its closing "/",
 // or `length` when it is never closed; `lines` counts the line ends inside.
 struct CommentEnd {
-  size_t end;
-  int32_t lines;
+  std::size_t end;
+  std::int32_t lines;
 };
-CommentEnd skipBlockComment(const unsigned char* text, size_t length, size_t at) {
-  int64_t depth = 1;
-  int32_t lines = 0;
-  for (size_t i = at + 1; i < length; i++) {
+CommentEnd skipBlockComment(const unsigned char* text, std::size_t length, std::size_t at) {
+  std::int64_t depth = 1;
+  std::int32_t lines = 0;
+  for (std::size_t i = at + 1; i < length; i++) {
     unsigned char c = text[i];
     if (c == '/' && text[i + 1] == '\'') {
       depth++;  // the "'" is examined next: "/'/" opens and closes again
@@ -272,12 +278,14 @@ CommentEnd skipBlockComment(const unsigned char* text, size_t length, size_t at)
 
 // The quote that closes a string whose body starts at `at`, or `length` when none does. In an
 // escaped string a backslash takes the byte after it along, so an escaped quote ends nothing.
-size_t closingQuote(const unsigned char* text, size_t length, size_t at, bool escapes) {
+std::size_t closingQuote(const unsigned char* text, std::size_t length, std::size_t at,
+                         bool escapes) {
   if (!escapes) {
     const void* quote = std::memchr(text + at, '"', length - at);
-    return quote ? static_cast<size_t>(static_cast<const unsigned char*>(quote) - text) : length;
+    return quote ? static_cast<std::size_t>(static_cast<const unsigned char*>(quote) - text)
+                 : length;
   }
-  for (size_t i = at; i < length; i++) {
+  for (std::size_t i = at; i < length; i++) {
     if (text[i] == '\\') {
       i++;
     } else if (text[i] == '"') {
@@ -301,26 +309,26 @@ size_t closingQuote(const unsigned char* text, size_t length, size_t at, bool es
 // it between two calls.
 Token* scan(TokenList& list, Token* first, Token* out, Token* limit) {
   const unsigned char* text = reinterpret_cast<const unsigned char*>(list.texts.get());
-  const size_t length = list.length;
+  const std::size_t length = list.length;
   std::unique_ptr<char[]>& copies = list.copies;
   const Token* const tokens = first;
   const char* chars = reinterpret_cast<const char*>(text);
-  int32_t line = list.line;
+  std::int32_t line = list.line;
   // The pending word: pendingLength bytes at `pending`. Usually a slice of the text, so most
   // words cost no copy; once `copied`, it is the bytes at copyEnd, the end of what the earlier
   // copied words took. Nothing is pending where the scanner stops.
   const char* pending = chars;
-  size_t pendingLength = 0;
+  std::size_t pendingLength = 0;
   bool copied = false;
   char* copyEnd = list.copyEnd;
 
-  auto emit = [&](TokenKind kind, const char* at, size_t n) {
+  auto emit = [&](TokenKind kind, const char* at, std::size_t n) {
     *out++ = Token(kind, line, std::string_view(at, n));
   };
   auto emitByte = [&](TokenKind kind, unsigned char c) { *out++ = Token(kind, line, byteText(c)); };
   // Appends the bytes [from, to) of the text to the pending word.
-  auto append = [&](size_t from, size_t to) {
-    size_t n = to - from;
+  auto append = [&](std::size_t from, std::size_t to) {
+    std::size_t n = to - from;
     if (pendingLength == 0) {
       pending = chars + from;
       pendingLength = n;
@@ -357,37 +365,37 @@ Token* scan(TokenList& list, Token* first, Token* out, Token* limit) {
   // class. The appended line feed ends every run, so no bound check is needed. Words are tested
   // two bytes at a time (the word class is 0, so one test covers both).
   static_assert(kWord == 0);
-  auto wordEnd = [&](size_t at) {
+  auto wordEnd = [&](std::size_t at) {
     while ((kClass[text[at]] | kClass[text[at + 1]]) == kWord)
       at += 2;
     return at + (kClass[text[at]] == kWord);
   };
   // Indentation: spaces 8 bytes at a time (the zero bytes after the text stop it), then tabs
   // and whatever blanks follow them one at a time.
-  auto indentEnd = [&](size_t at) {
-    constexpr uint64_t kSpaces = 0x2020202020202020u;
-    uint64_t others;
-    while ((others = loadBytes<uint64_t>(chars + at) ^ kSpaces) == 0)
+  auto indentEnd = [&](std::size_t at) {
+    constexpr std::uint64_t kSpaces = 0x2020202020202020u;
+    std::uint64_t others;
+    while ((others = loadBytes<std::uint64_t>(chars + at) ^ kSpaces) == 0)
       at += 8;
-    at += static_cast<size_t>(std::countr_zero(others)) / 8;
+    at += static_cast<std::size_t>(std::countr_zero(others)) / 8;
     while (kClass[text[at]] == kBlank)
       at++;
     return at;
   };
-  auto blanksEnd = [&](size_t at) {
+  auto blanksEnd = [&](std::size_t at) {
     while (kClass[text[at]] == kBlank)
       at++;
     return at;
   };
 
-  size_t i = list.scanned;
+  std::size_t i = list.scanned;
   while (i < length) {
     // Every token made since the last stop left nothing pending.
     if (out >= limit && pendingLength == 0) break;
     unsigned char c = text[i];
     switch (kClass[c]) {
       case kWord: {
-        size_t j = wordEnd(i + 1);
+        std::size_t j = wordEnd(i + 1);
         if (pendingLength == 0 && endsWholeWord(kClass[text[j]])) {
           // The usual case, a whole word followed by what ends it: it becomes a token at once,
           // without passing through the pending word, and blanks go in the same turn.
@@ -471,7 +479,7 @@ Token* scan(TokenList& list, Token* first, Token* out, Token* limit) {
         break;
       case kQuote: {
         bool escapes = i > 0 && text[i - 1] == '!';
-        size_t close = closingQuote(text, length, i + 1, escapes);
+        std::size_t close = closingQuote(text, length, i + 1, escapes);
         if (close >= length) {
           i = length;  // never closed: the rest of the text yields nothing
           break;
@@ -496,11 +504,11 @@ Token* scan(TokenList& list, Token* first, Token* out, Token* limit) {
   return out;
 }
 
-constexpr size_t kLongestText = 0x7FFFFFF0;  // keeps counts and lines within int32
+constexpr std::size_t kLongestText = 0x7FFFFFF0;  // keeps counts and lines within int32
 
 }  // namespace
 
-int32_t classifyWord(std::string_view word) {
+std::int32_t classifyWord(std::string_view word) {
   if (word.size() > kLongestWord) return -1;
   char padded[16] = {};  // the lookup reads 16 bytes
   if (!word.empty()) std::memcpy(padded, word.data(), word.size());
@@ -511,13 +519,13 @@ std::string_view wordSpelling(TokenKind kind) {
   static constexpr auto kSpellings = [] {
     std::array<std::string_view, 256> of{};
     for (const Word& w : kWords)
-      of[static_cast<size_t>(w.code)] = w.text;
+      of[static_cast<std::size_t>(w.code)] = w.text;
     return of;
   }();
-  return kSpellings[static_cast<uint8_t>(kind)];
+  return kSpellings[static_cast<std::uint8_t>(kind)];
 }
 
-int32_t tokenCount(const TokenList& list) {
+std::int32_t tokenCount(const TokenList& list) {
   return list.count;
 }
 
@@ -528,19 +536,19 @@ bool startTokens(TokenList& list, std::string_view text) {
   list.line = 1;
   // Beyond these lengths the counts would leave int32, or the worst-case token array would not
   // fit the address space (a 32-bit build): such texts are read up to that length.
-  constexpr size_t kLongestAddressable = PTRDIFF_MAX / sizeof(Token) - 2;
+  constexpr std::size_t kLongestAddressable = PTRDIFF_MAX / sizeof(Token) - 2;
   if (text.size() > kLongestText) text = text.substr(0, kLongestText);
   if (text.size() > kLongestAddressable) text = text.substr(0, kLongestAddressable);
-  size_t first = text.find_first_not_of(' ');
+  std::size_t first = text.find_first_not_of(' ');
   if (first == std::string_view::npos) return false;
-  size_t last = text.find_last_not_of(' ');
+  std::size_t last = text.find_last_not_of(' ');
   std::string_view body = text.substr(first, last - first + 1);
 
   // The prepared copy (body, one line feed, and kReadAhead zero bytes), which
   // most token texts are slices of; the words whose bytes are not side by side (a block comment
   // inside) go into a second buffer, made when the first such word comes. The text may lie in
   // the list's old copy (a token's text tokenized again): that goes once the new one is made.
-  size_t length = body.size() + 1;
+  std::size_t length = body.size() + 1;
   std::unique_ptr<char[], TokenList::Free> texts(
       static_cast<char*>(allocateBlock(length + kReadAhead)));
   if (texts == nullptr) return false;
@@ -568,7 +576,7 @@ const Token* tokenize(TokenList& list, std::string_view text) {
   // No text yields more tokens than it has bytes. The room a text of about this length or a
   // longer one left is reused, unless it is far too large; of a new one only the part written
   // takes memory.
-  size_t length = list.length;
+  std::size_t length = list.length;
   if (list.capacity < length + 1 || list.capacity / 4 > length + 65536) {
     list.tokens.reset(static_cast<Token*>(allocateBlock((length + 1) * sizeof(Token))));
     list.capacity = list.tokens != nullptr ? length + 1 : 0;
@@ -581,6 +589,8 @@ const Token* tokenize(TokenList& list, std::string_view text) {
   } catch (const std::bad_alloc&) {
     return nullptr;  // no room for the copied words
   }
-  list.count = static_cast<int32_t>(end - first);
+  list.count = static_cast<std::int32_t>(end - first);
   return list.count == 0 ? nullptr : first;
 }
+
+}  // namespace outline

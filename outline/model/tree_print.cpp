@@ -7,14 +7,18 @@
 #include <cstring>
 #include <vector>
 
+#include "text_rules.h"
+
+namespace outline {
+
 namespace {
 
 struct WalkFrame {
   const OutlineNode* node;
-  int32_t nextSon;
+  std::int32_t nextSon;
 };
 
-constexpr size_t kFlushSize = 1 << 18;
+constexpr std::size_t kFlushSize = 1 << 18;
 
 void flushIfLarge(std::string& out, std::FILE* flushTo) {
   if (flushTo == nullptr || out.size() < kFlushSize) return;
@@ -22,11 +26,7 @@ void flushIfLarge(std::string& out, std::FILE* flushTo) {
   out.clear();
 }
 
-void appendNumber(std::string& out, long long value) {
-  char digits[24];
-  auto result = std::to_chars(digits, digits + sizeof digits, value);
-  out.append(digits, result.ptr);
-}
+using textrules::appendNumber;
 
 constexpr bool needsTextEscape(unsigned char c) {
   return c < 0x20 || c == 0x7F || c == '"' || c == '\\';
@@ -34,8 +34,8 @@ constexpr bool needsTextEscape(unsigned char c) {
 
 void appendQuoted(std::string& out, std::string_view bytes) {
   out += '"';
-  size_t run = 0;  // start of the plain bytes not yet appended
-  for (size_t i = 0; i < bytes.size(); i++) {
+  std::size_t run = 0;  // start of the plain bytes not yet appended
+  for (std::size_t i = 0; i < bytes.size(); i++) {
     unsigned char c = static_cast<unsigned char>(bytes[i]);
     if (!needsTextEscape(c)) continue;
     out.append(bytes.data() + run, i - run);
@@ -67,7 +67,7 @@ void appendQuoted(std::string& out, std::string_view bytes) {
   out += '"';
 }
 
-void appendNodeLine(std::string& out, const OutlineNode* node, size_t depth) {
+void appendNodeLine(std::string& out, const OutlineNode* node, std::size_t depth) {
   if (depth <= kIndentedLevels) {
     out.append(depth * 2, ' ');
   } else {
@@ -78,7 +78,7 @@ void appendNodeLine(std::string& out, const OutlineNode* node, size_t depth) {
   char kind[11] = {'0', 'x'};
   static const char kHex[] = "0123456789ABCDEF";
   for (int i = 0; i < 8; i++)
-    kind[2 + i] = kHex[(node->kind >> (28 - 4 * i)) & 15];
+    kind[2 + i] = kHex[(kindBits(node->kind) >> (28 - 4 * i)) & 15];
   kind[10] = ' ';
   out.append(kind, sizeof kind);
   appendQuoted(out, node->name());
@@ -96,9 +96,9 @@ void appendNodeLine(std::string& out, const OutlineNode* node, size_t depth) {
 }
 
 // Length of the valid UTF-8 sequence at s[0..n), or 0 when it is not one.
-size_t validUtf8Length(const unsigned char* s, size_t n) {
+std::size_t validUtf8Length(const unsigned char* s, std::size_t n) {
   unsigned char c = s[0];
-  size_t length;
+  std::size_t length;
   unsigned char low = 0x80, high = 0xBF;  // range of the second byte
   if (c >= 0xC2 && c <= 0xDF) {
     length = 2;
@@ -114,14 +114,14 @@ size_t validUtf8Length(const unsigned char* s, size_t n) {
     return 0;
   }
   if (n < length || s[1] < low || s[1] > high) return 0;
-  for (size_t i = 2; i < length; i++)
+  for (std::size_t i = 2; i < length; i++)
     if (s[i] < 0x80 || s[i] > 0xBF) return 0;
   return length;
 }
 
 void appendNodeFields(std::string& out, const OutlineNode* node) {
   out += "{\"kind\":";
-  appendNumber(out, node->kind);
+  appendNumber(out, kindBits(node->kind));
   out += ",\"name\":";
   appendJsonString(out, node->name());
   out += ",\"prot\":";
@@ -141,9 +141,9 @@ void appendNodeFields(std::string& out, const OutlineNode* node) {
 
 void appendJsonString(std::string& out, std::string_view bytes) {
   const unsigned char* s = reinterpret_cast<const unsigned char*>(bytes.data());
-  size_t n = bytes.size();
+  std::size_t n = bytes.size();
   out += '"';
-  for (size_t i = 0; i < n;) {
+  for (std::size_t i = 0; i < n;) {
     unsigned char c = s[i];
     if (c == '"' || c == '\\') {
       out += '\\';
@@ -166,7 +166,7 @@ void appendJsonString(std::string& out, std::string_view bytes) {
     } else if (c < 0x80) {
       out += static_cast<char>(c);
       i++;
-    } else if (size_t length = validUtf8Length(s + i, n - i)) {
+    } else if (std::size_t length = validUtf8Length(s + i, n - i)) {
       out.append(bytes.data() + i, length);
       i += length;
     } else {
@@ -189,7 +189,7 @@ void appendTreeText(std::string& out, const OutlineNode* root, std::FILE* flushT
       stack.pop_back();
       continue;
     }
-    const OutlineNode* son = top.node->sons[static_cast<size_t>(top.nextSon++)];
+    const OutlineNode* son = top.node->sons[static_cast<std::size_t>(top.nextSon++)];
     appendNodeLine(out, son, stack.size());
     flushIfLarge(out, flushTo);
     stack.push_back({son, 0});
@@ -211,10 +211,12 @@ void appendTreeJson(std::string& out, const OutlineNode* root, std::FILE* flushT
       continue;
     }
     if (top.nextSon > 0) out += ',';
-    const OutlineNode* son = top.node->sons[static_cast<size_t>(top.nextSon++)];
+    const OutlineNode* son = top.node->sons[static_cast<std::size_t>(top.nextSon++)];
     out += '\n';
     appendNodeFields(out, son);
     flushIfLarge(out, flushTo);
     stack.push_back({son, 0});
   }
 }
+
+}  // namespace outline

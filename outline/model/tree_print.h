@@ -1,6 +1,7 @@
 // Printing a declaration tree as text (one node a line, indented by depth) or as JSON, for the
 // fboutline tool, the golden tests and the benchmarks. Both walk the tree without recursion.
-#pragma once
+#ifndef OUTLINE_MODEL_TREE_PRINT_H
+#define OUTLINE_MODEL_TREE_PRINT_H
 
 #include <cstdio>
 #include <string>
@@ -8,8 +9,10 @@
 
 #include "outline_node.h"
 
+namespace outline {
+
 // The deepest level the text form shows by indent.
-constexpr size_t kIndentedLevels = 32;
+constexpr std::size_t kIndentedLevels = 32;
 
 // One line per node, two spaces of indent per level:
 //   0x00000080 "Vec" prot="" type="" base="Object" line=2 tail=5
@@ -26,3 +29,7 @@ void appendTreeJson(std::string& out, const OutlineNode* root, std::FILE* flushT
 // A JSON string literal. Valid UTF-8 is copied; every byte that is not part of a valid UTF-8
 // sequence is written as \u00XX with XX the byte's value, so the output is always valid JSON.
 void appendJsonString(std::string& out, std::string_view bytes);
+
+}  // namespace outline
+
+#endif  // OUTLINE_MODEL_TREE_PRINT_H

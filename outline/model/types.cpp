@@ -5,6 +5,8 @@
 
 #include "parser_rules.h"
 
+namespace outline {
+
 using namespace parser_rules;
 
 namespace {
@@ -33,7 +35,7 @@ BodyStep readFieldList(OutlineParser& p, const BodyFrame& frame) {
   }
   std::string withBounds;
   while (!atEnd(p) && !atEndOfStatement(p)) {
-    int32_t line = currentToken(p).line;
+    std::int32_t line = currentToken(p).line;
     std::string_view name = readDeclaredName(p, withBounds);
     if (!skipBitWidth(p)) return BodyStep::Return;
     if (skip(p, TokenKind::Equals)) skipInitialiser(p);
@@ -54,7 +56,7 @@ BodyStep readFieldList(OutlineParser& p, const BodyFrame& frame) {
 // NAME [(bounds)] [: WIDTH] As TYPE [= value]: a single field, or a procedure-pointer member.
 BodyStep readSingleField(OutlineParser& p, const BodyFrame& frame) {
   std::string withBounds;
-  int32_t line = currentToken(p).line;
+  std::int32_t line = currentToken(p).line;
   std::string_view name = readDeclaredName(p, withBounds);
   if (!skipBitWidth(p)) return BodyStep::Return;
   if (!skip(p, TokenKind::As)) return BodyStep::Return;
@@ -107,7 +109,7 @@ BodyStep readNestedEnum(OutlineParser& p) {
 // type|union [field = N] then an end of statement: an anonymous nested block. Pushes its frame.
 BodyStep openNestedBlock(OutlineParser& p, std::vector<BodyFrame>& frames) {
   bool isUnion = is(p, TokenKind::Union);
-  int32_t line = currentToken(p).line;
+  std::int32_t line = currentToken(p).line;
   advance(p);
   if (is(p, TokenKind::Field)) {
     if (!nextIs(p, TokenKind::Equals)) return BodyStep::Return;
@@ -188,7 +190,7 @@ bool readTypeHead(OutlineParser& p, bool classMode) {
     return false;
   }
   TokenKind keyword = currentToken(p).kind;
-  uint32_t kind;
+  NodeKind kind;
   if (keyword == TokenKind::Type) {
     kind = NodeKind::Type;
   } else if (keyword == TokenKind::Union) {
@@ -201,7 +203,7 @@ bool readTypeHead(OutlineParser& p, bool classMode) {
   }
   advance(p);
   std::string name(currentToken(p).text());
-  int32_t line = currentToken(p).line;
+  std::int32_t line = currentToken(p).line;
   advance(p);
 
   if (skip(p, TokenKind::As)) {
@@ -228,7 +230,7 @@ bool readTypeHead(OutlineParser& p, bool classMode) {
   return true;
 }
 
-void readTypeBody(OutlineParser& p, uint32_t blockKind) {
+void readTypeBody(OutlineParser& p, NodeKind blockKind) {
   std::vector<BodyFrame> frames;
   frames.push_back({blockKind == NodeKind::Union ? TokenKind::Union : TokenKind::Type, ""});
   // A nested block's body runs on top of its parent's; when it returns, however it ended, the
@@ -259,7 +261,7 @@ void readEnumMembers(OutlineParser& p) {
     if (is(p, TokenKind::End) || nextIs(p, TokenKind::Enum) || !is(p, TokenKind::Identifier))
       return;
     std::string name(currentToken(p).text());
-    int32_t line = currentToken(p).line;
+    std::int32_t line = currentToken(p).line;
     advance(p);
     skip(p, TokenKind::Equals);
     while (!atEnd(p) && !atEndOfStatement(p) && !is(p, TokenKind::Comma))
@@ -269,3 +271,5 @@ void readEnumMembers(OutlineParser& p) {
     advance(p);
   }
 }
+
+}  // namespace outline

@@ -2,6 +2,8 @@
 // name-first forms, and var with a type guessed from its initialiser. Every node is a leaf.
 #include "parser_rules.h"
 
+namespace outline {
+
 using namespace parser_rules;
 
 namespace {
@@ -17,7 +19,7 @@ bool readTypeFirst(OutlineParser& p, std::string_view prot) {
   if (type.empty()) return false;
   std::string withBounds;
   while (is(p, TokenKind::Identifier)) {
-    int32_t line = currentToken(p).line;
+    std::int32_t line = currentToken(p).line;
     std::string_view name = readDeclaredName(p, withBounds);
     if (skip(p, TokenKind::Equals)) skipInitialiser(p);
     if (is(p, TokenKind::Comma)) {
@@ -35,7 +37,7 @@ bool readTypeFirst(OutlineParser& p, std::string_view prot) {
 }
 
 // const NAME = value: the type guessed from the value; only the first constant of a list.
-void readConstantValue(OutlineParser& p, std::string_view name, int32_t line) {
+void readConstantValue(OutlineParser& p, std::string_view name, std::int32_t line) {
   const Token& value = currentToken(p);
   if (value.kind == TokenKind::Number || value.kind == TokenKind::Identifier) {
     const char* type =
@@ -70,7 +72,7 @@ bool readDim(OutlineParser& p) {
   std::string withBounds;
   while (is(p, TokenKind::Identifier)) {
     std::string_view name = currentToken(p).text();
-    int32_t line = currentToken(p).line;
+    std::int32_t line = currentToken(p).line;
     advance(p);
     if (isConst && is(p, TokenKind::Equals)) {
       advance(p);
@@ -100,7 +102,7 @@ bool readDim(OutlineParser& p) {
 
 // var [shared] NAME = initialiser: type from new/cast/literal; base the initialiser up to "(".
 bool readVar(OutlineParser& p) {
-  int32_t line = currentToken(p).line;
+  std::int32_t line = currentToken(p).line;
   advance(p);
   skip(p, TokenKind::Shared);
   if (!is(p, TokenKind::Identifier) || !nextIs(p, TokenKind::Equals)) return false;
@@ -139,8 +141,10 @@ bool readVar(OutlineParser& p) {
       break;
   }
   std::string base = collectToEndOfStatement(p);
-  size_t paren = base.find('(');
+  std::size_t paren = base.find('(');
   if (paren != std::string::npos) base.erase(paren);
   addToCurrent(p, name, NodeKind::Variable, "", type, base, line);
   return true;
 }
+
+}  // namespace outline

@@ -49,7 +49,7 @@ std::string_view trimmedSpaces(std::string_view text) {
 
 // The pattern of a search text: its spaces at both ends dropped, in lower case.
 std::string searchPattern(const char* text) {
-  return frame::asciiLowered(trimmedSpaces(frame::orEmpty(text)));
+  return textrules::asciiLowered(trimmedSpaces(textrules::orEmpty(text)));
 }
 
 // Fills the list with the nodes in the view whose names hold the pattern; returns the count.
@@ -62,7 +62,7 @@ int listMatches(Ihandle* list, Ihandle* tree, const std::string& pattern) {
   for (int id = 1; id < count && listed < kSearchMapSize; ++id) {
     const OutlineNode* node = nodeAt(id);
     if (node == nullptr) continue;
-    if (frame::asciiLowered(node->name()).find(pattern) == std::string::npos) continue;
+    if (textrules::asciiLowered(node->name()).find(pattern) == std::string::npos) continue;
     IupSetStrAttribute(list, "APPENDITEM", node->name().data());
     panel.searchMap[listed++] = id;
     const std::string image = listImageName(*node);
@@ -86,7 +86,7 @@ void showSearchHit(Ihandle* tree, int id) {
 std::string comparedName(std::string_view name) {
   name = trimmedSpaces(name);
   name = trimmedSpaces(name.substr(0, name.find('(')));
-  return frame::asciiLowered(name);
+  return textrules::asciiLowered(name);
 }
 
 // The node that the search box's text names: the focus node when it has that name (so a pick
@@ -142,7 +142,7 @@ int searchDropdown(Ihandle* list, int state) {
     const int listed = listMatches(list, tree, searchPattern(IupGetAttribute(list, "VALUE")));
     if (listed == 0 || IupGetInt(list, "COUNT") == 0) return IUP_DEFAULT;
     const std::string first =
-        frame::orEmpty(IupGetAttribute(list, "1"));  // copied before VALUE changes
+        textrules::orEmpty(IupGetAttribute(list, "1"));  // copied before VALUE changes
     IupSetStrAttribute(list, "VALUE", first.c_str());
     showSearchHit(tree, panel.searchMap[0]);
   } else if (state == 0) {
@@ -157,10 +157,10 @@ int searchEdited(Ihandle* list, int /*c*/, char* newValue) {
   if (tree == nullptr || IupGetInt(tree, "COUNT") == 0) return IUP_DEFAULT;
   // A pick writes the item's text into the box before the list reports the pick: refilling
   // then would remove the picked row, and the pick would be lost.
-  const std::string_view text = frame::orEmpty(newValue);
+  const std::string_view text = textrules::orEmpty(newValue);
   const int items = IupGetInt(list, "COUNT");
   for (int item = 1; item <= items; ++item) {
-    if (text == frame::orEmpty(IupGetAttribute(list, std::to_string(item).c_str()))) {
+    if (text == textrules::orEmpty(IupGetAttribute(list, std::to_string(item).c_str()))) {
       return IUP_DEFAULT;
     }
   }
@@ -190,7 +190,7 @@ int searchKey(Ihandle* list, int key) {
   if (key == kKeyEnter) {
     Ihandle* tree = panel.outlineTree;
     if (tree == nullptr) return IUP_DEFAULT;
-    const int id = namedNode(tree, frame::orEmpty(IupGetAttribute(list, "VALUE")));
+    const int id = namedNode(tree, textrules::orEmpty(IupGetAttribute(list, "VALUE")));
     if (id > 0) {
       showSearchHit(tree, id);
       return goToNode(id);

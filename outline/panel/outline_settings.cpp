@@ -31,7 +31,7 @@ bool isSaneSize(std::string_view size) {
   if (x == std::string_view::npos) return false;
   const auto isExtent = [](std::string_view digits) {
     // wholeNumber takes a '-' as well: a negative extent is refused by the range anyway.
-    return frame::wholeNumber(digits, 1, kMaxWindowExtent).has_value();
+    return textrules::wholeNumber(digits, 1, kMaxWindowExtent).has_value();
   };
   return isExtent(size.substr(0, x)) && isExtent(size.substr(x + 1));
 }
@@ -40,7 +40,7 @@ bool isSaneSize(std::string_view size) {
 
 std::int32_t parsePositionNumber(std::string_view text) {
   const std::size_t start = std::min(text.find_first_not_of(' '), text.size());
-  return static_cast<std::int32_t>(frame::leadingInteger(text.substr(start),
+  return static_cast<std::int32_t>(textrules::leadingInteger(text.substr(start),
                                                          std::numeric_limits<std::int32_t>::min(),
                                                          std::numeric_limits<std::int32_t>::max())
                                        .value_or(0));

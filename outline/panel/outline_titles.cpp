@@ -11,23 +11,10 @@
 namespace outline {
 namespace {
 
-namespace K = NodeKind;
+using K = NodeKind;
 
 const char* const kDetailImages[kDetailModeCount] = {"nVK_Outline_pr", "nVK_Outline_p",
                                                      "nVK_Outline_r", "nVK_Outline_nopr"};
-
-struct Signature {
-  std::string_view parameters;  // P
-  std::string_view result;      // R
-};
-
-// How a kind's type text splits into P and R.
-enum class Split : std::uint8_t {
-  None,           // neither
-  AtParen,        // R before the first "(", P from it (all R when there is none)
-  AllParameters,  // all P
-  AllResult,      // all R
-};
 
 // The forms of a title, each ending in the line mark.
 enum class Title : std::uint8_t {
@@ -40,14 +27,14 @@ enum class Title : std::uint8_t {
 };
 
 // What a node kind means to the view: its image (with the access suffix or not, and copied to
-// IMAGEEXPANDED when the node has sons), how its signature splits, and its title as a branch
-// and as a leaf. A kind not in the table has the last row's meaning.
+// IMAGEEXPANDED when the node has sons) and its title as a branch and as a leaf; how its
+// signature splits is the model's (splitSignature). A kind not in the table has the last row's
+// meaning.
 struct KindRule {
-  std::uint32_t kind;
+  NodeKind kind;
   const char* image;
   bool access;
   bool expanded;
-  Split split;
   Title branch;
   Title leaf;
 };
@@ -58,52 +45,34 @@ constexpr Title kName = Title::Name, kNameP = Title::NameParameters,
 
 // clang-format off
 constexpr KindRule kKindRules[] = {
-  // kind              image                      access expanded split                branch           leaf
-  {K::Function,        "nVK_Outline_function",    true,  true,  Split::AtParen,       kNamePR,         kNamePR},
-  {K::Property,        "nVK_Outline_property",    false, true,  Split::AtParen,       kNamePR,         kNamePR},
-  {K::Operator,        "nVK_Outline_operator",    false, true,  Split::AtParen,       kNamePR,         kNamePR},
-  {K::DefineWithParams,"nVK_Outline_define_fun",  false, false, Split::AtParen,       kName,           kNameP},
-  {K::Sub,             "nVK_Outline_sub",         true,  true,  Split::AllParameters, kNameP,          kNameP},
-  {K::Constructor,     "nVK_Outline_ctor",        false, true,  Split::AllParameters, kNameP,          kNameP},
-  {K::Destructor,      "nVK_Outline_dtor",        false, true,  Split::AllParameters, kNameP,          kNameP},
-  {K::Macro,           "nVK_Outline_macro",       false, true,  Split::AllParameters, kNameP,          kHidden},
-  {K::Variable,        "nVK_Outline_variable",    false, false, Split::AllResult,     kName,           kNamePR},
-  {K::TypeAlias,       "nVK_Outline_alias",       false, false, Split::AllResult,     kName,           kNamePR},
-  {K::DefineValue,     "nVK_Outline_define_var",  false, false, Split::AllResult,     kName,           kNamePR},
-  {K::EnumMember,      "nVK_Outline_enummember",  false, true,  Split::None,          kName,           kName},
-  {K::With,            "nVK_Outline_with",        false, true,  Split::None,          kName,           kName},
-  {K::Scope,           "nVK_Outline_scope",       false, true,  Split::None,          Title::LineOnly, kHidden},
-  {K::Type,            "nVK_Outline_struct",      false, true,  Split::None,          kNameBase,       kNameBase},
-  {K::Class,           "nVK_Outline_class",       false, true,  Split::None,          kNameBase,       kNameBase},
-  {K::Enum,            "nVK_Outline_enum",        false, true,  Split::None,          kName,           kHidden},
-  {K::Union,           "nVK_Outline_union",       false, true,  Split::None,          kName,           kHidden},
-  {K::Namespace,       "nVK_Outline_namespace",   false, true,  Split::None,          kName,           kHidden},
-  {0,                  "nVK_Outline_variable",    false, false, Split::None,          kName,           kHidden},
+  // kind              image                      access expanded branch           leaf
+  {K::Function,        "nVK_Outline_function",    true,  true,  kNamePR,         kNamePR},
+  {K::Property,        "nVK_Outline_property",    false, true,  kNamePR,         kNamePR},
+  {K::Operator,        "nVK_Outline_operator",    false, true,  kNamePR,         kNamePR},
+  {K::DefineWithParams,"nVK_Outline_define_fun",  false, false, kName,           kNameP},
+  {K::Sub,             "nVK_Outline_sub",         true,  true,  kNameP,          kNameP},
+  {K::Constructor,     "nVK_Outline_ctor",        false, true,  kNameP,          kNameP},
+  {K::Destructor,      "nVK_Outline_dtor",        false, true,  kNameP,          kNameP},
+  {K::Macro,           "nVK_Outline_macro",       false, true,  kNameP,          kHidden},
+  {K::Variable,        "nVK_Outline_variable",    false, false, kName,           kNamePR},
+  {K::TypeAlias,       "nVK_Outline_alias",       false, false, kName,           kNamePR},
+  {K::DefineValue,     "nVK_Outline_define_var",  false, false, kName,           kNamePR},
+  {K::EnumMember,      "nVK_Outline_enummember",  false, true,  kName,           kName},
+  {K::With,            "nVK_Outline_with",        false, true,  kName,           kName},
+  {K::Scope,           "nVK_Outline_scope",       false, true,  Title::LineOnly, kHidden},
+  {K::Type,            "nVK_Outline_struct",      false, true,  kNameBase,       kNameBase},
+  {K::Class,           "nVK_Outline_class",       false, true,  kNameBase,       kNameBase},
+  {K::Enum,            "nVK_Outline_enum",        false, true,  kName,           kHidden},
+  {K::Union,           "nVK_Outline_union",       false, true,  kName,           kHidden},
+  {K::Namespace,       "nVK_Outline_namespace",   false, true,  kName,           kHidden},
+  {K::None,            "nVK_Outline_variable",    false, false, kName,           kHidden},
 };
 // clang-format on
 
-const KindRule& ruleOf(std::uint32_t kind) {
+const KindRule& ruleOf(NodeKind kind) {
   for (const KindRule& rule : kKindRules)
     if (rule.kind == kind) return rule;
   return kKindRules[std::size(kKindRules) - 1];
-}
-
-// P and R of a node, before the detail mode is applied.
-Signature splitSignature(const OutlineNode& node, Split split) {
-  std::string_view type = node.type();
-  switch (split) {
-    case Split::AtParen: {
-      std::size_t paren = type.find('(');
-      if (paren == std::string_view::npos) return {{}, type};
-      return {type.substr(paren), type.substr(0, paren)};
-    }
-    case Split::AllParameters:
-      return {type, {}};
-    case Split::AllResult:
-      return {{}, type};
-    default:
-      return {};
-  }
 }
 
 std::string lineMark(const OutlineNode& node) {
@@ -113,13 +82,14 @@ std::string lineMark(const OutlineNode& node) {
 // The title of `node` in the form its rule gives (not Hidden).
 std::string titleOf(const OutlineNode& node, const KindRule& rule, Title form,
                     std::int32_t detailMode) {
-  Signature s = splitSignature(node, rule.split);
-  if (detailMode == kDetailParameters || detailMode == kDetailNeither) s.result = {};
+  // P and R of the node, before the detail mode is applied.
+  SignatureParts s = splitSignature(rule.kind, node.type());
+  if (detailMode == kDetailParameters || detailMode == kDetailNeither) s.type = {};
   if (detailMode == kDetailResult || detailMode == kDetailNeither) s.parameters = {};
   if (form == Title::LineOnly) return lineMark(node);
   std::string title(node.name());
   if (form == Title::NameParameters || form == Title::NameParametersResult) title += s.parameters;
-  std::string_view after = form == Title::NameParametersResult ? s.result
+  std::string_view after = form == Title::NameParametersResult ? s.type
                            : form == Title::NameBase           ? std::string_view(node.base())
                                                                : std::string_view();
   if (!after.empty()) {
@@ -127,6 +97,11 @@ std::string titleOf(const OutlineNode& node, const KindRule& rule, Title form,
     title += after;
   }
   return title + lineMark(node);
+}
+
+// The kind of a node as a leaf: without the bits above kLeafKindMask.
+NodeKind leafKind(const OutlineNode& node) {
+  return static_cast<NodeKind>(kindBits(node.kind) & kLeafKindMask);
 }
 
 bool endsWithParen(std::string_view text) {
@@ -146,13 +121,13 @@ std::int32_t nextDetailMode(std::int32_t detailMode) {
 }
 
 bool hasLeafTitle(const OutlineNode& node) {
-  return ruleOf(node.kind & kLeafKindMask).leaf != Title::Hidden;
+  return ruleOf(leafKind(node)).leaf != Title::Hidden;
 }
 
 std::optional<std::string> nodeTitle(const OutlineNode& node, bool branch,
                                      std::int32_t detailMode) {
   // A leaf is known by its kind without the bits above kLeafKindMask.
-  const KindRule& rule = ruleOf(branch ? node.kind : node.kind & kLeafKindMask);
+  const KindRule& rule = ruleOf(branch ? node.kind : leafKind(node));
   Title form = branch ? rule.branch : rule.leaf;
   if (form == Title::Hidden) return std::nullopt;
   return titleOf(node, rule, form, detailMode);

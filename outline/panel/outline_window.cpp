@@ -199,7 +199,7 @@ std::string activeTabTitle() {
   if (tabs == nullptr) return {};
   const int position = IupGetInt(tabs, "VALUEPOS");
   if (position < 0) return {};
-  return frame::orEmpty(IupGetAttributeId(tabs, "TABTITLE", position));  // copied at once
+  return textrules::orEmpty(IupGetAttributeId(tabs, "TABTITLE", position));  // copied at once
 }
 
 void rebuildOutline(Ihandle* editor) {
@@ -208,7 +208,7 @@ void rebuildOutline(Ihandle* editor) {
   // This runs inside toolkit callbacks, which no exception may cross. When memory runs out the
   // view is emptied (what it showed may be another document's outline, or half of this one's)
   // and the window says that this document could not be outlined.
-  const std::string_view text = frame::orEmpty(IupGetAttribute(editor, "VALUE"));
+  const std::string_view text = textrules::orEmpty(IupGetAttribute(editor, "VALUE"));
   // The tokens are made a window at a time while the parser reads them.
   setText(*panel.parser, *panel.tokens, text);
   if (panel.parser->count == 0) {

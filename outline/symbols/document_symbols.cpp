@@ -1,3 +1,5 @@
+// document_symbols.cpp: the DocumentSymbol JSON of a tree, written without a JSON library:
+// line starts, UTF-16 columns, name and declaration ranges, and the symbols themselves.
 #include "document_symbols.h"
 
 #include <charconv>
@@ -8,13 +10,11 @@
 #include "text_rules.h"
 #include "tree_print.h"
 
+namespace outline {
+
 namespace {
 
-void appendNumber(std::string& out, int32_t value) {
-  char digits[12];
-  auto result = std::to_chars(digits, digits + sizeof digits, value);
-  out.append(digits, result.ptr);
-}
+using textrules::appendNumber;
 
 void appendPosition(std::string& out, const Position& position) {
   out += "{\"line\":";
@@ -31,17 +31,17 @@ bool isWordByte(unsigned char c) {
 
 // Byte offset of the first match of word in text, ignoring ASCII case; a word that starts
 // with a word byte must stand alone.
-size_t findWord(std::string_view text, std::string_view word) {
+std::size_t findWord(std::string_view text, std::string_view word) {
   if (word.empty() || word.size() > text.size()) return std::string_view::npos;
   bool whole = isWordByte(static_cast<unsigned char>(word.front()));
-  for (size_t at = 0; at + word.size() <= text.size(); at++) {
-    size_t i = 0;
-    while (i < word.size() && frame::asciiLower(text[at + i]) == frame::asciiLower(word[i]))
+  for (std::size_t at = 0; at + word.size() <= text.size(); at++) {
+    std::size_t i = 0;
+    while (i < word.size() && textrules::asciiLower(text[at + i]) == textrules::asciiLower(word[i]))
       i++;
     if (i < word.size()) continue;
     if (whole) {
       if (at > 0 && isWordByte(static_cast<unsigned char>(text[at - 1]))) continue;
-      size_t after = at + word.size();
+      std::size_t after = at + word.size();
       if (after < text.size() && isWordByte(static_cast<unsigned char>(text[after]))) continue;
     }
     return at;
@@ -51,7 +51,7 @@ size_t findWord(std::string_view text, std::string_view word) {
 
 struct Frame {
   const OutlineNode* node;
-  int32_t nextSon;
+  std::int32_t nextSon;
 };
 
 // The texts of a symbol's detail, written one after the other: the parameters, " as " and the
@@ -66,7 +66,7 @@ DetailParts detailParts(const OutlineNode* node) {
     return {"extends ", {}, node->base()};
   }
   if (node->kind == NodeKind::Parameter) return {node->type(), {}, {}};
-  SignatureParts parts = signatureParts(node);
+  SignatureParts parts = splitSignature(node->kind, node->type());
   if (parts.parameters.empty()) return {parts.type, {}, {}};
   if (parts.type.empty()) return {parts.parameters, {}, {}};
   return {parts.parameters, " as ", parts.type};
@@ -88,7 +88,7 @@ struct SymbolBuffer {
     std::memcpy(at, text.data(), text.size());
     at += text.size();
   }
-  void put(int32_t value) { at = std::to_chars(at, at + 11, value).ptr; }
+  void put(std::int32_t value) { at = std::to_chars(at, at + 11, value).ptr; }
   void put(const Position& position) {
     put("{\"line\":");
     put(position.line);
@@ -110,11 +110,11 @@ void appendSymbol(std::string& out, const OutlineNode* node, const LineIndex& li
   const SymbolKindInfo* info = symbolKindOf(node->kind);
   std::string_view name = displayName(node);
   DetailParts detail = detailParts(node);
-  int32_t line = node->line > 0 ? node->line : 1;
+  std::int32_t line = node->line > 0 ? node->line : 1;
   Range range = declarationRange(lines, line, node->tail);
   Range selection = nameRange(lines, line, nameWord(node));
-  int32_t kind = info != nullptr ? info->lspKind : 13;
-  size_t textBytes =
+  std::int32_t kind = info != nullptr ? info->lspKind : 13;
+  std::size_t textBytes =
       name.size() + detail.first.size() + detail.separator.size() + detail.second.size();
   bool detailPlain = plainJson(detail.first) && plainJson(detail.second);
   if (textBytes + 256 <= sizeof(SymbolBuffer::bytes) && plainJson(name) && detailPlain) {
@@ -133,7 +133,7 @@ void appendSymbol(std::string& out, const OutlineNode* node, const LineIndex& li
     buffer.put(range);
     buffer.put(",\"selectionRange\":");
     buffer.put(selection);
-    out.append(buffer.bytes, static_cast<size_t>(buffer.at - buffer.bytes));
+    out.append(buffer.bytes, static_cast<std::size_t>(buffer.at - buffer.bytes));
     return;
   }
   // Long texts, or texts with bytes to escape.
@@ -160,30 +160,31 @@ void appendSymbol(std::string& out, const OutlineNode* node, const LineIndex& li
 // count them.
 LineIndex::LineIndex(std::string_view text) : text_(text) {
   starts_.push_back(0);
-  for (size_t at = 0; at < text.size(); at++) {
+  for (std::size_t at = 0; at < text.size(); at++) {
     const char c = text[at];
     if (c == '\n' || (c == '\r' && (at + 1 == text.size() || text[at + 1] != '\n')))
       starts_.push_back(at + 1);
   }
 }
 
-std::string_view LineIndex::lineText(int32_t line) const {
+std::string_view LineIndex::lineText(std::int32_t line) const {
   if (line < 0 || line >= lineCount()) return {};
-  size_t start = starts_[static_cast<size_t>(line)];
-  size_t end = line + 1 < lineCount() ? starts_[static_cast<size_t>(line) + 1] - 1 : text_.size();
+  std::size_t start = starts_[static_cast<std::size_t>(line)];
+  std::size_t end =
+      line + 1 < lineCount() ? starts_[static_cast<std::size_t>(line) + 1] - 1 : text_.size();
   std::string_view text = text_.substr(start, end - start);
   if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
   return text;
 }
 
-int32_t utf16Length(std::string_view text) {
+std::int32_t utf16Length(std::string_view text) {
   // ASCII, which most lines are throughout, eight bytes at a time.
-  size_t ascii = 0;
-  for (uint64_t word; ascii + 8 <= text.size(); ascii += 8) {
+  std::size_t ascii = 0;
+  for (std::uint64_t word; ascii + 8 <= text.size(); ascii += 8) {
     std::memcpy(&word, text.data() + ascii, 8);
     if ((word & 0x8080808080808080u) != 0) break;
   }
-  int32_t units = static_cast<int32_t>(ascii);
+  std::int32_t units = static_cast<std::int32_t>(ascii);
   for (unsigned char c : text.substr(ascii)) {
     if ((c & 0xC0) == 0x80) continue;  // continuation byte
     units += c >= 0xF0 ? 2 : 1;
@@ -191,7 +192,7 @@ int32_t utf16Length(std::string_view text) {
   return units;
 }
 
-Range declarationRange(const LineIndex& lines, int32_t line, int32_t end) {
+Range declarationRange(const LineIndex& lines, std::int32_t line, std::int32_t end) {
   if (end < line) end = line;
   Range range;
   range.start = {line - 1, 0};
@@ -199,16 +200,16 @@ Range declarationRange(const LineIndex& lines, int32_t line, int32_t end) {
   return range;
 }
 
-Range nameRange(const LineIndex& lines, int32_t line, std::string_view word) {
+Range nameRange(const LineIndex& lines, std::int32_t line, std::string_view word) {
   std::string_view text = lines.lineText(line - 1);
-  size_t at = findWord(text, word);
-  size_t length = word.size();
+  std::size_t at = findWord(text, word);
+  std::size_t length = word.size();
   if (at == std::string_view::npos) {
     at = text.find_first_not_of(" \t");
     if (at == std::string_view::npos) at = text.size();
     length = text.size() - at;
   }
-  int32_t first = utf16Length(text.substr(0, at));
+  std::int32_t first = utf16Length(text.substr(0, at));
   return {{line - 1, first}, {line - 1, first + utf16Length(text.substr(at, length))}};
 }
 
@@ -216,14 +217,14 @@ std::string_view nameWord(const OutlineNode* node) {
   std::string_view name = node->name();
   if (name.empty()) return displayName(node);
   if (node->kind == NodeKind::Operator || node->kind == NodeKind::Include) {
-    size_t dot = name.find('.');
+    std::size_t dot = name.find('.');
     if (node->kind == NodeKind::Operator && dot != std::string_view::npos && dot > 0)
       name = name.substr(dot + 1);
     return name;
   }
-  size_t bounds = name.find('(');
+  std::size_t bounds = name.find('(');
   if (bounds != std::string_view::npos) name = name.substr(0, bounds);
-  size_t dot = name.rfind('.');
+  std::size_t dot = name.rfind('.');
   if (dot != std::string_view::npos && dot + 1 < name.size()) name = name.substr(dot + 1);
   return name;
 }
@@ -270,7 +271,7 @@ void appendDocumentSymbols(std::string& out, const OutlineNode* root, const Line
       continue;
     }
     if (top.nextSon > 0) out += ',';
-    const OutlineNode* son = top.node->sons[static_cast<size_t>(top.nextSon++)];
+    const OutlineNode* son = top.node->sons[static_cast<std::size_t>(top.nextSon++)];
     appendSymbol(out, son, lines);
     if (son->sonCount == 0) {
       out += '}';
@@ -280,3 +281,5 @@ void appendDocumentSymbols(std::string& out, const OutlineNode* root, const Line
     }
   }
 }
+
+}  // namespace outline

@@ -1,6 +1,9 @@
+// file_uri.cpp: file: URIs made from paths and read back to paths, percent-escapes both ways.
 #include "file_uri.h"
 
 #include "text_rules.h"
+
+namespace outline {
 
 namespace {
 
@@ -17,8 +20,8 @@ bool isDriveLetter(char c) {
 
 bool startsWithIgnoringCase(std::string_view text, std::string_view prefix) {
   if (text.size() < prefix.size()) return false;
-  for (size_t i = 0; i < prefix.size(); i++) {
-    if (frame::asciiLower(text[i]) != prefix[i]) return false;
+  for (std::size_t i = 0; i < prefix.size(); i++) {
+    if (textrules::asciiLower(text[i]) != prefix[i]) return false;
   }
   return true;
 }
@@ -28,9 +31,9 @@ bool startsWithIgnoringCase(std::string_view text, std::string_view prefix) {
 std::optional<std::string> pathFromUri(std::string_view uri) {
   if (!startsWithIgnoringCase(uri, "file://")) return std::nullopt;
   std::string_view rest = uri.substr(7);
-  size_t cut = rest.find_first_of("?#");
+  std::size_t cut = rest.find_first_of("?#");
   if (cut != std::string_view::npos) rest = rest.substr(0, cut);
-  size_t slash = rest.find('/');
+  std::size_t slash = rest.find('/');
   std::string_view host = rest.substr(0, slash);
   std::string_view path = slash == std::string_view::npos ? std::string_view() : rest.substr(slash);
   std::string out;
@@ -38,7 +41,7 @@ std::optional<std::string> pathFromUri(std::string_view uri) {
     out = "//";
     out += host;
   }
-  for (size_t i = 0; i < path.size(); i++) {
+  for (std::size_t i = 0; i < path.size(); i++) {
     if (path[i] != '%') {
       out += path[i];
       continue;
@@ -63,7 +66,7 @@ std::string uriFromPath(std::string_view path) {
   for (char& c : normal)
     if (c == '\\') c = '/';
   if (normal.size() >= 2 && isDriveLetter(normal[0]) && normal[1] == ':') normal.insert(0, "/");
-  for (size_t i = 0; i < normal.size(); i++) {
+  for (std::size_t i = 0; i < normal.size(); i++) {
     unsigned char c = static_cast<unsigned char>(normal[i]);
     bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
                  c == '-' || c == '.' || c == '_' || c == '~' || c == '/';
@@ -78,3 +81,5 @@ std::string uriFromPath(std::string_view path) {
   }
   return out;
 }
+
+}  // namespace outline

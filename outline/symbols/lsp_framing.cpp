@@ -1,15 +1,19 @@
+// lsp_framing.cpp: the Content-Length framing of language server messages, read as the bytes
+// come and written before each reply.
 #include "lsp_framing.h"
 
 #include <charconv>
 
+namespace outline {
+
 namespace {
 
 // A header block longer than this has no end in sight: it is dropped as malformed.
-constexpr size_t kMaxHeader = 64 * 1024;
+constexpr std::size_t kMaxHeader = 64 * 1024;
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); i++) {
+  for (std::size_t i = 0; i < a.size(); i++) {
     char x = a[i], y = b[i];
     if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
     if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
@@ -28,17 +32,17 @@ std::string_view trimmed(std::string_view text) {
 
 // The Content-Length of a header block (its lines without the final empty line), or false
 // when it has none, or one that is not a plain decimal number, or two that differ.
-bool contentLength(std::string_view block, size_t& length) {
+bool contentLength(std::string_view block, std::size_t& length) {
   bool found = false;
   while (!block.empty()) {
-    size_t end = block.find("\r\n");
+    std::size_t end = block.find("\r\n");
     std::string_view line = block.substr(0, end);
     block = end == std::string_view::npos ? std::string_view() : block.substr(end + 2);
-    size_t colon = line.find(':');
+    std::size_t colon = line.find(':');
     if (colon == std::string_view::npos) return false;
     if (!equalsIgnoringCase(trimmed(line.substr(0, colon)), "content-length")) continue;
     std::string_view value = trimmed(line.substr(colon + 1));
-    size_t parsed = 0;
+    std::size_t parsed = 0;
     auto result = std::from_chars(value.data(), value.data() + value.size(), parsed);
     if (value.empty() || result.ec != std::errc() || result.ptr != value.data() + value.size())
       return false;
@@ -50,9 +54,9 @@ bool contentLength(std::string_view block, size_t& length) {
 }
 
 // Where "Content-Length" first appears in text, ignoring case.
-size_t findHeaderName(std::string_view text) {
+std::size_t findHeaderName(std::string_view text) {
   constexpr std::string_view kName = "content-length";
-  for (size_t at = 0; at + kName.size() <= text.size(); at++)
+  for (std::size_t at = 0; at + kName.size() <= text.size(); at++)
     if (equalsIgnoringCase(text.substr(at, kName.size()), kName)) return at;
   return std::string_view::npos;
 }
@@ -61,7 +65,7 @@ size_t findHeaderName(std::string_view text) {
 
 void MessageReader::feed(std::string_view bytes) {
   if (skipping_ > 0) {
-    size_t dropped = bytes.size() < skipping_ ? bytes.size() : skipping_;
+    std::size_t dropped = bytes.size() < skipping_ ? bytes.size() : skipping_;
     skipping_ -= dropped;
     bytes.remove_prefix(dropped);
   }
@@ -74,7 +78,7 @@ void MessageReader::feed(std::string_view bytes) {
 
 MessageReader::Event MessageReader::next(std::string& body) {
   std::string_view pending(buffer_.data() + start_, buffer_.size() - start_);
-  size_t headerEnd = pending.find("\r\n\r\n");
+  std::size_t headerEnd = pending.find("\r\n\r\n");
   if (headerEnd == std::string_view::npos) {
     if (pending.size() > kMaxHeader) {
       // Keep the last bytes: they may begin the end of a header block.
@@ -83,18 +87,18 @@ MessageReader::Event MessageReader::next(std::string& body) {
     }
     return Event::None;
   }
-  size_t length = 0;
+  std::size_t length = 0;
   if (!contentLength(pending.substr(0, headerEnd), length)) {
     // Bytes left over from a bad message may run into the next header: the reading starts
     // again at a Content-Length on the block's first line, or after the block.
     std::string_view firstLine = pending.substr(0, pending.find("\r\n"));
-    size_t resume = findHeaderName(firstLine.substr(1));
+    std::size_t resume = findHeaderName(firstLine.substr(1));
     start_ += resume == std::string_view::npos ? headerEnd + 4 : resume + 1;
     return Event::BadHeader;
   }
-  size_t bodyStart = headerEnd + 4;
+  std::size_t bodyStart = headerEnd + 4;
   if (length > maxBody_) {
-    size_t present = pending.size() - bodyStart;
+    std::size_t present = pending.size() - bodyStart;
     if (present >= length) {
       start_ += bodyStart + length;
     } else {
@@ -113,7 +117,7 @@ MessageReader::Event MessageReader::next(std::string& body) {
   return Event::Message;
 }
 
-std::string messageHeader(size_t bodyLength) {
+std::string messageHeader(std::size_t bodyLength) {
   return "Content-Length: " + std::to_string(bodyLength) + "\r\n\r\n";
 }
 
@@ -122,3 +126,5 @@ std::string frameMessage(std::string_view body) {
   out += body;
   return out;
 }
+
+}  // namespace outline

@@ -1,11 +1,14 @@
 // The base protocol of the language server: messages framed by a "Content-Length: N" header
 // block ended by an empty line, then N bytes of JSON. The reader takes the bytes as they come
 // and hands out whole bodies; a header it cannot read is dropped and reported, never fatal.
-#pragma once
+#ifndef OUTLINE_SYMBOLS_LSP_FRAMING_H
+#define OUTLINE_SYMBOLS_LSP_FRAMING_H
 
 #include <cstddef>
 #include <string>
 #include <string_view>
+
+namespace outline {
 
 class MessageReader {
  public:
@@ -16,7 +19,7 @@ class MessageReader {
     TooLarge,   // a body longer than the limit is being skipped
   };
 
-  explicit MessageReader(size_t maxBody = size_t(512) << 20) : maxBody_(maxBody) {}
+  explicit MessageReader(std::size_t maxBody = std::size_t(512) << 20) : maxBody_(maxBody) {}
 
   void feed(std::string_view bytes);
   // The next event for the bytes fed so far. Call until it gives None.
@@ -24,13 +27,17 @@ class MessageReader {
 
  private:
   std::string buffer_;
-  size_t start_ = 0;     // bytes before start_ are consumed
-  size_t skipping_ = 0;  // bytes of a too-large body still to drop
-  size_t maxBody_;
+  std::size_t start_ = 0;     // bytes before start_ are consumed
+  std::size_t skipping_ = 0;  // bytes of a too-large body still to drop
+  std::size_t maxBody_;
 };
 
 // The header block of a body of that many bytes.
-std::string messageHeader(size_t bodyLength);
+std::string messageHeader(std::size_t bodyLength);
 
 // A body with its header, ready to write.
 std::string frameMessage(std::string_view body);
+
+}  // namespace outline
+
+#endif  // OUTLINE_SYMBOLS_LSP_FRAMING_H

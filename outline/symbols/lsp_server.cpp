@@ -1,3 +1,5 @@
+// lsp_server.cpp: the language server's requests and notifications: initialize, open, change
+// and close documents, document and workspace symbols, shutdown and exit.
 #include "lsp_server.h"
 
 #include <nlohmann/json.hpp>
@@ -7,6 +9,8 @@
 #include "outline_parser.h"
 #include "text_rules.h"
 #include "tree_print.h"
+
+namespace outline {
 
 using nlohmann::json;
 
@@ -76,10 +80,10 @@ void appendSymbolInformation(std::string& out, const SymbolEntry& entry, const R
 }  // namespace
 
 bool LspServer::matchesQuery(std::string_view name, std::string_view query) {
-  size_t at = 0;
+  std::size_t at = 0;
   for (char wanted : query) {
-    wanted = frame::asciiLower(wanted);
-    while (at < name.size() && frame::asciiLower(name[at]) != wanted)
+    wanted = textrules::asciiLower(wanted);
+    while (at < name.size() && textrules::asciiLower(name[at]) != wanted)
       at++;
     if (at == name.size()) return false;
     at++;
@@ -302,7 +306,7 @@ std::string LspServer::workspaceSymbols(std::string_view query) {
   for (const std::string& folder : folders_) {
     for (const std::string& path : files_.sourcesBelow(folder)) {
       if (openPaths.count(path) != 0 || !seen.insert(path).second) continue;
-      uint64_t stamp = 0;
+      std::uint64_t stamp = 0;
       if (!files_.stamp(path, stamp)) continue;
       CachedFile& cached = cache_[path];
       if (cached.stamp != stamp || stamp == 0) {
@@ -318,3 +322,5 @@ std::string LspServer::workspaceSymbols(std::string_view query) {
   out += ']';
   return out;
 }
+
+}  // namespace outline

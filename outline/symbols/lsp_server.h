@@ -3,7 +3,8 @@
 // the disk is reached only through SourceFiles, so that everything here runs in a test as it
 // runs behind stdin and stdout. No message, however malformed, ends it or goes unanswered when
 // it carries an id.
-#pragma once
+#ifndef OUTLINE_SYMBOLS_LSP_SERVER_H
+#define OUTLINE_SYMBOLS_LSP_SERVER_H
 
 #include <cstdint>
 #include <map>
@@ -17,6 +18,8 @@
 #include "symbol_entries.h"
 #include "token.h"
 
+namespace outline {
+
 // The files of the workspace folders as the server sees them.
 class SourceFiles {
  public:
@@ -25,7 +28,7 @@ class SourceFiles {
   virtual std::vector<std::string> sourcesBelow(const std::string& folder) = 0;
   // What tells one version of a file from the next (size and modification time); false when
   // the file cannot be examined.
-  virtual bool stamp(const std::string& path, uint64_t& stamp) = 0;
+  virtual bool stamp(const std::string& path, std::uint64_t& stamp) = 0;
   virtual bool read(const std::string& path, std::string& bytes) = 0;
 };
 
@@ -69,7 +72,7 @@ class LspServer {
     Range range;
   };
   struct CachedFile {
-    uint64_t stamp = 0;
+    std::uint64_t stamp = 0;
     std::vector<LocatedSymbol> symbols;
   };
 
@@ -92,3 +95,7 @@ class LspServer {
   bool shutdown_ = false;
   bool exitRequested_ = false;
 };
+
+}  // namespace outline
+
+#endif  // OUTLINE_SYMBOLS_LSP_SERVER_H

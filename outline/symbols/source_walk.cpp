@@ -1,3 +1,5 @@
+// source_walk.cpp: the sources a command line names, folders walked for .bas and .bi files in
+// sorted order.
 #include "source_walk.h"
 
 #include <algorithm>
@@ -5,6 +7,8 @@
 #include <system_error>
 
 #include "text_rules.h"
+
+namespace outline {
 
 namespace fs = std::filesystem;
 
@@ -28,7 +32,7 @@ void walkFolder(const std::string& root, std::vector<SourceJob>& jobs) {
 }  // namespace
 
 bool isFreeBasicSource(const std::string& fileName) {
-  const std::string extension = frame::asciiLowered(fs::path(fileName).extension().string());
+  const std::string extension = textrules::asciiLowered(fs::path(fileName).extension().string());
   return extension == ".bas" || extension == ".bi";
 }
 
@@ -44,3 +48,5 @@ std::vector<SourceJob> collectSources(const std::vector<std::string>& paths, boo
   }
   return jobs;
 }
+
+}  // namespace outline

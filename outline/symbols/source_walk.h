@@ -3,10 +3,13 @@
 // a folder stands for the .bas and .bi files (in any case) below it, sorted by path one
 // component after another. Links to folders are not followed. A folder that cannot be listed
 // (or stops listing part way) gives a job that names it with the reason, after the files found.
-#pragma once
+#ifndef OUTLINE_SYMBOLS_SOURCE_WALK_H
+#define OUTLINE_SYMBOLS_SOURCE_WALK_H
 
 #include <string>
 #include <vector>
+
+namespace outline {
 
 struct SourceJob {
   std::string path;
@@ -17,3 +20,7 @@ std::vector<SourceJob> collectSources(const std::vector<std::string>& paths, boo
 
 // Whether a file name ends in .bas or .bi, in any case.
 bool isFreeBasicSource(const std::string& fileName);
+
+}  // namespace outline
+
+#endif  // OUTLINE_SYMBOLS_SOURCE_WALK_H

@@ -1,24 +1,25 @@
+// symbol_entries.cpp: the names and scopes of the declarations of a tree, with members named
+// in their type's scope wherever they are written.
 #include "symbol_entries.h"
 
 #include <unordered_map>
 
 #include "text_rules.h"
 
+namespace outline {
+
 namespace {
 
-bool isCompound(uint32_t kind) {
-  return kind == NodeKind::Type || kind == NodeKind::Class || kind == NodeKind::Union ||
-         kind == NodeKind::Enum || kind == NodeKind::Namespace;
+bool isCompound(NodeKind kind) {
+  return nodeKindRow(kind).compound;
 }
 
-bool isProcedure(uint32_t kind) {
-  return kind == NodeKind::Function || kind == NodeKind::Sub || kind == NodeKind::Property ||
-         kind == NodeKind::Constructor || kind == NodeKind::Destructor ||
-         kind == NodeKind::Operator;
+bool isProcedure(NodeKind kind) {
+  return nodeKindRow(kind).procedure;
 }
 
 bool equalsWord(std::string_view text, std::string_view lowerWord) {
-  return frame::asciiLowered(text) == lowerWord;
+  return textrules::asciiLowered(text) == lowerWord;
 }
 
 std::string joined(std::string_view scope, std::string_view name) {
@@ -49,10 +50,10 @@ Where resolveOwner(const CompoundMap& compounds, std::string_view enclosing,
                    std::string_view owner) {
   std::string_view prefix = enclosing;
   for (;;) {
-    auto found = compounds.find(frame::asciiLowered(joined(prefix, owner)));
+    auto found = compounds.find(textrules::asciiLowered(joined(prefix, owner)));
     if (found != compounds.end()) return {found->second.spelled, found->second.kind};
     if (prefix.empty()) break;
-    size_t dot = prefix.rfind('.');
+    std::size_t dot = prefix.rfind('.');
     prefix = dot == std::string_view::npos ? std::string_view() : prefix.substr(0, dot);
   }
   return {joined(enclosing, owner), symbolKindOf(NodeKind::Type)};
@@ -60,7 +61,7 @@ Where resolveOwner(const CompoundMap& compounds, std::string_view enclosing,
 
 struct Frame {
   const OutlineNode* node;
-  int32_t nextSon;
+  std::int32_t nextSon;
   std::string scope;  // what the sons are scoped by
   const SymbolKindInfo* scopeKind;
 };
@@ -79,7 +80,7 @@ void walkNames(const OutlineNode* root, const CompoundMap& compounds, Visit visi
       stack.pop_back();
       continue;
     }
-    const OutlineNode* node = top.node->sons[static_cast<size_t>(top.nextSon++)];
+    const OutlineNode* node = top.node->sons[static_cast<std::size_t>(top.nextSon++)];
     const SymbolKindInfo* info = symbolKindOf(node->kind);
     if (info == nullptr) continue;
     if (!info->tagged) {
@@ -104,11 +105,11 @@ void walkNames(const OutlineNode* root, const CompoundMap& compounds, Visit visi
         Where owner = resolveOwner(compounds, top.scope, name);
         entry.scope = owner.scope;
         entry.scopeKind = owner.kind;
-        size_t dot = name.rfind('.');
+        std::size_t dot = name.rfind('.');
         if (dot != std::string_view::npos) name = name.substr(dot + 1);
       }
     } else if (isProcedure(node->kind)) {
-      size_t dot = name.find('.');
+      std::size_t dot = name.find('.');
       if (dot != std::string_view::npos && dot > 0 && dot + 1 < name.size()) {
         Where owner = resolveOwner(compounds, top.scope, name.substr(0, dot));
         entry.scope = owner.scope;
@@ -117,7 +118,7 @@ void walkNames(const OutlineNode* root, const CompoundMap& compounds, Visit visi
       }
     } else {
       // An array keeps its bounds after the name: "buf(0 to 9)" is looked up as "buf".
-      size_t bounds = name.find('(');
+      std::size_t bounds = name.find('(');
       if (bounds != std::string_view::npos) name = name.substr(0, bounds);
       while (!name.empty() && (name.back() == ' ' || name.back() == '\t'))
         name.remove_suffix(1);
@@ -127,50 +128,25 @@ void walkNames(const OutlineNode* root, const CompoundMap& compounds, Visit visi
     entry.name.assign(name);
     entry.kind = info;
     visit(entry, node);
-    if (opensScope(node->kind) && node->sonCount > 0)
+    if (nodeKindRow(node->kind).opensScope && node->sonCount > 0)
       stack.push_back({node, 0, joined(entry.scope, entry.name), info});
   }
 }
 
 }  // namespace
 
-SignatureParts signatureParts(const OutlineNode* node) {
-  std::string_view type = node->type();
-  switch (node->kind) {
-    case NodeKind::Function:
-    case NodeKind::Property:
-    case NodeKind::Operator: {
-      size_t open = type.find('(');
-      if (open == std::string_view::npos) return {{}, type};
-      return {type.substr(open), type.substr(0, open)};
-    }
-    case NodeKind::Sub:
-    case NodeKind::Constructor:
-    case NodeKind::Destructor:
-    case NodeKind::Macro:
-    case NodeKind::DefineWithParams:
-      return {type, {}};
-    case NodeKind::Variable:
-    case NodeKind::TypeAlias:
-    case NodeKind::DefineValue:
-      return {{}, type};
-    default:
-      return {};
-  }
-}
-
 void collectSymbols(const OutlineNode* root, std::vector<SymbolEntry>& out) {
   CompoundMap compounds;
   walkNames(root, compounds, [&](const SymbolEntry& entry, const OutlineNode* node) {
     if (isCompound(node->kind))
-      compounds.try_emplace(frame::asciiLowered(joined(entry.scope, entry.name)),
+      compounds.try_emplace(textrules::asciiLowered(joined(entry.scope, entry.name)),
                             Compound{joined(entry.scope, entry.name), entry.kind});
   });
   walkNames(root, compounds, [&](const SymbolEntry& named, const OutlineNode* node) {
     SymbolEntry& entry = out.emplace_back(named);
     entry.line = node->line;
     entry.end = node->tail >= node->line ? node->tail : node->line;
-    SignatureParts parts = signatureParts(node);
+    SignatureParts parts = splitSignature(node->kind, node->type());
     entry.signature.assign(parts.parameters);
     entry.typeName.assign(parts.type);
     std::string_view prot = node->prot();
@@ -180,3 +156,5 @@ void collectSymbols(const OutlineNode* root, std::vector<SymbolEntry>& out) {
     entry.prototype = isProcedure(node->kind) && node->sonCount == 0 && node->tail <= node->line;
   });
 }
+
+}  // namespace outline

@@ -2,7 +2,8 @@
 // symbol search matches. A member is named by its own name with its type as scope, wherever it
 // is written: `declare function area` inside type Shape and `function Shape.area` outside both
 // give the name "area" in scope "Shape" (qualified by the namespaces around the type).
-#pragma once
+#ifndef OUTLINE_SYMBOLS_SYMBOL_ENTRIES_H
+#define OUTLINE_SYMBOLS_SYMBOL_ENTRIES_H
 
 #include <cstdint>
 #include <string>
@@ -12,13 +13,15 @@
 #include "outline_node.h"
 #include "symbol_kinds.h"
 
+namespace outline {
+
 struct SymbolEntry {
   std::string name;                           // the name editors look up
   std::string scope;                          // qualified name of the enclosing declaration, "A.B"
   const SymbolKindInfo* kind = nullptr;       // never null
   const SymbolKindInfo* scopeKind = nullptr;  // null when scope is empty
-  int32_t line = 0;                           // 1-based
-  int32_t end = 0;                            // the closing line of a block; = line for a leaf
+  std::int32_t line = 0;                      // 1-based
+  std::int32_t end = 0;                       // the closing line of a block; = line for a leaf
   std::string signature;                      // parameter text of procedures and macros
   std::string typeName;                       // type of a variable, result of a function...
   std::string access;                         // "public", "private", "protected" or ""
@@ -31,12 +34,6 @@ struct SymbolEntry {
 // declarations inside scope and with blocks keep the scope around the block.
 void collectSymbols(const OutlineNode* root, std::vector<SymbolEntry>& out);
 
-// The parameter text and the type text of a node, split as the outline shows them: functions,
-// properties and operators store the result type followed by "(parameters)"; subs,
-// constructors, destructors and macros the parameters alone; variables, aliases and #define
-// values the type alone.
-struct SignatureParts {
-  std::string_view parameters;
-  std::string_view type;
-};
-SignatureParts signatureParts(const OutlineNode* node);
+}  // namespace outline
+
+#endif  // OUTLINE_SYMBOLS_SYMBOL_ENTRIES_H

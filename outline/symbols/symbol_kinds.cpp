@@ -1,8 +1,11 @@
+// symbol_kinds.cpp: the table of tags kinds and LSP SymbolKinds, a row per node kind.
 #include "symbol_kinds.h"
 
 #include <array>
 
 #include "outline_node.h"
+
+namespace outline {
 
 namespace {
 
@@ -48,28 +51,10 @@ std::span<const SymbolKindInfo> symbolKinds() {
   return kKinds;
 }
 
-const SymbolKindInfo* symbolKindOf(uint32_t kind) {
+const SymbolKindInfo* symbolKindOf(NodeKind kind) {
   for (const SymbolKindInfo& row : kKinds)
     if (row.kind == kind) return &row;
   return nullptr;
 }
 
-bool opensScope(uint32_t kind) {
-  switch (kind) {
-    case NodeKind::Namespace:
-    case NodeKind::Type:
-    case NodeKind::Class:
-    case NodeKind::Union:
-    case NodeKind::Enum:
-    case NodeKind::Function:
-    case NodeKind::Sub:
-    case NodeKind::Property:
-    case NodeKind::Constructor:
-    case NodeKind::Destructor:
-    case NodeKind::Operator:
-    case NodeKind::Macro:
-      return true;
-    default:
-      return false;
-  }
-}
+}  // namespace outline

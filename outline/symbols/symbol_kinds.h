@@ -1,16 +1,22 @@
 // The symbol vocabulary shared by the tags file and the language server: for every kind of
-// declaration node, its tags kind (letter, long name, description) and its LSP SymbolKind.
-#pragma once
+// declaration node, its tags kind (letter, long name, description) and its LSP SymbolKind:
+// the symbols' columns beside the model's node-kind table (node_kinds.h).
+#ifndef OUTLINE_SYMBOLS_SYMBOL_KINDS_H
+#define OUTLINE_SYMBOLS_SYMBOL_KINDS_H
 
 #include <cstdint>
 #include <span>
 #include <string_view>
 
+#include "node_kinds.h"
+
+namespace outline {
+
 // The version the tags header and the language server give for fboutline.
 constexpr std::string_view kSymbolsVersion = "1.0";
 
 struct SymbolKindInfo {
-  uint32_t kind;                 // NodeKind value as the tree stores it
+  NodeKind kind;
   char letter;                   // tags kind letter, unique among the rows
   std::string_view name;         // tags kind name; also the key of a scope field
   std::string_view description;  // for the tags header
@@ -22,8 +28,8 @@ struct SymbolKindInfo {
 std::span<const SymbolKindInfo> symbolKinds();
 
 // The row of a node kind as stored, or null for a kind the table does not know (the roots).
-const SymbolKindInfo* symbolKindOf(uint32_t kind);
+const SymbolKindInfo* symbolKindOf(NodeKind kind);
 
-// Whether nodes of this kind own a scope of their own, so that the names inside them are
-// qualified by theirs (namespaces, types, procedures...). Scope and with blocks do not.
-bool opensScope(uint32_t kind);
+}  // namespace outline
+
+#endif  // OUTLINE_SYMBOLS_SYMBOL_KINDS_H

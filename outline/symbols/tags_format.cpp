@@ -1,7 +1,12 @@
+// tags_format.cpp: the tag lines of a tree's entries and the sorted tags file with its header.
 #include "tags_format.h"
 
 #include <algorithm>
 #include <charconv>
+
+#include "text_rules.h"
+
+namespace outline {
 
 namespace {
 
@@ -9,11 +14,7 @@ bool writable(std::string_view text) {
   return text.find_first_of("\t\r\n") == std::string_view::npos;
 }
 
-void appendNumber(std::string& out, int32_t value) {
-  char digits[12];
-  auto result = std::to_chars(digits, digits + sizeof digits, value);
-  out.append(digits, result.ptr);
-}
+using textrules::appendNumber;
 
 void appendField(std::string& out, std::string_view key, std::string_view value) {
   out += '\t';
@@ -46,12 +47,12 @@ void appendFieldValue(std::string& out, std::string_view value) {
 }
 
 void appendTagRecords(TagList& tags, const std::vector<SymbolEntry>& entries, std::string_view file,
-                      uint32_t fileIndex) {
+                      std::uint32_t fileIndex) {
   if (!writable(file)) return;
   std::string& text = tags.bytes;
   for (const SymbolEntry& entry : entries) {
     if (!writable(entry.name)) continue;
-    size_t start = text.size();
+    std::size_t start = text.size();
     text += entry.name;
     text += '\t';
     text += file;
@@ -71,13 +72,13 @@ void appendTagRecords(TagList& tags, const std::vector<SymbolEntry>& entries, st
     }
     text += "\tend:";
     appendNumber(text, entry.end);
-    uint64_t prefix = 0;
-    for (size_t i = 0; i < 8; i++) {
+    std::uint64_t prefix = 0;
+    for (std::size_t i = 0; i < 8; i++) {
       unsigned char c = i < entry.name.size() ? static_cast<unsigned char>(entry.name[i]) : 0;
       prefix = prefix << 8 | c;
     }
-    tags.records.push_back({prefix, start, static_cast<uint32_t>(text.size() - start),
-                            static_cast<uint32_t>(entry.name.size()), fileIndex, entry.line,
+    tags.records.push_back({prefix, start, static_cast<std::uint32_t>(text.size() - start),
+                            static_cast<std::uint32_t>(entry.name.size()), fileIndex, entry.line,
                             entry.prototype});
   }
 }
@@ -90,8 +91,8 @@ void sortTagRecords(TagList& tags) {
     if (a.nameLength > 8 || b.nameLength > 8) {
       std::string_view restA(bytes.data() + a.offset, a.nameLength),
           restB(bytes.data() + b.offset, b.nameLength);
-      restA.remove_prefix(std::min<size_t>(8, restA.size()));
-      restB.remove_prefix(std::min<size_t>(8, restB.size()));
+      restA.remove_prefix(std::min<std::size_t>(8, restA.size()));
+      restB.remove_prefix(std::min<std::size_t>(8, restB.size()));
       if (int order = restA.compare(restB); order != 0) return order < 0;
     }
     if (a.prototype != b.prototype) return b.prototype;
@@ -128,7 +129,7 @@ std::string tagsHeader(std::string_view programVersion) {
 std::string tagsFileText(TagList& tags, std::string_view programVersion) {
   sortTagRecords(tags);
   std::string out = tagsHeader(programVersion);
-  size_t size = out.size();
+  std::size_t size = out.size();
   for (const TagRecord& record : tags.records)
     size += record.length + 1;
   out.reserve(size);
@@ -138,3 +139,5 @@ std::string tagsFileText(TagList& tags, std::string_view programVersion) {
   }
   return out;
 }
+
+}  // namespace outline

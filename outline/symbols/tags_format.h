@@ -1,7 +1,8 @@
 // Tags files in Universal Ctags' extended format: the !_TAG_ header, then one line per
 // declaration (name, file, line-number address, kind letter and fields), sorted by name so that
 // readers find a name by binary search.
-#pragma once
+#ifndef OUTLINE_SYMBOLS_TAGS_FORMAT_H
+#define OUTLINE_SYMBOLS_TAGS_FORMAT_H
 
 #include <cstdint>
 #include <string>
@@ -10,14 +11,16 @@
 
 #include "symbol_entries.h"
 
+namespace outline {
+
 // One tag line and what it sorts by; its text is kept in its TagList.
 struct TagRecord {
-  uint64_t prefix;  // the name's first eight bytes, big-endian, zero-padded: sorts as they do
-  size_t offset;    // the line is TagList::bytes[offset, offset + length), without line end
-  uint32_t length;
-  uint32_t nameLength;  // the name is the line's first nameLength bytes
-  uint32_t fileIndex;   // the order in which the files were given
-  int32_t line;
+  std::uint64_t prefix;  // the name's first eight bytes, big-endian, zero-padded: sorts as they do
+  std::size_t offset;    // the line is TagList::bytes[offset, offset + length), without line end
+  std::uint32_t length;
+  std::uint32_t nameLength;  // the name is the line's first nameLength bytes
+  std::uint32_t fileIndex;   // the order in which the files were given
+  std::int32_t line;
   bool prototype;  // declarations without a body come after the other tags of a name
 };
 
@@ -33,7 +36,7 @@ struct TagList {
 // path as the tags file names it, with forward slashes). Names and paths with a tab or a line
 // break cannot be written and are left out; field values escape \ tab CR LF as \\ \t \r \n.
 void appendTagRecords(TagList& tags, const std::vector<SymbolEntry>& entries, std::string_view file,
-                      uint32_t fileIndex);
+                      std::uint32_t fileIndex);
 
 // Sorts the records as the header says: bytes of the name, then bodies before declarations,
 // then file order and line.
@@ -47,3 +50,7 @@ std::string tagsFileText(TagList& tags, std::string_view programVersion);
 
 // The field text of a value: \ tab CR LF escaped as \\ \t \r \n.
 void appendFieldValue(std::string& out, std::string_view value);
+
+}  // namespace outline
+
+#endif  // OUTLINE_SYMBOLS_TAGS_FORMAT_H

@@ -9,6 +9,8 @@
 
 #include "outline_support.h"
 
+using namespace outline;  // the model and its symbols
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view text(reinterpret_cast<const char*>(data), size);
   TokenList list;

@@ -14,6 +14,8 @@
 #include "outline_support.h"
 #include "tree_print.h"
 
+namespace outline {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -135,3 +137,5 @@ TEST(GoldenTest, EveryPrefixGivesASoundTree) {
 }
 
 }  // namespace
+
+}  // namespace outline

@@ -6,6 +6,8 @@
 
 #include "outline_support.h"
 
+namespace outline {
+
 namespace {
 
 struct TreeCase {
@@ -77,7 +79,7 @@ TEST(ParserTest, FrameRules) {
 
 struct RootCase {
   const char* documentName;
-  uint32_t kind;
+  NodeKind kind;
   const char* name;
 };
 
@@ -153,7 +155,7 @@ TEST(ParserTest, DemoDocument) {
   struct Expected {
     const OutlineNode* node;
     const char* name;
-    uint32_t kind;
+    NodeKind kind;
     const char* type;
     int32_t line;
     int32_t tail;
@@ -165,13 +167,13 @@ TEST(ParserTest, DemoDocument) {
   ASSERT_EQ(sonCount(type), 2);
   ASSERT_EQ(sonCount(function), 1);
   const Expected rows[] = {
-      {root, "demo.bas", 0x4000, "", 0, 0x7FFFFFFF, 3},
-      {sonAt(root, 0), "vec.bi", 0x800, "", 1, 1, 0},
-      {type, "Vec", 0x80, "", 2, 5, 2},
-      {sonAt(type, 0), "x", 0x1, "single", 3, 3, 0},
-      {sonAt(type, 1), "Length", 0x2, "single()", 4, 4, 0},
-      {function, "Vec.Length", 0x2, "single()", 6, 9, 1},
-      {sonAt(function, 0), "r", 0x1, "single", 7, 7, 0},
+      {root, "demo.bas", static_cast<NodeKind>(0x4000), "", 0, 0x7FFFFFFF, 3},
+      {sonAt(root, 0), "vec.bi", static_cast<NodeKind>(0x800), "", 1, 1, 0},
+      {type, "Vec", static_cast<NodeKind>(0x80), "", 2, 5, 2},
+      {sonAt(type, 0), "x", static_cast<NodeKind>(0x1), "single", 3, 3, 0},
+      {sonAt(type, 1), "Length", static_cast<NodeKind>(0x2), "single()", 4, 4, 0},
+      {function, "Vec.Length", static_cast<NodeKind>(0x2), "single()", 6, 9, 1},
+      {sonAt(function, 0), "r", static_cast<NodeKind>(0x1), "single", 7, 7, 0},
   };
   for (const Expected& e : rows) {
     EXPECT_EQ(e.node->name(), e.name);
@@ -581,3 +583,5 @@ TEST(ParserTest, AWindowOfTokensGivesTheTreeOfTheWholeList) {
 }
 
 }  // namespace
+
+}  // namespace outline

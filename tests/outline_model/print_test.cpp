@@ -16,6 +16,8 @@
 #include "outline_support.h"
 #include "tree_print.h"
 
+namespace outline {
+
 namespace {
 
 struct EscapeCase {
@@ -75,7 +77,8 @@ TEST(PrintTest, TextFormLinesAtTheirLongest) {
   OutlineNode* node = root;
   for (int i = 0; i < 40; i++)
     node = addSon(node, "", NodeKind::Scope, "", "", "", 1, -1);
-  addSon(node, controls, 0xFFFFFFFFu, controls, controls, controls, -2147483647 - 1, 2147483647);
+  addSon(node, controls, static_cast<NodeKind>(0xFFFFFFFFu), controls, controls, controls,
+         -2147483647 - 1, 2147483647);
   std::string out;
   appendTreeText(out, root);
   std::string escaped;
@@ -320,3 +323,5 @@ TEST(ToolTest, UsageErrors) {
 }
 
 }  // namespace
+
+}  // namespace outline

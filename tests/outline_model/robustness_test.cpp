@@ -7,6 +7,8 @@
 
 #include "outline_support.h"
 
+namespace outline {
+
 namespace {
 
 std::string repeat(std::string_view piece, int times) {
@@ -139,3 +141,5 @@ TEST(RobustnessTest, RandomTokenSoupsKeepTheInvariants) {
 }
 
 }  // namespace
+
+}  // namespace outline

@@ -11,6 +11,8 @@
 
 #include "outline_support.h"
 
+namespace outline {
+
 namespace {
 
 struct RefToken {
@@ -267,3 +269,5 @@ TEST(TokenizerReferenceTest, GeneratedTextsAgreeWithTheRules) {
 }
 
 }  // namespace
+
+}  // namespace outline

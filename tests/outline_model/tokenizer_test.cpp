@@ -7,6 +7,8 @@
 
 #include "outline_support.h"
 
+namespace outline {
+
 namespace {
 
 struct TokenCase {
@@ -369,3 +371,5 @@ TEST(TokenizerTest, RandomBytesKeepTheInvariants) {
 }
 
 }  // namespace
+
+}  // namespace outline

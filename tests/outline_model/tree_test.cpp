@@ -7,6 +7,8 @@
 
 #include "outline_support.h"
 
+namespace outline {
+
 namespace {
 
 TEST(TreeTest, NewNodeTakesItsFieldsAndTail) {
@@ -198,3 +200,5 @@ TEST(TreeTest, DestroyTreeOfAnyDepthAndWidth) {
 }
 
 }  // namespace
+
+}  // namespace outline

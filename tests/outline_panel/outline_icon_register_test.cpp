@@ -40,14 +40,14 @@ TEST_F(OutlineIconRegistration, EveryIconIsAnImageWithItsPalette) {
 }
 
 TEST_F(OutlineIconRegistration, EveryNameTheRulesGiveIsRegistered) {
-  namespace K = NodeKind;
+  using K = NodeKind;
   int checked = 0;
   for (int bit = -1; bit < 24; ++bit) {
-    for (std::uint32_t define : {0u, K::DefineFlag}) {
+    for (std::uint32_t define : {0u, kindBits(K::DefineFlag)}) {
       for (const char* prot : {"", "public", "private", "protected", "shared"}) {
         for (const char* name : {"", "x", "buf(0 to 9)"}) {
           for (const char* type : {"", "(a)", "long", "long(a)"}) {
-            uint32_t kind = (bit < 0 ? 0u : (1u << bit)) | define;
+            NodeKind kind = static_cast<NodeKind>((bit < 0 ? 0u : (1u << bit)) | define);
             OutlineNode* node = newNode(name, kind, prot, type, "", 0, 0);
             node->sonCount = 1;  // shown as a branch; no son is read
             for (const std::string& image : {nodeImage(*node).image, listImageName(*node)}) {

@@ -14,10 +14,10 @@
 namespace outline {
 namespace {
 
-namespace K = NodeKind;
+using K = NodeKind;
 
 // A node made apart, with its texts kept by one tree that stays until the program ends.
-OutlineNode makeNode(std::uint32_t kind, std::string_view name, std::string_view type, int32_t line,
+OutlineNode makeNode(NodeKind kind, std::string_view name, std::string_view type, int32_t line,
                      int32_t sons = 0, std::string_view prot = "", std::string_view base = "") {
   static OutlineNode* const store = newNode("", NodeKind::OtherRoot, "", "", "", 0, 0);
   OutlineNode node = *addSon(store, name, kind, prot, type, base, line, line);
@@ -164,11 +164,11 @@ const TitleCase kTitleCases[] = {
     {"include", makeNode(K::Include, "inc/file.bi", "", 1), false, {kNone, kNone, kNone, kNone}},
     {"using", makeNode(K::Using, "NS", "", 1), false, {kNone, kNone, kNone, kNone}},
     {"using bit cleared on leaves",
-     makeNode(K::Using | K::Variable, "q", "long", 2),
+     makeNode(static_cast<NodeKind>(kindBits(K::Using) | kindBits(K::Variable)), "q", "long", 2),
      false,
      {"q : long  ...[2]", "q  ...[2]", "q : long  ...[2]", "q  ...[2]"}},
     {"unknown kind branch",
-     makeNode(0x40, "odd", "long", 3, 1),
+     makeNode(static_cast<NodeKind>(0x40), "odd", "long", 3, 1),
      true,
      {"odd  ...[3]", "odd  ...[3]", "odd  ...[3]", "odd  ...[3]"}},
 };
@@ -274,7 +274,8 @@ const ImageCase kImageCases[] = {
      "nVK_Outline_define_fun", false, "nVK_Outline_define_fun"},
     {"parameter", makeNode(K::Parameter, "x", "long", 1), "nVK_Outline_variable", false,
      "nVK_Outline_variable"},
-    {"using, compared as stored", makeNode(K::Using | K::Sub, "u", "", 1, 1),
+    {"using, compared as stored",
+     makeNode(static_cast<NodeKind>(kindBits(K::Using) | kindBits(K::Sub)), "u", "", 1, 1),
      "nVK_Outline_variable", false, "nVK_Outline_variable"},
 };
 
@@ -297,8 +298,8 @@ TEST(OutlineImages, EveryProducedNameIsAnIcon) {
 
   std::set<std::string> produced;
   for (int bit = -1; bit < 24; ++bit) {
-    for (std::uint32_t define : {0u, K::DefineFlag}) {
-      std::uint32_t kind = (bit < 0 ? 0u : (1u << bit)) | define;
+    for (std::uint32_t define : {0u, kindBits(K::DefineFlag)}) {
+      NodeKind kind = static_cast<NodeKind>((bit < 0 ? 0u : (1u << bit)) | define);
       for (const char* prot : {"", "public", "private", "protected", "shared"}) {
         for (const char* name : {"", "x", "buf(0 to 9)"}) {
           for (const char* type : {"", "(byval a as long)", "integer", "integer(a)"}) {

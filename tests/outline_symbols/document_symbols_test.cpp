@@ -7,6 +7,8 @@
 #include "document_symbols.h"
 #include "symbols_support.h"
 
+namespace outline {
+
 using nlohmann::json;
 
 namespace {
@@ -138,3 +140,5 @@ TEST(LineIndexTest, LinesEndAtLineFeeds) {
 }
 
 }  // namespace
+
+}  // namespace outline

@@ -3,6 +3,8 @@
 
 #include "file_uri.h"
 
+namespace outline {
+
 namespace {
 
 TEST(FileUriTest, PathsFromUris) {
@@ -52,3 +54,5 @@ TEST(FileUriTest, UrisFromPathsReadBack) {
 }
 
 }  // namespace
+
+}  // namespace outline

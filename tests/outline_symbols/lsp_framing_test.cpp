@@ -7,6 +7,8 @@
 
 #include "lsp_framing.h"
 
+namespace outline {
+
 namespace {
 
 std::string framed(const std::string& body) {
@@ -93,3 +95,5 @@ TEST(FramingTest, FramedMessageReadsBack) {
 }
 
 }  // namespace
+
+}  // namespace outline

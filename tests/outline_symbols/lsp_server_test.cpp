@@ -11,6 +11,8 @@
 #include "lsp_framing.h"
 #include "lsp_server.h"
 
+namespace outline {
+
 using nlohmann::json;
 
 namespace {
@@ -364,3 +366,5 @@ TEST(MangledSessionTest, TheServerSurvivesAndStillAnswers) {
 }
 
 }  // namespace
+
+}  // namespace outline

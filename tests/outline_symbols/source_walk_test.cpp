@@ -7,6 +7,8 @@
 
 #include "source_walk.h"
 
+namespace outline {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -63,3 +65,5 @@ TEST(SourceNameTest, Extensions) {
 }
 
 }  // namespace
+
+}  // namespace outline

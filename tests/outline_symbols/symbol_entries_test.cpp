@@ -8,6 +8,8 @@
 #include "symbol_entries.h"
 #include "symbols_support.h"
 
+namespace outline {
+
 namespace {
 
 // One entry as "name kind scopeKind:scope line-end sig=.. type=.. [proto] [access] [inherits]".
@@ -151,7 +153,7 @@ TEST(SignaturePartsTest, SplitsAsTheOutlineShowsThem) {
   } expected[] = {
       {"(x as integer)", "zstring*"}, {"(y as string)", ""}, {"", "integer*"}, {"()", "double"}};
   for (int i = 0; i < 4; i++) {
-    SignatureParts parts = signatureParts(root->sons[i]);
+    SignatureParts parts = splitSignature(root->sons[i]->kind, root->sons[i]->type());
     EXPECT_EQ(parts.parameters, expected[i].parameters) << i;
     EXPECT_EQ(parts.type, expected[i].type) << i;
   }
@@ -169,7 +171,7 @@ TEST(SymbolKindsTest, LettersAndNamesAreUniqueAndEveryKindHasARow) {
     EXPECT_EQ(symbolKindOf(row.kind), &row);
   }
   // Every kind the parser makes below a root has a row.
-  for (uint32_t kind : {NodeKind::Variable,
+  for (NodeKind kind : {NodeKind::Variable,
                         NodeKind::Function,
                         NodeKind::Sub,
                         NodeKind::Property,
@@ -191,8 +193,10 @@ TEST(SymbolKindsTest, LettersAndNamesAreUniqueAndEveryKindHasARow) {
                         NodeKind::Operator,
                         NodeKind::With,
                         NodeKind::Using})
-    EXPECT_NE(symbolKindOf(kind), nullptr) << kind;
+    EXPECT_NE(symbolKindOf(kind), nullptr) << kindBits(kind);
   EXPECT_EQ(symbolKindOf(NodeKind::BasRoot), nullptr);
 }
 
 }  // namespace
+
+}  // namespace outline

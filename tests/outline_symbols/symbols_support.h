@@ -8,6 +8,8 @@
 #include "outline_parser.h"
 #include "token.h"
 
+namespace outline {
+
 struct TreeDeleter {
   void operator()(OutlineNode* root) const { destroyTree(root); }
 };
@@ -20,3 +22,5 @@ inline TreeHolder parseSource(std::string_view text, std::string_view name = "te
   setTokens(parser, first, first ? tokenCount(tokens) : 0);
   return TreeHolder(parse(parser, name));
 }
+
+}  // namespace outline

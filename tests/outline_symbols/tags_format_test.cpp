@@ -9,6 +9,8 @@
 #include "tags_format.h"
 #include "text_lines.h"
 
+namespace outline {
+
 namespace {
 
 std::vector<std::string> tagLines(const std::string& text) {
@@ -103,3 +105,5 @@ TEST(TagsFormatTest, AnEmptyListIsTheHeaderAlone) {
 }
 
 }  // namespace
+
+}  // namespace outline

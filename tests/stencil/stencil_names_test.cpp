@@ -13,7 +13,7 @@ namespace {
 using stencil::NameVerdict;
 
 std::string asciiLower(const std::string& text) {
-  return frame::asciiLowered(text);
+  return textrules::asciiLowered(text);
 }
 
 const char* verdictName(NameVerdict verdict) {

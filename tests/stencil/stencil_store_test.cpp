@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 using stencil::WriteResult;
 
 std::string asciiLower(const std::string& text) {
-  return frame::asciiLowered(text);
+  return textrules::asciiLowered(text);
 }
 
 std::string readFile(const fs::path& path) {

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <vector>
 
+namespace outline {
+
 namespace {
 
 void appendShownText(std::string& out, std::string_view text) {
@@ -162,3 +164,5 @@ std::string checkTree(const OutlineNode* root, std::string_view text) {
   }
   return "";
 }
+
+}  // namespace outline

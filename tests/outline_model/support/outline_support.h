@@ -8,6 +8,8 @@
 
 #include "outline_parser.h"
 
+namespace outline {
+
 // Tokens as "LABEL'text'@line" joined by spaces. LABEL is the code for word-table kinds, else
 // I (identifier), N (number), S (string literal); an end of line is "EOL@line". In texts a line
 // feed shows as \n, a carriage return as \r and a zero byte as \0.
@@ -30,3 +32,5 @@ OutlineNode* outlineText(OutlineParser& parser, std::string_view text,
 // (parents and sons agree, tails, lines within the text). Returns "" or the first fault found.
 std::string checkTokens(const Token* tokens, int32_t count, std::string_view text);
 std::string checkTree(const OutlineNode* root, std::string_view text);
+
+}  // namespace outline

@@ -1,4 +1,4 @@
-// text_rules_test.cpp: the frame's text rules as tables: whole numbers, leading integers with
+// text_rules_test.cpp: the shared text rules as tables: whole numbers, leading integers with
 // their clamp, and ASCII case that leaves every other byte (UTF-8 too) alone.
 #include <gtest/gtest.h>
 
@@ -43,7 +43,7 @@ TEST(WholeNumber, TheWholeTextWithinTheRangeOrNothing) {
       {"1.5", 0, 10, std::nullopt},
   };
   for (const NumberRow& row : rows) {
-    EXPECT_EQ(frame::wholeNumber(row.text, row.lowest, row.highest), row.expected)
+    EXPECT_EQ(textrules::wholeNumber(row.text, row.lowest, row.highest), row.expected)
         << "\"" << row.text << "\"";
   }
 }
@@ -73,7 +73,7 @@ TEST(LeadingInteger, SignAndDigitsClampedTheRestIgnored) {
       {"x5", 0, 100, std::nullopt},
   };
   for (const NumberRow& row : rows) {
-    EXPECT_EQ(frame::leadingInteger(row.text, row.lowest, row.highest), row.expected)
+    EXPECT_EQ(textrules::leadingInteger(row.text, row.lowest, row.highest), row.expected)
         << "\"" << row.text << "\"";
   }
 }
@@ -98,19 +98,19 @@ TEST(AsciiCase, OnlyAsciiLettersChangeInAnyLocale) {
   for (const char* locale : locales) {
     if (std::setlocale(LC_ALL, locale) == nullptr) continue;
     for (const Row& row : rows) {
-      EXPECT_EQ(frame::asciiLowered(row.text), row.lowered) << locale << ": " << row.text;
-      EXPECT_EQ(frame::asciiUppered(row.text), row.uppered) << locale << ": " << row.text;
+      EXPECT_EQ(textrules::asciiLowered(row.text), row.lowered) << locale << ": " << row.text;
+      EXPECT_EQ(textrules::asciiUppered(row.text), row.uppered) << locale << ": " << row.text;
     }
   }
   std::setlocale(LC_ALL, "C");
-  EXPECT_EQ(frame::asciiLower('Q'), 'q');
-  EXPECT_EQ(frame::asciiUpper('q'), 'Q');
+  EXPECT_EQ(textrules::asciiLower('Q'), 'q');
+  EXPECT_EQ(textrules::asciiUpper('q'), 'Q');
 }
 
 TEST(OrEmpty, NullIsTheEmptyText) {
-  EXPECT_STREQ(frame::orEmpty(nullptr), "");
+  EXPECT_STREQ(textrules::orEmpty(nullptr), "");
   const char* text = "kept";
-  EXPECT_EQ(frame::orEmpty(text), text) << "the same pointer, not a copy";
+  EXPECT_EQ(textrules::orEmpty(text), text) << "the same pointer, not a copy";
 }
 
 }  // namespace

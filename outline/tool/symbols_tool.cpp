@@ -1,3 +1,5 @@
+// The symbol commands of fboutline: a tags file written from the declaration trees of the
+// sources a command line names, and the language server's loop on standard input and output.
 #include "symbols_tool.h"
 
 #include <cerrno>
@@ -24,20 +26,11 @@
 #include <unistd.h>
 #endif
 
+namespace outline {
+
 namespace fs = std::filesystem;
 
 namespace {
-
-const char kUsage[] =
-    "usage: fboutline --format=ctags [-R] [-o FILE] PATH...\n"
-    "       fboutline --lsp\n"
-    "--format=ctags writes a tags file in Universal Ctags' extended format (sorted, line-number\n"
-    "  addresses, kind, line, end, scope, signature and typeref fields) to FILE, or to standard\n"
-    "  output without -o or with -o -. With -R a folder stands for the .bas and .bi files below\n"
-    "  it, and no PATH means \".\". The file names in a tags file written with -o are relative\n"
-    "  to the tags file's folder.\n"
-    "--lsp runs a language server on standard input and output: document symbols and workspace\n"
-    "  symbols, full-text sync.\n";
 
 // Reads a whole source the project's one way (plain files only: a folder, FIFO or device is
 // refused rather than read).
@@ -61,6 +54,8 @@ bool writeAll(std::FILE* to, std::string_view bytes) {
   return std::fwrite(bytes.data(), 1, bytes.size(), to) == bytes.size();
 }
 
+}  // namespace
+
 int runCtags(const std::vector<std::string>& paths, bool recursive, const std::string& output) {
   int status = 0;
   std::vector<SourceJob> jobs = collectSources(paths, recursive);
@@ -74,7 +69,7 @@ int runCtags(const std::vector<std::string>& paths, bool recursive, const std::s
   std::string bytes, error;
   std::vector<SymbolEntry> entries;
   TagList tags;
-  uint32_t index = 0;
+  std::uint32_t index = 0;
   for (const SourceJob& job : jobs) {
     const std::string& path = job.path;
     error = job.walkError;
@@ -106,6 +101,8 @@ int runCtags(const std::vector<std::string>& paths, bool recursive, const std::s
   return status;
 }
 
+namespace {
+
 // The workspace as the disk has it.
 class DiskFiles : public SourceFiles {
  public:
@@ -115,13 +112,13 @@ class DiskFiles : public SourceFiles {
       if (job.walkError.empty()) paths.push_back(job.path);
     return paths;
   }
-  bool stamp(const std::string& path, uint64_t& stamp) override {
+  bool stamp(const std::string& path, std::uint64_t& stamp) override {
     std::error_code error;
     auto size = fs::file_size(path, error);
     if (error) return false;
     auto time = fs::last_write_time(path, error);
     if (error) return false;
-    stamp = static_cast<uint64_t>(time.time_since_epoch().count()) * 1000003u + size + 1;
+    stamp = static_cast<std::uint64_t>(time.time_since_epoch().count()) * 1000003u + size + 1;
     return true;
   }
   bool read(const std::string& path, std::string& bytes) override {
@@ -129,6 +126,8 @@ class DiskFiles : public SourceFiles {
     return readSource(path, bytes, error);
   }
 };
+
+}  // namespace
 
 int runLanguageServer() {
 #if defined(_WIN32)
@@ -157,7 +156,7 @@ int runLanguageServer() {
     if (got < 0 && errno == EINTR) continue;
 #endif
     if (got <= 0) break;  // the client went away
-    reader.feed(std::string_view(chunk.data(), static_cast<size_t>(got)));
+    reader.feed(std::string_view(chunk.data(), static_cast<std::size_t>(got)));
     for (;;) {
       MessageReader::Event event = reader.next(body);
       if (event == MessageReader::Event::None) break;
@@ -181,54 +180,4 @@ int runLanguageServer() {
   return 1;
 }
 
-int usage(bool asked) {
-  std::fputs(kUsage, asked ? stdout : stderr);
-  return asked ? 0 : 2;
-}
-
-}  // namespace
-
-bool isSymbolsCommand(int argc, char** argv) {
-  for (int i = 1; i < argc; i++) {
-    std::string_view argument = argv[i];
-    if (argument == "--") return false;
-    if (argument == "--lsp" || argument.starts_with("--format=")) return true;
-  }
-  return false;
-}
-
-int runSymbolsCommand(int argc, char** argv) {
-  bool lsp = false, ctags = false, recursive = false;
-  std::string output;
-  std::vector<std::string> paths;
-  for (int i = 1; i < argc; i++) {
-    std::string_view argument = argv[i];
-    if (argument == "--help") return usage(true);
-    if (argument == "--lsp") {
-      lsp = true;
-    } else if (argument == "--format=ctags") {
-      ctags = true;
-    } else if (argument == "-R" || argument == "--recurse") {
-      recursive = true;
-    } else if (argument == "-o") {
-      if (++i == argc) return usage(false);
-      output = argv[i];
-    } else if (argument.starts_with("-o") && argument.size() > 2) {
-      output = std::string(argument.substr(2));
-    } else if (argument == "--") {
-      for (i++; i < argc; i++)
-        paths.emplace_back(argv[i]);
-    } else if (argument.size() > 1 && argument[0] == '-') {
-      return usage(false);
-    } else {
-      paths.emplace_back(argument);
-    }
-  }
-  if (lsp) {
-    if (ctags || !paths.empty() || !output.empty() || recursive) return usage(false);
-    return runLanguageServer();
-  }
-  if (paths.empty() && recursive) paths.emplace_back(".");  // as the other forms take it
-  if (!ctags || paths.empty()) return usage(false);
-  return runCtags(paths, recursive, output);
-}
+}  // namespace outline

@@ -1,9 +1,9 @@
 // text_rules.h: the small text rules every module needs the same way: a null text read as empty,
-// ASCII case (the same in every locale: UTF-8 bytes above 0x7F are never changed), and integers
-// read from a text with std::from_chars and a clamp. Header only and free of toolkit calls, so
-// that pure code links nothing for it.
-#ifndef FRAME_TEXT_RULES_H
-#define FRAME_TEXT_RULES_H
+// ASCII case (the same in every locale: UTF-8 bytes above 0x7F are never changed), integers
+// read from a text with std::from_chars and a clamp, and integers written in decimal. Header only
+// and free of toolkit calls, so that pure code links nothing for it.
+#ifndef TEXTRULES_TEXT_RULES_H
+#define TEXTRULES_TEXT_RULES_H
 
 #include <algorithm>
 #include <charconv>
@@ -14,7 +14,7 @@
 #include <string_view>
 #include <system_error>
 
-namespace frame {
+namespace textrules {
 
 // A text the toolkit may return as null, read as "".
 inline const char* orEmpty(const char* text) {
@@ -79,6 +79,14 @@ inline std::optional<std::int64_t> leadingInteger(std::string_view text, std::in
   return std::clamp(value, lowest, highest);
 }
 
-}  // namespace frame
+// Appends a decimal integer: an optional '-', then its digits (std::to_chars, so the same in
+// every locale).
+inline void appendNumber(std::string& out, std::int64_t value) {
+  char digits[24];
+  const auto written = std::to_chars(digits, digits + sizeof digits, value);
+  out.append(digits, written.ptr);
+}
 
-#endif  // FRAME_TEXT_RULES_H
+}  // namespace textrules
+
+#endif  // TEXTRULES_TEXT_RULES_H

@@ -3,7 +3,8 @@
 // read as bytes; a path that is not a readable regular file is named on stderr, the others are
 // still printed, and the exit status is then 1. With -R, folders are walked for .bas and .bi
 // files in sorted order (and no path means the current folder). Each file is parsed by a fresh
-// parser, so conditions do not carry over.
+// parser, so conditions do not carry over. `--format=ctags` and `--lsp` are the symbol commands
+// (symbols_tool.h); this file reads every command line and holds the usage text.
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -22,6 +23,11 @@
 #include <thread>
 #endif
 
+#if defined(_WIN32)
+#include <fcntl.h>  // _O_BINARY
+#include <io.h>     // _setmode
+#endif
+
 #include "file_read.h"
 #include "outline_parser.h"
 #include "source_walk.h"
@@ -31,6 +37,7 @@
 #include "symbols_tool.h"
 #endif
 
+namespace outline {
 namespace {
 
 // Reads a whole source the project's one way (files/): a plain file only (a folder, a FIFO, a
@@ -111,15 +118,15 @@ int outlineAll(const std::vector<Job>& jobs, bool json, unsigned threads) {
   }
 #if defined(FBOUTLINE_THREADS)
   else {
-    const size_t window = 64 * threads;
+    const std::size_t window = 64 * threads;
     std::vector<Result> results(window);
-    std::vector<std::atomic<size_t>> ready(window);  // 1 + the job a slot holds, or 0
-    std::atomic<size_t> next{0}, written{0};
+    std::vector<std::atomic<std::size_t>> ready(window);  // 1 + the job a slot holds, or 0
+    std::atomic<std::size_t> next{0}, written{0};
     auto work = [&] {
       Worker worker;
-      for (size_t i; (i = next.fetch_add(1)) < jobs.size();) {
+      for (std::size_t i; (i = next.fetch_add(1)) < jobs.size();) {
         // The slot is free once the job `window` places before this one has been written.
-        for (size_t w = written.load(); i >= w + window; w = written.load())
+        for (std::size_t w = written.load(); i >= w + window; w = written.load())
           written.wait(w);
         Result& result = results[i % window];
         result.out.clear();
@@ -132,9 +139,9 @@ int outlineAll(const std::vector<Job>& jobs, bool json, unsigned threads) {
     std::vector<std::thread> pool;
     for (unsigned t = 0; t < threads; t++)
       pool.emplace_back(work);
-    for (size_t i = 0; i < jobs.size(); i++) {
-      std::atomic<size_t>& slot = ready[i % window];
-      for (size_t held = slot.load(); held != i + 1; held = slot.load())
+    for (std::size_t i = 0; i < jobs.size(); i++) {
+      std::atomic<std::size_t>& slot = ready[i % window];
+      for (std::size_t held = slot.load(); held != i + 1; held = slot.load())
         slot.wait(held);
       const Result& result = results[i % window];
       if (begin(jobs[i], result.error)) writeOut(result.out);
@@ -149,7 +156,9 @@ int outlineAll(const std::vector<Job>& jobs, bool json, unsigned threads) {
   return status;
 }
 
-const char kUsage[] =
+// The usage text: the tree forms, then the symbol commands, each part printed for its own form
+// of the command line.
+const char kTreeUsage[] =
     "usage: fboutline [--json] [-R] PATH...\n"
     "Prints the declaration tree of each FreeBASIC file.\n"
     "  text (default): one node a line, two spaces of indent per level:\n"
@@ -168,41 +177,95 @@ const char kUsage[] =
     "fboutline --format=ctags [-R] [-o FILE] PATH... writes a tags file, and\n"
     "fboutline --lsp runs a language server (see fboutline --lsp --help).\n";
 
-int usage(bool asked) {
-  std::fputs(kUsage, asked ? stdout : stderr);
+const char kSymbolsUsage[] =
+    "usage: fboutline --format=ctags [-R] [-o FILE] PATH...\n"
+    "       fboutline --lsp\n"
+    "--format=ctags writes a tags file in Universal Ctags' extended format (sorted, line-number\n"
+    "  addresses, kind, line, end, scope, signature and typeref fields) to FILE, or to standard\n"
+    "  output without -o or with -o -. With -R a folder stands for the .bas and .bi files below\n"
+    "  it, and no PATH means \".\". The file names in a tags file written with -o are relative\n"
+    "  to the tags file's folder.\n"
+    "--lsp runs a language server on standard input and output: document symbols and workspace\n"
+    "  symbols, full-text sync.\n";
+
+// What a command line asks for. An argument --lsp or --format=... before any "--" makes it a
+// symbol command, which takes its own options; the tree forms take --json.
+struct Command {
+  bool symbols = false;  // --format=... or --lsp
+  bool json = false, recurse = false, lsp = false, ctags = false;
+  std::string output;  // -o FILE
+  std::vector<std::string> paths;
+};
+
+enum class Reading { Run, Help, Bad };
+
+bool isSymbolsCommand(int argc, char** argv) {
+#if defined(FBOUTLINE_SYMBOLS)
+  for (int i = 1; i < argc; i++) {
+    std::string_view argument = argv[i];
+    if (argument == "--") return false;
+    if (argument == "--lsp" || argument.starts_with("--format=")) return true;
+  }
+#else
+  (void)argc, (void)argv;
+#endif
+  return false;
+}
+
+Reading readCommand(int argc, char** argv, Command& command) {
+  command.symbols = isSymbolsCommand(argc, argv);
+  const bool symbols = command.symbols;
+  for (int i = 1; i < argc; i++) {
+    std::string_view argument = argv[i];
+    if (argument == "--help") return Reading::Help;
+    if (!symbols && argument == "--json") {
+      command.json = true;
+    } else if (symbols && argument == "--lsp") {
+      command.lsp = true;
+    } else if (symbols && argument == "--format=ctags") {
+      command.ctags = true;
+    } else if (argument == "-R" || argument == "--recurse") {
+      command.recurse = true;
+    } else if (symbols && argument == "-o") {
+      if (++i == argc) return Reading::Bad;
+      command.output = argv[i];
+    } else if (symbols && argument.starts_with("-o") && argument.size() > 2) {
+      command.output = std::string(argument.substr(2));
+    } else if (argument == "--") {
+      for (i++; i < argc; i++)
+        command.paths.emplace_back(argv[i]);
+    } else if (argument.size() > 1 && argument[0] == '-') {
+      return Reading::Bad;
+    } else {
+      command.paths.emplace_back(argument);
+    }
+  }
+  if (command.symbols && command.lsp) {
+    if (command.ctags || !command.paths.empty() || !command.output.empty() || command.recurse)
+      return Reading::Bad;
+    return Reading::Run;
+  }
+  if (command.paths.empty() && command.recurse) command.paths.emplace_back(".");
+  if (command.paths.empty() || (command.symbols && !command.ctags)) return Reading::Bad;
+  return Reading::Run;
+}
+
+// Prints the usage of the command's form: asked for on stdout (status 0), else on stderr (2).
+int usage(const Command& command, bool asked) {
+  std::fputs(command.symbols ? kSymbolsUsage : kTreeUsage, asked ? stdout : stderr);
   return asked ? 0 : 2;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+// Reads the command line and runs what it asks for; returns the exit status.
+int runTool(int argc, char** argv) {
+  Command command;
+  Reading reading = readCommand(argc, argv, command);
+  if (reading != Reading::Run) return usage(command, reading == Reading::Help);
 #if defined(FBOUTLINE_SYMBOLS)
-  // --format=ctags and --lsp (see symbols_tool.h).
-  if (isSymbolsCommand(argc, argv)) return runSymbolsCommand(argc, argv);
+  if (command.lsp) return runLanguageServer();
+  if (command.ctags) return runCtags(command.paths, command.recurse, command.output);
 #endif
-  bool json = false, recurse = false;
-  std::vector<const char*> paths;
-  for (int i = 1; i < argc; i++) {
-    if (std::strcmp(argv[i], "--help") == 0) {
-      return usage(true);
-    } else if (std::strcmp(argv[i], "--json") == 0) {
-      json = true;
-    } else if (std::strcmp(argv[i], "-R") == 0 || std::strcmp(argv[i], "--recurse") == 0) {
-      recurse = true;
-    } else if (std::strcmp(argv[i], "--") == 0) {
-      for (i++; i < argc; i++)
-        paths.push_back(argv[i]);
-    } else if (argv[i][0] == '-' && argv[i][1] != '\0') {
-      return usage(false);
-    } else {
-      paths.push_back(argv[i]);
-    }
-  }
-  if (paths.empty() && recurse) paths.push_back(".");
-  if (paths.empty()) return usage(false);
-
-  std::vector<Job> jobs =
-      collectSources(std::vector<std::string>(paths.begin(), paths.end()), recurse);
+  std::vector<Job> jobs = collectSources(command.paths, command.recurse);
 #if defined(_WIN32)
   // The trees are bytes: no line-end translation on the way out.
   _setmode(_fileno(stdout), _O_BINARY);
@@ -214,7 +277,14 @@ int main(int argc, char** argv) {
 #else
   unsigned threads = 1;
 #endif
-  int status = outlineAll(jobs, json, threads);
+  int status = outlineAll(jobs, command.json, threads);
   std::fflush(stdout);
   return status;
+}
+
+}  // namespace
+}  // namespace outline
+
+int main(int argc, char** argv) {
+  return outline::runTool(argc, argv);
 }
