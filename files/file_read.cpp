@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <exception>
 #include <new>
 
 namespace files {
@@ -40,11 +41,11 @@ std::string ReadOutcome::reason() const {
 
 ReadOutcome readWholeFile(FileSystem& files, const std::string& path, std::string& bytes,
                           std::size_t limit) {
-  bytes.clear();
   ReadOutcome outcome;
   outcome.limit = limit;
-  const int fd = files.openForReading(path);
-  if (fd < 0) {
+  OpenFile file(files, files.openForReading(path));
+  if (!file.isOpen()) {
+    bytes.clear();
     outcome.error = errno;
     if (outcome.error == ENOENT || outcome.error == ENOTDIR) {
       outcome.result = ReadResult::missing;
@@ -57,17 +58,31 @@ ReadOutcome readWholeFile(FileSystem& files, const std::string& path, std::strin
     }
     return outcome;
   }
-  outcome.kind = files.kindOf(fd);
+  const OpenFacts facts = files.factsOf(file.fd());
+  outcome.kind = facts.kind;
   if (outcome.kind != EntryKind::regular) {
-    files.closeFile(fd);
+    bytes.clear();
     outcome.result = ReadResult::notRegular;
     return outcome;
   }
+  if (facts.size > limit) {
+    bytes.clear();
+    outcome.result = ReadResult::tooLarge;
+    return outcome;
+  }
   outcome.result = ReadResult::read;
+  std::size_t size = 0;
   try {
-    char buffer[65536];
+    // One read of the length the file has, into room for a page more: a file that grows
+    // meanwhile (or one whose size says nothing, as under /proc) is read on to its end, the room
+    // doubled up to a page past the limit. A page, not a byte: some files are read in whole
+    // records only (/proc/self/pagemap's are 8 bytes). The bytes a reused string holds already
+    // are overwritten, not cleared first.
+    constexpr std::size_t kSlack = 4096;
+    if (facts.size >= bytes.max_size() - kSlack) throw std::bad_alloc();
+    bytes.resize(static_cast<std::size_t>(facts.size) + kSlack);
     for (;;) {
-      const long n = files.readSome(fd, buffer, sizeof buffer);
+      const long n = files.readSome(file.fd(), bytes.data() + size, bytes.size() - size);
       if (n == 0) break;
       if (n < 0) {
         if (errno == EINTR) continue;
@@ -75,32 +90,28 @@ ReadOutcome readWholeFile(FileSystem& files, const std::string& path, std::strin
         outcome.result = ReadResult::failed;
         break;
       }
-      const std::size_t size = static_cast<std::size_t>(n);
-      if (size > limit - bytes.size()) {
+      size += static_cast<std::size_t>(n);
+      if (size > limit) {
         outcome.result = ReadResult::tooLarge;
         break;
       }
-      // Grown by doubling, but never past the limit: a file just below it takes no more.
-      if (size > bytes.capacity() - bytes.size()) {
-        bytes.reserve(std::min(limit, std::max(bytes.capacity() * 2, bytes.size() + size)));
-      }
-      bytes.append(buffer, size);
+      if (size == bytes.size()) bytes.resize(std::min(2 * size, limit) + kSlack);
     }
-  } catch (const std::bad_alloc&) {
+  } catch (const std::exception&) {  // no room for the file's bytes (bad_alloc, length_error)
     outcome.error = ENOMEM;
     outcome.result = ReadResult::failed;
   }
-  files.closeFile(fd);
-  if (outcome.result != ReadResult::read) std::string().swap(bytes);
+  if (outcome.result != ReadResult::read) {
+    std::string().swap(bytes);
+  } else {
+    bytes.resize(size);
+  }
   return outcome;
 }
 
 bool isReadableFile(FileSystem& files, const std::string& path) {
-  const int fd = files.openForReading(path);
-  if (fd < 0) return false;
-  const bool regular = files.kindOf(fd) == EntryKind::regular;
-  files.closeFile(fd);
-  return regular;
+  OpenFile file(files, files.openForReading(path));
+  return file.isOpen() && files.factsOf(file.fd()).kind == EntryKind::regular;
 }
 
 }  // namespace files

@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "file_bytes.h"
 #include "outline_support.h"
 #include "tree_print.h"
 
@@ -132,13 +133,6 @@ struct ToolRun {
   std::string err;
 };
 
-std::string readBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
 // Runs the tool in the fixture folder; `before` is a shell command run first (limits).
 ToolRun runTool(const std::string& arguments, const std::string& before = "true") {
   std::string errPath = "fboutline_test.err";
@@ -157,14 +151,14 @@ ToolRun runTool(const std::string& arguments, const std::string& before = "true"
     run.out.append(chunk, got);
   int raw = pclose(pipe);
   run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  run.err = readBytes(std::string(CURRENT_BINARY_DIR) + "/" + errPath);
+  run.err = fileBytes(std::string(CURRENT_BINARY_DIR) + "/" + errPath);
   return run;
 }
 
 TEST(ToolTest, PrintsTheGoldenTree) {
   ToolRun run = runTool("shapes.bas");
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.out, readBytes(std::string(OUTLINE_FIXTURE_DIR) + "/shapes.bas.tree"));
+  EXPECT_EQ(run.out, fileBytes(std::string(OUTLINE_FIXTURE_DIR) + "/shapes.bas.tree"));
   EXPECT_EQ(run.err, "");
 }
 
@@ -173,18 +167,18 @@ TEST(ToolTest, UnreadableFileIsNamedAndTheOthersStillPrint) {
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find("no-such-file.bas"), std::string::npos) << run.err;
   EXPECT_NE(run.err.find("cannot read ."), std::string::npos) << "a folder is no file: " << run.err;
-  EXPECT_EQ(run.out, readBytes(std::string(OUTLINE_FIXTURE_DIR) + "/app.bas.tree") +
-                         readBytes(std::string(OUTLINE_FIXTURE_DIR) + "/containers.bi.tree"));
+  EXPECT_EQ(run.out, fileBytes(std::string(OUTLINE_FIXTURE_DIR) + "/app.bas.tree") +
+                         fileBytes(std::string(OUTLINE_FIXTURE_DIR) + "/containers.bi.tree"));
 }
 
 TEST(ToolTest, JsonIsOneArrayOfFileObjects) {
   ToolRun run = runTool("--json bytes.bas oddities.bas");
   EXPECT_EQ(run.status, 0);
   std::string expected = "[\n{\"file\":\"bytes.bas\",\"root\":\n" +
-                         readBytes(std::string(OUTLINE_FIXTURE_DIR) + "/bytes.bas.json");
+                         fileBytes(std::string(OUTLINE_FIXTURE_DIR) + "/bytes.bas.json");
   expected.pop_back();  // the golden file ends in a line feed
   expected += "},\n{\"file\":\"oddities.bas\",\"root\":\n" +
-              readBytes(std::string(OUTLINE_FIXTURE_DIR) + "/oddities.bas.json");
+              fileBytes(std::string(OUTLINE_FIXTURE_DIR) + "/oddities.bas.json");
   expected.pop_back();
   expected += "}\n]\n";
   EXPECT_EQ(run.out, expected);
@@ -202,8 +196,8 @@ TEST(ToolTest, OnlyRegularFilesAreRead) {
     EXPECT_EQ(run.status, 1) << path;
     EXPECT_NE(run.err.find("cannot read " + path + ": it is not a regular file"), std::string::npos)
         << run.err;
-    EXPECT_EQ(run.out, readBytes(std::string(OUTLINE_FIXTURE_DIR) + "/app.bas.tree") +
-                           readBytes(std::string(OUTLINE_FIXTURE_DIR) + "/containers.bi.tree"));
+    EXPECT_EQ(run.out, fileBytes(std::string(OUTLINE_FIXTURE_DIR) + "/app.bas.tree") +
+                           fileBytes(std::string(OUTLINE_FIXTURE_DIR) + "/containers.bi.tree"));
   }
   std::remove(fifo.c_str());
 }
@@ -225,7 +219,7 @@ TEST(ToolTest, AFileThatNeverEndsIsReadOnlyToTheLimit) {
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find("cannot read " + link + ": it is larger than 1 GiB"), std::string::npos)
       << run.err;
-  EXPECT_EQ(run.out, readBytes(std::string(OUTLINE_FIXTURE_DIR) + "/app.bas.tree"));
+  EXPECT_EQ(run.out, fileBytes(std::string(OUTLINE_FIXTURE_DIR) + "/app.bas.tree"));
 }
 
 namespace fs = std::filesystem;
@@ -244,7 +238,7 @@ TEST(ToolTest, AFileTooLargeForMemoryIsUnreadable) {
   EXPECT_EQ(run.status, 1);
   // Out of memory here; a 32-bit build without large-file support may fail the size first.
   EXPECT_NE(run.err.find("cannot read " + large.string() + ": "), std::string::npos) << run.err;
-  EXPECT_EQ(run.out, readBytes(std::string(OUTLINE_FIXTURE_DIR) + "/app.bas.tree"));
+  EXPECT_EQ(run.out, fileBytes(std::string(OUTLINE_FIXTURE_DIR) + "/app.bas.tree"));
 #endif
 }
 
@@ -260,12 +254,12 @@ TEST(ToolTest, FoldersAreWalkedInSortedOrder) {
   const fs::path walk = fs::path(CURRENT_BINARY_DIR) / "fboutline_walk";
   fs::remove_all(walk);
   const std::string fixtures = OUTLINE_FIXTURE_DIR;
-  writeBytes(walk / "b.bas", readBytes(fixtures + "/app.bas"));
-  writeBytes(walk / "a" / "z.BI", readBytes(fixtures + "/containers.bi"));
+  writeBytes(walk / "b.bas", fileBytes(fixtures + "/app.bas"));
+  writeBytes(walk / "a" / "z.BI", fileBytes(fixtures + "/containers.bi"));
   writeBytes(walk / "a" / "notes.txt", "sub notRead\n");
   writeBytes(walk / "a-b.bas", "sub dash\n");
-  writeBytes(walk / "B" / "x.Bas", readBytes(fixtures + "/shapes.bas"));
-  writeBytes(walk / "c.bi", readBytes(fixtures + "/oddities.bas"));
+  writeBytes(walk / "B" / "x.Bas", fileBytes(fixtures + "/shapes.bas"));
+  writeBytes(walk / "c.bi", fileBytes(fixtures + "/oddities.bas"));
   const std::string w = "'" + walk.string();
   ToolRun walked = runTool("-R " + w + "'");
   EXPECT_EQ(walked.status, 0) << walked.err;
@@ -293,7 +287,7 @@ TEST(ToolTest, ManyFilesPrintInTheirOrder) {
     char name[16];
     std::snprintf(name, sizeof name, "f%04d.bas", i);
     const std::string path = name;
-    const std::string bytes = readBytes(std::string(OUTLINE_FIXTURE_DIR) + "/" + sources[i % 4]) +
+    const std::string bytes = fileBytes(std::string(OUTLINE_FIXTURE_DIR) + "/" + sources[i % 4]) +
                               "dim v" + std::to_string(i) + " as integer\n";
     writeBytes(many / name, bytes);
     names += " '" + path + "'";

@@ -191,7 +191,7 @@ TEST(TokenizerTest, TokensOfSixteenMegabytesAndMore) {
 }
 
 struct WordCase {
-  const char* word;
+  std::string_view word;  // a view, so that a row may hold a NUL byte
   int32_t code;
 };
 
@@ -234,7 +234,7 @@ TEST(TokenizerTest, ClassifyWord) {
       {"-5", -1},
       {"\xC5nd", -1},
       {"endif ", -1},
-      {"e\0d", -1},
+      {std::string_view("e\0d", 3), -1},  // a NUL inside a word of the right length
       // Words that share the first two and the last two letters and the length of a table word,
       // or differ from one only in the bytes read as the second group of eight.
       {"dexxte", -1},
