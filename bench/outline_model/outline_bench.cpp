@@ -4,14 +4,20 @@
 //   TokenizeParse/{1,20} MB, LF and CR LF what the outline does per rebuild: the tokens made a
 //                                         window at a time while the parser reads them
 //   RealisticFile, RealisticProject       the same over the realistic corpus
+//   RealCode                              the same over the .bas and .bi files below the folder
+//                                         that OUTLINE_BENCH_SOURCES names (run only then)
 //   WordLookup/plain:{0,1,2}              the word-table lookup against two plain forms
 // Throughput is reported as bytes per second of source; the counter peak_per_src_byte is the
 // peak heap (token list, texts, tree) above the source text itself, per byte of source.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -129,6 +135,51 @@ void RealisticProject(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
 }
 
+// The sources of a folder of real code, in sorted order, read once.
+const std::vector<std::string>& realCode() {
+  static const std::vector<std::string> files = [] {
+    std::vector<std::string> read;
+    const char* folder = std::getenv("OUTLINE_BENCH_SOURCES");
+    if (folder == nullptr || *folder == '\0') return read;
+    std::vector<std::filesystem::path> paths;
+    std::error_code error;
+    for (auto it = std::filesystem::recursive_directory_iterator(folder, error);
+         !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+      std::string extension = it->path().extension().string();
+      std::transform(extension.begin(), extension.end(), extension.begin(),
+                     [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+      if (it->is_regular_file() && (extension == ".bas" || extension == ".bi"))
+        paths.push_back(it->path());
+    }
+    std::sort(paths.begin(), paths.end());
+    for (const std::filesystem::path& path : paths) {
+      std::ifstream in(path, std::ios::binary);
+      std::ostringstream bytes;
+      bytes << in.rdbuf();
+      read.push_back(bytes.str());
+    }
+    return read;
+  }();
+  return files;
+}
+
+void RealCode(benchmark::State& state) {
+  const std::vector<std::string>& files = realCode();
+  size_t bytes = 0;
+  for (const std::string& file : files)
+    bytes += file.size();
+  TokenList list;
+  for (auto _ : state) {
+    for (const std::string& file : files) {
+      OutlineParser parser;
+      setText(parser, list, file);
+      destroyTree(parse(parser, "bench.bas"));
+    }
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+  state.counters["files"] = static_cast<double>(files.size());
+}
+
 // The words the scanner looks up in the word table, as they occur in the realistic project:
 // every keyword, identifier and number token. Argument 0 is the tokenizer's own lookup,
 // 1 a binary search in the sorted table, 2 a compare with each word of the same length.
@@ -194,6 +245,8 @@ int main(int argc, char** argv) {
   std::fputs("WARNING: built without optimisation; figures are not representative\n", stderr);
 #endif
   benchmark::Initialize(&argc, argv);
+  if (!realCode().empty())
+    benchmark::RegisterBenchmark("RealCode", RealCode)->Unit(benchmark::kMillisecond);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;

@@ -28,6 +28,7 @@
 
 #include "file_read.h"
 #include "outline_parser.h"
+#include "source_text.h"
 #include "source_walk.h"
 #include "tree_print.h"
 
@@ -52,7 +53,10 @@ struct Worker {
 // than files::kLargestRead bytes of it. Returns "" or why it could not.
 std::string readJob(const Job& job, Worker& worker) {
   if (!job.walkError.empty()) return job.walkError;
-  return files::readWholeFile(files::platformFileSystem(), job.path, worker.bytes).reason();
+  std::string error =
+      files::readWholeFile(files::platformFileSystem(), job.path, worker.bytes).reason();
+  if (error.empty()) decodeSourceBytes(worker.bytes);
+  return error;
 }
 
 // Appends the tree of the file just read (a JSON object without the separator before it).

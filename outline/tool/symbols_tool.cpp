@@ -15,6 +15,7 @@
 #include "lsp_framing.h"
 #include "lsp_server.h"
 #include "outline_parser.h"
+#include "source_text.h"
 #include "source_walk.h"
 #include "tags_format.h"
 
@@ -37,6 +38,7 @@ namespace {
 bool readSource(const std::string& path, std::string& bytes, std::string& error) {
   files::ReadOutcome read = files::readWholeFile(files::platformFileSystem(), path, bytes);
   if (!read.ok()) error = read.reason();
+  if (read.ok()) decodeSourceBytes(bytes);
   return read.ok();
 }
 

@@ -184,6 +184,39 @@ TEST(ToolTest, JsonIsOneArrayOfFileObjects) {
   EXPECT_EQ(run.out, expected);
 }
 
+// A source that starts with a byte-order mark gives the tree its UTF-8 form gives, whatever the
+// encoding the mark names: never a silent empty tree.
+TEST(ToolTest, SourcesWithAByteOrderMarkReadAsUtf8) {
+  const std::string source = "type P\n  x as integer\nend type\nsub Main\nend sub\n";
+  auto widened = [&](size_t width, bool bigEndian, std::string mark) {
+    for (char c : source) {
+      std::string unit(width, '\0');
+      unit[bigEndian ? width - 1 : 0] = c;
+      mark += unit;
+    }
+    return mark;
+  };
+  const std::pair<const char*, std::string> files[] = {
+      {"plain", source},
+      {"utf8", "\xEF\xBB\xBF" + source},
+      {"utf16le", widened(2, false, "\xFF\xFE")},
+      {"utf16be", widened(2, true, "\xFE\xFF")},
+      {"utf32le", widened(4, false, std::string("\xFF\xFE\0\0", 4))},
+      {"utf32be", widened(4, true, std::string("\0\0\xFE\xFF", 4))},
+  };
+  std::string want;
+  for (const auto& [name, bytes] : files) {
+    const std::string path = std::string(CURRENT_BINARY_DIR) + "/mark_" + name + ".bas";
+    std::ofstream(path, std::ios::binary) << bytes;
+    ToolRun run = runTool("'" + path + "'");
+    EXPECT_EQ(run.status, 0) << name;
+    std::string tree = run.out.substr(std::min(run.out.find('\n'), run.out.size()));  // no root
+    if (want.empty()) want = tree;
+    EXPECT_EQ(tree, want) << name;
+  }
+  EXPECT_NE(want.find("\"Main\""), std::string::npos) << want;
+}
+
 // What is not a regular file is not read: a FIFO (opened without blocking, so nothing waits for
 // a writer) and a device that never ends are named as unreadable, and the files around them
 // still print.
