@@ -41,10 +41,10 @@ bool isSaneSize(std::string_view size) {
 
 std::int32_t parsePositionNumber(std::string_view text) {
   const std::size_t start = std::min(text.find_first_not_of(' '), text.size());
-  return static_cast<std::int32_t>(textrules::leadingInteger(text.substr(start),
-                                                         std::numeric_limits<std::int32_t>::min(),
-                                                         std::numeric_limits<std::int32_t>::max())
-                                       .value_or(0));
+  return static_cast<std::int32_t>(
+      textrules::leadingInteger(text.substr(start), std::numeric_limits<std::int32_t>::min(),
+                                std::numeric_limits<std::int32_t>::max())
+          .value_or(0));
 }
 
 void splitSettingsLines(std::string_view bytes, std::string* lines, int count) {
@@ -97,8 +97,8 @@ void defaultWindowPlace(const MainWindowPlace& main, std::int32_t windowWidth, s
   *y = kDefaultWindowY;
   if (main.width <= 0 || main.height <= 0) return;
   const std::int64_t right = std::int64_t{main.x} + main.width;
-  if (main.screenWidth > 0 && right + windowWidth <= main.screenWidth) {
-    *x = static_cast<std::int32_t>(right);
+  if (main.screenWidth > 0 && right + kWindowGap + windowWidth <= main.screenWidth) {
+    *x = static_cast<std::int32_t>(right + kWindowGap);
     *y = main.y;
     return;
   }

@@ -41,9 +41,14 @@ struct MainWindowPlace {
   std::int32_t screenWidth = 0;        // 0 when unknown
 };
 
+// Room left between the main window and the outline window beside it (a window's frame may
+// reach a little beyond the size read for it).
+inline constexpr std::int32_t kWindowGap = 8;
+
 // The outline window's default place, clear of the main window's toolbar: just right of the
-// main window when a window `windowWidth` wide fits there on the screen, else inside its right
-// edge below the toolbar. Without a known main window, the fixed default (600, 100).
+// main window (kWindowGap apart) when a window `windowWidth` wide fits there on the screen,
+// else inside its right edge below the toolbar. Without a known main window, the fixed default
+// (600, 100).
 void defaultWindowPlace(const MainWindowPlace& main, std::int32_t windowWidth, std::int32_t* x,
                         std::int32_t* y);
 

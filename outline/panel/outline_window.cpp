@@ -4,6 +4,7 @@
 //
 // A rebuild tokenizes and parses the active editor's whole text; a tick rebuilds only when the
 // active tab's title or editor changed, so typing does not rebuild.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -45,20 +46,25 @@ void rememberWindowPlace(Ihandle* dialog) {
 }
 
 // The window's default place, worked out from where the main window and its toolbar are, so
-// that the window covers none of the toolbar's buttons.
+// that the window covers none of the toolbar's buttons. The main window's size is read as this
+// window's is (GTK's window sizes come out wrong); the toolbar's bottom is that of its buttons
+// (a box has no place of its own on the screen).
 void placeBesideMainWindow() {
   OutlinePanel& panel = outlinePanel();
   MainWindowPlace main;
   int x = 0, y = 0, width = 0, height = 0;
   Ihandle* dialog = frame::mainDialog();
   if (dialog != nullptr && IupGetIntInt(dialog, "SCREENPOSITION", &x, &y) == 2 &&
-      IupGetIntInt(dialog, "RASTERSIZE", &width, &height) == 2) {
+      IupGetIntInt(dialog, windowSizeAttribute(), &width, &height) == 2) {
     main.x = x, main.y = y, main.width = width, main.height = height;
   }
   Ihandle* toolbar = frame::toolbarBox();
-  if (toolbar != nullptr && IupGetIntInt(toolbar, "SCREENPOSITION", &x, &y) == 2 &&
-      IupGetIntInt(toolbar, "RASTERSIZE", &width, &height) == 2) {
-    main.toolbarBottom = y + height;
+  for (int i = 0; toolbar != nullptr && i < IupGetChildCount(toolbar); ++i) {
+    Ihandle* button = IupGetChild(toolbar, i);
+    if (IupGetIntInt(button, "SCREENPOSITION", &x, &y) == 2 &&
+        IupGetIntInt(button, "RASTERSIZE", &width, &height) == 2) {
+      main.toolbarBottom = std::max(main.toolbarBottom, y + height);
+    }
   }
   const char* screen = IupGetGlobal("SCREENSIZE");
   if (screen != nullptr && std::sscanf(screen, "%dx%d", &width, &height) == 2) {

@@ -94,8 +94,9 @@ TEST(OutlineSettingsPlace, BesideTheMainWindowClearOfItsToolbar) {
     MainWindowPlace main;
     std::int32_t width, x, y;
   } rows[] = {
-      {"room on the right", {460, 190, 1000, 700, 260, 1920}, 400, 1460, 190},
-      {"just fits", {460, 190, 1000, 700, 260, 1860}, 400, 1460, 190},
+      {"room on the right", {460, 190, 1000, 700, 260, 1920}, 400, 1468, 190},
+      {"just fits", {460, 190, 1000, 700, 260, 1868}, 400, 1468, 190},
+      {"a pixel short", {460, 190, 1000, 700, 260, 1867}, 400, 1060, 260},
       {"no room: inside, below the toolbar", {100, 50, 1000, 700, 120, 1280}, 400, 700, 120},
       {"toolbar unknown", {100, 50, 1000, 700, 0, 1280}, 400, 700, 50},
       {"screen unknown", {100, 50, 1000, 700, 120, 0}, 400, 700, 120},

@@ -275,6 +275,12 @@ int trailKey(Ihandle*, int code) {
   return IUP_DEFAULT;
 }
 
+void fillThree(Ihandle* list) {
+  IupSetAttribute(list, "REMOVEITEM", "ALL");
+  for (const char* item : {"a", "b", "c"})
+    IupSetAttribute(list, "APPENDITEM", item);
+}
+
 class SearchBox : public List {
  protected:
   Ihandle* box() {
@@ -311,6 +317,22 @@ TEST_F(SearchBox, TypingAndOpening) {
           ? std::vector<std::string>{"edit a", "edit al", "drop 1"}
           : std::vector<std::string>{"edit a", "changed", "edit al", "changed", "drop 1", "drop 1"};
   EXPECT_EQ(gTrail, want);
+}
+
+// Windows reports the opening before it sizes the popup; GTK after, so a list filled in
+// DROPDOWN_CB(1) opens with the rows it had.
+TEST_F(SearchBox, PopupSizedBeforeOrAfterTheOpeningIsReported) {
+  Ihandle* l = box();
+  IupSetAttribute(l, "APPENDITEM", "old");
+  IupSetCallback(l, "DROPDOWN_CB", cb(+[](Ihandle* list, int state) {
+                   if (state == 1) fillThree(list);
+                   return IUP_DEFAULT;
+                 }));
+  EXPECT_EQ(IupDriverListPopupRows(l), -1);
+  IupDriverListDropdown(l, 1);
+  EXPECT_EQ(IupDriverListPopupRows(l), playedDriverIs("GTK") ? 1 : 3);
+  IupDriverListDropdown(l, 0);
+  EXPECT_EQ(IupDriverListPopupRows(l), -1);
 }
 
 // A callback that empties an edit box while a character is typed leaves only that character;

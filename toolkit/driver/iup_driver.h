@@ -65,6 +65,30 @@ IUP_EXPORT int IupDriverTreeMarkShown(Ihandle* tree);
  * default image). */
 IUP_EXPORT const char* IupDriverTreeImage(Ihandle* tree, int id);
 IUP_EXPORT const char* IupDriverTreeImageExpanded(Ihandle* tree, int id);
+/* The user clicks the expander of branch id: BRANCHOPEN_CB(tree, id) when it is collapsed,
+ * BRANCHCLOSE_CB when expanded, and the branch changes state unless the callback returned
+ * IUP_IGNORE. As on both drivers, only a branch with children has an expander, and setting STATE
+ * or adding a first child calls neither callback. Returns the callback's result (IUP_DEFAULT
+ * without one), or IUP_IGNORE when there is nothing to click. */
+IUP_EXPORT int IupDriverTreeToggle(Ihandle* tree, int id);
+
+/* What the real drivers pay for a tree's changes, counted since the tree was made or the last
+ * reset. The counts follow IUP's own code: both drivers keep one array of node handles in id
+ * order, which every add and delete scans for its reference node and then moves past the
+ * change; GTK finds a row's path by walking the siblings before it and before each ancestor, on
+ * every insert and every set of a node's title, image or colour; after a change its view
+ * validates every shown row, walking its siblings again; the Windows driver redraws the control
+ * for every shown row inserted or deleted, and every shown branch opened or closed, while
+ * AUTOREDRAW is on and the tree's dialog is shown. */
+typedef struct IupDriverTreeCosts {
+  long long cacheSteps;    /* node-array entries scanned or moved (both drivers) */
+  long long siblingSteps;  /* siblings walked to find the paths of inserts and sets (GTK) */
+  long long redraws;       /* redraws with AUTOREDRAW on (Windows) */
+  long long shownRows;     /* rows shown now: every ancestor expanded (read, not counted) */
+  long long shownRowSteps; /* siblings before each shown row: GTK's validation walk (read) */
+} IupDriverTreeCosts;
+IUP_EXPORT void IupDriverTreeGetCosts(Ihandle* tree, IupDriverTreeCosts* costs);
+IUP_EXPORT void IupDriverTreeResetCosts(Ihandle* tree);
 
 /* Lists. Select sets the selection as a user's click does and runs ACTION (old item with state 0,
  * then new with 1) and VALUECHANGED_CB; on a MULTIPLE list the click selects that item alone,
@@ -84,6 +108,10 @@ IUP_EXPORT int IupDriverListDropdown(Ihandle* list, int state);
  * hook, and the pick comes after DROPDOWN_CB(0); an edit box gets the item's text through
  * EDIT_CB before the ACTION calls. Returns the ACTION result of the new item. */
 IUP_EXPORT int IupDriverListPick(Ihandle* list, int item, int byKey);
+/* The rows the open popup of a dropdown list was sized for, -1 while it is closed: the items
+ * after DROPDOWN_CB(1) on Windows, the items before it on GTK (a list filled in the callback
+ * opens as a strip of the old rows). */
+IUP_EXPORT int IupDriverListPopupRows(Ihandle* list);
 
 /* Tabs: the user picks a tab; TABCHANGE_CB or TABCHANGEPOS_CB runs. */
 IUP_EXPORT int IupDriverTabsSelect(Ihandle* tabs, int pos);

@@ -25,6 +25,7 @@ struct iListData : iData {
   // entry was removed since (storedRemovals), so filling by COUNT+1 stays linear.
   int storedCount = 0;
   unsigned long storedRemovals = 0;
+  int popupRows = -1;  // rows the open drop-down's popup was sized for; -1 while closed
 };
 
 iListData* ldata(Ihandle* ih) {
@@ -326,9 +327,24 @@ int IupDriverListDoubleClick(Ihandle* list, int item) {
 int IupDriverListDropdown(Ihandle* list, int state) {
   if (!iIsList(list) || !iDropdown(list) || !iupDriverIsActive(list)) return IUP_IGNORE;
   // GTK sizes the popup for the items the list holds before it reports the opening, and an
-  // empty list opens no popup at all, so nothing is reported.
-  if (state && iupDriverGtk() && iCount(list) == 0) return IUP_IGNORE;
-  return iDropdownCb(list, state ? 1 : 0);
+  // empty list opens no popup at all, so nothing is reported. Windows reports first.
+  iListData* d = ldata(list);
+  if (!state) {
+    d->popupRows = -1;
+    return iDropdownCb(list, 0);
+  }
+  if (!iupDriverGtk()) {
+    int r = iDropdownCb(list, 1);
+    if (iupIsAlive(list)) ldata(list)->popupRows = iCount(list);
+    return r;
+  }
+  if (iCount(list) == 0) return IUP_IGNORE;
+  d->popupRows = iCount(list);
+  return iDropdownCb(list, 1);
+}
+
+int IupDriverListPopupRows(Ihandle* list) {
+  return iIsList(list) && list->mapped ? ldata(list)->popupRows : -1;
 }
 
 int IupDriverListPick(Ihandle* list, int item, int byKey) {
@@ -348,6 +364,7 @@ int IupDriverListPick(Ihandle* list, int item, int byKey) {
       if (!iupIsAlive(list)) return r;
     }
     IupDriverKey(nullptr, K_CR);
+    ldata(list)->popupRows = -1;
     iDropdownCb(list, 0);
     if (gtk && iupIsAlive(list)) {
       r = iPickSingle(list, item);
@@ -360,7 +377,9 @@ int IupDriverListPick(Ihandle* list, int item, int byKey) {
   if (!iupIsAlive(list)) return IUP_DEFAULT;
   r = iPickSingle(list, item);
   iValueChanged(list);
-  if (iupIsAlive(list)) iDropdownCb(list, 0);
+  if (!iupIsAlive(list)) return r;
+  ldata(list)->popupRows = -1;
+  iDropdownCb(list, 0);
   return r;
 }
 
