@@ -1,3 +1,4 @@
+// declaration_hover.cpp: the hover text of a declaration.
 #include "declaration_hover.h"
 
 #include "outline_titles.h"

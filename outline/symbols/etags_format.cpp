@@ -1,3 +1,4 @@
+// etags_format.cpp: the etags file of a set of symbol entries.
 #include "etags_format.h"
 
 #include <charconv>

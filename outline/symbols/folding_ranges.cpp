@@ -1,3 +1,4 @@
+// folding_ranges.cpp: the folding ranges of a document.
 #include "folding_ranges.h"
 
 #include <algorithm>

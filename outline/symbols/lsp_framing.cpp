@@ -13,10 +13,10 @@ namespace {
 constexpr std::size_t kMaxHeader = 64 * 1024;
 
 // The room the buffer keeps between messages; a larger one is given back.
-constexpr size_t kKeptRoom = 1 << 20;
+constexpr std::size_t kKeptRoom = 1 << 20;
 
 // What a large body's room holds beyond it: more than one read of the server takes at a time.
-constexpr size_t kFollowingRoom = 256 * 1024;
+constexpr std::size_t kFollowingRoom = 256 * 1024;
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;

@@ -470,8 +470,8 @@ Position positionParam(const json& params) {
   if (!line.is_number_integer() || !character.is_number_integer())
     throw RequestError{LspError::InvalidParams, "position missing"};
   auto clamped = [](const json& value) {
-    int64_t number = value.get<int64_t>();
-    return static_cast<int32_t>(std::clamp<int64_t>(number, 0, INT32_MAX));
+    std::int64_t number = value.get<std::int64_t>();
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(number, 0, INT32_MAX));
   };
   return {clamped(line), clamped(character)};
 }

@@ -66,7 +66,7 @@ class LspServer {
 
   // How many texts the server has parsed so far: a request over documents whose texts did not
   // change parses none of them again.
-  size_t textsParsed() const { return textsParsed_; }
+  std::size_t textsParsed() const { return textsParsed_; }
 
   bool exitRequested() const { return exitRequested_; }
   // The status to exit with after "exit": 0 after a shutdown request, else 1.
@@ -157,7 +157,7 @@ class LspServer {
   bool shutdown_ = false;
   bool exitRequested_ = false;
   std::vector<std::string> log_;
-  size_t textsParsed_ = 0;
+  std::size_t textsParsed_ = 0;
 };
 
 }  // namespace outline

@@ -28,10 +28,10 @@ bool equalsWord(std::string_view text, std::string_view lowerWord) {
 // made here, so that each costs at most that much, however deep the tree.
 std::string cutScope(std::string_view text) {
   if (text.size() <= kLongestScope) return std::string(text);
-  const size_t kept = kLongestScope - kScopeCut.size();
+  const std::size_t kept = kLongestScope - kScopeCut.size();
   std::string_view tail = text.substr(text.size() - kept);
   if (text[text.size() - kept - 1] != '.') {
-    size_t dot = tail.find('.');
+    std::size_t dot = tail.find('.');
     if (dot != std::string_view::npos) tail.remove_prefix(dot + 1);  // else one long name
   }
   std::string out(kScopeCut);
@@ -52,17 +52,17 @@ std::string qualified(std::string_view scope, std::string_view name) {
 
 // Case-insensitive (ASCII) hashing and comparing of scope texts.
 struct FoldedHash {
-  size_t operator()(std::string_view text) const {
-    uint64_t hash = 14695981039346656037ull;
+  std::size_t operator()(std::string_view text) const {
+    std::uint64_t hash = 14695981039346656037ull;
     for (char c : text)
       hash = (hash ^ static_cast<unsigned char>(textrules::asciiLower(c))) * 1099511628211ull;
-    return static_cast<size_t>(hash);
+    return static_cast<std::size_t>(hash);
   }
 };
 struct FoldedEqual {
   bool operator()(std::string_view a, std::string_view b) const {
     if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); i++)
+    for (std::size_t i = 0; i < a.size(); i++)
       if (textrules::asciiLower(a[i]) != textrules::asciiLower(b[i])) return false;
     return true;
   }

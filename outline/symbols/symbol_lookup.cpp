@@ -1,3 +1,4 @@
+// symbol_lookup.cpp: the declarations a name at a position refers to.
 #include "symbol_lookup.h"
 
 #include <algorithm>

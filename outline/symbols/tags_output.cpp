@@ -1,13 +1,16 @@
+// tags_output.cpp: the checks made on a tags file before it is replaced.
 #include "tags_output.h"
 
 #include <cerrno>
 #include <cstring>
 
+namespace outline {
+
 namespace {
 
 // How much of an existing file is read to find its first line: a tag line longer than this is
 // taken as far as it goes.
-constexpr size_t kHeadBytes = 64 * 1024;
+constexpr std::size_t kHeadBytes = 64 * 1024;
 
 // The first bytes of the file at path, up to its first line feed or kHeadBytes; false with
 // `error` set when it cannot be read.
@@ -27,7 +30,7 @@ bool readHead(files::FileSystem& files, const std::string& path, std::string& he
       break;
     }
     if (got == 0) break;
-    head.append(chunk, static_cast<size_t>(got));
+    head.append(chunk, static_cast<std::size_t>(got));
   }
   files.closeFile(fd);
   return ok;
@@ -46,9 +49,9 @@ bool looksLikeTagsFile(std::string_view head) {
   if (head.starts_with("\f\n") || head.starts_with("\f\r\n")) return true;
   std::string_view line = head.substr(0, head.find('\n'));
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-  const size_t nameEnd = line.find('\t');
+  const std::size_t nameEnd = line.find('\t');
   if (nameEnd == std::string_view::npos || nameEnd == 0) return false;
-  const size_t fileEnd = line.find('\t', nameEnd + 1);
+  const std::size_t fileEnd = line.find('\t', nameEnd + 1);
   if (fileEnd == std::string_view::npos || fileEnd == nameEnd + 1) return false;
   return fileEnd + 1 < line.size();
 }
@@ -70,3 +73,5 @@ std::string tagsOutputProblem(files::FileSystem& files, const std::string& path)
   }
   return looksLikeTagsFile(head) ? std::string() : notATagsFile(what);
 }
+
+}  // namespace outline

@@ -1,13 +1,16 @@
-// Where a tags file may be written: the checks fboutline makes on the file named by -o before it
-// replaces it, so that a forgotten or mistyped tags name (`-o main.bas`, `-o *.bas`) or a link
-// planted in a repository (`tags -> ../victim.rc`) never costs a file that is no tags file.
-// Universal Ctags refuses in the same cases.
-#pragma once
+// tags_output.h: where a tags file may be written: the checks fboutline makes on the file named by
+// -o before it replaces it, so that a forgotten or mistyped tags name (`-o main.bas`, `-o *.bas`)
+// or a link planted in a repository (`tags -> ../victim.rc`) never costs a file that is no tags
+// file. Universal Ctags refuses in the same cases.
+#ifndef OUTLINE_SYMBOLS_TAGS_OUTPUT_H
+#define OUTLINE_SYMBOLS_TAGS_OUTPUT_H
 
 #include <string>
 #include <string_view>
 
 #include "file_system.h"
+
+namespace outline {
 
 // Whether the first bytes of a file are those of a tags file that may be written over: nothing
 // at all; a first line that is a pseudo-tag ("!_TAG_...") or a tag line (a name, a tab, a file,
@@ -19,3 +22,7 @@ bool looksLikeTagsFile(std::string_view head);
 // itself refuses that, in its own words). A symbolic link is written through only when its
 // target passes the same check; a link to nothing is refused, as no file is made through a link.
 std::string tagsOutputProblem(files::FileSystem& files, const std::string& path);
+
+}  // namespace outline
+
+#endif  // OUTLINE_SYMBOLS_TAGS_OUTPUT_H
