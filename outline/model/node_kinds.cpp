@@ -64,4 +64,32 @@ SignatureParts splitSignature(NodeKind kind, std::string_view type) {
   return {};
 }
 
+LookupName lookupName(NodeKind kind, std::string_view storedName) {
+  LookupName out;
+  std::string_view word = storedName;
+  if (kind == K::Include) {
+    out.word = out.name = word;
+    return out;
+  }
+  std::size_t dot = std::string_view::npos;
+  if (kind == K::Operator) {
+    dot = word.find('.');
+  } else {
+    const std::size_t bounds = word.find('(');
+    if (bounds != std::string_view::npos) word = word.substr(0, bounds);
+    while (!word.empty() && (word.back() == ' ' || word.back() == '\t'))
+      word.remove_suffix(1);
+    dot = word.rfind('.');
+  }
+  if (dot != std::string_view::npos && dot > 0 && dot + 1 < word.size()) {
+    out.owner = word.substr(0, dot);
+    word = word.substr(dot + 1);
+  }
+  out.word = out.name = word;
+  if (!nodeKindRow(kind).procedure && out.name.size() > 1 &&
+      std::string_view("%&!#$").find(out.name.back()) != std::string_view::npos)
+    out.name.remove_suffix(1);
+  return out;
+}
+
 }  // namespace outline

@@ -76,6 +76,20 @@ struct SignatureParts {
 };
 SignatureParts splitSignature(NodeKind kind, std::string_view type);
 
+// The parts of a declaration's stored name that it is found by. `word` is the name as written
+// on its line: array bounds and the blanks before them cut off, and an owner written before a
+// dot left out, so that `A.B.c` (a member of type B in namespace A) gives owner "A.B" and word
+// "c". An operator's owner is the text before its first dot (the operator itself may hold
+// dots); an include keeps its whole text; a constructor's or destructor's word is its type's
+// name, and its owner the namespaces before it. `name` is what tags, symbols and lookups name
+// it: the word, and for the kinds other than procedures without its type suffix (% & ! # $).
+struct LookupName {
+  std::string_view owner;
+  std::string_view word;
+  std::string_view name;
+};
+LookupName lookupName(NodeKind kind, std::string_view storedName);
+
 }  // namespace outline
 
 #endif  // OUTLINE_MODEL_NODE_KINDS_H

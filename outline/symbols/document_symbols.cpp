@@ -212,19 +212,8 @@ Range nameRange(const LineIndex& lines, std::int32_t line, std::string_view word
 }
 
 std::string_view nameWord(const OutlineNode* node) {
-  std::string_view name = node->name();
-  if (name.empty()) return displayName(node);
-  if (node->kind == NodeKind::Operator || node->kind == NodeKind::Include) {
-    std::size_t dot = name.find('.');
-    if (node->kind == NodeKind::Operator && dot != std::string_view::npos && dot > 0)
-      name = name.substr(dot + 1);
-    return name;
-  }
-  std::size_t bounds = name.find('(');
-  if (bounds != std::string_view::npos) name = name.substr(0, bounds);
-  std::size_t dot = name.rfind('.');
-  if (dot != std::string_view::npos && dot + 1 < name.size()) name = name.substr(dot + 1);
-  return name;
+  if (node->name().empty()) return displayName(node);
+  return lookupName(node->kind, node->name()).word;
 }
 
 std::string_view displayName(const OutlineNode* node) {

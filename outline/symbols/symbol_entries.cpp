@@ -141,7 +141,8 @@ void walkNames(const OutlineNode* root, const CompoundMap& compounds, Visit visi
                          sonsAtModuleLevel(top, node)});
       continue;
     }
-    std::string_view name = node->name();
+    const LookupName lookup = lookupName(node->kind, node->name());
+    std::string_view name = lookup.name;
     // The entry's scope is the enclosing text cut to size; owned members are scoped by their
     // owner's text instead (itself cut to size).
     bool owned = false;
@@ -157,24 +158,16 @@ void walkNames(const OutlineNode* root, const CompoundMap& compounds, Visit visi
         name = parent->name();
       } else {
         // Defined outside: the name is the type's, perhaps qualified by namespaces.
-        Where owner = resolveOwner(compounds, entry.scope, name);
+        Where owner = resolveOwner(compounds, entry.scope, node->name());
         entry.scope = owner.scope;
         entry.scopeKind = owner.kind;
         owned = true;
-        std::size_t dot = name.rfind('.');
-        if (dot != std::string_view::npos) name = name.substr(dot + 1);
       }
-    } else if (isProcedure(node->kind)) {
-      std::size_t dot = name.find('.');
-      if (dot != std::string_view::npos && dot > 0 && dot + 1 < name.size()) {
-        Where owner = resolveOwner(compounds, entry.scope, name.substr(0, dot));
-        entry.scope = owner.scope;
-        entry.scopeKind = owner.kind;
-        owned = true;
-        name = name.substr(dot + 1);
-      }
-    } else {
-      name = bareName(name);
+    } else if (!lookup.owner.empty()) {
+      Where owner = resolveOwner(compounds, entry.scope, lookup.owner);
+      entry.scope = owner.scope;
+      entry.scopeKind = owner.kind;
+      owned = true;
     }
     if (entry.scope.empty()) entry.scopeKind = nullptr;
     if (name.empty()) continue;
@@ -212,16 +205,6 @@ bool seenByItsFileOnly(const OutlineNode* node, bool moduleLevel) {
 }
 
 }  // namespace
-
-std::string_view bareName(std::string_view name) {
-  std::size_t bounds = name.find('(');
-  if (bounds != std::string_view::npos) name = name.substr(0, bounds);
-  while (!name.empty() && (name.back() == ' ' || name.back() == '\t'))
-    name.remove_suffix(1);
-  if (name.size() > 1 && std::string_view("%&!#$").find(name.back()) != std::string_view::npos)
-    name.remove_suffix(1);
-  return name;
-}
 
 void collectSymbols(const OutlineNode* root, std::vector<SymbolEntry>& out) {
   CompoundMap compounds;

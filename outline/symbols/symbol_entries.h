@@ -41,10 +41,6 @@ struct SymbolEntry {
 // declarations inside scope and with blocks keep the scope around the block.
 void collectSymbols(const OutlineNode* root, std::vector<SymbolEntry>& out);
 
-// The name a variable is looked up by: without an array's bounds and without a type suffix
-// ("buf(0 to 9)" and "name$" are "buf" and "name").
-std::string_view bareName(std::string_view name);
-
 }  // namespace outline
 
 #endif  // OUTLINE_SYMBOLS_SYMBOL_ENTRIES_H

@@ -250,14 +250,11 @@ bool isPrototype(const OutlineNode* node) {
 std::string_view lookupNameOf(const OutlineNode* node) {
   std::string_view name = node->name();
   switch (node->kind) {
-    case NodeKind::Variable:
-    case NodeKind::Parameter:
-      return bareName(name);
     case NodeKind::Constructor:
     case NodeKind::Destructor:
       return ownerOf(node);
     default:
-      return isProcedureKind(node->kind) ? lastPart(name) : name;
+      return lookupName(node->kind, name).name;
   }
 }
 

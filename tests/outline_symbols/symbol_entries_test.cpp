@@ -193,7 +193,53 @@ INSTANTIATE_TEST_SUITE_P(
                    "hidden v namespace:N 10-10 type=integer file",
                    "tool f namespace:N 11-12 sig=() type=integer private file", "T t 14-18",
                    "field v type:T 16-16 type=integer private",
-                   "m s type:T 17-17 sig=() proto private", "m s type:T 19-20 sig=() private"}}));
+                   "m s type:T 17-17 sig=() proto private", "m s type:T 19-20 sig=() private"}},
+        EntryCase{"a method defined outside with its namespace and type before it",
+                  "namespace A\n"
+                  "type B\n"
+                  "  declare sub c()\n"
+                  "end type\n"
+                  "end namespace\n"
+                  "sub A.B.c()\n"
+                  "  dim n as integer\n"
+                  "end sub\n",
+                  {"A n 1-5", "B t namespace:A 2-4", "c s type:A.B 3-3 sig=() proto",
+                   "c s type:A.B 6-8 sig=()", "n v sub:A.B.c 7-7 type=integer"}}));
+
+// What a stored name is found by, for the kinds that split it differently.
+TEST(LookupNameTest, OwnerWordAndName) {
+  struct {
+    NodeKind kind;
+    const char* stored;
+    const char* owner;
+    const char* word;
+    const char* name;
+  } cases[] = {
+      {NodeKind::Variable, "count", "", "count", "count"},
+      {NodeKind::Sub, "Vec.scale", "Vec", "scale", "scale"},
+      {NodeKind::Sub, "A.B.c", "A.B", "c", "c"},
+      {NodeKind::Function, "A.B.name$", "A.B", "name$", "name$"},
+      {NodeKind::Variable, "name$", "", "name$", "name"},
+      {NodeKind::Variable, "buf(0 to 9)", "", "buf", "buf"},
+      {NodeKind::Variable, "buf (0 to 9)", "", "buf", "buf"},
+      {NodeKind::Variable, "UDT.c", "UDT", "c", "c"},
+      {NodeKind::Variable, "$", "", "$", "$"},
+      {NodeKind::Operator, "Vec.+=", "Vec", "+=", "+="},
+      {NodeKind::Operator, "A.Vec.cast", "A", "Vec.cast", "Vec.cast"},
+      {NodeKind::Operator, "+", "", "+", "+"},
+      {NodeKind::Constructor, "Geo.Vec", "Geo", "Vec", "Vec"},
+      {NodeKind::Destructor, "Vec", "", "Vec", "Vec"},
+      {NodeKind::Include, "inc/a.b.bi", "", "inc/a.b.bi", "inc/a.b.bi"},
+      {NodeKind::Sub, ".m", "", ".m", ".m"},
+      {NodeKind::Sub, "T.", "", "T.", "T."},
+  };
+  for (const auto& c : cases) {
+    LookupName got = lookupName(c.kind, c.stored);
+    EXPECT_EQ(got.owner, c.owner) << c.stored;
+    EXPECT_EQ(got.word, c.word) << c.stored;
+    EXPECT_EQ(got.name, c.name) << c.stored;
+  }
+}
 
 TEST(SignaturePartsTest, SplitsAsTheOutlineShowsThem) {
   TreeHolder root = parseSource(
