@@ -26,10 +26,6 @@ void appendTreeText(std::string& out, const OutlineNode* root, std::FILE* flushT
 // The tree as one JSON object: kind (a number), name, prot, type, base, line, tail, sons.
 void appendTreeJson(std::string& out, const OutlineNode* root, std::FILE* flushTo = nullptr);
 
-// A JSON string literal. Valid UTF-8 is copied; every byte that is not part of a valid UTF-8
-// sequence is written as \u00XX with XX the byte's value, so the output is always valid JSON.
-void appendJsonString(std::string& out, std::string_view bytes);
-
 }  // namespace outline
 
 #endif  // OUTLINE_MODEL_TREE_PRINT_H

@@ -5,10 +5,10 @@
 #include <charconv>
 #include <cstring>
 
+#include "json_text.h"
 #include "symbol_entries.h"
 #include "symbol_kinds.h"
 #include "text_rules.h"
-#include "tree_print.h"
 
 namespace outline {
 
@@ -52,12 +52,6 @@ DetailParts detailParts(const OutlineNode* node) {
   return {parts.parameters, " as ", parts.type};
 }
 
-bool plainJson(std::string_view text) {
-  for (unsigned char c : text)
-    if (c < 0x20 || c >= 0x80 || c == '"' || c == '\\') return false;
-  return true;
-}
-
 // Most symbols are written into a buffer on the stack and go into the result in one append:
 // the writes below need no size checks once the symbol's longest length is known to fit.
 struct SymbolBuffer {
@@ -96,8 +90,8 @@ void appendSymbol(std::string& out, const OutlineNode* node, const LineIndex& li
   std::int32_t kind = info != nullptr ? info->lspKind : 13;
   std::size_t textBytes =
       name.size() + detail.first.size() + detail.separator.size() + detail.second.size();
-  bool detailPlain = plainJson(detail.first) && plainJson(detail.second);
-  if (textBytes + 256 <= sizeof(SymbolBuffer::bytes) && plainJson(name) && detailPlain) {
+  bool detailPlain = isPlainJson(detail.first) && isPlainJson(detail.second);
+  if (textBytes + 256 <= sizeof(SymbolBuffer::bytes) && isPlainJson(name) && detailPlain) {
     SymbolBuffer buffer;
     buffer.put("{\"name\":\"");
     buffer.put(name);
@@ -118,13 +112,13 @@ void appendSymbol(std::string& out, const OutlineNode* node, const LineIndex& li
   }
   // Long texts, or texts with bytes to escape.
   out += "{\"name\":";
-  appendJsonText(out, name);
+  appendJsonString(out, name);
   if (textBytes > name.size()) {
     std::string text(detail.first);
     text += detail.separator;
     text += detail.second;
     out += ",\"detail\":";
-    appendJsonText(out, text);
+    appendJsonString(out, text);
   }
   out += ",\"kind\":";
   appendNumber(out, kind);
@@ -220,18 +214,6 @@ std::string_view displayName(const OutlineNode* node) {
   if (!node->name().empty()) return node->name();
   const SymbolKindInfo* info = symbolKindOf(node->kind);
   return info != nullptr ? info->name : std::string_view("?");
-}
-
-void appendJsonText(std::string& out, std::string_view text) {
-  for (unsigned char c : text) {
-    if (c < 0x20 || c >= 0x80 || c == '"' || c == '\\') {
-      appendJsonString(out, text);
-      return;
-    }
-  }
-  out += '"';
-  out += text;
-  out += '"';
 }
 
 void appendRange(std::string& out, const Range& range) {

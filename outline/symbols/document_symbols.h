@@ -56,9 +56,6 @@ std::string_view nameWord(const OutlineNode* node);
 // The name shown for a node: its name, or for a nameless block its kind ("scope").
 std::string_view displayName(const OutlineNode* node);
 
-// A JSON string literal of text, as appendJsonString writes it; plain ASCII goes in one copy.
-void appendJsonText(std::string& out, std::string_view text);
-
 // Appends the JSON array of DocumentSymbol for the sons of `root`. A symbol without children
 // has no "children" member.
 void appendDocumentSymbols(std::string& out, const OutlineNode* root, const LineIndex& lines);

@@ -11,9 +11,9 @@
 #include "declaration_hover.h"
 #include "file_uri.h"
 #include "folding_ranges.h"
+#include "json_text.h"
 #include "outline_parser.h"
 #include "text_rules.h"
-#include "tree_print.h"
 
 namespace outline {
 
@@ -27,16 +27,24 @@ struct RequestError {
   std::string message;
 };
 
-std::string dumped(const json& value) {
-  return value.dump(-1, ' ', false, json::error_handler_t::replace);
+// A request's id as JSON; dispatch lets only strings, integers and null through.
+void appendId(std::string& out, const json& id) {
+  if (id.is_string()) {
+    appendJsonString(out, id.get_ref<const std::string&>());
+  } else if (id.is_number_unsigned()) {
+    out += std::to_string(id.get<std::uint64_t>());
+  } else if (id.is_number_integer()) {
+    out += std::to_string(id.get<std::int64_t>());
+  } else {
+    out += "null";
+  }
 }
 
 std::string resultReply(const json& id, std::string_view rawResult) {
-  std::string idText = dumped(id);
   std::string out;
-  out.reserve(32 + idText.size() + rawResult.size());
+  out.reserve(48 + rawResult.size());
   out += "{\"jsonrpc\":\"2.0\",\"id\":";
-  out += idText;
+  appendId(out, id);
   out += ",\"result\":";
   out += rawResult;
   out += '}';
@@ -44,10 +52,14 @@ std::string resultReply(const json& id, std::string_view rawResult) {
 }
 
 std::string errorReply(const json& id, int code, std::string_view message) {
-  json reply = {{"jsonrpc", "2.0"},
-                {"id", id},
-                {"error", {{"code", code}, {"message", std::string(message)}}}};
-  return dumped(reply);
+  std::string out = "{\"error\":{\"code\":";
+  out += std::to_string(code);
+  out += ",\"message\":";
+  appendJsonString(out, message);
+  out += "},\"id\":";
+  appendId(out, id);
+  out += ",\"jsonrpc\":\"2.0\"}";
+  return out;
 }
 
 const json& member(const json& object, const char* key) {
@@ -89,17 +101,17 @@ std::optional<std::string> folderPath(const json& folder) {
 void appendSymbolInformation(std::string& out, const SymbolEntry& entry, const Range& range,
                              std::string_view uri) {
   out += "{\"name\":";
-  appendJsonText(out, entry.name);
+  appendJsonString(out, entry.name);
   out += ",\"kind\":";
   out += std::to_string(entry.kind->lspKind);
   out += ",\"location\":{\"uri\":";
-  appendJsonText(out, uri);
+  appendJsonString(out, uri);
   out += ",\"range\":";
   appendRange(out, range);
   out += '}';
   if (!entry.scope.empty()) {
     out += ",\"containerName\":";
-    appendJsonText(out, entry.scope);
+    appendJsonString(out, entry.scope);
   }
   out += '}';
 }
@@ -236,15 +248,13 @@ std::string_view LspServer::request(const std::string& method, const json& param
     }
     initialized_ = true;
     folders_ = std::move(folders);
-    json result = {{"capabilities",
-                    {{"textDocumentSync", {{"openClose", true}, {"change", 1}}},
-                     {"documentSymbolProvider", true},
-                     {"workspaceSymbolProvider", true},
-                     {"definitionProvider", true},
-                     {"hoverProvider", true},
-                     {"foldingRangeProvider", true}}},
-                   {"serverInfo", {{"name", "fboutline"}, {"version", kSymbolsVersion}}}};
-    result_ = dumped(result);
+    result_ =
+        "{\"capabilities\":{\"definitionProvider\":true,\"documentSymbolProvider\":true,"
+        "\"foldingRangeProvider\":true,\"hoverProvider\":true,"
+        "\"textDocumentSync\":{\"change\":1,\"openClose\":true},\"workspaceSymbolProvider\":true},"
+        "\"serverInfo\":{\"name\":\"fboutline\",\"version\":";
+    appendJsonString(result_, kSymbolsVersion);
+    result_ += "}}";
     return result_;
   }
   if (!initialized_) throw RequestError{LspError::ServerNotInitialized, "not initialized"};
@@ -478,7 +488,7 @@ Position positionParam(const json& params) {
 
 void appendLocation(std::string& out, std::string_view uri, const Range& range) {
   out += "{\"uri\":";
-  appendJsonText(out, uri);
+  appendJsonString(out, uri);
   out += ",\"range\":";
   appendRange(out, range);
   out += '}';
@@ -548,8 +558,10 @@ std::string LspServer::hoverJson(const json& params) {
     }
     if (node == nullptr) return "null";
   }
-  json hover = {{"contents", {{"kind", "markdown"}, {"value", hoverMarkdown(node, file)}}}};
-  return dumped(hover);
+  std::string out = "{\"contents\":{\"kind\":\"markdown\",\"value\":";
+  appendJsonString(out, hoverMarkdown(node, file));
+  out += "}}";
+  return out;
 }
 
 std::string LspServer::foldingJson(const json& params) {

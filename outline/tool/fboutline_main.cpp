@@ -28,6 +28,7 @@
 #endif
 
 #include "file_read.h"
+#include "json_text.h"
 #include "outline_parser.h"
 #include "source_text.h"
 #include "source_walk.h"

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "file_bytes.h"
+#include "json_text.h"
 #include "outline_support.h"
 #include "tree_print.h"
 

@@ -293,6 +293,51 @@ TEST_F(ServerTest, WorkspaceSymbolsOverOpenDocumentsAndFolders) {
 // Where definition and hover look when the document does not declare a name: the other open
 // documents (at their latest text) and the workspace's files, bodies first; what is local to a
 // procedure or seen only by its own file is never an answer elsewhere.
+// Replies as the client receives them: valid JSON and UTF-8 whatever bytes the request or
+// the files held; control bytes as \u00XX, bytes that are no UTF-8 as \u00XX of their value.
+TEST_F(ServerTest, RepliesAreValidJsonWhateverTheBytes) {
+  auto raw = [&](const std::string& body) {
+    std::vector<std::string> replies;
+    server.handle(body, replies);
+    EXPECT_EQ(replies.size(), 1u) << body;
+    return replies.empty() ? std::string() : replies[0];
+  };
+  EXPECT_EQ(raw(R"({"jsonrpc":"2.0","id":1,"method":"initialize","params":{}})"),
+            R"({"jsonrpc":"2.0","id":1,"result":{"capabilities":{"definitionProvider":true,)"
+            R"("documentSymbolProvider":true,"foldingRangeProvider":true,"hoverProvider":true,)"
+            R"("textDocumentSync":{"change":1,"openClose":true},"workspaceSymbolProvider":true},)"
+            R"("serverInfo":{"name":"fboutline","version":"1.0"}}})");
+  EXPECT_EQ(raw(R"({"jsonrpc":"2.0","id":"a\"\\\u0002","method":"no\u0001\b\f\u00e9"})"),
+            R"({"error":{"code":-32601,"message":"unknown method: no\u0001\u0008\u000C)"
+            "\xc3\xa9"
+            R"("},"id":"a\"\\\u0002","jsonrpc":"2.0"})");
+  EXPECT_EQ(raw(R"({"jsonrpc":"2.0","id":18446744073709551615,"method":"shutdown"})"),
+            R"({"jsonrpc":"2.0","id":18446744073709551615,"result":null})");
+  EXPECT_EQ(raw(R"({"jsonrpc":"2.0","id":-5,"method":"x"})"),
+            R"({"error":{"code":-32600,"message":"the server is shut down"},"id":-5,)"
+            R"("jsonrpc":"2.0"})");
+}
+
+TEST_F(ServerTest, AHoverOverAFileInLatin1IsValidJson) {
+  files.files["/w/lib.bi"] = "dim shared total as Caf\xe9\n";
+  initialize({{"workspaceFolders", json::array({{{"uri", "file:///w"}, {"name", "w"}}})}});
+  open("file:///w/main.bas", "print total\n");
+  std::vector<std::string> replies;
+  server.handle(json{{"jsonrpc", "2.0"},
+                     {"id", 2},
+                     {"method", "textDocument/hover"},
+                     {"params",
+                      {{"textDocument", {{"uri", "file:///w/main.bas"}}},
+                       {"position", {{"line", 0}, {"character", 7}}}}}}
+                    .dump(),
+                replies);
+  ASSERT_EQ(replies.size(), 1u);
+  EXPECT_NE(replies[0].find("total : Caf\\u00E9"), std::string::npos) << replies[0];
+  json reply = json::parse(replies[0]);  // throws on bytes that are no UTF-8
+  EXPECT_EQ(reply["result"]["contents"]["value"].get<std::string>().substr(0, 30),
+            "```freebasic\ntotal : Caf\xc3\xa9\n```");
+}
+
 TEST_F(ServerTest, DefinitionAndHoverLookInTheOtherDocumentsWhenTheDocumentHasNone) {
   files.files["/w/lib.bi"] =
       "declare sub Helper(byval n as integer)\n"
