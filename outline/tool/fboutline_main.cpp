@@ -32,6 +32,7 @@
 #include "outline_parser.h"
 #include "source_walk.h"
 #include "tree_print.h"
+#include "worker_count.h"
 
 #if defined(FBOUTLINE_SYMBOLS)
 #include "symbols_tool.h"
@@ -270,10 +271,9 @@ int runTool(int argc, char** argv) {
   // The trees are bytes: no line-end translation on the way out.
   _setmode(_fileno(stdout), _O_BINARY);
 #endif
-  // Small batches are not worth the start of threads.
+  // As many threads as the process has processors (worker_count.h).
 #if defined(FBOUTLINE_THREADS)
-  unsigned threads = std::min(std::thread::hardware_concurrency(), 8u);
-  if (jobs.size() < 8) threads = 1;
+  unsigned threads = workersFor(usableProcessors(), jobs.size());
 #else
   unsigned threads = 1;
 #endif
