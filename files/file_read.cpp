@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -57,17 +58,37 @@ ReadOutcome readWholeFile(FileSystem& files, const std::string& path, std::strin
     }
     return outcome;
   }
-  outcome.kind = files.kindOf(fd);
+  std::uint64_t reported = 0;
+  outcome.kind = files.kindOf(fd, reported);
   if (outcome.kind != EntryKind::regular) {
     files.closeFile(fd);
     outcome.result = ReadResult::notRegular;
     return outcome;
   }
+  if (reported > limit) {
+    files.closeFile(fd);
+    outcome.result = ReadResult::tooLarge;
+    return outcome;
+  }
   outcome.result = ReadResult::read;
+  // Read straight into the bytes: one read of the size the system reports and one more byte,
+  // so that the read which finds the end is the second. A file that reports no size (/proc) or
+  // grows meanwhile is read on in steps of at least kStep until its end or past the limit.
+  constexpr std::size_t kStep = 65536;
+  std::size_t got = 0;
   try {
-    char buffer[65536];
+    bytes.resize(reported == 0 ? kStep : static_cast<std::size_t>(reported) + 1);
     for (;;) {
-      const long n = files.readSome(fd, buffer, sizeof buffer);
+      if (got == bytes.size()) {
+        if (got > limit) {
+          outcome.result = ReadResult::tooLarge;
+          break;
+        }
+        // Never more room than the limit and one step past it, where reading stops.
+        const std::size_t most = limit + std::min(kStep, SIZE_MAX - limit);
+        bytes.resize(std::min(most, std::max(2 * got, got + kStep)));
+      }
+      const long n = files.readSome(fd, bytes.data() + got, bytes.size() - got);
       if (n == 0) break;
       if (n < 0) {
         if (errno == EINTR) continue;
@@ -75,17 +96,10 @@ ReadOutcome readWholeFile(FileSystem& files, const std::string& path, std::strin
         outcome.result = ReadResult::failed;
         break;
       }
-      const std::size_t size = static_cast<std::size_t>(n);
-      if (size > limit - bytes.size()) {
-        outcome.result = ReadResult::tooLarge;
-        break;
-      }
-      // Grown by doubling, but never past the limit: a file just below it takes no more.
-      if (size > bytes.capacity() - bytes.size()) {
-        bytes.reserve(std::min(limit, std::max(bytes.capacity() * 2, bytes.size() + size)));
-      }
-      bytes.append(buffer, size);
+      got += static_cast<std::size_t>(n);
     }
+    if (outcome.result == ReadResult::read && got > limit) outcome.result = ReadResult::tooLarge;
+    bytes.resize(got);
   } catch (const std::bad_alloc&) {
     outcome.error = ENOMEM;
     outcome.result = ReadResult::failed;
@@ -98,7 +112,8 @@ ReadOutcome readWholeFile(FileSystem& files, const std::string& path, std::strin
 bool isReadableFile(FileSystem& files, const std::string& path) {
   const int fd = files.openForReading(path);
   if (fd < 0) return false;
-  const bool regular = files.kindOf(fd) == EntryKind::regular;
+  std::uint64_t size = 0;
+  const bool regular = files.kindOf(fd, size) == EntryKind::regular;
   files.closeFile(fd);
   return regular;
 }

@@ -65,9 +65,11 @@ class WindowsFileSystem final : public FileSystem {
     if (wide.empty()) return fail(ENOENT);
     return ::_wopen(wide.c_str(), _O_RDONLY | _O_BINARY);
   }
-  EntryKind kindOf(int fd) override {
+  EntryKind kindOf(int fd, std::uint64_t& size) override {
     struct _stat64 info {};
+    size = 0;
     if (::_fstat64(fd, &info) != 0) return EntryKind::missing;
+    if (info.st_size > 0) size = static_cast<std::uint64_t>(info.st_size);
     if ((info.st_mode & _S_IFMT) == _S_IFREG) return EntryKind::regular;
     if ((info.st_mode & _S_IFMT) == _S_IFDIR) return EntryKind::folder;
     return EntryKind::other;
@@ -221,9 +223,11 @@ class PosixFileSystem final : public FileSystem {
   int openForReading(const std::string& path) override {
     return ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_BINARY);
   }
-  EntryKind kindOf(int fd) override {
+  EntryKind kindOf(int fd, std::uint64_t& size) override {
     struct stat info {};
+    size = 0;
     if (::fstat(fd, &info) != 0) return EntryKind::missing;
+    if (info.st_size > 0) size = static_cast<std::uint64_t>(info.st_size);
     return kindOfMode(info.st_mode);
   }
   long readSome(int fd, char* buffer, std::size_t size) override {

@@ -10,6 +10,7 @@
 #define FILES_FILE_SYSTEM_H
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -46,8 +47,9 @@ class FileSystem {
   // ---- Reading ----
   // Opens for reading without blocking (a FIFO with no writer does not wait); -1 on failure.
   virtual int openForReading(const std::string& path) = 0;
-  // What an open descriptor refers to.
-  virtual EntryKind kindOf(int fd) = 0;
+  // What an open descriptor refers to, and its size as the system reports it (0 where it gives
+  // none: a FIFO, a file of /proc).
+  virtual EntryKind kindOf(int fd, std::uint64_t& size) = 0;
   // Up to size bytes; 0 at the end, -1 on failure.
   virtual long readSome(int fd, char* buffer, std::size_t size) = 0;
   // Closes; false when the close reports a failure (a write that did not reach the disk).

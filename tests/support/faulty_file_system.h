@@ -8,6 +8,7 @@
 #define TESTS_SUPPORT_FAULTY_FILE_SYSTEM_H
 
 #include <cerrno>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -27,7 +28,7 @@ class FaultyFileSystem final : public files::FileSystem {
     if (failing == Step::open) return fail(EACCES);
     return real_.openForReading(path);
   }
-  files::EntryKind kindOf(int fd) override { return real_.kindOf(fd); }
+  files::EntryKind kindOf(int fd, std::uint64_t& size) override { return real_.kindOf(fd, size); }
   long readSome(int fd, char* buffer, std::size_t size) override {
     if (failing == Step::read) return fail(EIO);
     return real_.readSome(fd, buffer, size);
