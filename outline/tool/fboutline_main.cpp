@@ -23,6 +23,10 @@
 #include <thread>
 #endif
 
+#if defined(__GLIBC__)
+#include <malloc.h>  // mallopt
+#endif
+
 #if defined(_WIN32)
 #include <fcntl.h>  // _O_BINARY
 #include <io.h>     // _setmode
@@ -67,6 +71,9 @@ std::string readJob(const Job& job, Worker& worker) {
 void appendOutline(const Job& job, bool json, Worker& worker, std::string& out,
                    std::FILE* flushTo) {
   OutlineParser parser;
+  // A tree held whole takes its room at once: about the source's size, rarely twice it. Growing
+  // by doubling would copy it and take fresh pages at every step.
+  if (flushTo == nullptr) out.reserve(2 * worker.bytes.size());
   setText(parser, worker.list, worker.bytes);
   // The list keeps its own copy: a large file's bytes need not stay while it is parsed.
   if (worker.bytes.size() > (1u << 20)) std::string().swap(worker.bytes);
@@ -82,6 +89,12 @@ void appendOutline(const Job& job, bool json, Worker& worker, std::string& out,
   }
   destroyTree(root);
 }
+
+// Results that may wait for their turn, per thread: enough that a large file does not hold the
+// other threads up for long, few enough that their trees (larger than the sources) take little
+// memory. A result's room is kept for the slot's next file up to kKeptResultRoom bytes.
+constexpr std::size_t kWindowPerThread = 16;
+constexpr std::size_t kKeptResultRoom = 256 << 10;
 
 struct Result {
   std::string error;  // why the file could not be read, or ""
@@ -119,7 +132,7 @@ int outlineAll(const std::vector<Job>& jobs, bool json, unsigned threads) {
   }
 #if defined(FBOUTLINE_THREADS)
   else {
-    const std::size_t window = 64 * threads;
+    const std::size_t window = kWindowPerThread * threads;
     std::vector<Result> results(window);
     std::vector<std::atomic<std::size_t>> ready(window);  // 1 + the job a slot holds, or 0
     std::atomic<std::size_t> next{0}, written{0};
@@ -146,6 +159,9 @@ int outlineAll(const std::vector<Job>& jobs, bool json, unsigned threads) {
         slot.wait(held);
       const Result& result = results[i % window];
       if (begin(jobs[i], result.error)) writeOut(result.out);
+      // A large tree's room goes back to the heap, where any thread's next file finds it,
+      // instead of staying with its slot until the slot holds another large one.
+      if (result.out.capacity() > kKeptResultRoom) std::string().swap(results[i % window].out);
       written.store(i + 1);
       written.notify_all();
     }
@@ -277,6 +293,19 @@ int runTool(int argc, char** argv) {
 #else
   unsigned threads = 1;
 #endif
+#if defined(__GLIBC__)
+  // Every file's buffers and tree are allocated and freed again. Left to itself, glibc hands the
+  // freed top of each thread's heap back to the system, and maps each large block afresh, so that
+  // the next file faults the same pages in again.
+  // Keeping what the largest file took costs no memory that the run did not already need.
+  if (threads > 1) {
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+  }
+#endif
+  // Trees go out in writes of 256 KiB, not one or more for each file.
+  static char outputBuffer[256 << 10];
+  std::setvbuf(stdout, outputBuffer, _IOFBF, sizeof outputBuffer);
   int status = outlineAll(jobs, command.json, threads);
   std::fflush(stdout);
   return status;
