@@ -114,3 +114,28 @@ if [[ -n $folder ]]; then
     sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')
   printf '\n  the generated project'"'"'s speed per byte / the tree'"'"'s, one core: %.2f  (target 0.9 to 1.1)\n' "$ratio"
 fi
+
+# The in-process speed and the memory bounds of the model, on generated files.
+"$corpus" 20 "$work/large_lf.bas"
+"$corpus" --realistic 20 "$work/realistic.bas"
+python3 -c "import sys; sys.stdout.write('dim as integer a' + ',a' * (10 * 1048576 - 1) + '\n')" \
+  >"$work/pathological.bas"
+bench=$(dirname "$fboutline")/outline_bench
+if [[ -x $bench ]]; then
+  echo
+  echo "== tokenize + parse in one process (outline_bench, median of 3)"
+  "$bench" --benchmark_filter='^Realistic|^TokenizeParse/MB:20' --benchmark_repetitions=3 \
+    --benchmark_report_aggregates_only=true --benchmark_format=csv 2>/dev/null |
+    awk -F, '$1 ~ /_median"$/ { gsub(/"/, "", $1); printf "  %-32s %7.1f MB/s\n", $1, $6 / 1048576 }'
+fi
+echo
+echo "== peak memory of fboutline on one file (resident)"
+for file in realistic.bas large_lf.bas pathological.bas; do
+  kb=$(/usr/bin/time -f %M "$fboutline" "$work/$file" 2>&1 >/dev/null | tail -1)
+  awk -v kb="$kb" -v b="$(wc -c <"$work/$file")" -v f="$file" 'BEGIN {
+    printf "  %-18s %8.1f MB  %5.1f bytes a source byte", f, kb / 1024, kb * 1024 / b
+    if (f == "pathological.bas") printf "  %5.1f bytes a declaration (target <= 100)", kb * 1024 / (b / 2)
+    else if (f == "realistic.bas") printf "  (target <= 8)"
+    printf "\n"
+  }'
+done
