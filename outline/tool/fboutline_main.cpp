@@ -90,11 +90,14 @@ void appendOutline(const Job& job, bool json, Worker& worker, std::string& out,
   destroyTree(root);
 }
 
-// Results that may wait for their turn, per thread: enough that a large file does not hold the
-// other threads up for long, few enough that their trees (larger than the sources) take little
-// memory. A result's room is kept for the slot's next file up to kKeptResultRoom bytes.
-constexpr std::size_t kWindowPerThread = 16;
-constexpr std::size_t kKeptResultRoom = 256 << 10;
+// While one thread parses a large file, the others go on with the files after it, whose trees
+// then wait for their turn. Up to kWindowPerThread of them a thread may wait, so that the
+// others need not stop for a file of megabytes; but once the waiting trees (larger than their
+// sources) hold kHeldBytes, only the file next in turn is started. A slot keeps a tree's room
+// for its next file up to kKeptResultRoom bytes.
+constexpr std::size_t kWindowPerThread = 256;
+constexpr std::size_t kHeldBytes = 16 << 20;
+constexpr std::size_t kKeptResultRoom = 32 << 10;
 
 struct Result {
   std::string error;  // why the file could not be read, or ""
@@ -102,7 +105,7 @@ struct Result {
 };
 
 // Outlines the jobs and writes each result in the order of the jobs. On more than one thread,
-// at most `window` results wait at a time, so memory stays bounded.
+// at most `window` results and about kHeldBytes of trees wait at a time, so memory stays bounded.
 int outlineAll(const std::vector<Job>& jobs, bool json, unsigned threads) {
   int status = 0;
   bool firstObject = true;
@@ -135,17 +138,20 @@ int outlineAll(const std::vector<Job>& jobs, bool json, unsigned threads) {
     const std::size_t window = kWindowPerThread * threads;
     std::vector<Result> results(window);
     std::vector<std::atomic<std::size_t>> ready(window);  // 1 + the job a slot holds, or 0
-    std::atomic<std::size_t> next{0}, written{0};
+    std::atomic<std::size_t> next{0}, written{0}, held{0};
     auto work = [&] {
       Worker worker;
       for (std::size_t i; (i = next.fetch_add(1)) < jobs.size();) {
-        // The slot is free once the job `window` places before this one has been written.
-        for (std::size_t w = written.load(); i >= w + window; w = written.load())
+        // The slot is free once the job `window` places before this one has been written; the
+        // file next in turn never waits, so the writer always has one to wait for.
+        for (std::size_t w = written.load(); i >= w + window || (i > w && held.load() > kHeldBytes);
+             w = written.load())
           written.wait(w);
         Result& result = results[i % window];
         result.out.clear();
         result.error = readJob(jobs[i], worker);
         if (result.error.empty()) appendOutline(jobs[i], json, worker, result.out, nullptr);
+        held.fetch_add(result.out.size());
         ready[i % window].store(i + 1);
         ready[i % window].notify_one();
       }
@@ -159,6 +165,7 @@ int outlineAll(const std::vector<Job>& jobs, bool json, unsigned threads) {
         slot.wait(held);
       const Result& result = results[i % window];
       if (begin(jobs[i], result.error)) writeOut(result.out);
+      held.fetch_sub(result.out.size());
       // A large tree's room goes back to the heap, where any thread's next file finds it,
       // instead of staying with its slot until the slot holds another large one.
       if (result.out.capacity() > kKeptResultRoom) std::string().swap(results[i % window].out);
