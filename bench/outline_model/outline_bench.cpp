@@ -5,12 +5,20 @@
 //                                         window at a time while the parser reads them
 //   RealisticFile, RealisticProject       the same over the realistic corpus
 //   WordLookup/plain:{0,1,2}              the word-table lookup against two plain forms
+//   Tree, TreeMemchr                      with OUTLINE_BENCH_TREE=FOLDER: tokenize + parse of
+//                                         its .bas and .bi files, and a memchr pass for line
+//                                         ends over the same bytes, the floor of any reader
 // Throughput is reported as bytes per second of source; the counter peak_per_src_byte is the
 // peak heap (token list, texts, tree) above the source text itself, per byte of source.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -129,6 +137,65 @@ void RealisticProject(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
 }
 
+// The sources of the folder OUTLINE_BENCH_TREE names, read once.
+const std::vector<std::string>& treeFiles() {
+  static const std::vector<std::string> files = [] {
+    std::vector<std::string> made;
+    const char* folder = std::getenv("OUTLINE_BENCH_TREE");
+    if (folder == nullptr) return made;
+    std::vector<std::string> paths;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+      std::string extension = entry.path().extension().string();
+      if (entry.is_regular_file() && (extension == ".bas" || extension == ".bi"))
+        paths.push_back(entry.path().string());
+    }
+    std::sort(paths.begin(), paths.end());
+    for (const std::string& path : paths) {
+      std::ifstream in(path, std::ios::binary);
+      made.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    return made;
+  }();
+  return files;
+}
+
+std::size_t bytesOf(const std::vector<std::string>& files) {
+  std::size_t bytes = 0;
+  for (const std::string& file : files)
+    bytes += file.size();
+  return bytes;
+}
+
+void Tree(benchmark::State& state) {
+  const std::vector<std::string>& files = treeFiles();
+  TokenList list;
+  for (auto _ : state) {
+    for (const std::string& file : files) {
+      OutlineParser parser;
+      setText(parser, list, file);
+      destroyTree(parse(parser, "bench.bas"));
+    }
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytesOf(files)));
+}
+
+void TreeMemchr(benchmark::State& state) {
+  const std::vector<std::string>& files = treeFiles();
+  for (auto _ : state) {
+    std::size_t lines = 0;
+    for (const std::string& file : files) {
+      const char* at = file.data();
+      const char* end = at + file.size();
+      while ((at = static_cast<const char*>(std::memchr(at, '\n', end - at))) != nullptr) {
+        lines++;
+        at++;
+      }
+    }
+    benchmark::DoNotOptimize(lines);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytesOf(files)));
+}
+
 // The words the scanner looks up in the word table, as they occur in the realistic project:
 // every keyword, identifier and number token. Argument 0 is the tokenizer's own lookup,
 // 1 a binary search in the sorted table, 2 a compare with each word of the same length.
@@ -193,6 +260,10 @@ int main(int argc, char** argv) {
 #if !defined(__OPTIMIZE__)
   std::fputs("WARNING: built without optimisation; figures are not representative\n", stderr);
 #endif
+  if (std::getenv("OUTLINE_BENCH_TREE") != nullptr) {
+    benchmark::RegisterBenchmark("Tree", Tree)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("TreeMemchr", TreeMemchr)->Unit(benchmark::kMillisecond);
+  }
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
