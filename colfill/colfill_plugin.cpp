@@ -9,7 +9,10 @@
 
 namespace colfill {
 
-ColfillState state;
+ColfillState& colfillState() {
+  static ColfillState state;
+  return state;
+}
 
 namespace {
 
@@ -29,9 +32,9 @@ void bindHostProcedures() {
 
 void bindHostProceduresFrom(frame::HostModule host) {
   if (host == nullptr) return;
-  state.encodeBuffer = reinterpret_cast<frame::EncodeBufferProc>(
+  colfillState().encodeBuffer = reinterpret_cast<frame::EncodeBufferProc>(
       frame::bindHostProcedure(host, "ENC_ENCODE_BUFFER_PROC", kEncodeBufferArgumentBytes));
-  state.tabToSpaces = reinterpret_cast<frame::TabToSpacesProc>(
+  colfillState().tabToSpaces = reinterpret_cast<frame::TabToSpacesProc>(
       frame::bindHostProcedure(host, "TBSPC_TAB_TO_SPACES_PROC", kTabToSpacesArgumentBytes));
 }
 

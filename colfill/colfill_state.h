@@ -31,7 +31,8 @@ struct ColfillState {
   std::string lineCountText;                       // made when the dialog is built
 };
 
-extern ColfillState state;
+// The plug-in's one state.
+ColfillState& colfillState();
 
 // Binds the two host procedures from the host module (library load).
 void bindHostProcedures();

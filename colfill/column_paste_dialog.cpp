@@ -37,7 +37,7 @@ Ihandle* makeLineField(const char* name) {
   IupSetAttribute(field, "SPIN", "YES");
   limitSpinWidth(field);
   IupSetAttribute(field, "SPINMIN", "1");
-  IupSetStrAttribute(field, "SPINMAX", state.lineCountText.c_str());
+  IupSetStrAttribute(field, "SPINMAX", colfillState().lineCountText.c_str());
   IupSetAttribute(field, "NAME", name);
   return field;
 }
@@ -66,8 +66,8 @@ int columnBoxAction(Ihandle* toggle, int) {
 }
 
 void destroyPasteDialog() {
-  Ihandle* dialog = state.pasteDialog;
-  state.pasteDialog = nullptr;
+  Ihandle* dialog = colfillState().pasteDialog;
+  colfillState().pasteDialog = nullptr;
   if (dialog != nullptr) IupDestroy(dialog);
 }
 
@@ -84,7 +84,7 @@ int openColumnPasteMenuAction(Ihandle*) {
 }
 
 void openColumnPasteDialog() {
-  if (state.pasteDialog != nullptr) return;  // already shown
+  if (colfillState().pasteDialog != nullptr) return;  // already shown
   Ihandle* textLabel = frame::makeLabel("plug_bplbltext");
   Ihandle* textField = IupText(nullptr);
   IupSetAttributes(textField, "EXPAND=YES");
@@ -100,10 +100,11 @@ void openColumnPasteDialog() {
 
   // Without an editor (the start page is active) the document counts as one line.
   Ihandle* editor = frame::activeEditor();
-  state.lineCountText = lineCountText(editor == nullptr ? 1 : IupGetInt(editor, "LINECOUNT"));
+  colfillState().lineCountText =
+      lineCountText(editor == nullptr ? 1 : IupGetInt(editor, "LINECOUNT"));
   Ihandle* firstField = makeLineField(kFirstLineFieldName);
   Ihandle* lastField = makeLineField(kLastLineFieldName);
-  IupSetStrAttribute(lastField, "VALUE", state.lineCountText.c_str());
+  IupSetStrAttribute(lastField, "VALUE", colfillState().lineCountText.c_str());
 
   Ihandle* columnBox = IupToggle(nullptr, nullptr);
   IupSetStrAttribute(columnBox, "TITLE", frame::lookupCaption("plug_bpcheck"));
@@ -132,7 +133,7 @@ void openColumnPasteDialog() {
   IupSetAttribute(layout, "NGAP", "8");
 
   Ihandle* dialog = IupDialog(layout);
-  state.pasteDialog = dialog;
+  colfillState().pasteDialog = dialog;
   IupSetStrAttribute(dialog, "TITLE", frame::lookupCaption("plug_bptitle"));
   IupSetCallback(dialog, "CLOSE_CB", closePasteDialog);
   if (Ihandle* parent = frame::mainDialog()) IupSetAttributeHandle(dialog, "PARENTDIALOG", parent);
@@ -141,7 +142,7 @@ void openColumnPasteDialog() {
 }
 
 int acceptColumnPaste(Ihandle*) {
-  Ihandle* dialog = state.pasteDialog;
+  Ihandle* dialog = colfillState().pasteDialog;
   if (dialog == nullptr) return IUP_DEFAULT;
   // Copies at once: the toolkit may reuse the buffers it returns.
   const std::string text = valueOf(IupGetDialogChild(dialog, kTextFieldName));

@@ -24,8 +24,8 @@ int lineStart(Ihandle* editor, int line) {
 }
 
 bool spaceFillBoxOn() {
-  if (state.pasteDialog == nullptr) return false;
-  Ihandle* box = IupGetDialogChild(state.pasteDialog, kSpaceFillBoxName);
+  if (colfillState().pasteDialog == nullptr) return false;
+  Ihandle* box = IupGetDialogChild(colfillState().pasteDialog, kSpaceFillBoxName);
   const char* value = box == nullptr ? nullptr : IupGetAttribute(box, "VALUE");
   return value != nullptr && std::string_view(value) == "ON";
 }
@@ -43,11 +43,11 @@ void pasteIntoLine(Ihandle* editor, int line, std::u16string_view insert, std::i
   // A zero byte inside the line would cut the text short; the deletion must match the line.
   if (end - start != static_cast<int>(bytes.size())) return;
 
-  std::optional<std::u16string> units = utf8ToUtf16(state.encodeBuffer, bytes);
+  std::optional<std::u16string> units = utf8ToUtf16(colfillState().encodeBuffer, bytes);
   if (!units) return;
   std::optional<std::u16string> edited = insertAtColumn(*units, insert, column, rule);
   if (!edited) return;
-  std::optional<std::string> replacement = utf16ToUtf8(state.encodeBuffer, *edited);
+  std::optional<std::string> replacement = utf16ToUtf8(colfillState().encodeBuffer, *edited);
   if (!replacement) return;
 
   IupSetStrf(editor, "DELETERANGE", "%d,%d", start, static_cast<int>(bytes.size()));
@@ -60,16 +60,18 @@ void pasteAtColumn(const char* text, std::int32_t column, std::int32_t strict, s
                    std::int32_t last) {
   Ihandle* editor = frame::activeEditor();
   // Never call a procedure the host did not export; without one nothing changes.
-  if (editor == nullptr || state.encodeBuffer == nullptr || state.tabToSpaces == nullptr) return;
+  if (editor == nullptr || colfillState().encodeBuffer == nullptr ||
+      colfillState().tabToSpaces == nullptr)
+    return;
   // A text that does not convert counts as an empty one: the lines are still rewritten, after
   // the tab step, as for any insert.
   const std::u16string insert =
-      utf8ToUtf16(state.encodeBuffer, textrules::orEmpty(text)).value_or(std::u16string());
+      utf8ToUtf16(colfillState().encodeBuffer, textrules::orEmpty(text)).value_or(std::u16string());
   const ShortLineRule rule = shortLineRule(strict == 1, spaceFillBoxOn());
   column = clampColumn(column);
 
   IupSetAttribute(editor, "UNDOACTION", "BEGIN");
-  state.tabToSpaces();
+  colfillState().tabToSpaces();
   const int lineCount = IupGetInt(editor, "LINECOUNT");
   if (std::optional<LineRange> range = clampLineRange(first, last, lineCount)) {
     for (int line = range->first; line <= range->last; ++line) {

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdint>
 #include <cstring>
+#include <exception>
 #include <new>
 
 namespace files {
@@ -41,11 +41,11 @@ std::string ReadOutcome::reason() const {
 
 ReadOutcome readWholeFile(FileSystem& files, const std::string& path, std::string& bytes,
                           std::size_t limit) {
-  bytes.clear();
   ReadOutcome outcome;
   outcome.limit = limit;
-  const int fd = files.openForReading(path);
-  if (fd < 0) {
+  OpenFile file(files, files.openForReading(path));
+  if (!file.isOpen()) {
+    bytes.clear();
     outcome.error = errno;
     if (outcome.error == ENOENT || outcome.error == ENOTDIR) {
       outcome.result = ReadResult::missing;
@@ -58,37 +58,31 @@ ReadOutcome readWholeFile(FileSystem& files, const std::string& path, std::strin
     }
     return outcome;
   }
-  std::uint64_t reported = 0;
-  outcome.kind = files.kindOf(fd, reported);
+  const OpenFacts facts = files.factsOf(file.fd());
+  outcome.kind = facts.kind;
   if (outcome.kind != EntryKind::regular) {
-    files.closeFile(fd);
+    bytes.clear();
     outcome.result = ReadResult::notRegular;
     return outcome;
   }
-  if (reported > limit) {
-    files.closeFile(fd);
+  if (facts.size > limit) {
+    bytes.clear();
     outcome.result = ReadResult::tooLarge;
     return outcome;
   }
   outcome.result = ReadResult::read;
-  // Read straight into the bytes: one read of the size the system reports and one more byte,
-  // so that the read which finds the end is the second. A file that reports no size (/proc) or
-  // grows meanwhile is read on in steps of at least kStep until its end or past the limit.
-  constexpr std::size_t kStep = 65536;
-  std::size_t got = 0;
+  std::size_t size = 0;
   try {
-    bytes.resize(reported == 0 ? kStep : static_cast<std::size_t>(reported) + 1);
+    // One read of the length the file has, into room for a page more: a file that grows
+    // meanwhile (or one whose size says nothing, as under /proc) is read on to its end, the room
+    // doubled up to a page past the limit. A page, not a byte: some files are read in whole
+    // records only (/proc/self/pagemap's are 8 bytes). The bytes a reused string holds already
+    // are overwritten, not cleared first.
+    constexpr std::size_t kSlack = 4096;
+    if (facts.size >= bytes.max_size() - kSlack) throw std::bad_alloc();
+    bytes.resize(static_cast<std::size_t>(facts.size) + kSlack);
     for (;;) {
-      if (got == bytes.size()) {
-        if (got > limit) {
-          outcome.result = ReadResult::tooLarge;
-          break;
-        }
-        // Never more room than the limit and one step past it, where reading stops.
-        const std::size_t most = limit + std::min(kStep, SIZE_MAX - limit);
-        bytes.resize(std::min(most, std::max(2 * got, got + kStep)));
-      }
-      const long n = files.readSome(fd, bytes.data() + got, bytes.size() - got);
+      const long n = files.readSome(file.fd(), bytes.data() + size, bytes.size() - size);
       if (n == 0) break;
       if (n < 0) {
         if (errno == EINTR) continue;
@@ -96,26 +90,28 @@ ReadOutcome readWholeFile(FileSystem& files, const std::string& path, std::strin
         outcome.result = ReadResult::failed;
         break;
       }
-      got += static_cast<std::size_t>(n);
+      size += static_cast<std::size_t>(n);
+      if (size > limit) {
+        outcome.result = ReadResult::tooLarge;
+        break;
+      }
+      if (size == bytes.size()) bytes.resize(std::min(2 * size, limit) + kSlack);
     }
-    if (outcome.result == ReadResult::read && got > limit) outcome.result = ReadResult::tooLarge;
-    bytes.resize(got);
-  } catch (const std::bad_alloc&) {
+  } catch (const std::exception&) {  // no room for the file's bytes (bad_alloc, length_error)
     outcome.error = ENOMEM;
     outcome.result = ReadResult::failed;
   }
-  files.closeFile(fd);
-  if (outcome.result != ReadResult::read) std::string().swap(bytes);
+  if (outcome.result != ReadResult::read) {
+    std::string().swap(bytes);
+  } else {
+    bytes.resize(size);
+  }
   return outcome;
 }
 
 bool isReadableFile(FileSystem& files, const std::string& path) {
-  const int fd = files.openForReading(path);
-  if (fd < 0) return false;
-  std::uint64_t size = 0;
-  const bool regular = files.kindOf(fd, size) == EntryKind::regular;
-  files.closeFile(fd);
-  return regular;
+  OpenFile file(files, files.openForReading(path));
+  return file.isOpen() && files.factsOf(file.fd()).kind == EntryKind::regular;
 }
 
 }  // namespace files

@@ -34,14 +34,13 @@ std::string freshName(unsigned attempt) {
   return name + ".tmp";
 }
 
-// Bytes after the path's last separator.
-std::size_t baseNameLength(const std::string& path) {
+// Where the path's last separator stands ('/'; '\\' too on Windows), or npos.
+std::size_t lastSeparator(const std::string& path) {
 #if defined(_WIN32)
-  const std::size_t slash = path.find_last_of("/\\");
+  return path.find_last_of("/\\");
 #else
-  const std::size_t slash = path.rfind('/');
+  return path.rfind('/');
 #endif
-  return slash == std::string::npos ? path.size() : path.size() - slash - 1;
 }
 
 ReplaceOutcome failure(ReplaceStep step, int error) {
@@ -77,11 +76,7 @@ std::string ReplaceOutcome::reason() const {
 }
 
 std::string folderOf(const std::string& path) {
-#if defined(_WIN32)
-  const std::size_t slash = path.find_last_of("/\\");
-#else
-  const std::size_t slash = path.rfind('/');
-#endif
+  const std::size_t slash = lastSeparator(path);
   if (slash == std::string::npos) return ".";
   if (slash == 0) return path.substr(0, 1);
   return path.substr(0, slash);
@@ -98,29 +93,32 @@ ReplaceOutcome replaceFile(FileSystem& files, const std::string& path, std::stri
 
   const std::string folder = folderOf(target);
   // The new file's path: the target's own up to its last separator, then the fresh name.
-  const std::string prefix = target.substr(0, target.size() - baseNameLength(target));
+  const std::size_t slash = lastSeparator(target);
+  const std::string prefix =
+      slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
   std::string fresh;
-  int fd = -1;
-  for (int attempt = 0; attempt < kNameAttempts && fd < 0; ++attempt) {
+  OpenFile file;
+  for (int attempt = 0; attempt < kNameAttempts && !file.isOpen(); ++attempt) {
     fresh = prefix + freshName(static_cast<unsigned>(attempt));
-    fd = files.createExclusive(fresh, facts.kind == EntryKind::regular ? facts.mode : 0);
-    if (fd < 0 && errno != EEXIST) {
+    file = OpenFile(
+        files, files.createExclusive(fresh, facts.kind == EntryKind::regular ? facts.mode : 0));
+    if (!file.isOpen() && errno != EEXIST) {
       ReplaceOutcome outcome = failure(ReplaceStep::create, errno);
       outcome.folder = folder;
       return outcome;
     }
   }
-  if (fd < 0) return failure(ReplaceStep::create, EEXIST);
+  if (!file.isOpen()) return failure(ReplaceStep::create, EEXIST);
 
   ReplaceOutcome outcome;
-  if (facts.kind == EntryKind::regular && !files.keepOwner(fd, facts)) {
+  if (facts.kind == EntryKind::regular && !files.keepOwner(file.fd(), facts)) {
     outcome = failure(ReplaceStep::owner, errno);
-  } else if (!files.writeAll(fd, bytes)) {
+  } else if (!files.writeAll(file.fd(), bytes)) {
     outcome = failure(ReplaceStep::write, errno);
-  } else if (!files.syncFile(fd)) {
+  } else if (!files.syncFile(file.fd())) {
     outcome = failure(ReplaceStep::sync, errno);
   }
-  if (!files.closeFile(fd) && outcome.ok()) outcome = failure(ReplaceStep::sync, errno);
+  if (!file.close() && outcome.ok()) outcome = failure(ReplaceStep::sync, errno);
   if (outcome.ok() && !files.renameOver(fresh, target)) {
     outcome = failure(ReplaceStep::rename, errno);
   }

@@ -6,8 +6,12 @@
 #include "file_system.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -65,14 +69,10 @@ class WindowsFileSystem final : public FileSystem {
     if (wide.empty()) return fail(ENOENT);
     return ::_wopen(wide.c_str(), _O_RDONLY | _O_BINARY);
   }
-  EntryKind kindOf(int fd, std::uint64_t& size) override {
+  OpenFacts factsOf(int fd) override {
     struct _stat64 info {};
-    size = 0;
-    if (::_fstat64(fd, &info) != 0) return EntryKind::missing;
-    if (info.st_size > 0) size = static_cast<std::uint64_t>(info.st_size);
-    if ((info.st_mode & _S_IFMT) == _S_IFREG) return EntryKind::regular;
-    if ((info.st_mode & _S_IFMT) == _S_IFDIR) return EntryKind::folder;
-    return EntryKind::other;
+    if (::_fstat64(fd, &info) != 0) return {};
+    return {kindOfMode(info.st_mode), static_cast<std::uint64_t>(info.st_size)};
   }
   long readSome(int fd, char* buffer, std::size_t size) override {
     const unsigned chunk = size > (1u << 30) ? (1u << 30) : static_cast<unsigned>(size);
@@ -136,6 +136,50 @@ class WindowsFileSystem final : public FileSystem {
   }
   void syncFolder(const std::string& /*folder*/) override {}  // MOVEFILE_WRITE_THROUGH did it
 
+  bool stampOf(const std::string& path, FileStamp& stamp) override {
+    const std::wstring wide = widen(path);
+    struct _stat64 info {};
+    if (wide.empty() || ::_wstat64(wide.c_str(), &info) != 0) return false;
+    stamp.size = static_cast<std::uint64_t>(info.st_size);
+    stamp.modified = static_cast<std::int64_t>(info.st_mtime) * 1000000000;
+    return true;
+  }
+  bool executablePath(std::string& path) override {
+    std::wstring wide(MAX_PATH, L'\0');
+    for (;;) {
+      const DWORD length =
+          ::GetModuleFileNameW(nullptr, wide.data(), static_cast<DWORD>(wide.size()));
+      if (length == 0) return false;
+      if (length < wide.size()) {
+        wide.resize(length);
+        break;
+      }
+      if (wide.size() >= 32768) return false;
+      wide.resize(wide.size() * 2);
+    }
+    path = narrow(wide);
+    return !path.empty();
+  }
+  bool resolveFolder(const std::string& path, std::string& resolved) override {
+    const std::wstring wide = widen(path);
+    if (wide.empty()) return false;
+    const DWORD length = ::GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+    if (length == 0) return false;
+    std::wstring full(length, L'\0');
+    const DWORD written = ::GetFullPathNameW(wide.c_str(), length, full.data(), nullptr);
+    if (written == 0 || written >= length) return false;
+    full.resize(written);
+    const DWORD attributes = ::GetFileAttributesW(full.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+      return false;
+    }
+    // "C:\\dir\\" and "C:\\dir" name the same folder; keep the root's own backslash.
+    while (full.size() > 3 && (full.back() == L'\\' || full.back() == L'/'))
+      full.pop_back();
+    resolved = narrow(full);
+    return !resolved.empty();
+  }
+
   bool removeFile(const std::string& path) override {
     const std::wstring wide = widen(path);
     if (wide.empty() || !::DeleteFileW(wide.c_str())) {
@@ -153,21 +197,10 @@ class WindowsFileSystem final : public FileSystem {
   }
   bool changeDirectory(const std::string& path) override {
     const std::wstring wide = widen(path);
-    return !wide.empty() && ::SetCurrentDirectoryW(wide.c_str()) != 0;
-  }
-  bool hasFolder(const std::string& folder, std::string_view name) override {
-    const std::wstring pattern = widen(folder + "\\*");
-    if (pattern.empty()) return false;
-    WIN32_FIND_DATAW entry;
-    HANDLE search = ::FindFirstFileW(pattern.c_str(), &entry);
-    if (search == INVALID_HANDLE_VALUE) return false;
-    bool found = false;
-    do {
-      found = name == narrow(entry.cFileName) &&
-              (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-    } while (!found && ::FindNextFileW(search, &entry));
-    ::FindClose(search);
-    return found;
+    if (wide.empty()) return fail(ENOENT) == 0;
+    if (::SetCurrentDirectoryW(wide.c_str()) != 0) return true;
+    errno = errnoOf(::GetLastError());
+    return false;
   }
   FolderMade makeFolder(const std::string& path) override {
     const std::wstring wide = widen(path);
@@ -178,8 +211,47 @@ class WindowsFileSystem final : public FileSystem {
         attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
     return folder ? FolderMade::alreadyThere : FolderMade::failed;
   }
+  bool listFolder(const std::string& folder, std::vector<FolderEntry>& entries) override {
+    const std::wstring pattern = widen(folder + "\\*");
+    if (pattern.empty()) return fail(ENOENT) == 0;
+    WIN32_FIND_DATAW found;
+    HANDLE search = ::FindFirstFileW(pattern.c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) {
+      errno = errnoOf(::GetLastError());
+      return false;
+    }
+    do {
+      const std::wstring_view name = found.cFileName;
+      if (name == L"." || name == L"..") continue;
+      FolderEntry entry;
+      entry.name = narrow(name);
+      entry.link = (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+      DWORD attributes = found.dwFileAttributes;
+      if (entry.link) attributes = ::GetFileAttributesW(widen(folder + "\\" + entry.name).c_str());
+      if (attributes == INVALID_FILE_ATTRIBUTES) {
+        entry.kind = EntryKind::missing;
+      } else if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
+        entry.kind = EntryKind::folder;
+      } else {
+        entry.kind = (attributes & FILE_ATTRIBUTE_DEVICE) ? EntryKind::other : EntryKind::regular;
+      }
+      entries.push_back(std::move(entry));
+    } while (::FindNextFileW(search, &found));
+    const DWORD stop = ::GetLastError();
+    ::FindClose(search);
+    if (stop != ERROR_NO_MORE_FILES) {
+      errno = errnoOf(stop);
+      return false;
+    }
+    return true;
+  }
 
  private:
+  static EntryKind kindOfMode(unsigned mode) {
+    if ((mode & _S_IFMT) == _S_IFREG) return EntryKind::regular;
+    if ((mode & _S_IFMT) == _S_IFDIR) return EntryKind::folder;
+    return EntryKind::other;
+  }
   static int fail(int error) {
     errno = error;
     return -1;
@@ -223,12 +295,10 @@ class PosixFileSystem final : public FileSystem {
   int openForReading(const std::string& path) override {
     return ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_BINARY);
   }
-  EntryKind kindOf(int fd, std::uint64_t& size) override {
+  OpenFacts factsOf(int fd) override {
     struct stat info {};
-    size = 0;
-    if (::fstat(fd, &info) != 0) return EntryKind::missing;
-    if (info.st_size > 0) size = static_cast<std::uint64_t>(info.st_size);
-    return kindOfMode(info.st_mode);
+    if (::fstat(fd, &info) != 0) return {};
+    return {kindOfMode(info.st_mode), static_cast<std::uint64_t>(info.st_size)};
   }
   long readSome(int fd, char* buffer, std::size_t size) override {
     return static_cast<long>(::read(fd, buffer, size));
@@ -323,6 +393,34 @@ class PosixFileSystem final : public FileSystem {
     ::close(fd);
   }
 
+  bool stampOf(const std::string& path, FileStamp& stamp) override {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return false;
+    stamp.size = static_cast<std::uint64_t>(info.st_size);
+    stamp.modified = static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 +
+                     static_cast<std::int64_t>(info.st_mtim.tv_nsec);
+    return true;
+  }
+  bool executablePath(std::string& path) override {
+    for (std::size_t room = 256; room <= (1u << 16); room *= 2) {
+      std::string buffer(room, '\0');
+      const ssize_t length = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
+      if (length <= 0) return false;
+      if (static_cast<std::size_t>(length) < buffer.size()) {
+        buffer.resize(static_cast<std::size_t>(length));
+        path = std::move(buffer);
+        return true;
+      }
+    }
+    return false;
+  }
+  bool resolveFolder(const std::string& path, std::string& resolved) override {
+    char buffer[PATH_MAX];
+    if (::realpath(path.c_str(), buffer) == nullptr || !isFolder(buffer)) return false;
+    resolved = buffer;
+    return true;
+  }
+
   bool removeFile(const std::string& path) override { return ::unlink(path.c_str()) == 0; }
   bool currentDirectory(std::string& path) override {
     std::string buffer(4096, '\0');
@@ -332,22 +430,53 @@ class PosixFileSystem final : public FileSystem {
     return true;
   }
   bool changeDirectory(const std::string& path) override { return ::chdir(path.c_str()) == 0; }
-  bool hasFolder(const std::string& folder, std::string_view name) override {
-    DIR* listing = ::opendir(folder.c_str());
-    if (listing == nullptr) return false;
-    bool found = false;
-    while (!found) {
-      dirent* entry = ::readdir(listing);
-      if (entry == nullptr) break;
-      found = name == entry->d_name;
-    }
-    ::closedir(listing);
-    return found && isFolder(folder + "/" + std::string(name));
-  }
   FolderMade makeFolder(const std::string& path) override {
     if (::mkdir(path.c_str(), 0777) == 0) return FolderMade::created;
     if (errno == EEXIST && isFolder(path)) return FolderMade::alreadyThere;
     return FolderMade::failed;
+  }
+  bool listFolder(const std::string& folder, std::vector<FolderEntry>& entries) override {
+    DIR* listing = ::opendir(folder.c_str());
+    if (listing == nullptr) return false;
+    bool complete = true;
+    for (;;) {
+      errno = 0;
+      const dirent* found = ::readdir(listing);
+      if (found == nullptr) {
+        complete = errno == 0;
+        break;
+      }
+      const std::string_view name = found->d_name;
+      if (name == "." || name == "..") continue;
+      FolderEntry entry;
+      entry.name = name;
+      // The listing tells most kinds; a link, or a file system that does not say, costs a stat.
+      switch (found->d_type) {
+        case DT_REG:
+          entry.kind = EntryKind::regular;
+          break;
+        case DT_DIR:
+          entry.kind = EntryKind::folder;
+          break;
+        case DT_LNK:
+        case DT_UNKNOWN: {
+          const std::string path = folder + "/" + entry.name;
+          struct stat info {};
+          if (::lstat(path.c_str(), &info) != 0) break;  // gone meanwhile: missing
+          entry.link = S_ISLNK(info.st_mode);
+          if (entry.link && ::stat(path.c_str(), &info) != 0) break;  // a dangling link
+          entry.kind = kindOfMode(info.st_mode);
+          break;
+        }
+        default:
+          entry.kind = EntryKind::other;
+      }
+      entries.push_back(std::move(entry));
+    }
+    const int error = errno;
+    ::closedir(listing);
+    errno = error;
+    return complete;
   }
 
  private:

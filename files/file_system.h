@@ -5,7 +5,12 @@
 // behind. The steps are small on purpose (create, write, sync, rename...), so that the rules built
 // on them (file_read.h, file_replace.h) are written once, above the seam, for every platform.
 //
-// Descriptors are the C runtime's integers on every platform. Failing calls leave errno set.
+// Descriptors are the C runtime's integers on every platform; OpenFile owns one. Failing calls
+// leave errno set.
+//
+// The plug-ins, the host and fboutline reach the disk through here only, with two exceptions
+// that are no file access of theirs: loading a library (the host's dlopen) and the toolkit's own
+// configuration files (IupConfigLoad and IupConfigSave).
 #ifndef FILES_FILE_SYSTEM_H
 #define FILES_FILE_SYSTEM_H
 
@@ -13,6 +18,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace files {
 
@@ -32,6 +39,25 @@ struct EntryFacts {
   long group = -1;
 };
 
+// What an open descriptor refers to.
+struct OpenFacts {
+  EntryKind kind = EntryKind::missing;  // missing when the descriptor cannot be asked
+  std::uint64_t size = 0;               // bytes, for a regular file
+};
+
+// The size and the time of the last change of a file, links followed.
+struct FileStamp {
+  std::uint64_t size = 0;
+  std::int64_t modified = 0;  // nanoseconds since 1970 (as fine as the platform keeps it)
+};
+
+// One entry of a folder's listing.
+struct FolderEntry {
+  std::string name;                     // the entry's own name, without the folder
+  EntryKind kind = EntryKind::missing;  // what it is, a link followed (missing: a dangling link)
+  bool link = false;                    // a symbolic link (on Windows: any reparse point)
+};
+
 // How creating a folder ended.
 enum class FolderMade {
   created,       // the folder is new
@@ -47,9 +73,8 @@ class FileSystem {
   // ---- Reading ----
   // Opens for reading without blocking (a FIFO with no writer does not wait); -1 on failure.
   virtual int openForReading(const std::string& path) = 0;
-  // What an open descriptor refers to, and its size as the system reports it (0 where it gives
-  // none: a FIFO, a file of /proc).
-  virtual EntryKind kindOf(int fd, std::uint64_t& size) = 0;
+  // What an open descriptor refers to, and its size.
+  virtual OpenFacts factsOf(int fd) = 0;
   // Up to size bytes; 0 at the end, -1 on failure.
   virtual long readSome(int fd, char* buffer, std::size_t size) = 0;
   // Closes; false when the close reports a failure (a write that did not reach the disk).
@@ -79,16 +104,56 @@ class FileSystem {
   // Flushes a folder's entries (a rename) to the disk, where the platform can; failures ignored.
   virtual void syncFolder(const std::string& folder) = 0;
 
+  // ---- Facts ----
+  // The size and modification time of what path names, links followed; false when there is
+  // nothing or it cannot be asked.
+  virtual bool stampOf(const std::string& path, FileStamp& stamp) = 0;
+  // The full path of the running program's executable (/proc/self/exe, GetModuleFileName).
+  virtual bool executablePath(std::string& path) = 0;
+  // The absolute path of the folder at path: links resolved on POSIX, made full on Windows
+  // ("C:\\dir\\" and "C:\\dir" give "C:\\dir"); false when no folder stands there.
+  virtual bool resolveFolder(const std::string& path, std::string& resolved) = 0;
+
   // ---- Folders and removal ----
   // Removes the file; false when it could not be removed.
   virtual bool removeFile(const std::string& path) = 0;
   // The process's working directory; false when it cannot be read.
   virtual bool currentDirectory(std::string& path) = 0;
   virtual bool changeDirectory(const std::string& path) = 0;
-  // True when folder holds a folder whose name equals name byte for byte.
-  virtual bool hasFolder(const std::string& folder, std::string_view name) = 0;
   // Creates the last level of path.
   virtual FolderMade makeFolder(const std::string& path) = 0;
+  // The entries of a folder ("." and ".." left out) in the order the system lists them. False
+  // when the folder cannot be opened or stops listing part way; entries then holds those read.
+  virtual bool listFolder(const std::string& folder, std::vector<FolderEntry>& entries) = 0;
+};
+
+// An open descriptor of a file system, closed when it goes. Move-only; empty (fd -1) when the
+// open failed or after close or release.
+class OpenFile {
+ public:
+  OpenFile() = default;
+  OpenFile(FileSystem& files, int fd) : files_(&files), fd_(fd) {}
+  ~OpenFile() { close(); }
+  OpenFile(OpenFile&& other) noexcept : files_(other.files_), fd_(std::exchange(other.fd_, -1)) {}
+  OpenFile& operator=(OpenFile&& other) noexcept {
+    if (this != &other) {
+      close();
+      files_ = other.files_;
+      fd_ = std::exchange(other.fd_, -1);
+    }
+    return *this;
+  }
+  OpenFile(const OpenFile&) = delete;
+  OpenFile& operator=(const OpenFile&) = delete;
+
+  bool isOpen() const { return fd_ >= 0; }
+  int fd() const { return fd_; }
+  // Closes now; false when the close reported a failure (errno set). True when nothing was open.
+  bool close() { return fd_ < 0 || files_->closeFile(std::exchange(fd_, -1)); }
+
+ private:
+  FileSystem* files_ = nullptr;
+  int fd_ = -1;
 };
 
 // The file system of this platform, taking paths as the C library's file functions do (on

@@ -10,7 +10,10 @@
 
 namespace hardcopy {
 
-HardcopyState state;
+HardcopyState& hardcopyState() {
+  static HardcopyState state;
+  return state;
+}
 
 namespace {
 

@@ -12,7 +12,8 @@ struct HardcopyState {
   Ihandle* pageSetupDialog = nullptr;  // the page-setup dialog while it exists
 };
 
-extern HardcopyState state;
+// The plug-in's one state.
+HardcopyState& hardcopyState();
 
 // Print action (toolbar button and File-menu item): copies the stored settings onto the active
 // editor's print attributes and prints. Does nothing without an open document. IUP_DEFAULT.

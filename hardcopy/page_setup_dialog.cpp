@@ -79,15 +79,15 @@ Ihandle* makeGrid(Ihandle* const (&labels)[8], Ihandle* const (&fields)[8]) {
 }
 
 void destroyPageSetupDialog() {
-  Ihandle* dialog = state.pageSetupDialog;
-  state.pageSetupDialog = nullptr;
+  Ihandle* dialog = hardcopyState().pageSetupDialog;
+  hardcopyState().pageSetupDialog = nullptr;
   if (dialog != nullptr) IupDestroy(dialog);
 }
 
 }  // namespace
 
 int openPageSetup(Ihandle*) {
-  if (state.pageSetupDialog != nullptr) return IUP_DEFAULT;  // already shown
+  if (hardcopyState().pageSetupDialog != nullptr) return IUP_DEFAULT;  // already shown
   // Labels are created in key order, but the grid holds them in row order.
   Ihandle* labels[8] = {};
   for (int index : kLabelCreationOrder) {
@@ -103,7 +103,7 @@ int openPageSetup(Ihandle*) {
   Ihandle* frameBox = IupFrame(makeGrid(labels, fields));
   Ihandle* buttons = IupHbox(IupFill(), cancel, IupFill(), ok, IupFill(), nullptr);
   Ihandle* dialog = IupDialog(IupVbox(frameBox, buttons, nullptr));
-  state.pageSetupDialog = dialog;
+  hardcopyState().pageSetupDialog = dialog;
   IupSetAttribute(dialog, "MARGIN", "10x10");
   IupSetAttribute(frameBox, "MARGIN", "3x3");
   IupSetStrAttribute(dialog, "TITLE", frame::lookupCaption("plug_hardcopypagesetup"));
@@ -115,7 +115,7 @@ int openPageSetup(Ihandle*) {
 }
 
 int storePageSetup(Ihandle*) {
-  Ihandle* dialog = state.pageSetupDialog;
+  Ihandle* dialog = hardcopyState().pageSetupDialog;
   if (dialog == nullptr) return IUP_IGNORE;
   if (Ihandle* config = frame::settingsConfig()) {
     for (const PrintSetting& setting : kPrintSettings) {

@@ -5,6 +5,7 @@
 // read what IUP shows but cannot report (message boxes, print jobs, tree images).
 #include "batch.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -21,12 +22,71 @@
 #include "element_search.h"
 #include "frame/callbacks.h"
 #include "frame/captions.h"
-#include "textrules/text_rules.h"
 #include "host.h"
 #include "introspection.h"
+#include "textrules/text_rules.h"
 
 namespace marlpad {
 namespace {
+
+// ---- The verbs ---------------------------------------------------------------------------------
+// Every verb of a script, in the order `marlpad --help` lists them: its name, the word that names
+// its argument in the help (null when it takes none; a verb with one needs the rest of the line),
+// what it does, and the member of BatchRun that runs it. The table is a template only so that it
+// can stand first: it is made once, for BatchRun, below the class that defines the members.
+template <class Run>
+struct VerbOf {
+  const char* name;
+  const char* argument;
+  const char* help;  // one line, or lines joined by '\n'
+  bool (Run::*run)(const BatchCommand&);
+};
+template <class Run>
+constexpr VerbOf<Run> kVerbs[] = {
+    {"open", "FILE", "open FILE in a new tab and make it active", &Run::open},
+    {"tab", "POSITION", "make the tab at POSITION active", &Run::tab},
+    {"select", "START:END",
+     "select bytes START to END of the active document (\"all\", \"none\" too)", &Run::select},
+    {"caret", "POSITION", "move the caret to a byte position", &Run::caret},
+    {"press-toolbar", "TIP", "run the toolbar button whose TIP is TIP (or the child at that index)",
+     &Run::pressToolbar},
+    {"menu", "TITLE", "run the first menu item titled TITLE", &Run::menu},
+    {"menu-key", "KEY", "run the menu item titled with the plug-in caption of KEY", &Run::menuKey},
+    {"key", "CODE", "send a key (decimal, 0x hex, or F1..F12, ESC, CR, TAB) to the window",
+     &Run::key},
+    {"answer", "NAME=VALUE ...", "fields to fill in the next modal dialog that opens",
+     &Run::answer},
+    {"press", "TITLE",
+     "...and the button (by TITLE, NAME or TIP) to press in it; one answer\n"
+     "per dialog, used in order",
+     &Run::press},
+    {"close", nullptr,
+     "...or close it as its close box does (CLOSE_CB); a dialog that stays\n"
+     "open after a press takes the next answer",
+     &Run::close},
+    {"dialog", "TITLE", "pick a shown (non-modal) dialog by its TITLE for `set` and `click`",
+     &Run::dialog},
+    {"set", "NAME=VALUE ...", "fill fields of the picked dialog", &Run::set},
+    {"click", "TITLE", "press a button (by TITLE, NAME or TIP) of the picked dialog", &Run::click},
+    {"double-click", "ITEM",
+     "select item ITEM (from 1) of the picked dialog's first list as a\n"
+     "click does (ACTION, VALUECHANGED_CB when it moves) and double-click it",
+     &Run::doubleClick},
+    {"outline-mode", "N", "press the outline window's detail button until the mode is N (0..3)",
+     &Run::outlineMode},
+    {"wait", "MS", "let MS milliseconds of timers run", &Run::wait},
+    {"print-outline", nullptr, "print the outline window's tree, one node per line",
+     &Run::printOutline},
+    {"print-document", nullptr, "print the active document's bytes", &Run::printDocument},
+    {"print-tabs", nullptr, "print the tabs: position TAB title", &Run::printTabs},
+    {"print-menus", nullptr, "print the menu bar and the toolbar", &Run::printMenus},
+    {"print-messages", nullptr, "print the message boxes shown since the last print-messages",
+     &Run::printMessages},
+    {"print-jobs", nullptr, "print the print jobs started since the last print-jobs",
+     &Run::printJobs},
+    {"save", "FILE", "save the active document to FILE, byte for byte", &Run::save},
+    {"quit", nullptr, "end the script here", &Run::quit},
+};
 
 constexpr int kTickMs = 10;  // the script timer's period
 
@@ -77,11 +137,6 @@ bool parseKeyCode(std::string_view text, int* code) {
   if (parsed < 0 || parsed > 0x7FFFFFFF) return false;
   *code = static_cast<int>(parsed);
   return true;
-}
-
-bool isShown(Ihandle* dialog) {
-  const char* visible = IupGetAttribute(dialog, "VISIBLE");
-  return visible != nullptr && (std::strcmp(visible, "YES") == 0 || std::strcmp(visible, "1") == 0);
 }
 
 bool isInactive(Ihandle* element) {
@@ -165,32 +220,271 @@ class BatchRun {
   int tick();
   int dialogTick();
 
-  // One member per verb (kVerbs); each returns false once it has reported a failure.
-  bool open(const BatchCommand& command);
-  bool tab(const BatchCommand& command);
-  bool select(const BatchCommand& command);
-  bool caret(const BatchCommand& command);
-  bool pressToolbar(const BatchCommand& command);
-  bool menu(const BatchCommand& command);
-  bool menuKey(const BatchCommand& command);
-  bool key(const BatchCommand& command);
-  bool answer(const BatchCommand& command);
-  bool press(const BatchCommand& command);
-  bool close(const BatchCommand& command);
-  bool dialog(const BatchCommand& command);
-  bool set(const BatchCommand& command);
-  bool click(const BatchCommand& command);
-  bool doubleClick(const BatchCommand& command);
-  bool outlineMode(const BatchCommand& command);
-  bool wait(const BatchCommand& command);
-  bool printOutline(const BatchCommand& command);
-  bool printDocument(const BatchCommand& command);
-  bool printTabs(const BatchCommand& command);
-  bool printMenus(const BatchCommand& command);
-  bool printMessages(const BatchCommand& command);
-  bool printJobs(const BatchCommand& command);
-  bool save(const BatchCommand& command);
-  bool quit(const BatchCommand& command);
+  // ---- The verbs, in the order of kVerbs; each returns false once it has reported a failure.
+
+  bool open(const BatchCommand& command) {
+    std::string error;
+    if (openFile(command.argument, &error) < 0) return fail(command.line, error);
+    return true;
+  }
+
+  bool tab(const BatchCommand& command) {
+    int position = -1;
+    if (!parseInt(command.argument, &position) || position < 0 || position > documentCount()) {
+      return fail(command.line, "no tab " + command.argument);
+    }
+    selectTab(position);
+    return true;
+  }
+
+  bool select(const BatchCommand& command) {
+    const std::string& arg = command.argument;
+    Ihandle* editor = activeEditor(command.line);
+    if (editor == nullptr) return false;
+    if (arg == "all" || arg == "none") {
+      IupSetAttribute(editor, "SELECTIONPOS", arg == "all" ? "ALL" : "NONE");
+      return true;
+    }
+    const int count = IupGetInt(editor, "COUNT");
+    const std::size_t colon = arg.find(':');
+    int start = -1;
+    int end = -1;
+    if (colon == std::string::npos || !parseInt(std::string_view(arg).substr(0, colon), &start) ||
+        !parseInt(std::string_view(arg).substr(colon + 1), &end) || start < 0 || end < start ||
+        end > count) {
+      return fail(command.line, "selection " + arg + " is not START:END within the document's " +
+                                    std::to_string(count) + " bytes");
+    }
+    IupSetStrAttribute(editor, "SELECTIONPOS", arg.c_str());
+    return true;
+  }
+
+  bool caret(const BatchCommand& command) {
+    Ihandle* editor = activeEditor(command.line);
+    if (editor == nullptr) return false;
+    int position = -1;
+    if (!parseInt(command.argument, &position) || position < 0 ||
+        position > IupGetInt(editor, "COUNT")) {
+      return fail(command.line, "caret position " + command.argument + " is outside the document");
+    }
+    IupSetInt(editor, "CARETPOS", position);
+    return true;
+  }
+
+  bool pressToolbar(const BatchCommand& command) {
+    Ihandle* button = findToolbarButton(command.argument);
+    if (button == nullptr) return fail(command.line, "no toolbar button " + command.argument);
+    return runElement(button, "toolbar button " + command.argument, command.line);
+  }
+
+  bool menu(const BatchCommand& command) { return runMenuItem(command.argument, command.line); }
+
+  bool menuKey(const BatchCommand& command) {
+    const std::string& key = command.argument;
+    // The configuration builds "group.key" in a fixed buffer of kCaptionNameLimit + 1 bytes:
+    // a longer name from the command line is no caption key, and never reaches it.
+    const char* group = languageGroup();
+    if (group == nullptr || std::strlen(group) + 1 + key.size() > frame::kCaptionNameLimit) {
+      return fail(command.line, "unknown caption key " + key);
+    }
+    const char* caption = IupConfigGetVariableStr(pluginCaptions(), group, key.c_str());
+    if (caption == nullptr) return fail(command.line, "unknown caption key " + key);
+    return runMenuItem(caption, command.line);
+  }
+
+  bool key(const BatchCommand& command) {
+    int code = 0;
+    bool named = false;
+    for (const KeyName& key : kKeys) {
+      if (command.argument == key.name) code = key.code, named = true;
+    }
+    if (!named && !parseKeyCode(command.argument, &code)) {
+      return fail(command.line, "unknown key " + command.argument);
+    }
+    sendHotKey(code);
+    return true;
+  }
+
+  bool answer(const BatchCommand& command) {
+    std::vector<std::pair<std::string, std::string>> fields;
+    std::string error;
+    if (!parseAssignments(command.argument, &fields, &error)) return fail(command.line, error);
+    std::vector<std::pair<std::string, std::string>>& pending = pendingAnswer(command.line).fields;
+    pending.insert(pending.end(), fields.begin(), fields.end());
+    return true;
+  }
+
+  bool press(const BatchCommand& command) {
+    pendingAnswer(command.line).button = command.argument;
+    queueAnswer();
+    return true;
+  }
+
+  bool close(const BatchCommand& command) {
+    pendingAnswer(command.line).close = true;
+    queueAnswer();
+    return true;
+  }
+
+  bool dialog(const BatchCommand& command) {
+    pickedDialog_ = nullptr;
+    const std::vector<Ihandle*> dialogs = existingDialogs();
+    for (auto it = dialogs.rbegin(); it != dialogs.rend() && pickedDialog_ == nullptr; ++it) {
+      if (isShown(*it) && titleOf(*it) == command.argument) pickedDialog_ = *it;
+    }
+    if (pickedDialog_ == nullptr) {
+      return fail(command.line, "no shown dialog titled \"" + command.argument + "\"");
+    }
+    return true;
+  }
+
+  bool set(const BatchCommand& command) {
+    std::vector<std::pair<std::string, std::string>> fields;
+    std::string error;
+    if (!parseAssignments(command.argument, &fields, &error)) return fail(command.line, error);
+    if (!needPickedDialog(command.line)) return false;
+    return fillFields(pickedDialog_, fields, command.line);
+  }
+
+  bool click(const BatchCommand& command) {
+    if (!needPickedDialog(command.line)) return false;
+    return pressButton(pickedDialog_, command.argument, command.line);
+  }
+
+  bool doubleClick(const BatchCommand& command) {
+    const int line = command.line;
+    if (!needPickedDialog(line)) return false;
+    Ihandle* list =
+        findElement(pickedDialog_, [](Ihandle* element) { return isClass(element, "list"); });
+    if (list == nullptr) return fail(line, "dialog \"" + titleOf(pickedDialog_) + "\" has no list");
+    int item = 0;
+    if (!parseInt(command.argument, &item) || item < 1 || item > IupGetInt(list, "COUNT")) {
+      return fail(line, "the list has no item " + command.argument);
+    }
+    auto doubleClick =
+        frame::fromCallback<int(Ihandle*, int, char*)>(IupGetCallback(list, "DBLCLICK_CB"));
+    if (doubleClick == nullptr) return fail(line, "the list has no double-click action");
+    if (isInactive(list)) return fail(line, "the list is inactive");
+    // As a user's double click: the first click selects the item (ACTION for the old item with
+    // state 0 and the new one with 1, then VALUECHANGED_CB, all only when the selection moves),
+    // then the double click runs with the item's text.
+    const int previous = IupGetInt(list, "VALUE");
+    if (previous != item) {
+      auto action =
+          frame::fromCallback<int(Ihandle*, char*, int, int)>(IupGetCallback(list, "ACTION"));
+      IupSetInt(list, "VALUE", item);
+      if (action && previous >= 1) {
+        std::string oldText = itemText(list, previous);
+        if (action(list, oldText.data(), previous, 0) == IUP_CLOSE) IupExitLoop();
+      }
+      if (action && isLiveElement(list)) {
+        std::string newText = itemText(list, item);
+        if (action(list, newText.data(), item, 1) == IUP_CLOSE) IupExitLoop();
+      }
+      if (!isLiveElement(list)) return true;
+      if (Icallback changed = IupGetCallback(list, "VALUECHANGED_CB")) {
+        if (changed(list) == IUP_CLOSE) IupExitLoop();
+      }
+    }
+    if (!isLiveElement(list)) return true;
+    std::string text = itemText(list, item);
+    if (doubleClick(list, item, text.data()) == IUP_CLOSE) IupExitLoop();
+    return true;
+  }
+
+  bool outlineMode(const BatchCommand& command) {
+    int mode = -1;
+    if (!parseInt(command.argument, &mode) || mode < 0 || mode > 3) {
+      return fail(command.line, "the detail mode is a number from 0 to 3");
+    }
+    Ihandle* tree = findOutlineTree();
+    Ihandle* button = tree ? IupGetDialogChild(tree, kDetailButtonName) : nullptr;
+    if (button == nullptr) return fail(command.line, "the outline window has no detail button");
+    for (int presses = 0; presses < 4; ++presses) {
+      if (detailModeShown(button) == mode) return true;
+      if (!runElement(button, "the detail button", command.line)) return false;
+    }
+    return fail(command.line, "the detail button never showed mode " + command.argument);
+  }
+
+  bool wait(const BatchCommand& command) {
+    int ms = 0;
+    if (!parseInt(command.argument, &ms) || ms < 0) {
+      return fail(command.line, "wait takes milliseconds");
+    }
+    waitTicks_ = (ms + kTickMs - 1) / kTickMs;
+    return true;
+  }
+
+  bool printOutline(const BatchCommand& command) {
+    Ihandle* tree = findOutlineTree();
+    if (tree == nullptr) return fail(command.line, "no outline window is shown");
+    printTree(tree, out_);
+    return true;
+  }
+
+  bool printDocument(const BatchCommand& command) {
+    if (activeEditor(command.line) == nullptr) return false;
+    out_ << documentText(activePosition());
+    return true;
+  }
+
+  bool printTabs(const BatchCommand&) {
+    for (int position = 0; position <= documentCount(); ++position) {
+      out_ << position << "\t" << tabTitle(position)
+           << (position == activePosition() ? "\t(active)" : "") << "\n";
+    }
+    return true;
+  }
+
+  bool printMenus(const BatchCommand&) {
+    out_ << "menus\n";
+    printMenu(menuBar(), 1, out_);
+    out_ << "toolbar\n";
+    for (int i = 0; Ihandle* child = IupGetChild(toolbarBox(), i); ++i) {
+      out_ << "  " << i << "\t" << textrules::orEmpty(IupGetAttribute(child, "TIP")) << "\t"
+           << textrules::orEmpty(IupGetAttribute(child, "IMAGE")) << "\n";
+    }
+    return true;
+  }
+
+  bool printMessages(const BatchCommand&) {
+    for (; messagesShown_ < shownMessageCount(); ++messagesShown_) {
+      out_ << "message\t" << textrules::orEmpty(shownMessageTitle(messagesShown_)) << "\t"
+           << textrules::orEmpty(shownMessageText(messagesShown_)) << "\n";
+    }
+    return true;
+  }
+
+  bool printJobs(const BatchCommand&) {
+    static const char* const kPrintAttributes[] = {
+        "PRINTMARGINLEFT",  "PRINTMARGINRIGHT", "PRINTMARGINTOP", "PRINTMARGINBOTTOM",
+        "PRINTMARGINUNITS", "PRINTWORDWRAP",    "PRINTCOLOR",     "PRINTMAGNIFICATION"};
+    for (; jobsShown_ < printJobCount(); ++jobsShown_) {
+      const char* text = printJobText(jobsShown_);
+      out_ << "print job\t" << textrules::orEmpty(printJobName(jobsShown_)) << "\t"
+           << (text ? std::strlen(text) : 0) << " bytes\n";
+      for (const char* attribute : kPrintAttributes) {
+        const char* value = printJobAttribute(jobsShown_, attribute);
+        out_ << "  " << attribute << "=" << (value ? value : "(unset)") << "\n";
+      }
+    }
+    return true;
+  }
+
+  bool save(const BatchCommand& command) {
+    if (activeEditor(command.line) == nullptr) return false;
+    std::string error;
+    if (!saveDocument(activePosition(), command.argument, &error)) {
+      return fail(command.line, error);
+    }
+    return true;
+  }
+
+  bool quit(const BatchCommand&) {
+    quitRequested_ = true;
+    return true;
+  }
 
  private:
   bool execute(const BatchCommand& command);
@@ -421,318 +715,16 @@ void BatchRun::queueAnswer() {
   havePendingFields_ = false;
 }
 
-bool BatchRun::open(const BatchCommand& command) {
-  std::string error;
-  if (openFile(command.argument, &error) < 0) return fail(command.line, error);
-  return true;
-}
-
-bool BatchRun::tab(const BatchCommand& command) {
-  int position = -1;
-  if (!parseInt(command.argument, &position) || position < 0 || position > documentCount()) {
-    return fail(command.line, "no tab " + command.argument);
-  }
-  selectTab(position);
-  return true;
-}
-
-bool BatchRun::select(const BatchCommand& command) {
-  const std::string& arg = command.argument;
-  Ihandle* editor = activeEditor(command.line);
-  if (editor == nullptr) return false;
-  if (arg == "all" || arg == "none") {
-    IupSetAttribute(editor, "SELECTIONPOS", arg == "all" ? "ALL" : "NONE");
-    return true;
-  }
-  const int count = IupGetInt(editor, "COUNT");
-  const std::size_t colon = arg.find(':');
-  int start = -1;
-  int end = -1;
-  if (colon == std::string::npos || !parseInt(std::string_view(arg).substr(0, colon), &start) ||
-      !parseInt(std::string_view(arg).substr(colon + 1), &end) || start < 0 || end < start ||
-      end > count) {
-    return fail(command.line, "selection " + arg + " is not START:END within the document's " +
-                                  std::to_string(count) + " bytes");
-  }
-  IupSetStrAttribute(editor, "SELECTIONPOS", arg.c_str());
-  return true;
-}
-
-bool BatchRun::caret(const BatchCommand& command) {
-  Ihandle* editor = activeEditor(command.line);
-  if (editor == nullptr) return false;
-  int position = -1;
-  if (!parseInt(command.argument, &position) || position < 0 ||
-      position > IupGetInt(editor, "COUNT")) {
-    return fail(command.line, "caret position " + command.argument + " is outside the document");
-  }
-  IupSetInt(editor, "CARETPOS", position);
-  return true;
-}
-
-bool BatchRun::pressToolbar(const BatchCommand& command) {
-  Ihandle* button = findToolbarButton(command.argument);
-  if (button == nullptr) return fail(command.line, "no toolbar button " + command.argument);
-  return runElement(button, "toolbar button " + command.argument, command.line);
-}
-
-bool BatchRun::menu(const BatchCommand& command) {
-  return runMenuItem(command.argument, command.line);
-}
-
-bool BatchRun::menuKey(const BatchCommand& command) {
-  const std::string& key = command.argument;
-  // The configuration builds "group.key" in a fixed buffer of kCaptionNameLimit + 1 bytes:
-  // a longer name from the command line is no caption key, and never reaches it.
-  const char* group = languageGroup();
-  if (group == nullptr || std::strlen(group) + 1 + key.size() > frame::kCaptionNameLimit) {
-    return fail(command.line, "unknown caption key " + key);
-  }
-  const char* caption = IupConfigGetVariableStr(pluginCaptions(), group, key.c_str());
-  if (caption == nullptr) return fail(command.line, "unknown caption key " + key);
-  return runMenuItem(caption, command.line);
-}
-
 bool BatchRun::runMenuItem(const std::string& title, int line) {
   Ihandle* item = findMenuItem(title);
   if (item == nullptr) return fail(line, "no menu item titled \"" + title + "\"");
   return runElement(item, "menu item \"" + title + "\"", line);
 }
 
-bool BatchRun::key(const BatchCommand& command) {
-  int code = 0;
-  bool named = false;
-  for (const KeyName& key : kKeys) {
-    if (command.argument == key.name) code = key.code, named = true;
-  }
-  if (!named && !parseKeyCode(command.argument, &code)) {
-    return fail(command.line, "unknown key " + command.argument);
-  }
-  sendHotKey(code);
-  return true;
-}
-
-bool BatchRun::answer(const BatchCommand& command) {
-  std::vector<std::pair<std::string, std::string>> fields;
-  std::string error;
-  if (!parseAssignments(command.argument, &fields, &error)) return fail(command.line, error);
-  std::vector<std::pair<std::string, std::string>>& pending = pendingAnswer(command.line).fields;
-  pending.insert(pending.end(), fields.begin(), fields.end());
-  return true;
-}
-
-bool BatchRun::press(const BatchCommand& command) {
-  pendingAnswer(command.line).button = command.argument;
-  queueAnswer();
-  return true;
-}
-
-bool BatchRun::close(const BatchCommand& command) {
-  pendingAnswer(command.line).close = true;
-  queueAnswer();
-  return true;
-}
-
-bool BatchRun::dialog(const BatchCommand& command) {
-  pickedDialog_ = nullptr;
-  const std::vector<Ihandle*> dialogs = existingDialogs();
-  for (auto it = dialogs.rbegin(); it != dialogs.rend() && pickedDialog_ == nullptr; ++it) {
-    if (isShown(*it) && titleOf(*it) == command.argument) pickedDialog_ = *it;
-  }
-  if (pickedDialog_ == nullptr) {
-    return fail(command.line, "no shown dialog titled \"" + command.argument + "\"");
-  }
-  return true;
-}
-
-bool BatchRun::set(const BatchCommand& command) {
-  std::vector<std::pair<std::string, std::string>> fields;
-  std::string error;
-  if (!parseAssignments(command.argument, &fields, &error)) return fail(command.line, error);
-  if (!needPickedDialog(command.line)) return false;
-  return fillFields(pickedDialog_, fields, command.line);
-}
-
-bool BatchRun::click(const BatchCommand& command) {
-  if (!needPickedDialog(command.line)) return false;
-  return pressButton(pickedDialog_, command.argument, command.line);
-}
-
-bool BatchRun::doubleClick(const BatchCommand& command) {
-  const int line = command.line;
-  if (!needPickedDialog(line)) return false;
-  Ihandle* list =
-      findElement(pickedDialog_, [](Ihandle* element) { return isClass(element, "list"); });
-  if (list == nullptr) return fail(line, "dialog \"" + titleOf(pickedDialog_) + "\" has no list");
-  int item = 0;
-  if (!parseInt(command.argument, &item) || item < 1 || item > IupGetInt(list, "COUNT")) {
-    return fail(line, "the list has no item " + command.argument);
-  }
-  auto doubleClick =
-      frame::fromCallback<int(Ihandle*, int, char*)>(IupGetCallback(list, "DBLCLICK_CB"));
-  if (doubleClick == nullptr) return fail(line, "the list has no double-click action");
-  if (isInactive(list)) return fail(line, "the list is inactive");
-  // As a user's double click: the first click selects the item (ACTION for the old item with
-  // state 0 and the new one with 1, then VALUECHANGED_CB, all only when the selection moves),
-  // then the double click runs with the item's text.
-  const int previous = IupGetInt(list, "VALUE");
-  if (previous != item) {
-    auto action =
-        frame::fromCallback<int(Ihandle*, char*, int, int)>(IupGetCallback(list, "ACTION"));
-    IupSetInt(list, "VALUE", item);
-    if (action && previous >= 1) {
-      std::string oldText = itemText(list, previous);
-      if (action(list, oldText.data(), previous, 0) == IUP_CLOSE) IupExitLoop();
-    }
-    if (action && isLiveElement(list)) {
-      std::string newText = itemText(list, item);
-      if (action(list, newText.data(), item, 1) == IUP_CLOSE) IupExitLoop();
-    }
-    if (!isLiveElement(list)) return true;
-    if (Icallback changed = IupGetCallback(list, "VALUECHANGED_CB")) {
-      if (changed(list) == IUP_CLOSE) IupExitLoop();
-    }
-  }
-  if (!isLiveElement(list)) return true;
-  std::string text = itemText(list, item);
-  if (doubleClick(list, item, text.data()) == IUP_CLOSE) IupExitLoop();
-  return true;
-}
-
-bool BatchRun::outlineMode(const BatchCommand& command) {
-  int mode = -1;
-  if (!parseInt(command.argument, &mode) || mode < 0 || mode > 3) {
-    return fail(command.line, "the detail mode is a number from 0 to 3");
-  }
-  Ihandle* tree = findOutlineTree();
-  Ihandle* button = tree ? IupGetDialogChild(tree, kDetailButtonName) : nullptr;
-  if (button == nullptr) return fail(command.line, "the outline window has no detail button");
-  for (int presses = 0; presses < 4; ++presses) {
-    if (detailModeShown(button) == mode) return true;
-    if (!runElement(button, "the detail button", command.line)) return false;
-  }
-  return fail(command.line, "the detail button never showed mode " + command.argument);
-}
-
-bool BatchRun::wait(const BatchCommand& command) {
-  int ms = 0;
-  if (!parseInt(command.argument, &ms) || ms < 0) {
-    return fail(command.line, "wait takes milliseconds");
-  }
-  waitTicks_ = (ms + kTickMs - 1) / kTickMs;
-  return true;
-}
-
-bool BatchRun::printOutline(const BatchCommand& command) {
-  Ihandle* tree = findOutlineTree();
-  if (tree == nullptr) return fail(command.line, "no outline window is shown");
-  printTree(tree, out_);
-  return true;
-}
-
-bool BatchRun::printDocument(const BatchCommand& command) {
-  if (activeEditor(command.line) == nullptr) return false;
-  out_ << documentText(activePosition());
-  return true;
-}
-
-bool BatchRun::printTabs(const BatchCommand&) {
-  for (int position = 0; position <= documentCount(); ++position) {
-    out_ << position << "\t" << tabTitle(position)
-         << (position == activePosition() ? "\t(active)" : "") << "\n";
-  }
-  return true;
-}
-
-bool BatchRun::printMenus(const BatchCommand&) {
-  out_ << "menus\n";
-  printMenu(menuBar(), 1, out_);
-  out_ << "toolbar\n";
-  for (int i = 0; Ihandle* child = IupGetChild(toolbarBox(), i); ++i) {
-    out_ << "  " << i << "\t" << textrules::orEmpty(IupGetAttribute(child, "TIP")) << "\t"
-         << textrules::orEmpty(IupGetAttribute(child, "IMAGE")) << "\n";
-  }
-  return true;
-}
-
-bool BatchRun::printMessages(const BatchCommand&) {
-  for (; messagesShown_ < shownMessageCount(); ++messagesShown_) {
-    out_ << "message\t" << textrules::orEmpty(shownMessageTitle(messagesShown_)) << "\t"
-         << textrules::orEmpty(shownMessageText(messagesShown_)) << "\n";
-  }
-  return true;
-}
-
-bool BatchRun::printJobs(const BatchCommand&) {
-  static const char* const kPrintAttributes[] = {
-      "PRINTMARGINLEFT",  "PRINTMARGINRIGHT", "PRINTMARGINTOP", "PRINTMARGINBOTTOM",
-      "PRINTMARGINUNITS", "PRINTWORDWRAP",    "PRINTCOLOR",     "PRINTMAGNIFICATION"};
-  for (; jobsShown_ < printJobCount(); ++jobsShown_) {
-    const char* text = printJobText(jobsShown_);
-    out_ << "print job\t" << textrules::orEmpty(printJobName(jobsShown_)) << "\t"
-         << (text ? std::strlen(text) : 0) << " bytes\n";
-    for (const char* attribute : kPrintAttributes) {
-      const char* value = printJobAttribute(jobsShown_, attribute);
-      out_ << "  " << attribute << "=" << (value ? value : "(unset)") << "\n";
-    }
-  }
-  return true;
-}
-
-bool BatchRun::save(const BatchCommand& command) {
-  if (activeEditor(command.line) == nullptr) return false;
-  std::string error;
-  if (!saveDocument(activePosition(), command.argument, &error)) {
-    return fail(command.line, error);
-  }
-  return true;
-}
-
-bool BatchRun::quit(const BatchCommand&) {
-  quitRequested_ = true;
-  return true;
-}
-
-// How a verb takes the rest of its line.
-enum class Argument { none, required };
-
-// Every verb, with its argument rule and the member that runs it; batch.h describes them for
-// the script's writer in the same order.
-struct Verb {
-  const char* name;
-  Argument argument;
-  bool (BatchRun::*run)(const BatchCommand&);
-};
-constexpr Verb kVerbs[] = {
-    {"open", Argument::required, &BatchRun::open},
-    {"tab", Argument::required, &BatchRun::tab},
-    {"select", Argument::required, &BatchRun::select},
-    {"caret", Argument::required, &BatchRun::caret},
-    {"press-toolbar", Argument::required, &BatchRun::pressToolbar},
-    {"menu", Argument::required, &BatchRun::menu},
-    {"menu-key", Argument::required, &BatchRun::menuKey},
-    {"key", Argument::required, &BatchRun::key},
-    {"answer", Argument::required, &BatchRun::answer},
-    {"press", Argument::required, &BatchRun::press},
-    {"close", Argument::none, &BatchRun::close},
-    {"dialog", Argument::required, &BatchRun::dialog},
-    {"set", Argument::required, &BatchRun::set},
-    {"click", Argument::required, &BatchRun::click},
-    {"double-click", Argument::required, &BatchRun::doubleClick},
-    {"outline-mode", Argument::required, &BatchRun::outlineMode},
-    {"wait", Argument::required, &BatchRun::wait},
-    {"print-outline", Argument::none, &BatchRun::printOutline},
-    {"print-document", Argument::none, &BatchRun::printDocument},
-    {"print-tabs", Argument::none, &BatchRun::printTabs},
-    {"print-menus", Argument::none, &BatchRun::printMenus},
-    {"print-messages", Argument::none, &BatchRun::printMessages},
-    {"print-jobs", Argument::none, &BatchRun::printJobs},
-    {"save", Argument::required, &BatchRun::save},
-    {"quit", Argument::none, &BatchRun::quit},
-};
+using Verb = VerbOf<BatchRun>;
 
 const Verb* findVerb(std::string_view name) {
-  for (const Verb& verb : kVerbs) {
+  for (const Verb& verb : kVerbs<BatchRun>) {
     if (name == verb.name) return &verb;
   }
   return nullptr;
@@ -744,6 +736,33 @@ bool BatchRun::execute(const BatchCommand& command) {
 }
 
 }  // namespace
+
+std::string scriptHelp() {
+  constexpr std::size_t kHelpColumn = 23;  // where the help starts, after two spaces of indent
+  std::string help =
+      "A script holds one command a line; blank lines and lines starting with '#' are skipped.\n"
+      "An argument is the rest of the line, except for answer and set, which take NAME=VALUE\n"
+      "words (a value may be written in double quotes, with \\\" \\\\ \\n \\t inside).\n"
+      "Commands:\n";
+  for (const Verb& verb : kVerbs<BatchRun>) {
+    std::string head = verb.name;
+    if (verb.argument != nullptr) head += std::string(" ") + verb.argument;
+    head.resize(std::max(head.size() + 1, kHelpColumn), ' ');
+    std::string_view text = verb.help;
+    for (std::size_t end; (end = text.find('\n')) != std::string_view::npos;
+         text.remove_prefix(end + 1)) {
+      help += "  " + head + std::string(text.substr(0, end)) + "\n";
+      head.assign(kHelpColumn, ' ');
+    }
+    help += "  " + head + std::string(text) + "\n";
+  }
+  help +=
+      "Field values follow the element: a toggle takes ON/OFF (and runs its ACTION as a click\n"
+      "does), a list the item number, a text its text. A dialog that opens with no answer left,\n"
+      "an unknown field or button, or any failing command stops the script with a message and\n"
+      "status 1.\n";
+  return help;
+}
 
 bool parseAssignments(const std::string& text,
                       std::vector<std::pair<std::string, std::string>>* out, std::string* error) {
@@ -808,7 +827,7 @@ bool parseScript(const std::string& text, std::vector<BatchCommand>* commands, s
       *error = std::to_string(line) + ": unknown command " + command.verb;
       return false;
     }
-    if (verb->argument == Argument::required && command.argument.empty()) {
+    if (verb->argument != nullptr && command.argument.empty()) {
       *error = std::to_string(line) + ": " + command.verb + " needs an argument";
       return false;
     }

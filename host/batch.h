@@ -1,39 +1,10 @@
 // batch.h: the host's batch mode, a short script run from a timer inside the toolkit's main loop.
 //
-// One command per line; blank lines and lines starting with '#' are skipped. The verbs below are
-// the rows of kVerbs in batch.cpp, in the same order; a word in capitals after a verb is an
-// argument it needs. Arguments are the
-// rest of the line, except for `answer` and `set`, which take NAME=VALUE words (a value may be
-// written in double quotes, with \" \\ \n \t inside).
-//
-//   open FILE              open FILE in a new tab and make it active
-//   tab POSITION           make the tab at POSITION active
-//   select START:END       select bytes START to END of the active document ("all", "none" too)
-//   caret POSITION         move the caret to a byte position
-//   press-toolbar TIP      run the toolbar button whose TIP is TIP (or the child at that index)
-//   menu TITLE             run the first menu item titled TITLE
-//   menu-key KEY           run the menu item titled with the plug-in caption of KEY
-//   key CODE               send a key (decimal, 0x hex, or F1..F12, ESC, CR, TAB) to the window
-//   answer NAME=VALUE ...  fields to fill in the next modal dialog that opens
-//   press TITLE            ...and the button (by TITLE, NAME or TIP) to press in it; one answer
-//                          per dialog, used in order
-//   close                  ...or close it as its close box does (CLOSE_CB); a dialog that stays
-//                          open after a press takes the next answer
-//   dialog TITLE           pick a shown (non-modal) dialog by its TITLE for `set` and `click`
-//   set NAME=VALUE ...     fill fields of the picked dialog
-//   click TITLE            press a button (by TITLE, NAME or TIP) of the picked dialog
-//   double-click ITEM      select item ITEM (from 1) of the picked dialog's first list as a
-//                          click does (ACTION, VALUECHANGED_CB when it moves) and double-click it
-//   outline-mode N         press the outline window's detail button until the mode is N (0..3)
-//   wait MS                let MS milliseconds of timers run
-//   print-outline          print the outline window's tree, one node per line
-//   print-document         print the active document's bytes
-//   print-tabs             print the tabs: position TAB title
-//   print-menus            print the menu bar and the toolbar
-//   print-messages         print the message boxes shown since the last print-messages
-//   print-jobs             print the print jobs started since the last print-jobs
-//   save FILE              save the active document to FILE, byte for byte
-//   quit                   end the script here
+// One command per line; blank lines and lines starting with '#' are skipped. The verbs, each with
+// the word for its argument and what it does, are the table kVerbs at the top of batch.cpp, and
+// `marlpad --help` prints them (scriptHelp below). A verb with an argument needs the rest of the
+// line, trimmed; `answer` and `set` take NAME=VALUE words (a value may be written in double
+// quotes, with \" \\ \n \t inside).
 //
 // Field values follow the element: a toggle takes ON/OFF (and runs its ACTION as a click does),
 // a list the item number, a text its text. A dialog that opens with no answer left, an unknown
@@ -54,6 +25,11 @@ struct BatchCommand {
   std::string verb;      // e.g. "open"
   std::string argument;  // the rest of the line, trimmed
 };
+
+// The script language as `marlpad --help` prints it: how a script is written, then one line per
+// verb of kVerbs ("  VERB ARGUMENT   what it does", the text after 25 columns), then how fields
+// take their values.
+std::string scriptHelp();
 
 // Splits a script into commands. False with "LINE: message" in *error for an unknown verb or a
 // missing argument.

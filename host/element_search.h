@@ -1,5 +1,6 @@
 // element_search.h: the one search through an element's descendants that the host's lookups
-// (menu items, dialog buttons and lists, the outline's tree) share.
+// (menu items, dialog buttons and lists, the outline's tree) share, and the tests of one
+// element they make.
 #ifndef HOST_ELEMENT_SEARCH_H
 #define HOST_ELEMENT_SEARCH_H
 
@@ -47,6 +48,12 @@ inline bool isClass(Ihandle* element, const char* className) {
 inline bool attributeIs(Ihandle* element, const char* name, std::string_view value) {
   const char* text = IupGetAttribute(element, name);
   return text != nullptr && value == text;
+}
+
+// True when the dialog is shown: its VISIBLE reads YES or 1.
+inline bool isShown(Ihandle* dialog) {
+  const char* visible = IupGetAttribute(dialog, "VISIBLE");
+  return visible != nullptr && (std::strcmp(visible, "YES") == 0 || std::strcmp(visible, "1") == 0);
 }
 
 }  // namespace marlpad

@@ -3,11 +3,7 @@
 // host_plugins.cpp.
 #include "host.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,14 +15,12 @@
 #include "element_search.h"
 #include "file_read.h"
 #include "file_replace.h"
+#include "folder_walk.h"
 #include "frame/callbacks.h"
 #include "frame/host_fields.h"
 #include "textrules/text_rules.h"
 #include "host_state.h"
 #include "introspection.h"
-#if defined(_WIN32)
-#include "platform_win.h"
-#endif
 
 namespace marlpad {
 
@@ -56,31 +50,24 @@ void writeRecord(HostState& state) {
   writeEditorSlots();
 }
 
+// Paths of the host are UTF-8 on every platform.
+files::FileSystem& disk() {
+  return files::utf8FileSystem();
+}
+
 std::string currentDirectory() {
-  char buffer[PATH_MAX];
-  return getcwd(buffer, sizeof buffer) ? std::string(buffer) : std::string();
+  std::string path;
+  return disk().currentDirectory(path) ? path : std::string();
 }
 
 std::string executableDirectory() {
-#if defined(_WIN32)
-  const std::string folder = platform::executableDirectory();
-  return folder.empty() ? currentDirectory() : folder;
-#else
-  char buffer[PATH_MAX];
-  const ssize_t length = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-  if (length <= 0) return currentDirectory();
-  std::string path(buffer, static_cast<std::size_t>(length));
-  const std::size_t slash = path.rfind('/');
-  return slash == 0 ? "/" : path.substr(0, slash);
-#endif
+  std::string path;
+  return disk().executablePath(path) ? files::folderOf(path) : currentDirectory();
 }
 
 // Relative paths given to the host are taken from the working directory of its caller.
 std::string callerPath(const std::string& path) {
-  if (path.empty() || path[0] == '/') return path;
-#if defined(_WIN32)
-  if (platform::isAbsolutePath(path)) return path;
-#endif
+  if (path.empty() || files::isAbsolutePath(path)) return path;
   const std::string& base = hostState().running ? hostState().previousDir : currentDirectory();
   return base + "/" + path;
 }
@@ -97,8 +84,7 @@ Ihandle* loadConfig(const std::string& path, bool required, bool* unreadable = n
   IupSetStrAttribute(config, "APP_FILENAME", path.c_str());
   const int result = IupConfigLoad(config);
   if (unreadable != nullptr) {
-    *unreadable =
-        result != 0 && files::platformFileSystem().inspect(path).kind != files::EntryKind::missing;
+    *unreadable = result != 0 && disk().inspect(path).kind != files::EntryKind::missing;
   }
   if (result != 0 && required) {
     std::cerr << "marlpad: cannot read the caption file " << path << "; captions stay empty\n";
@@ -130,19 +116,9 @@ bool startHost(const std::string& hostDir, std::string* error) {
   };
   if (state.running) return fail("a host is already running");
   std::string dir = hostDir.empty() ? executableDirectory() : hostDir;
-#if defined(_WIN32)
   std::string resolved;
-  if (!platform::resolveFolder(dir, &resolved)) {
+  if (!disk().resolveFolder(dir, resolved))
     return fail("the host folder " + dir + " does not exist");
-  }
-#else
-  char resolved[PATH_MAX];
-  struct stat info {};
-  if (realpath(dir.c_str(), resolved) == nullptr || stat(resolved, &info) != 0 ||
-      !S_ISDIR(info.st_mode)) {
-    return fail("the host folder " + dir + " does not exist");
-  }
-#endif
   state = HostState{};
   state.hostDir = resolved;
   state.previousDir = currentDirectory();
@@ -167,7 +143,7 @@ bool startHost(const std::string& hostDir, std::string* error) {
   state.pluginCaptions = loadConfig(state.hostDir + "/lang/plugins.english.cfg", true);
   buildMainWindow(state);
   IupShow(state.mainDialog);
-  if (chdir(state.hostDir.c_str()) != 0) {
+  if (!disk().changeDirectory(state.hostDir)) {
     std::cerr << "marlpad: cannot enter " << state.hostDir << ": " << std::strerror(errno) << "\n";
   }
   state.running = true;
@@ -188,7 +164,7 @@ bool stopHost(bool saveSettings) {
   }
   IupClose();
   unloadPlugins(state);
-  if (!state.previousDir.empty() && chdir(state.previousDir.c_str()) != 0) {
+  if (!state.previousDir.empty() && !disk().changeDirectory(state.previousDir)) {
     std::cerr << "marlpad: cannot return to " << state.previousDir << "\n";
   }
   state = HostState{};

@@ -3,20 +3,20 @@
 // open "../marlpad.exe" at load); the host then returns to its own folder and calls each
 // INITPLUGINPROC with the record, in the same order.
 #if defined(_WIN32)
-#include <direct.h>
-
 #include "platform_win.h"
 #else
 #include <dlfcn.h>
-#include <unistd.h>
 #endif
 
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <iostream>
-#include <system_error>
+#include <string>
+#include <vector>
 
+#include "file_system.h"
+#include "folder_walk.h"
 #include "host_state.h"
 
 namespace marlpad {
@@ -32,37 +32,40 @@ void* findEntryPoint(void* module, const char* plain, const char* decorated) {
   return entry != nullptr ? entry : dlsym(module, decorated);
 }
 
-std::vector<std::filesystem::path> pluginFiles(const std::string& folder) {
-  std::vector<std::filesystem::path> files;
-  std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+// The libraries in folder (files, or links to files, named *.so or *.dll), by name.
+std::vector<std::string> pluginNames(const std::string& folder) {
 #if defined(_WIN32)
-    const char* const kLibraryExtension = ".dll";
+  const char* const kLibraryExtension = ".dll";
 #else
-    const char* const kLibraryExtension = ".so";
+  const char* const kLibraryExtension = ".so";
 #endif
-    if (entry.path().extension() == kLibraryExtension && entry.is_regular_file(error)) {
-      files.push_back(entry.path());
+  std::vector<files::FolderEntry> entries;
+  files::utf8FileSystem().listFolder(folder, entries);
+  std::vector<std::string> names;
+  for (const files::FolderEntry& entry : entries) {
+    if (std::filesystem::path(entry.name).extension() == kLibraryExtension &&
+        entry.kind == files::EntryKind::regular) {
+      names.push_back(entry.name);
     }
   }
-  std::sort(files.begin(), files.end(),
-            [](const auto& a, const auto& b) { return a.filename() < b.filename(); });
-  return files;
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 }  // namespace
 
 void loadPlugins(HostState& state) {
   const std::string folder = state.hostDir + "/plugins";
-  const std::vector<std::filesystem::path> files = pluginFiles(folder);
-  if (files.empty()) return;
+  const std::vector<std::string> names = pluginNames(folder);
+  if (names.empty()) return;
 
-  if (chdir(folder.c_str()) != 0) std::cerr << "marlpad: cannot enter " << folder << "\n";
+  files::FileSystem& disk = files::utf8FileSystem();
+  if (!disk.changeDirectory(folder)) std::cerr << "marlpad: cannot enter " << folder << "\n";
   std::vector<void*> modules;
-  for (const auto& file : files) {
+  for (const std::string& name : names) {
     LoadedPlugin plugin;
-    plugin.name = file.filename().string();
-    plugin.path = file.string();
+    plugin.name = name;
+    plugin.path = files::joinPath(folder, name);
     void* module = dlopen(plugin.path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (module == nullptr) {
       const char* why = dlerror();
@@ -73,7 +76,8 @@ void loadPlugins(HostState& state) {
     modules.push_back(module);
     state.plugins.push_back(plugin);
   }
-  if (chdir(state.hostDir.c_str()) != 0) std::cerr << "marlpad: cannot return to the host folder\n";
+  if (!disk.changeDirectory(state.hostDir))
+    std::cerr << "marlpad: cannot return to the host folder\n";
 
   for (std::size_t i = 0; i < state.plugins.size(); ++i) {
     LoadedPlugin& plugin = state.plugins[i];

@@ -5,6 +5,7 @@
 //   marlpad [--host-dir DIR] --script SCRIPT            (SCRIPT "-" reads standard input)
 //   marlpad [--host-dir DIR] --command KEY FILE [--select START:END] --save OUT
 //   marlpad [--host-dir DIR] --outline FILE [--mode N]
+//   marlpad --help                                      (these lines and the script commands)
 //
 // Exit status: 0 done, 1 a command failed, 2 wrong arguments.
 #if defined(_WIN32)
@@ -20,6 +21,7 @@
 
 #include <iup.h>
 
+#include "batch.h"
 #include "file_read.h"
 #include "host.h"
 #include "introspection.h"
@@ -28,14 +30,25 @@ namespace {
 
 constexpr const char* kOutlineTip = "norvik Outline";
 
+constexpr const char* kUsage =
+    "usage: marlpad [--host-dir DIR] [FILE...]\n"
+    "       marlpad [--host-dir DIR] --script SCRIPT\n"
+    "       marlpad [--host-dir DIR] --command KEY FILE [--select START:END] --save OUT\n"
+    "       marlpad [--host-dir DIR] --outline FILE [--mode N]\n";
+
 int usage(const std::string& message) {
-  std::cerr
-      << "marlpad: " << message << "\n"
-      << "usage: marlpad [--host-dir DIR] [FILE...]\n"
-      << "       marlpad [--host-dir DIR] --script SCRIPT\n"
-      << "       marlpad [--host-dir DIR] --command KEY FILE [--select START:END] --save OUT\n"
-      << "       marlpad [--host-dir DIR] --outline FILE [--mode N]\n";
+  std::cerr << "marlpad: " << message << "\n" << kUsage;
   return 2;
+}
+
+// --help: the usage, then the script language, on standard output.
+int help() {
+  std::cout << kUsage << "       marlpad --help\n"
+            << "SCRIPT \"-\" reads standard input. --command and --outline run a script of their\n"
+            << "own: open FILE, [select], menu-key KEY, save OUT; open FILE, press the outline\n"
+            << "button, [outline-mode N], print-outline.\n"
+            << marlpad::scriptHelp();
+  return 0;
 }
 
 struct Arguments {
@@ -47,6 +60,7 @@ struct Arguments {
   std::string select;
   std::string save;
   std::vector<std::string> files;
+  bool help = false;  // --help
 };
 
 // True when `text` survives as the argument of a script line: no line break inside and no blank
@@ -66,7 +80,9 @@ std::string parseArguments(int argc, char** argv, Arguments* args) {
       *into = argv[++i];
       return true;
     };
-    if (arg == "--host-dir") {
+    if (arg == "--help") {
+      args->help = true;
+    } else if (arg == "--host-dir") {
       if (!value(&args->hostDir)) return "--host-dir needs a folder";
     } else if (arg == "--script") {
       if (!value(&args->script)) return "--script needs a file";
@@ -152,6 +168,7 @@ int main(int argc, char** argv) {
   Arguments args;
   const std::string problem = parseArguments(argc, argv, &args);
   if (!problem.empty()) return usage(problem);
+  if (args.help) return help();
 
   std::string script;
   std::string scriptName = args.script;

@@ -34,11 +34,6 @@ void appendEscaped(std::string& out, const char* text) {
   }
 }
 
-bool isShown(Ihandle* dialog) {
-  const char* visible = IupGetAttribute(dialog, "VISIBLE");
-  return visible != nullptr && (std::strcmp(visible, "YES") == 0 || std::strcmp(visible, "1") == 0);
-}
-
 }  // namespace
 
 std::string outlineLine(int depth, bool branch, const char* image, const char* expandedImage,

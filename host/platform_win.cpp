@@ -1,6 +1,6 @@
-// platform_win.cpp: the host's Windows calls: the loader behind dlopen/dlsym, the executable's
-// folder, folder resolution, the replacing file write, the UTF-8/UTF-16LE conversion of
-// ENC_ENCODE_BUFFER_PROC and the per-character lower case of MISC_CASE_UTF8.
+// platform_win.cpp: the host's Windows calls: the loader behind dlopen/dlsym, the UTF-8/UTF-16LE
+// conversion of ENC_ENCODE_BUFFER_PROC and the per-character lower case of MISC_CASE_UTF8.
+// (The disk is reached through files/, as on every platform.)
 #if defined(_WIN32)
 
 #include "platform_win.h"
@@ -163,51 +163,6 @@ const char* dlerror() {
 namespace marlpad {
 
 namespace platform {
-
-std::string executableDirectory() {
-  std::wstring path(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    if (length == 0) return {};
-    if (length < path.size()) {
-      path.resize(length);
-      break;
-    }
-    if (path.size() >= 32768) return {};
-    path.resize(path.size() * 2);
-  }
-  const std::size_t slash = path.find_last_of(L"\\/");
-  if (slash == std::wstring::npos) return {};
-  return narrow(std::wstring_view(path).substr(0, slash));
-}
-
-bool isAbsolutePath(const std::string& path) {
-  if (path.empty()) return false;
-  if (path[0] == '/' || path[0] == '\\') return true;
-  const char drive = path[0];
-  return path.size() >= 3 && ((drive >= 'A' && drive <= 'Z') || (drive >= 'a' && drive <= 'z')) &&
-         path[1] == ':' && (path[2] == '\\' || path[2] == '/');
-}
-
-bool resolveFolder(const std::string& path, std::string* resolved) {
-  if (path.empty()) return false;
-  const std::wstring wide = widen(path);
-  const DWORD length = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
-  if (length == 0) return false;
-  std::wstring full(length, L'\0');
-  const DWORD written = GetFullPathNameW(wide.c_str(), length, full.data(), nullptr);
-  if (written == 0 || written >= length) return false;
-  full.resize(written);
-  const DWORD attributes = GetFileAttributesW(full.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
-    return false;
-  }
-  // "C:\dir\" and "C:\dir" name the same folder; keep the root's own backslash.
-  while (full.size() > 3 && (full.back() == L'\\' || full.back() == L'/'))
-    full.pop_back();
-  *resolved = narrow(full);
-  return true;
-}
 
 char32_t lowerCodePoint(char32_t code) {
   if (code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return code;

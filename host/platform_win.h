@@ -1,7 +1,7 @@
 // platform_win.h: what the host needs of Windows, in the form its POSIX code uses elsewhere:
-// the loader calls (dlopen and friends over LoadLibrary), the executable's folder, folder
-// resolution and the lower case of a character. Paths are UTF-8; the wide Windows calls take
-// them. (Files are read and replaced through files/, as on every platform.)
+// the loader calls (dlopen and friends over LoadLibrary) and the lower case of a character.
+// Paths are UTF-8; the wide Windows calls take them. (The disk, the executable's path, folders
+// and the absolute-path rule are reached through files/, as on every platform.)
 #ifndef HOST_PLATFORM_WIN_H
 #define HOST_PLATFORM_WIN_H
 
@@ -20,15 +20,6 @@ int dlclose(void* module);
 const char* dlerror();
 
 namespace marlpad::platform {
-
-// The folder of the running executable, or "" when Windows cannot tell.
-std::string executableDirectory();
-
-// True for "C:\...", "C:/...", "\\server\..." and "/..." or "\..." (the current drive's root).
-bool isAbsolutePath(const std::string& path);
-
-// The absolute form of `path` when it names an existing folder; false otherwise.
-bool resolveFolder(const std::string& path, std::string* resolved);
 
 // The lower case of one code point by the system's Unicode tables, independent of the user's
 // locale (code points above U+FFFF as surrogate pairs).

@@ -3,13 +3,8 @@
 
 #include <frame.h>
 
+#include "file_replace.h"
 #include "stencil_state.h"
-
-#if defined(_WIN32)
-#include <windows.h>
-#else
-#include <unistd.h>
-#endif
 
 namespace stencil {
 
@@ -34,10 +29,11 @@ void bindStencilHost() {
   StencilState& state = stencilState();
   bindFrom(frame::loadHostModule());
 #if defined(_WIN32)
-  state.separator = "\\";
+  constexpr char kSeparator = '\\';
 #else
-  state.separator = "/";
+  constexpr char kSeparator = '/';
 #endif
+  state.separator.assign(1, kSeparator);
 }
 
 std::string convertPath(const std::string& path) {
@@ -58,21 +54,8 @@ std::string foldCase(const std::string& text) {
 
 std::string executableDirectory() {
   std::string path;
-#if defined(_WIN32)
-  char buffer[MAX_PATH];
-  DWORD length = ::GetModuleFileNameA(nullptr, buffer, MAX_PATH);
-  if (length == 0 || length >= MAX_PATH) return {};
-  path.assign(buffer, length);
-  std::size_t cut = path.find_last_of("\\/");
-#else
-  char buffer[4096];
-  ssize_t length = ::readlink("/proc/self/exe", buffer, sizeof buffer);
-  if (length <= 0 || static_cast<std::size_t>(length) >= sizeof buffer) return {};
-  path.assign(buffer, static_cast<std::size_t>(length));
-  std::size_t cut = path.rfind('/');
-#endif
-  if (cut == std::string::npos) return {};
-  return path.substr(0, cut);
+  if (!files::platformFileSystem().executablePath(path)) return {};
+  return files::folderOf(path);
 }
 
 TemplateStore pluginStore() {

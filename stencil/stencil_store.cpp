@@ -9,6 +9,7 @@
 #include "file_lock.h"
 #include "file_read.h"
 #include "file_replace.h"
+#include "folder_walk.h"
 
 #if defined(_WIN32)
 #include <fcntl.h>
@@ -89,7 +90,7 @@ bool ensureTemplateFolder(const TemplateStore& store) {
   // the move was not possible (so a "TEMPLATES" elsewhere is never taken for it).
   std::string where = ".";
   if (!plugins.empty() && !guard.moveTo(plugins)) where = plugins;
-  if (store.files->hasFolder(where, "TEMPLATES")) return true;
+  if (files::hasFolder(*store.files, where, "TEMPLATES")) return true;
   std::string folder = store.convertPath(templateFolderPath(store));
   if (folder.empty() || store.files->makeFolder(folder) == files::FolderMade::failed) {
     printStoreLine(kFolderFailedLine);

@@ -125,13 +125,13 @@ if [[ -x $bench ]]; then
   echo
   echo "== tokenize + parse in one process (outline_bench, one core, median of 3)"
   filter='^Realistic|^TokenizeParse/MB:20'
-  [[ -n $folder ]] && filter="$filter|^Tree"
-  OUTLINE_BENCH_TREE=${folder:+$(cd "$folder" && pwd)} taskset -c "$one" "$bench" \
+  [[ -n $folder ]] && filter="$filter|^RealCode"
+  OUTLINE_BENCH_SOURCES=${folder:+$(cd "$folder" && pwd)} taskset -c "$one" "$bench" \
     --benchmark_filter="$filter" --benchmark_repetitions=3 --benchmark_report_aggregates_only=true \
     --benchmark_format=csv 2>/dev/null >"$work/bench.csv"
   awk -F, '$1 ~ /_median"$/ { gsub(/"/, "", $1); printf "  %-32s %7.1f MB/s\n", $1, $6 / 1048576 }' \
     "$work/bench.csv"
-  awk -F, '$1 == "\"Tree_median\"" { t = $6 } $1 == "\"TreeMemchr_median\"" { m = $6 }
+  awk -F, '$1 == "\"RealCode_median\"" { t = $6 } $1 == "\"RealCodeMemchr_median\"" { m = $6 }
     END { if (t > 0) printf "  the folder: tokenize + parse / memchr pass: %.1f  (target <= 6)\n", m / t }' \
     "$work/bench.csv"
 fi

@@ -4,10 +4,11 @@
 //   TokenizeParse/{1,20} MB, LF and CR LF what the outline does per rebuild: the tokens made a
 //                                         window at a time while the parser reads them
 //   RealisticFile, RealisticProject       the same over the realistic corpus
+//   RealCode                              the same over the .bas and .bi files below the folder
+//                                         that OUTLINE_BENCH_SOURCES names (run only then);
+//   RealCodeMemchr                        a memchr pass for line ends over the same bytes, the
+//                                         floor of any reader of them
 //   WordLookup/plain:{0,1,2}              the word-table lookup against two plain forms
-//   Tree, TreeMemchr                      with OUTLINE_BENCH_TREE=FOLDER: tokenize + parse of
-//                                         its .bas and .bi files, and a memchr pass for line
-//                                         ends over the same bytes, the floor of any reader
 // Throughput is reported as bytes per second of source; the counter peak_per_src_byte is the
 // peak heap (token list, texts, tree) above the source text itself, per byte of source.
 #include <benchmark/benchmark.h>
@@ -18,8 +19,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -137,37 +138,39 @@ void RealisticProject(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
 }
 
-// The sources of the folder OUTLINE_BENCH_TREE names, read once.
-const std::vector<std::string>& treeFiles() {
+// The sources of a folder of real code, in sorted order, read once.
+const std::vector<std::string>& realCode() {
   static const std::vector<std::string> files = [] {
-    std::vector<std::string> made;
-    const char* folder = std::getenv("OUTLINE_BENCH_TREE");
-    if (folder == nullptr) return made;
-    std::vector<std::string> paths;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
-      std::string extension = entry.path().extension().string();
-      if (entry.is_regular_file() && (extension == ".bas" || extension == ".bi"))
-        paths.push_back(entry.path().string());
+    std::vector<std::string> read;
+    const char* folder = std::getenv("OUTLINE_BENCH_SOURCES");
+    if (folder == nullptr || *folder == '\0') return read;
+    std::vector<std::filesystem::path> paths;
+    std::error_code error;
+    for (auto it = std::filesystem::recursive_directory_iterator(folder, error);
+         !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+      std::string extension = it->path().extension().string();
+      std::transform(extension.begin(), extension.end(), extension.begin(),
+                     [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+      if (it->is_regular_file() && (extension == ".bas" || extension == ".bi"))
+        paths.push_back(it->path());
     }
     std::sort(paths.begin(), paths.end());
-    for (const std::string& path : paths) {
+    for (const std::filesystem::path& path : paths) {
       std::ifstream in(path, std::ios::binary);
-      made.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+      std::ostringstream bytes;
+      bytes << in.rdbuf();
+      read.push_back(bytes.str());
     }
-    return made;
+    return read;
   }();
   return files;
 }
 
-std::size_t bytesOf(const std::vector<std::string>& files) {
-  std::size_t bytes = 0;
+void RealCode(benchmark::State& state) {
+  const std::vector<std::string>& files = realCode();
+  size_t bytes = 0;
   for (const std::string& file : files)
     bytes += file.size();
-  return bytes;
-}
-
-void Tree(benchmark::State& state) {
-  const std::vector<std::string>& files = treeFiles();
   TokenList list;
   for (auto _ : state) {
     for (const std::string& file : files) {
@@ -176,13 +179,17 @@ void Tree(benchmark::State& state) {
       destroyTree(parse(parser, "bench.bas"));
     }
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytesOf(files)));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+  state.counters["files"] = static_cast<double>(files.size());
 }
 
-void TreeMemchr(benchmark::State& state) {
-  const std::vector<std::string>& files = treeFiles();
+void RealCodeMemchr(benchmark::State& state) {
+  const std::vector<std::string>& files = realCode();
+  size_t bytes = 0;
+  for (const std::string& file : files)
+    bytes += file.size();
   for (auto _ : state) {
-    std::size_t lines = 0;
+    size_t lines = 0;
     for (const std::string& file : files) {
       const char* at = file.data();
       const char* end = at + file.size();
@@ -193,7 +200,7 @@ void TreeMemchr(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(lines);
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytesOf(files)));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
 }
 
 // The words the scanner looks up in the word table, as they occur in the realistic project:
@@ -260,11 +267,11 @@ int main(int argc, char** argv) {
 #if !defined(__OPTIMIZE__)
   std::fputs("WARNING: built without optimisation; figures are not representative\n", stderr);
 #endif
-  if (std::getenv("OUTLINE_BENCH_TREE") != nullptr) {
-    benchmark::RegisterBenchmark("Tree", Tree)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("TreeMemchr", TreeMemchr)->Unit(benchmark::kMillisecond);
-  }
   benchmark::Initialize(&argc, argv);
+  if (!realCode().empty()) {
+    benchmark::RegisterBenchmark("RealCode", RealCode)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("RealCodeMemchr", RealCodeMemchr)->Unit(benchmark::kMillisecond);
+  }
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;

@@ -70,6 +70,7 @@ void readMacro(OutlineParser& p) {
   std::int32_t line = currentToken(p).line;
   OutlineNode* macro = addToCurrent(p, currentToken(p).text(), NodeKind::Macro, "", "", "", line);
   p.current = macro;
+  p.openMacros++;
   advance(p);
   std::string text;
   std::string parameter;

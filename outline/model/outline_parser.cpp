@@ -36,26 +36,52 @@ bool closesAnyBlock(TokenKind k) {
   }
 }
 
-// private/protected/public, then a procedure header in definition mode when sub or function
-// follows ("private sub x"); the word alone does nothing more.
+bool isProcedureWord(TokenKind k) {
+  switch (k) {
+    case TokenKind::Sub:
+    case TokenKind::Function:
+    case TokenKind::Property:
+    case TokenKind::Operator:
+    case TokenKind::Constructor:
+    case TokenKind::Destructor:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// private/protected/public, then a procedure or operator header in definition mode when one
+// follows ("private sub x", "private operator T.let"); the word alone does nothing more.
 void readAccessWord(OutlineParser& p) {
   TokenKind word = currentToken(p).kind;
   advance(p);
-  if (!is(p, TokenKind::Sub) && !is(p, TokenKind::Function)) return;
+  if (!isProcedureWord(currentToken(p).kind) || p.body != nullptr) return;
   const char* prot = word == TokenKind::Private     ? "private"
                      : word == TokenKind::Protected ? "protected"
                                                     : "public";
-  readProcedure(p, false, prot);
+  if (is(p, TokenKind::Operator)) {
+    readOperator(p, false, prot);
+  } else {
+    readProcedure(p, false, prot);
+  }
 }
 
-// end KEYWORD: closes the innermost block for the block words, all levels of a dotted namespace
-// for "end namespace", and nothing for "end if", "end select" or a bare "end" (the word after
-// end is then left for the loop).
+// end KEYWORD: a procedure word closes the open procedure body (and whatever was left open
+// inside it); another block word closes the innermost block, except that it never ends a
+// procedure body (FreeBASIC has no nested procedures: a body ends only at its own end); "end
+// namespace" closes all levels of a dotted namespace; "end if", "end select" or a bare "end" close
+// nothing (the word after end is then left for the loop).
 void readBlockEnd(OutlineParser& p) {
   advance(p);
   const Token& keyword = currentToken(p);
   if (closesAnyBlock(keyword.kind)) {
-    closeCurrent(p, keyword.line);
+    const OutlineNode* body = p.body;
+    if (isProcedureWord(keyword.kind) && body != nullptr) {
+      while (p.body == body && p.current->parent != nullptr)
+        closeCurrent(p, keyword.line);
+    } else if (p.current != body) {
+      closeCurrent(p, keyword.line);
+    }
     advance(p);
   } else if (keyword.kind == TokenKind::Namespace) {
     if (p.current->kind == NodeKind::Namespace) {
@@ -67,6 +93,20 @@ void readBlockEnd(OutlineParser& p) {
     }
     advance(p);
   }
+}
+
+// #endmacro: closes the innermost macro and whatever its body left open; with no macro open,
+// the innermost block.
+void readMacroEnd(OutlineParser& p) {
+  const std::int32_t line = currentToken(p).line;
+  if (p.openMacros > 0) {
+    const std::int32_t outer = p.openMacros - 1;
+    while (p.openMacros > outer)
+      closeCurrent(p, line);
+  } else {
+    closeCurrent(p, line);
+  }
+  advance(p);
 }
 
 // scope, then an end of statement: opens an anonymous block ("scope x" opens nothing).
@@ -91,7 +131,13 @@ void readWith(OutlineParser& p) {
 void readNamespace(OutlineParser& p) {
   advance(p);
   if (!is(p, TokenKind::Identifier)) return;
-  std::string names = collectToEndOfStatement(p);
+  std::string names;
+  while (!atEnd(p) && !atEndOfStatement(p) && !is(p, TokenKind::Alias)) {
+    names += currentToken(p).text();
+    advance(p);
+  }
+  while (!atEnd(p) && !atEndOfStatement(p))  // alias "name"
+    advance(p);
   std::int32_t line = currentToken(p).line;
   std::size_t start = 0;
   for (int index = 0;; index++) {
@@ -132,37 +178,34 @@ void readUsing(OutlineParser& p) {
   }
 }
 
-// declare [static] [virtural] HEADER: a member declaration. The two storage words are skipped
-// in either order only while a type or class is the current block.
-void readDeclare(OutlineParser& p) {
-  advance(p);
-  if ((kindBits(p.current->kind) & (kindBits(NodeKind::Type) | kindBits(NodeKind::Class))) != 0) {
-    if (skip(p, TokenKind::Static)) {
-      skip(p, TokenKind::Virtural);
-    } else if (skip(p, TokenKind::Virtural)) {
-      skip(p, TokenKind::Static);
-    }
+// Whether the current token begins a statement: between it and a line end, a ":", the then or
+// else of a one-line if, or the document's start, only statement prefixes stand. A block word
+// anywhere else ("s->scope", "x.type", "#define F(type)", "print using") is a name.
+bool atStatementStart(const OutlineParser& p) {
+  for (std::int32_t i = p.position - 1; i >= p.position - kStatementHistory; i--) {
+    if (i < 0) return true;  // the window always keeps this much of what came before
+    const Token& t = p.tokens[i];
+    if (endsStatement(t) || t.kind == TokenKind::Then || t.kind == TokenKind::Else) return true;
+    if (!isStatementPrefix(t)) return false;
   }
-  switch (currentToken(p).kind) {
-    case TokenKind::Function:
-    case TokenKind::Sub:
-    case TokenKind::Constructor:
-    case TokenKind::Destructor:
-    case TokenKind::Property:
-      readProcedure(p, true, "");
-      break;
-    case TokenKind::Operator:
-      readOperator(p, true, "");
-      break;
-    default:
-      break;
-  }
+  return false;
 }
 
 // One turn of the dispatch loop: the current token selects a reader; every branch consumes at
 // least one token.
 void dispatch(OutlineParser& p) {
-  switch (currentToken(p).kind) {
+  TokenKind kind = currentToken(p).kind;
+  if (kind != TokenKind::Hash && kind != TokenKind::EndMacro && !atStatementStart(p)) {
+    advance(p);
+    return;
+  }
+  // Inside a procedure body a header opens nothing ("operator = x" assigns the result):
+  // FreeBASIC has no nested procedures.
+  if (isProcedureWord(kind) && p.body != nullptr) {
+    advance(p);
+    return;
+  }
+  switch (kind) {
     case TokenKind::Private:
     case TokenKind::Protected:
     case TokenKind::Public:
@@ -229,11 +272,10 @@ void dispatch(OutlineParser& p) {
       }
       break;
     case TokenKind::Declare:
-      readDeclare(p);
+      readDeclaration(p, "");
       break;
     case TokenKind::EndMacro:
-      closeCurrent(p, currentToken(p).line);
-      advance(p);
+      readMacroEnd(p);
       break;
     default:
       advance(p);
@@ -273,8 +315,8 @@ void setTokens(OutlineParser& parser, const Token* first, std::int32_t count) {
 }
 
 namespace {
-// Tokens in a window; a refill keeps at most five (the previous token on), so each makes
-// about this many new ones. A short text takes a window as large as it can fill.
+// Tokens in a window; a refill keeps the few before the position, so each makes about this many
+// new ones. A short text takes a window as large as it can fill.
 constexpr std::int32_t kWindowTokens = 4096;
 }  // namespace
 
@@ -310,7 +352,8 @@ void readMoreTokens(OutlineParser& p) {
       p.source = nullptr;
       break;
     }
-    std::int32_t keep = p.position > 0 ? p.position - 1 : 0;  // from the previous token on
+    // From the tokens a statement's start is looked for in on (see atStatementStart).
+    std::int32_t keep = p.position > kStatementHistory ? p.position - kStatementHistory : 0;
     if (keep > 0) {
       std::memmove(window, window + keep, static_cast<std::size_t>(p.made - keep) * sizeof(Token));
       p.position -= keep;
@@ -338,6 +381,8 @@ OutlineNode* parse(OutlineParser& parser, std::string_view documentName) {
   OutlineNode* root =
       newNode(name, isBas ? NodeKind::BasRoot : NodeKind::OtherRoot, "", "", "", 0, kTailAllClosed);
   parser.current = root;
+  parser.body = nullptr;
+  parser.openMacros = 0;
   parser.paramDepth = 0;
   while (parser.position < parser.count) {
     // Most tokens start nothing that dispatch reads: they are stepped over here in one run.
@@ -358,6 +403,55 @@ OutlineNode* parse(OutlineParser& parser, std::string_view documentName) {
   parser.current = root;
   return root;
 }
+
+namespace {
+
+bool isLengthOperator(TokenKind k) {
+  switch (k) {
+    case TokenKind::Plus:
+    case TokenKind::Minus:
+    case TokenKind::Star:
+    case TokenKind::Slash:
+    case TokenKind::Backslash:
+    case TokenKind::Mod:
+    case TokenKind::Shl:
+    case TokenKind::Shr:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// One operand of a length: a token, with the parenthesised group after it when one follows
+// ("sizeof(T)"), or a parenthesised group alone.
+void skipOperand(OutlineParser& p) {
+  if (!is(p, TokenKind::LeftParen)) {
+    if (atEnd(p) || atEndOfStatement(p)) return;
+    advance(p);
+    if (!is(p, TokenKind::LeftParen)) return;
+  }
+  int depth = 0;
+  while (!atEnd(p) && !is(p, TokenKind::EndOfLine)) {
+    if (is(p, TokenKind::LeftParen)) depth++;
+    if (is(p, TokenKind::RightParen) && --depth == 0) {
+      advance(p);
+      return;
+    }
+    advance(p);
+  }
+}
+
+// The length of a fixed string after "*": an operand, then more joined by arithmetic
+// ("zstring * N+1", "string * (2 * LEN) ", "wstring * sizeof(T)").
+void skipLength(OutlineParser& p) {
+  skipOperand(p);
+  while (isLengthOperator(currentToken(p).kind)) {
+    advance(p);
+    skipOperand(p);
+  }
+}
+
+}  // namespace
 
 std::string_view readAsType(OutlineParser& p, bool skipConst, bool stringLength) {
   if (skipConst) skip(p, TokenKind::Const);
@@ -387,7 +481,7 @@ std::string_view readAsType(OutlineParser& p, bool skipConst, bool stringLength)
   if (type.empty()) {
     skip(p, TokenKind::Const);
     kind = currentToken(p).kind;
-    if (kind >= TokenKind::Byte && kind <= TokenKind::Any) {
+    if (isBuiltInType(kind) || kind == TokenKind::Object) {
       // A word of the table: its text in lower case is the table's spelling.
       type = wordSpelling(kind);
     } else if (kind == TokenKind::Identifier && !nextIs(p, TokenKind::Dot)) {
@@ -412,11 +506,17 @@ std::string_view readAsType(OutlineParser& p, bool skipConst, bool stringLength)
   if (stringLength && is(p, TokenKind::Star) &&
       (kind == TokenKind::String || kind == TokenKind::ZString || kind == TokenKind::WString)) {
     advance(p);
-    advance(p);
+    skipLength(p);
   }
-  if (!isPtrWord(currentToken(p).kind)) return type;
+  // "integer const ptr": a const before a ptr belongs to the pointer.
+  auto pointerFollows = [&p] {
+    return isPtrWord(currentToken(p).kind) ||
+           (is(p, TokenKind::Const) && isPtrWord(nextToken(p).kind));
+  };
+  if (!pointerFollows()) return type;
   if (!built) p.typeRoom = type;
-  while (isPtrWord(currentToken(p).kind)) {
+  while (pointerFollows()) {
+    skip(p, TokenKind::Const);
     p.typeRoom += '*';
     advance(p);
   }

@@ -16,6 +16,8 @@ namespace outline {
 
 struct OutlineParser {
   OutlineNode* current = nullptr;            // the open block that receives new nodes
+  OutlineNode* body = nullptr;               // the open procedure body, if any (they never nest)
+  std::int32_t openMacros = 0;               // #macro blocks open around the current node
   const Token* tokens = nullptr;             // first token of the installed list; not owned
   std::int32_t count = 0;                    // number of installed tokens
   std::int32_t position = 0;                 // index of the current token
@@ -80,12 +82,20 @@ inline void advance(OutlineParser& parser) {
 // stored in the node. Each returns whether it read a header; callers may ignore the result.
 bool readProcedure(OutlineParser& parser, bool declarationMode, std::string_view prot);
 bool readOperator(OutlineParser& parser, bool declarationMode, std::string_view prot);
+// REQUIRES: current token `declare`. Reads the declaration that follows its prefixes (static,
+// const, abstract, virtual...) as a leaf with `prot`: a declaration never opens a body, whatever
+// follows its header on the line, and its tail is the header's last line.
+void readDeclaration(OutlineParser& parser, std::string_view prot);
 // REQUIRES: current token "(". Appends the parameter text to `text`; in definition mode also
 // adds one parameter node per parameter to the current node.
 void readParams(OutlineParser& parser, bool declarationMode, std::string& text);
 // Called just after `as`: makes a procedure-pointer node named `name` when a sub or function
 // type follows, and returns whether it did.
 bool readProcedurePointer(OutlineParser& parser, std::string_view name, std::int32_t line);
+// The same signature without a node: its kind (function or sub) and its type text. With
+// `namesFollow` (dim as TYPE a, b) the names after it are not looked at.
+bool readPointerSignature(OutlineParser& parser, NodeKind& kind, std::string& type,
+                          bool namesFollow);
 
 // Types, classes, unions and enumerations.
 bool readTypeHead(OutlineParser& parser, bool classMode);

@@ -13,6 +13,10 @@ namespace outline {
 
 namespace parser_rules {
 
+// ASCII case, the same in every locale.
+using textrules::asciiLowered;
+using textrules::asciiUppered;
+
 inline bool is(const OutlineParser& p, TokenKind k) {
   return currentToken(p).kind == k;
 }
@@ -31,6 +35,43 @@ inline bool atEndOfStatement(const OutlineParser& p) {
   return endsStatement(currentToken(p));
 }
 
+// The words that may stand before a statement's keyword: "private sub", "declare static
+// function", "static shared x". The tokenizer reads "virtual" as an identifier.
+inline bool isStatementPrefix(const Token& t) {
+  switch (t.kind) {
+    case TokenKind::Public:
+    case TokenKind::Private:
+    case TokenKind::Protected:
+    case TokenKind::Static:
+    case TokenKind::Extern:
+    case TokenKind::Declare:
+    case TokenKind::Abstract:
+    case TokenKind::Const:
+    case TokenKind::Shared:
+    case TokenKind::Virtural:
+      return true;
+    case TokenKind::Identifier:
+      return t.text().size() == 7 && asciiLowered(t.text()) == "virtual";
+    default:
+      return false;
+  }
+}
+
+// How many tokens before the current one the statement-start test may look at: the longest run
+// of statement prefixes it steps over, and one more. A window of tokens keeps this many.
+constexpr std::int32_t kStatementHistory = 8;
+
+// The line a statement starts on, for a header whose keyword is current: that of the first of
+// the prefixes before the keyword ("private _" on a line of its own), else the keyword's.
+inline std::int32_t statementLine(const OutlineParser& p) {
+  std::int32_t line = currentToken(p).line;
+  for (std::int32_t i = p.position - 1; i >= 0 && i >= p.position - kStatementHistory; i--) {
+    if (!isStatementPrefix(p.tokens[i])) break;
+    line = p.tokens[i].line;
+  }
+  return line;
+}
+
 // Advances over the current token when it has kind k; says whether it did.
 inline bool skip(OutlineParser& p, TokenKind k) {
   if (!is(p, k)) return false;
@@ -39,6 +80,10 @@ inline bool skip(OutlineParser& p, TokenKind k) {
 }
 inline bool isCallingConvention(TokenKind k) {
   return k == TokenKind::StdCall || k == TokenKind::Cdecl || k == TokenKind::Pascal;
+}
+// The built-in type keywords, byte to any, that the type-name rule takes as they are.
+inline bool isBuiltInType(TokenKind k) {
+  return k >= TokenKind::Byte && k <= TokenKind::Any;
 }
 inline bool isPtrWord(TokenKind k) {
   return k == TokenKind::Ptr || k == TokenKind::Pointer;
@@ -71,6 +116,8 @@ inline OutlineNode* addToCurrent(OutlineParser& p, std::string_view name, NodeKi
 // Closes the current node with `line` and makes its parent current, when it has a parent.
 inline void closeCurrent(OutlineParser& p, std::int32_t line) {
   if (closeBlock(p.current, -1) == nullptr) return;
+  if (p.current == p.body) p.body = nullptr;
+  if (p.current->kind == NodeKind::Macro) p.openMacros--;
   p.current = closeBlock(p.current, line);
 }
 
@@ -84,10 +131,6 @@ inline std::string collectToEndOfStatement(OutlineParser& p) {
   }
   return text;
 }
-
-// ASCII case, the same in every locale.
-using textrules::asciiLowered;
-using textrules::asciiUppered;
 
 }  // namespace parser_rules
 

@@ -50,10 +50,11 @@ void closeDeclaredOperator(OutlineParser& p, bool declarationMode) {
   if (declarationMode) closeCurrent(p, currentToken(p).line);
 }
 
-// Adds the operator node and makes it current.
+// Adds the operator node and makes it current; a definition's node is the open body.
 OutlineNode* openOperator(OutlineParser& p, const std::string& name, std::int32_t line,
-                          std::string_view prot) {
+                          std::string_view prot, bool declarationMode) {
   p.current = addToCurrent(p, name, NodeKind::Operator, prot, "", "", line);
+  if (!declarationMode) p.body = p.current;
   return p.current;
 }
 
@@ -82,18 +83,20 @@ bool isArithmeticSymbol(TokenKind k) {
 }
 
 bool isIntrinsicFunctionName(std::string_view text) {
-  static constexpr std::string_view kNames[] = {"abs", "sgn",  "fix", "frac", "int", "exp", "log",
-                                                "sin", "asin", "cos", "acos", "tan", "atn", "len"};
+  static constexpr std::string_view kNames[] = {"abs",  "sgn", "fix", "frac", "int",
+                                                "exp",  "log", "sin", "asin", "cos",
+                                                "acos", "tan", "atn", "len",  "sqr"};
   std::string lower = asciiLowered(text);
   for (std::string_view n : kNames)
     if (lower == n) return true;
   return false;
 }
 
-// Form A: assignment operators without a result ("let", "+=" ...).
+// Form A: operators without a result ("let", "+=", and "for" and "step" of an iterator).
 bool isAssignmentForm(const OutlineParser& p) {
   const Token& t = currentToken(p);
-  if (t.kind == TokenKind::Let) return nextIs(p, TokenKind::LeftParen);
+  if (t.kind == TokenKind::Let || t.kind == TokenKind::For || t.kind == TokenKind::Step)
+    return nextIs(p, TokenKind::LeftParen);
   return isArithmeticSymbol(t.kind) && nextIs(p, TokenKind::Equals) &&
          tokenAfterNext(p).kind == TokenKind::LeftParen;
 }
@@ -105,7 +108,8 @@ int resultFormLength(const OutlineParser& p) {
   TokenKind next = nextToken(p).kind;
   if (t.kind == TokenKind::Minus && next == TokenKind::Greater)
     return tokenAfterNext(p).kind == TokenKind::LeftParen ? 2 : 0;
-  if (t.kind == TokenKind::Not) return next == TokenKind::LeftParen ? 1 : 0;
+  if (t.kind == TokenKind::Not || t.kind == TokenKind::Next)
+    return next == TokenKind::LeftParen ? 1 : 0;
   if (t.kind == TokenKind::Identifier)
     return isIntrinsicFunctionName(t.text()) && next == TokenKind::LeftParen ? 1 : 0;
   if (isArithmeticSymbol(t.kind) || t.kind == TokenKind::Equals)
@@ -145,7 +149,7 @@ bool readCastOperator(OutlineParser& p, std::string& name, bool declarationMode,
   skipPassingMode(p);
   if (!is(p, TokenKind::As)) return false;
   std::string type(readReturnType(p));
-  OutlineNode* node = openOperator(p, name, line, prot);
+  OutlineNode* node = openOperator(p, name, line, prot, declarationMode);
   setNodeType(node, type += "()");
   closeDeclaredOperator(p, declarationMode);
   return true;
@@ -159,7 +163,7 @@ bool readIndexOperator(OutlineParser& p, std::string& name, bool declarationMode
   advance(p);
   name += "[]";
   if (!is(p, TokenKind::LeftParen)) return false;
-  OutlineNode* node = openOperator(p, name, line, prot);
+  OutlineNode* node = openOperator(p, name, line, prot, declarationMode);
   std::string& params = headerParams(p, declarationMode);
   skipPassingMode(p);
   if (is(p, TokenKind::As)) {
@@ -181,7 +185,7 @@ bool readAllocationOperator(OutlineParser& p, std::string& name, bool declaratio
     name += "[]";
   }
   if (!is(p, TokenKind::LeftParen)) return false;
-  OutlineNode* node = openOperator(p, name, line, prot);
+  OutlineNode* node = openOperator(p, name, line, prot, declarationMode);
   std::string& params = headerParams(p, declarationMode);
   if (asciiLowered(name).rfind("new", 0) != 0) {
     setNodeType(node, params);
@@ -203,7 +207,7 @@ bool readSymbolOperator(OutlineParser& p, std::string& name, bool declarationMod
     advance(p);
     if (skip(p, TokenKind::Equals)) name += '=';
     if (!is(p, TokenKind::LeftParen)) return false;
-    OutlineNode* node = openOperator(p, name, line, prot);
+    OutlineNode* node = openOperator(p, name, line, prot, declarationMode);
     setNodeType(node, headerParams(p, declarationMode));
     closeDeclaredOperator(p, declarationMode);
     skip(p, TokenKind::Export);
@@ -216,7 +220,7 @@ bool readSymbolOperator(OutlineParser& p, std::string& name, bool declarationMod
     advance(p);
   }
   if (!is(p, TokenKind::LeftParen)) return false;
-  OutlineNode* node = openOperator(p, name, line, prot);
+  OutlineNode* node = openOperator(p, name, line, prot, declarationMode);
   std::string& params = headerParams(p, declarationMode);
   finishOperatorWithResult(p, node, params, declarationMode);
   return true;
@@ -276,22 +280,60 @@ void skipDefaultValue(OutlineParser& p) {
   }
 }
 
-}  // namespace
+// Whether `node` is `block` or lies inside it.
+bool isWithin(const OutlineNode* node, const OutlineNode* block) {
+  for (; node != nullptr; node = node->parent)
+    if (node == block) return true;
+  return false;
+}
 
-// sub|function|property|constructor|destructor NAME[.NAME] [naked] [convention] [overload]
-// [lib "x"] [alias "x"] [(params)] [byref|byval] [as TYPE] [static|export]
-bool readProcedure(OutlineParser& p, bool declarationMode, std::string_view prot) {
-  // "function = 0" assigns the result; it is no header.
-  if (nextIs(p, TokenKind::Equals)) {
+// After a declaration's header: a declaration never opens a body. The rest of its statement is
+// stepped over, whatever the header left open inside `block` is closed, and the node made
+// (the son of `block` at `sonsBefore`) ends on the header's last line.
+void endDeclaration(OutlineParser& p, OutlineNode* block, std::int32_t sonsBefore) {
+  while (!atEnd(p) && !atEndOfStatement(p))
     advance(p);
-    return false;
+  std::int32_t last = atEnd(p) ? previousToken(p).line : currentToken(p).line;
+  while (p.current != block && isWithin(p.current, block))
+    closeCurrent(p, last);
+  if (block->sonCount > sonsBefore) {
+    OutlineNode* node = block->sons[sonsBefore];
+    if (node->tail < last) node->tail = last;
   }
+}
+
+// Procedure words may be qualified by any number of owners: "UDT1.UDT3.returnI3".
+void appendQualifiers(OutlineParser& p, std::string& name) {
+  while (is(p, TokenKind::Dot) && nextIs(p, TokenKind::Identifier)) {
+    name += '.';
+    name += nextToken(p).text();
+    advance(p);
+    advance(p);
+  }
+}
+
+// The words a declaration may carry before its keyword: "declare static const function",
+// "declare virtual sub", "declare abstract operator".
+bool isDeclarationPrefix(const Token& t) {
+  switch (t.kind) {
+    case TokenKind::Static:
+    case TokenKind::Const:
+    case TokenKind::Abstract:
+    case TokenKind::Virtural:
+      return true;
+    case TokenKind::Identifier:
+      return t.text().size() == 7 && asciiLowered(t.text()) == "virtual";
+    default:
+      return false;
+  }
+}
+
+// sub|function|property|constructor|destructor NAME[.NAME...] [naked] [convention] [overload]
+// [lib "x"] [alias "x"] [(params)] [byref|byval] [as TYPE] [static|export]
+bool readProcedureHeader(OutlineParser& p, bool declarationMode, std::string_view prot) {
   TokenKind keyword = currentToken(p).kind;
   NodeKind kind = procedureKind(keyword);
   bool isStructor = keyword == TokenKind::Constructor || keyword == TokenKind::Destructor;
-  // "declare virtual function f": the word before the keyword is an identifier to the
-  // tokenizer, which marks a member declaration.
-  if (!declarationMode && previousToken(p).kind == TokenKind::Identifier) declarationMode = true;
   if (!declarationMode || !isStructor) {
     advance(p);
     if (declarationMode && isCallingConvention(currentToken(p).kind)) advance(p);
@@ -309,18 +351,17 @@ bool readProcedure(OutlineParser& p, bool declarationMode, std::string_view prot
   advance(p);
   if (is(p, TokenKind::Dot) && nextIs(p, TokenKind::Identifier)) {
     dotted = name;
-    dotted += '.';
-    dotted += nextToken(p).text();
+    appendQualifiers(p, dotted);
     name = dotted;
-    advance(p);
-    advance(p);
   }
 
-  if (kind == NodeKind::Function || kind == NodeKind::Sub) {
-    skip(p, TokenKind::Naked);
-    TokenKind k = currentToken(p).kind;
-    if (isCallingConvention(k) || k == TokenKind::Identifier) advance(p);
-  }
+  // naked and a calling convention may stand after any header's name ("declare constructor
+  // naked cdecl ()"); a sub or a function may have an unknown word there instead.
+  skip(p, TokenKind::Naked);
+  TokenKind convention = currentToken(p).kind;
+  if (isCallingConvention(convention) || (convention == TokenKind::Identifier &&
+                                          (kind == NodeKind::Function || kind == NodeKind::Sub)))
+    advance(p);
   skip(p, TokenKind::Overload);
   if (declarationMode && skip(p, TokenKind::Lib) && !skip(p, TokenKind::StringLiteral))
     return false;
@@ -328,10 +369,12 @@ bool readProcedure(OutlineParser& p, bool declarationMode, std::string_view prot
 
   OutlineNode* node = addToCurrent(p, name, kind, prot, "", "", line);
   p.current = node;
+  if (!declarationMode) p.body = node;
   std::string& params = headerParams(p, declarationMode);
   skipPassingMode(p);
 
-  if (skip(p, TokenKind::As)) {
+  const bool typed = skip(p, TokenKind::As);
+  if (typed) {
     std::string_view type = readAsType(p, true, false);
     if (!type.empty()) {
       setNodeType(node, params.insert(0, type));
@@ -341,19 +384,20 @@ bool readProcedure(OutlineParser& p, bool declarationMode, std::string_view prot
     }
   }
   if (!skip(p, TokenKind::Static)) skip(p, TokenKind::Export);
-  if (atEndOfStatement(p)) {
+  // A declaration keeps its parameters whatever words follow them ("... override").
+  if (atEndOfStatement(p) || (declarationMode && !typed)) {
     setNodeType(node, params);
     if (declarationMode) closeCurrent(p, -1);
   }
   return true;
 }
 
-// operator [Owner.] OPERATOR ...: cast/@, [], new/delete, and the symbol forms.
-bool readOperator(OutlineParser& p, bool declarationMode, std::string_view prot) {
+// operator [Owner.[Inner.]] OPERATOR ...: cast/@, [], new/delete, and the symbol forms.
+bool readOperatorHeader(OutlineParser& p, bool declarationMode, std::string_view prot) {
   advance(p);
   std::string name;
-  if (!declarationMode && is(p, TokenKind::Identifier) && nextIs(p, TokenKind::Dot)) {
-    name = currentToken(p).text();
+  while (!declarationMode && is(p, TokenKind::Identifier) && nextIs(p, TokenKind::Dot)) {
+    name += currentToken(p).text();
     name += '.';
     advance(p);
     advance(p);
@@ -371,6 +415,59 @@ bool readOperator(OutlineParser& p, bool declarationMode, std::string_view prot)
       return false;
     default:
       return readSymbolOperator(p, name, declarationMode, prot);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Reads a header with `reader`; its node takes the line the statement starts on (a header
+// continued from a line of prefixes), and a declaration is ended as endDeclaration says.
+bool readHeader(OutlineParser& p, bool declarationMode, std::string_view prot,
+                bool (*reader)(OutlineParser&, bool, std::string_view)) {
+  OutlineNode* block = p.current;
+  std::int32_t sonsBefore = block->sonCount;
+  std::int32_t first = statementLine(p);
+  bool read = reader(p, declarationMode, prot);
+  if (declarationMode) endDeclaration(p, block, sonsBefore);
+  if (block->sonCount > sonsBefore && block->sons[sonsBefore]->line > first)
+    block->sons[sonsBefore]->line = first;
+  return read;
+}
+
+}  // namespace
+
+bool readProcedure(OutlineParser& p, bool declarationMode, std::string_view prot) {
+  // "function = 0" assigns the result; it is no header.
+  if (nextIs(p, TokenKind::Equals)) {
+    advance(p);
+    return false;
+  }
+  return readHeader(p, declarationMode, prot, readProcedureHeader);
+}
+
+bool readOperator(OutlineParser& p, bool declarationMode, std::string_view prot) {
+  return readHeader(p, declarationMode, prot, readOperatorHeader);
+}
+
+void readDeclaration(OutlineParser& p, std::string_view prot) {
+  advance(p);
+  while (isDeclarationPrefix(currentToken(p)))
+    advance(p);
+  switch (currentToken(p).kind) {
+    case TokenKind::Function:
+    case TokenKind::Sub:
+    case TokenKind::Constructor:
+    case TokenKind::Destructor:
+    case TokenKind::Property:
+      readProcedure(p, true, prot);
+      break;
+    case TokenKind::Operator:
+      readOperator(p, true, prot);
+      break;
+    default:
+      break;
   }
 }
 
@@ -433,9 +530,10 @@ void readParams(OutlineParser& p, bool declarationMode, std::string& text) {
   }
 }
 
-// As function|sub [convention] [overload] [alias "x"] [(params)] [as TYPE] [static|export]
-bool readProcedurePointer(OutlineParser& p, std::string_view name, std::int32_t line) {
-  NodeKind kind;
+// As function|sub [convention] [overload] [alias "x"] [(params)] [byref] [as TYPE]
+// [static|export], then an end of statement, an initialiser or the next name; or, when
+// `namesFollow` (the type of "dim as TYPE a, b"), anything.
+bool readPointerSignature(OutlineParser& p, NodeKind& kind, std::string& type, bool namesFollow) {
   if (is(p, TokenKind::Function)) {
     kind = NodeKind::Function;
   } else if (is(p, TokenKind::Sub)) {
@@ -449,15 +547,26 @@ bool readProcedurePointer(OutlineParser& p, std::string_view name, std::int32_t 
   skip(p, TokenKind::Overload);
   if (skip(p, TokenKind::Alias) && !skip(p, TokenKind::StringLiteral)) return false;
   std::string& params = headerParams(p, true);
+  skipPassingMode(p);  // "function () byref as integer"
   if (skip(p, TokenKind::As)) {
-    std::string_view type = readAsType(p, true, false);
-    if (type.empty()) return false;
-    addToCurrent(p, name, kind, "", params.insert(0, type), "", line);
+    std::string_view result = readAsType(p, true, false);
+    if (result.empty()) return false;
+    type = result;
+    type += params;
     return true;
   }
   if (!skip(p, TokenKind::Static)) skip(p, TokenKind::Export);
-  if (!atEndOfStatement(p)) return false;
-  addToCurrent(p, name, kind, "", params, "", line);
+  if (!namesFollow && !atEndOfStatement(p) && !is(p, TokenKind::Equals) && !is(p, TokenKind::Comma))
+    return false;
+  type = params;
+  return true;
+}
+
+bool readProcedurePointer(OutlineParser& p, std::string_view name, std::int32_t line) {
+  NodeKind kind = NodeKind::None;
+  std::string type;
+  if (!readPointerSignature(p, kind, type, false)) return false;
+  addToCurrent(p, name, kind, "", type, "", line);
   return true;
 }
 

@@ -534,6 +534,8 @@ bool startTokens(TokenList& list, std::string_view text) {
   // Beyond these lengths the counts would leave int32, or the worst-case token array would not
   // fit the address space (a 32-bit build): such texts are read up to that length.
   constexpr std::size_t kLongestAddressable = PTRDIFF_MAX / sizeof(Token) - 2;
+  // A UTF-8 byte-order mark is no part of the first line.
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   if (text.size() > kLongestText) text = text.substr(0, kLongestText);
   if (text.size() > kLongestAddressable) text = text.substr(0, kLongestAddressable);
   std::size_t first = text.find_first_not_of(' ');

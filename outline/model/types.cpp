@@ -19,6 +19,16 @@ struct BodyFrame {
 
 enum class BodyStep { Continue, Return };
 
+// [field = N]: the alignment of a type, up to the end of its statement ("field = 1", "field =>
+// 1"). Returns false when field stands without "=".
+bool skipFieldAlignment(OutlineParser& p) {
+  if (!is(p, TokenKind::Field)) return true;
+  if (!nextIs(p, TokenKind::Equals)) return false;
+  while (!atEnd(p) && !atEndOfStatement(p))
+    advance(p);
+  return true;
+}
+
 // [NAME] [(bounds)] [: WIDTH]: the bit width must be a number. Returns false when it is not.
 bool skipBitWidth(OutlineParser& p) {
   if (!skip(p, TokenKind::Colon)) return true;
@@ -60,40 +70,16 @@ BodyStep readSingleField(OutlineParser& p, const BodyFrame& frame) {
   std::string_view name = readDeclaredName(p, withBounds);
   if (!skipBitWidth(p)) return BodyStep::Return;
   if (!skip(p, TokenKind::As)) return BodyStep::Return;
-  if (readProcedurePointer(p, name, line)) return BodyStep::Continue;
+  if (readProcedurePointer(p, name, line)) {
+    if (skip(p, TokenKind::Equals)) skipInitialiser(p);
+    return BodyStep::Continue;
+  }
   std::string_view type = readAsType(p, true, true);
   if (type.empty()) return BodyStep::Continue;
-  if (skip(p, TokenKind::Equals)) {
-    TokenKind k = currentToken(p).kind;
-    if (k != TokenKind::StringLiteral && k != TokenKind::Identifier && k != TokenKind::Number)
-      return BodyStep::Return;
-    advance(p);
-  }
+  // The initialiser may be any expression ("= any", "= (1, 2)", "=> 5").
+  if (skip(p, TokenKind::Equals)) skipInitialiser(p);
   addToCurrent(p, name, NodeKind::Variable, frame.section, type, "", line);
   return BodyStep::Continue;
-}
-
-// declare [static|const|abstract|virtural] HEADER: one storage word only.
-void readMemberDeclaration(OutlineParser& p, const BodyFrame& frame) {
-  advance(p);
-  TokenKind k = currentToken(p).kind;
-  if (k == TokenKind::Static || k == TokenKind::Const || k == TokenKind::Abstract ||
-      k == TokenKind::Virtural)
-    advance(p);
-  switch (currentToken(p).kind) {
-    case TokenKind::Function:
-    case TokenKind::Sub:
-    case TokenKind::Property:
-    case TokenKind::Constructor:
-    case TokenKind::Destructor:
-      readProcedure(p, true, frame.section);
-      break;
-    case TokenKind::Operator:
-      readOperator(p, true, frame.section);
-      break;
-    default:
-      break;
-  }
 }
 
 // enum inside a body, closed by its own "end enum" here.
@@ -106,20 +92,21 @@ BodyStep readNestedEnum(OutlineParser& p) {
   return BodyStep::Continue;
 }
 
-// type|union [field = N] then an end of statement: an anonymous nested block. Pushes its frame.
+// type|union [NAME] [field = N] then an end of statement: a nested block, anonymous or named.
+// Pushes its frame.
 BodyStep openNestedBlock(OutlineParser& p, std::vector<BodyFrame>& frames) {
   bool isUnion = is(p, TokenKind::Union);
   std::int32_t line = currentToken(p).line;
   advance(p);
-  if (is(p, TokenKind::Field)) {
-    if (!nextIs(p, TokenKind::Equals)) return BodyStep::Return;
-    advance(p);
-    advance(p);
+  std::string_view name;
+  if (is(p, TokenKind::Identifier)) {
+    name = currentToken(p).text();
+    line = currentToken(p).line;
     advance(p);
   }
-  if (!atEndOfStatement(p)) return BodyStep::Return;
+  if (!skipFieldAlignment(p) || !atEndOfStatement(p)) return BodyStep::Return;
   advance(p);
-  p.current = addToCurrent(p, "", isUnion ? NodeKind::Union : NodeKind::Type, "", "", "", line);
+  p.current = addToCurrent(p, name, isUnion ? NodeKind::Union : NodeKind::Type, "", "", "", line);
   frames.push_back({isUnion ? TokenKind::Union : TokenKind::Type, ""});
   return BodyStep::Continue;
 }
@@ -160,7 +147,7 @@ BodyStep readBodyStatement(OutlineParser& p, std::vector<BodyFrame>& frames) {
       advance(p);
       return BodyStep::Continue;
     case TokenKind::Declare:
-      readMemberDeclaration(p, frame);
+      readDeclaration(p, frame.section);
       return BodyStep::Continue;
     case TokenKind::EndOfLine:
     case TokenKind::Colon:
@@ -205,6 +192,11 @@ bool readTypeHead(OutlineParser& p, bool classMode) {
   std::string name(currentToken(p).text());
   std::int32_t line = currentToken(p).line;
   advance(p);
+  // type T alias "name": the name a library gives it.
+  if (is(p, TokenKind::Alias) && nextIs(p, TokenKind::StringLiteral)) {
+    advance(p);
+    advance(p);
+  }
 
   if (skip(p, TokenKind::As)) {
     if (readProcedurePointer(p, name, line)) return true;
@@ -214,16 +206,18 @@ bool readTypeHead(OutlineParser& p, bool classMode) {
     return true;
   }
 
+  // The base may be any type name: "extends Object", "extends ZString", "extends ns.Base".
   std::string base;
-  if (skip(p, TokenKind::Extends) && (is(p, TokenKind::Identifier) || is(p, TokenKind::Object)))
-    base = collectToEndOfStatement(p);
-  if (is(p, TokenKind::Field)) {
-    if (!nextIs(p, TokenKind::Equals)) return false;
-    advance(p);
-    advance(p);
-    advance(p);
+  if (skip(p, TokenKind::Extends) && (is(p, TokenKind::Identifier) || is(p, TokenKind::Object) ||
+                                      isBuiltInType(currentToken(p).kind))) {
+    while (!atEnd(p) && !atEndOfStatement(p) && !is(p, TokenKind::Field)) {
+      base += currentToken(p).text();
+      advance(p);
+    }
   }
-  if (!is(p, TokenKind::EndOfLine)) return false;
+  if (!skipFieldAlignment(p)) return false;
+  // "type T : a as integer : end type" is a block on one line.
+  if (!atEndOfStatement(p)) return false;
   p.current = addToCurrent(p, name, kind, "", "", base, line);
   advance(p);
   readTypeBody(p, kind);
@@ -240,15 +234,20 @@ void readTypeBody(OutlineParser& p, NodeKind blockKind) {
   }
 }
 
-// enum [NAME] then an end of line: a block of members.
+// enum [NAME] [explicit] then an end of statement: a block of members ("enum E : a : b : end
+// enum" on one line too).
 bool readEnum(OutlineParser& p) {
   advance(p);
   std::string name;
-  if (is(p, TokenKind::Identifier)) {
+  // The name may be a word of the table ("enum Option", "enum explicit").
+  const Token& after = nextToken(p);
+  if (is(p, TokenKind::Identifier) ||
+      (!atEndOfStatement(p) && (endsStatement(after) || after.kind == TokenKind::Explicit))) {
     name = currentToken(p).text();
     advance(p);
   }
-  if (!is(p, TokenKind::EndOfLine)) return false;
+  skip(p, TokenKind::Explicit);
+  if (!atEndOfStatement(p)) return false;
   p.current = addToCurrent(p, name, NodeKind::Enum, "", "", "", currentToken(p).line);
   advance(p);
   readEnumMembers(p);

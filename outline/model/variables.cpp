@@ -12,21 +12,47 @@ bool containsDot(std::string_view text) {
   return text.find('.') != std::string_view::npos;
 }
 
+// A declared name of a dim: NAME[.MEMBER...] (a static member defined outside its type), then
+// its bounds. The view is of the token's text or of `room`.
+std::string_view readDimName(OutlineParser& p, std::string& room) {
+  if (!nextIs(p, TokenKind::Dot)) return readDeclaredName(p, room);
+  room = currentToken(p).text();
+  advance(p);
+  while (is(p, TokenKind::Dot) && nextIs(p, TokenKind::Identifier)) {
+    room += '.';
+    room += nextToken(p).text();
+    advance(p);
+    advance(p);
+  }
+  room += readBounds(p);
+  return room;
+}
+
 // dim [shared] as TYPE a, b(bounds) = init, c: one type for every name; "shared" kept as prot.
+// The type may be a procedure pointer's ("dim as sub () p1, p2").
 bool readTypeFirst(OutlineParser& p, std::string_view prot) {
   advance(p);
-  std::string_view type = readAsType(p, true, true);
-  if (type.empty()) return false;
+  NodeKind kind = NodeKind::Variable;
+  std::string pointerType;
+  std::string_view type;
+  skip(p, TokenKind::Const);
+  if (readPointerSignature(p, kind, pointerType, true)) {
+    type = pointerType;
+  } else {
+    kind = NodeKind::Variable;
+    type = readAsType(p, true, true);
+    if (type.empty()) return false;
+  }
   std::string withBounds;
   while (is(p, TokenKind::Identifier)) {
     std::int32_t line = currentToken(p).line;
-    std::string_view name = readDeclaredName(p, withBounds);
+    std::string_view name = readDimName(p, withBounds);
     if (skip(p, TokenKind::Equals)) skipInitialiser(p);
     if (is(p, TokenKind::Comma)) {
-      addToCurrent(p, name, NodeKind::Variable, prot, type, "", line);
+      addToCurrent(p, name, kind, prot, type, "", line);
       advance(p);
     } else if (atEndOfStatement(p)) {
-      addToCurrent(p, name, NodeKind::Variable, prot, type, "", line);
+      addToCurrent(p, name, kind, prot, type, "", line);
       advance(p);
       return true;
     } else {
@@ -36,57 +62,66 @@ bool readTypeFirst(OutlineParser& p, std::string_view prot) {
   return true;
 }
 
-// const NAME = value: the type guessed from the value; only the first constant of a list.
-void readConstantValue(OutlineParser& p, std::string_view name, std::int32_t line) {
-  const Token& value = currentToken(p);
-  if (value.kind == TokenKind::Number || value.kind == TokenKind::Identifier) {
-    const char* type =
-        value.kind == TokenKind::Number && containsDot(value.text()) ? "single" : "integer";
-    advance(p);
-    if (atEndOfStatement(p)) {
-      advance(p);
-      addToCurrent(p, name, NodeKind::Variable, "", type, "", line);
-    }
-  } else if (value.kind == TokenKind::StringLiteral) {
-    advance(p);
-    if (atEndOfStatement(p)) {
-      addToCurrent(p, name, NodeKind::Variable, "", "string", "", line);
-      advance(p);
-    }
+// The type a constant's initialiser suggests when it is one token: "single" for a number with
+// a ".", "integer" for another number or a name, "string" for a literal; "" otherwise.
+std::string_view guessedConstantType(const Token& value, const Token& after) {
+  if (!endsStatement(after) && after.kind != TokenKind::Comma) return "";
+  switch (value.kind) {
+    case TokenKind::Number:
+      return containsDot(value.text()) ? "single" : "integer";
+    case TokenKind::Identifier:
+      return "integer";
+    case TokenKind::StringLiteral:
+      return "string";
+    default:
+      return "";
   }
+}
+
+// const NAME [as TYPE] = value, NAME2 = value ...: every constant of the list, with its type as
+// written, else as its initialiser suggests.
+bool readConstants(OutlineParser& p) {
+  bool read = false;
+  std::string type;
+  while (is(p, TokenKind::Identifier)) {
+    std::string_view name = currentToken(p).text();
+    std::int32_t line = currentToken(p).line;
+    advance(p);
+    type.clear();
+    if (skip(p, TokenKind::As)) type = readAsType(p, true, true);
+    if (!skip(p, TokenKind::Equals)) break;
+    if (type.empty()) type = guessedConstantType(currentToken(p), nextToken(p));
+    skipInitialiser(p);
+    addToCurrent(p, name, NodeKind::Variable, "", type, "", line);
+    read = true;
+    if (!skip(p, TokenKind::Comma)) break;
+  }
+  if (atEndOfStatement(p)) advance(p);
+  return read;
 }
 
 }  // namespace
 
-// dim|redim [preserve]|static|common|const [shared] (as TYPE names | name as TYPE, ...)
+// dim|redim [preserve]|static|common|const [shared] [byref] (as TYPE names | name as TYPE, ...)
 bool readDim(OutlineParser& p) {
   bool isConst = is(p, TokenKind::Const);
   if (is(p, TokenKind::ReDim) && nextIs(p, TokenKind::Preserve)) advance(p);
   advance(p);
   bool shared = skip(p, TokenKind::Shared);
+  skip(p, TokenKind::ByRef);  // "dim byref r as T = x": a reference
+  if (isConst && !is(p, TokenKind::As)) return readConstants(p);
   if (is(p, TokenKind::As)) return readTypeFirst(p, shared ? "shared" : "");
 
-  // Name first: "dim shared x as integer" keeps no prot; initialisers after the type end the
-  // statement ("dim x as integer = 5, y as integer" gives only x).
+  // Name first: "dim shared x as integer" keeps no prot; an initialiser after a type is
+  // stepped over to the next name ("dim n as integer = 0, maxN as integer = 1").
   bool read = false;
   std::string withBounds;
-  while (is(p, TokenKind::Identifier)) {
-    std::string_view name = currentToken(p).text();
+  for (;;) {
+    skip(p, TokenKind::ByRef);  // "dim shared byref a as integer = x, byref b as ..."
+    if (!is(p, TokenKind::Identifier)) break;
     std::int32_t line = currentToken(p).line;
-    advance(p);
-    if (isConst && is(p, TokenKind::Equals)) {
-      advance(p);
-      TokenKind k = currentToken(p).kind;
-      if (k == TokenKind::Number || k == TokenKind::Identifier || k == TokenKind::StringLiteral) {
-        readConstantValue(p, name, line);
-        return true;
-      }
-    }
-    if (is(p, TokenKind::LeftParen)) {
-      withBounds = name;
-      withBounds += readBounds(p);
-      name = withBounds;
-    }
+    std::string_view name = readDimName(p, withBounds);
+    if (name.size() > 1 && name[0] == '.') name.remove_prefix(1);  // "redim .a(2)": the global a
     if (!skip(p, TokenKind::As)) continue;
     skip(p, TokenKind::Const);
     if (!readProcedurePointer(p, name, line)) {
@@ -95,6 +130,7 @@ bool readDim(OutlineParser& p) {
       addToCurrent(p, name, NodeKind::Variable, "", type, "", line);
     }
     read = true;
+    if (skip(p, TokenKind::Equals)) skipInitialiser(p);
     if (!skip(p, TokenKind::Comma)) break;
   }
   return read;

@@ -7,10 +7,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <limits>
-#include <system_error>
+#include <string>
 
 #include "file_read.h"
 #include "file_replace.h"
+#include "folder_walk.h"
 #include "text_rules.h"
 
 namespace outline {
@@ -112,9 +113,8 @@ bool replaceSettingsFile(const std::filesystem::path& path, std::string_view byt
 }
 
 std::filesystem::path absoluteSettingsPath(const std::filesystem::path& relative) {
-  std::error_code error;
-  std::filesystem::path absolute = std::filesystem::absolute(relative, error);
-  return error ? relative : absolute;
+  const std::string absolute = files::absolutePath(files::platformFileSystem(), relative.string());
+  return absolute.empty() ? relative : std::filesystem::path(absolute);
 }
 
 }  // namespace outline

@@ -3,9 +3,12 @@
 #include "source_walk.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
-#include <system_error>
 
+#include "file_system.h"
+#include "folder_walk.h"
 #include "text_rules.h"
 
 namespace outline {
@@ -15,18 +18,20 @@ namespace fs = std::filesystem;
 namespace {
 
 void walkFolder(const std::string& root, std::vector<SourceJob>& jobs) {
-  std::error_code error;
   std::vector<fs::path> found;
-  for (fs::recursive_directory_iterator it(root, error), end; !error && it != end;
-       it.increment(error)) {
-    std::error_code ignored;
-    if (isFreeBasicSource(it->path().filename().string()) && it->is_regular_file(ignored))
-      found.push_back(it->path());
-  }
+  const bool walked = files::walkFolder(
+      files::platformFileSystem(), root,
+      [&](const std::string& path, const files::FolderEntry& entry) {
+        // Links to files count as the files they name.
+        if (entry.kind == files::EntryKind::regular && isFreeBasicSource(entry.name)) {
+          found.push_back(path);
+        }
+      });
+  const int error = errno;
   std::sort(found.begin(), found.end());
   for (const fs::path& path : found)
     jobs.push_back({path.string(), ""});
-  if (error) jobs.push_back({root, error.message()});
+  if (!walked) jobs.push_back({root, std::strerror(error)});
 }
 
 }  // namespace
@@ -39,8 +44,8 @@ bool isFreeBasicSource(const std::string& fileName) {
 std::vector<SourceJob> collectSources(const std::vector<std::string>& paths, bool recursive) {
   std::vector<SourceJob> jobs;
   for (const std::string& path : paths) {
-    std::error_code ignored;
-    if (recursive && fs::is_directory(path, ignored)) {
+    std::string folder;
+    if (recursive && files::platformFileSystem().resolveFolder(path, folder)) {
       walkFolder(path, jobs);
     } else {
       jobs.push_back({path, ""});

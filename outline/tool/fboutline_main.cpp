@@ -10,10 +10,8 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
-#include <filesystem>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <vector>
 
 // Trees are made on several threads where the C++ library has them (not the win32 thread model
@@ -34,6 +32,7 @@
 
 #include "file_read.h"
 #include "outline_parser.h"
+#include "source_text.h"
 #include "source_walk.h"
 #include "tree_print.h"
 #include "worker_count.h"
@@ -45,13 +44,6 @@
 namespace outline {
 namespace {
 
-// Reads a whole source the project's one way (files/): a plain file only (a folder, a FIFO, a
-// device is not read at all, and a FIFO cannot hold the tool), and no more than files::kLargestRead
-// bytes of it. Returns "" or the reason it could not be read.
-std::string readRegularFile(const std::string& path, std::string& bytes) {
-  return files::readWholeFile(files::platformFileSystem(), path, bytes).reason();
-}
-
 // A file to outline, or a folder that could not be walked (see source_walk.h).
 using Job = SourceJob;
 
@@ -61,10 +53,15 @@ struct Worker {
   std::string bytes;
 };
 
-// Reads the file of a job into the worker; returns "" or why it could not.
+// Reads the file of a job into the worker, the project's one way (files/): a plain file only (a
+// folder, a FIFO, a device is not read at all, and a FIFO cannot hold the tool), and no more
+// than files::kLargestRead bytes of it. Returns "" or why it could not.
 std::string readJob(const Job& job, Worker& worker) {
   if (!job.walkError.empty()) return job.walkError;
-  return readRegularFile(job.path, worker.bytes);
+  std::string error =
+      files::readWholeFile(files::platformFileSystem(), job.path, worker.bytes).reason();
+  if (error.empty()) decodeSourceBytes(worker.bytes);
+  return error;
 }
 
 // Appends the tree of the file just read (a JSON object without the separator before it).

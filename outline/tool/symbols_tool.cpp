@@ -7,14 +7,15 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <vector>
 
 #include "file_read.h"
 #include "file_replace.h"
+#include "folder_walk.h"
 #include "lsp_framing.h"
 #include "lsp_server.h"
 #include "outline_parser.h"
+#include "source_text.h"
 #include "source_walk.h"
 #include "tags_format.h"
 
@@ -37,15 +38,19 @@ namespace {
 bool readSource(const std::string& path, std::string& bytes, std::string& error) {
   files::ReadOutcome read = files::readWholeFile(files::platformFileSystem(), path, bytes);
   if (!read.ok()) error = read.reason();
+  if (read.ok()) decodeSourceBytes(bytes);
   return read.ok();
 }
 
-// The name of a source in a tags file written into `tagsFolder` (empty: standard output).
-std::string tagPath(const std::string& source, const fs::path& tagsFolder) {
+// The name of a source in a tags file written into `tagsFolder` (empty: standard output), a
+// relative source taken from the working folder `here` ("" when it could not be read).
+std::string tagPath(const std::string& source, const fs::path& tagsFolder,
+                    const std::string& here) {
   if (tagsFolder.empty()) return fs::path(source).lexically_normal().generic_string();
-  std::error_code error;
-  fs::path absolute = fs::absolute(source, error).lexically_normal();
-  if (error) return fs::path(source).generic_string();
+  if (here.empty() && !files::isAbsolutePath(source)) return fs::path(source).generic_string();
+  const fs::path absolute =
+      fs::path(files::isAbsolutePath(source) ? source : files::joinPath(here, source))
+          .lexically_normal();
   fs::path relative = absolute.lexically_relative(tagsFolder);
   return (relative.empty() ? absolute : relative).generic_string();
 }
@@ -59,11 +64,14 @@ bool writeAll(std::FILE* to, std::string_view bytes) {
 int runCtags(const std::vector<std::string>& paths, bool recursive, const std::string& output) {
   int status = 0;
   std::vector<SourceJob> jobs = collectSources(paths, recursive);
+  files::FileSystem& disk = files::platformFileSystem();
+  std::string here;
+  disk.currentDirectory(here);
   fs::path tagsFolder;
   bool toFile = !output.empty() && output != "-";
   if (toFile) {
-    std::error_code error;
-    tagsFolder = fs::absolute(output, error).lexically_normal().parent_path();
+    const std::string absolute = files::absolutePath(disk, output);
+    if (!absolute.empty()) tagsFolder = fs::path(absolute).lexically_normal().parent_path();
   }
   TokenList tokens;
   std::string bytes, error;
@@ -84,7 +92,7 @@ int runCtags(const std::vector<std::string>& paths, bool recursive, const std::s
     entries.clear();
     collectSymbols(root, entries);
     destroyTree(root);
-    appendTagRecords(tags, entries, tagPath(path, tagsFolder), index++);
+    appendTagRecords(tags, entries, tagPath(path, tagsFolder, here), index++);
   }
   std::string text = tagsFileText(tags, kSymbolsVersion);
   if (toFile) {
@@ -113,12 +121,9 @@ class DiskFiles : public SourceFiles {
     return paths;
   }
   bool stamp(const std::string& path, std::uint64_t& stamp) override {
-    std::error_code error;
-    auto size = fs::file_size(path, error);
-    if (error) return false;
-    auto time = fs::last_write_time(path, error);
-    if (error) return false;
-    stamp = static_cast<std::uint64_t>(time.time_since_epoch().count()) * 1000003u + size + 1;
+    files::FileStamp facts;
+    if (!files::platformFileSystem().stampOf(path, facts)) return false;
+    stamp = static_cast<std::uint64_t>(facts.modified) * 1000003u + facts.size + 1;
     return true;
   }
   bool read(const std::string& path, std::string& bytes) override {

@@ -9,17 +9,13 @@
 #include <iterator>
 #include <string>
 
+#include "file_bytes.h"
 #include "host_test_support.h"
 #include "marlpad_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 void writeFile(const fs::path& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary);
@@ -75,8 +71,8 @@ TEST_F(BatchCommand, EachCommandSavesTheTransformedBytes) {
     arguments.push_back("--save");
     arguments.push_back(out.string());
     EXPECT_EQ(marlpad(arguments), 0) << row.key << ": " << errors_;
-    EXPECT_EQ(readFile(out), row.expected) << row.key;
-    EXPECT_EQ(readFile(in), row.input) << row.key << ": the input file changed";
+    EXPECT_EQ(fileBytes(out), row.expected) << row.key;
+    EXPECT_EQ(fileBytes(in), row.input) << row.key << ": the input file changed";
   }
 }
 
@@ -88,7 +84,7 @@ TEST_F(BatchCommand, FileNamesWithQuotesAndBlanksArriveWhole) {
   EXPECT_EQ(marlpad({"--command", "plug_cuttrailingspctab", in.string(), "--save", out.string()}),
             0)
       << errors_;
-  EXPECT_EQ(readFile(out), "x\ny\n");
+  EXPECT_EQ(fileBytes(out), "x\ny\n");
 }
 
 TEST_F(BatchCommand, RefusalsExitNonZeroWithAMessageAndWriteNothing) {
@@ -110,7 +106,7 @@ TEST_F(BatchCommand, RefusalsExitNonZeroWithAMessageAndWriteNothing) {
     EXPECT_FALSE(errors_.empty()) << row.what;
     EXPECT_FALSE(fs::exists(row.out)) << row.what;
   }
-  EXPECT_EQ(readFile(in), "x  \n");
+  EXPECT_EQ(fileBytes(in), "x  \n");
 }
 
 }  // namespace

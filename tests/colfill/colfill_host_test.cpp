@@ -10,6 +10,7 @@
 #include <iup_config.h>
 #include <iup_driver.h>
 
+#include "element_shape.h"
 #include "host/host.h"
 #include "host_test_support.h"
 #include "popup_answer.h"
@@ -307,36 +308,23 @@ TEST_F(Colfill, DialogStartsFromTheDocumentsLineCount) {
   EXPECT_FALSE(IupDriverIsElement(shownDialog)) << "destroyed once the popup ended";
 }
 
-// The element tree below `element`: class names, the attributes that matter for each class
-// where set (box spacing other than the defaults), children in brackets.
-std::string shapeOf(Ihandle* element) {
-  const std::string className = text(IupGetClassName(element));
-  std::string out = className;
-  std::vector<const char*> names;
-  if (className == "vbox" || className == "hbox") names = {"NGAP", "MARGIN"};
-  if (className == "text") names = {"NAME", "EXPAND", "MAXSIZE"};
-  if (className == "label") names = {"TITLE"};
-  if (className == "toggle") names = {"NAME", "TITLE"};
-  if (className == "button") names = {"NAME", "TITLE", "MINSIZE"};
-  for (const char* name : names) {
-    const char* value = IupGetAttribute(element, name);
-    if (value == nullptr || std::string(value) == "0" || std::string(value) == "0x0") continue;
-    out += std::string(" ") + name + "=" + value;
-  }
-  if (IupGetChildCount(element) > 0) {
-    out += " [";
-    for (int i = 0; i < IupGetChildCount(element); ++i) {
-      out += (i > 0 ? ", " : "") + shapeOf(IupGetChild(element, i));
-    }
-    out += "]";
-  }
-  return out;
-}
+// The attributes that matter in the block-paste dialog; box spacing only where it is not the
+// default.
+const std::vector<ShapeAttributes> kShownAttributes = {
+    {"vbox", {"NGAP", "MARGIN"}},
+    {"hbox", {"NGAP", "MARGIN"}},
+    {"text", {"NAME", "EXPAND", "MAXSIZE"}},
+    {"label", {"TITLE"}},
+    {"toggle", {"NAME", "TITLE"}},
+    {"button", {"NAME", "TITLE", "MINSIZE"}},
+};
 
 TEST_F(Colfill, DialogLayout) {
   marlpad::openText("layout", "x\n");
   std::string shape;
-  runDialog([&](Ihandle* dialog) { shape = shapeOf(IupGetChild(dialog, 0)); });
+  runDialog([&](Ihandle* dialog) {
+    shape = shapeOf(IupGetChild(dialog, 0), kShownAttributes, ZeroValues::leftOut);
+  });
   auto label = [](const char* key) { return "label TITLE=" + pluginCaption(key); };
   EXPECT_EQ(shape,
             "vbox NGAP=8 [hbox [vbox NGAP=3 [" + label("plug_bplbltext") +

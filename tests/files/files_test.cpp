@@ -1,10 +1,14 @@
 // files_test.cpp: readWholeFile and replaceFile on a temporary folder: what each kind of entry
 // reads as, each replacement step failing in turn (the old file whole, nothing left beside it),
-// rights kept and honoured, links followed, long names, and a disk that fills up.
+// rights kept and honoured, links followed, long names, and a disk that fills up; an
+// interrupted read and a failing close; stamps, the executable's path, the working folder and
+// the folder walk.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -16,8 +20,10 @@
 #include <gtest/gtest.h>
 
 #include "faulty_file_system.h"
+#include "file_bytes.h"
 #include "file_read.h"
 #include "file_replace.h"
+#include "folder_walk.h"
 #include "private_process.h"
 
 namespace {
@@ -25,13 +31,6 @@ namespace {
 namespace fs = std::filesystem;
 using files::ReadResult;
 using files::ReplaceStep;
-
-std::string slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
 
 void put(const fs::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
@@ -120,6 +119,36 @@ TEST_F(FilesTest, AFailingReadGivesNoBytes) {
   }
 }
 
+TEST_F(FilesTest, AnInterruptedReadGoesOn) {
+  std::string text;
+  for (int i = 0; i < 30000; ++i)
+    text += std::to_string(i) + "\n";
+  put(dir_ / "plain", text);
+  FaultyFileSystem faulty;
+  faulty.failing = FaultyFileSystem::Step::read;
+  faulty.error = EINTR;
+  faulty.times = 1;
+  std::string bytes;
+  const files::ReadOutcome read = files::readWholeFile(faulty, path("plain"), bytes);
+  EXPECT_EQ(read.result, ReadResult::read);
+  EXPECT_EQ(faulty.times, 0);  // the interruption happened
+  EXPECT_EQ(bytes, text);
+  // A close failing after a whole read loses nothing that was read.
+  faulty.failing = FaultyFileSystem::Step::close;
+  faulty.times = 1;
+  EXPECT_TRUE(files::readWholeFile(faulty, path("plain"), bytes).ok());
+  EXPECT_EQ(faulty.times, 0);
+  EXPECT_EQ(bytes, text);
+}
+
+TEST_F(FilesTest, AFileLongerThanItsSizeSaysIsReadToItsEnd) {
+  // Files under /proc say 0 bytes and hold more.
+  std::string bytes;
+  ASSERT_TRUE(files::readWholeFile(disk_, "/proc/self/status", bytes).ok());
+  EXPECT_NE(bytes.find("Name:"), std::string::npos);
+  EXPECT_EQ(bytes.back(), '\n');
+}
+
 // Reading stops at the limit: a file of exactly the limit is read, one byte more is too large
 // and gives no bytes, and so does a "regular" file that never ends. The reason names the limit.
 TEST_F(FilesTest, AReadStopsAtItsLimit) {
@@ -185,7 +214,7 @@ TEST_F(FilesTest, ReplacingWritesTheBytesAndLeavesNothingBeside) {
   for (const std::string& bytes : versions) {
     const files::ReplaceOutcome saved = files::replaceFile(disk_, target, bytes);
     EXPECT_TRUE(saved.ok()) << saved.reason();
-    EXPECT_EQ(slurp(target), bytes);
+    EXPECT_EQ(fileBytes(target), bytes);
     EXPECT_EQ(entries(dir_), std::vector<std::string>{"doc.bas"});
   }
 }
@@ -207,6 +236,8 @@ TEST_F(FilesTest, EachFailingStepLeavesTheOldFileWholeAndNoNewFile) {
        "longer write it"},
       {FaultyFileSystem::Step::write, ReplaceStep::write, "No space left on device"},
       {FaultyFileSystem::Step::sync, ReplaceStep::sync, "Input/output error"},
+      // A close that reports a lost write, once: the file closed is the new one.
+      {FaultyFileSystem::Step::close, ReplaceStep::sync, "Input/output error"},
       {FaultyFileSystem::Step::rename, ReplaceStep::rename, "Invalid cross-device link"},
   };
   for (const auto& row : rows) {
@@ -214,12 +245,13 @@ TEST_F(FilesTest, EachFailingStepLeavesTheOldFileWholeAndNoNewFile) {
     put(target, old);
     FaultyFileSystem faulty;
     faulty.failing = row.step;
+    faulty.times = 1;
     const files::ReplaceOutcome saved =
         files::replaceFile(faulty, target, std::string(10000, 'n') + "new");
     EXPECT_FALSE(saved.ok());
     EXPECT_EQ(saved.failedStep, row.reported);
     EXPECT_EQ(saved.reason(), row.reason);
-    EXPECT_EQ(slurp(target), old);
+    EXPECT_EQ(fileBytes(target), old);
     EXPECT_EQ(entries(dir_), std::vector<std::string>{"settings.cfg"});
   }
 }
@@ -265,7 +297,7 @@ TEST_F(FilesTest, ASavedFileKeepsItsOwnerOrIsNotReplaced) {
     EXPECT_EQ(status, 0) << "1: replaced or not as expected, 2: another step failed";
     struct stat info {};
     ASSERT_EQ(::stat(target.c_str(), &info), 0);
-    EXPECT_EQ(slurp(target), row.replaced ? "new\n" : "old\n");
+    EXPECT_EQ(fileBytes(target), row.replaced ? "new\n" : "old\n");
     EXPECT_EQ(info.st_uid, row.owner);
     // The owner's own file goes to the group its saver may give; the others keep theirs.
     EXPECT_EQ(info.st_gid, row.owner == kNobody ? kNobody : row.group);
@@ -294,13 +326,13 @@ TEST_F(FilesTest, AFileInAFolderThatTakesNoNewFileNamesTheFolder) {
   ::chmod(locked.c_str(), 0755);
   if (status == kCannotIsolate) GTEST_SKIP() << "cannot run as an unprivileged user here";
   EXPECT_EQ(status, 0) << "1: replaced, 2: another reason";
-  EXPECT_EQ(slurp(target), "old\n");
+  EXPECT_EQ(fileBytes(target), "old\n");
 }
 
 TEST_F(FilesTest, ANewFileIsCreatedWhereNoneWas) {
   const std::string target = path("new.txt");
   ASSERT_TRUE(files::replaceFile(disk_, target, "x").ok());
-  EXPECT_EQ(slurp(target), "x");
+  EXPECT_EQ(fileBytes(target), "x");
   const mode_t mask = ::umask(0);
   ::umask(mask);
   EXPECT_EQ(modeOf(target), 0666u & ~mask) << "a new file gets the usual rights";
@@ -315,7 +347,7 @@ TEST_F(FilesTest, TheTargetsModeIsKept) {
     ::chmod(target.c_str(), mode);
     if (mode == 0444u && ::geteuid() != 0) continue;  // not writable: see the read-only test
     ASSERT_TRUE(files::replaceFile(disk_, target, "new").ok()) << std::oct << mode;
-    EXPECT_EQ(slurp(target), "new");
+    EXPECT_EQ(fileBytes(target), "new");
     EXPECT_EQ(modeOf(target), mode) << std::oct << mode;
     fs::remove(target);
   }
@@ -333,7 +365,7 @@ TEST_F(FilesTest, AReadOnlyFileIsNotReplaced) {
   });
   if (status == kCannotIsolate) GTEST_SKIP() << "cannot run as an unprivileged user here";
   EXPECT_EQ(status, 0);
-  EXPECT_EQ(slurp(target), "keep me");
+  EXPECT_EQ(fileBytes(target), "keep me");
   EXPECT_EQ(modeOf(target), 0444u);
   EXPECT_EQ(entries(dir_), std::vector<std::string>{"readonly.bas"});
 }
@@ -345,7 +377,7 @@ TEST_F(FilesTest, ALinkIsFollowedAndStaysALink) {
   fs::create_symlink("real/target.bas", dir_ / "first");
   fs::create_symlink("first", dir_ / "second");
   ASSERT_TRUE(files::replaceFile(disk_, path("second"), "through links").ok());
-  EXPECT_EQ(slurp(dir_ / "real" / "target.bas"), "through links");
+  EXPECT_EQ(fileBytes(dir_ / "real" / "target.bas"), "through links");
   EXPECT_TRUE(fs::is_symlink(dir_ / "first"));
   EXPECT_TRUE(fs::is_symlink(dir_ / "second"));
   EXPECT_EQ(fs::read_symlink(dir_ / "second"), "first");
@@ -353,7 +385,7 @@ TEST_F(FilesTest, ALinkIsFollowedAndStaysALink) {
   // A link to a file that does not exist yet creates that file.
   fs::create_symlink("real/later.bas", dir_ / "pending");
   ASSERT_TRUE(files::replaceFile(disk_, path("pending"), "later").ok());
-  EXPECT_EQ(slurp(dir_ / "real" / "later.bas"), "later");
+  EXPECT_EQ(fileBytes(dir_ / "real" / "later.bas"), "later");
   EXPECT_TRUE(fs::is_symlink(dir_ / "pending"));
   // A loop of links is refused and left as it is.
   fs::create_symlink("loop-b", dir_ / "loop-a");
@@ -380,7 +412,7 @@ TEST_F(FilesTest, TheLongestFileNameCanBeReplaced) {
     const std::string target = path(std::string(length, 'n'));
     ASSERT_TRUE(files::replaceFile(disk_, target, "first").ok()) << length;
     ASSERT_TRUE(files::replaceFile(disk_, target, "second").ok()) << length;
-    EXPECT_EQ(slurp(target), "second");
+    EXPECT_EQ(fileBytes(target), "second");
     fs::remove(target);
   }
 }
@@ -401,10 +433,10 @@ TEST_F(FilesTest, WhatStandsAtATemporaryNameIsNeverTouched) {
   };
   ASSERT_TRUE(files::replaceFile(faulty, target, "new").ok());
   ASSERT_EQ(planted.size(), 3u);
-  EXPECT_EQ(slurp(target), "new");
-  EXPECT_EQ(slurp(dir_ / "victim"), "precious");
+  EXPECT_EQ(fileBytes(target), "new");
+  EXPECT_EQ(fileBytes(dir_ / "victim"), "precious");
   EXPECT_TRUE(fs::is_symlink(planted[0]));
-  EXPECT_EQ(slurp(planted[1]), "someone else's");
+  EXPECT_EQ(fileBytes(planted[1]), "someone else's");
   EXPECT_FALSE(fs::exists(planted[2]));
   EXPECT_EQ(fs::path(planted[0]).parent_path(), dir_) << "in the target's folder";
   EXPECT_LE(fs::path(planted[0]).filename().string().size(), 16u) << "a short name";
@@ -420,12 +452,105 @@ TEST_F(FilesTest, AFullDiskKeepsTheOldFile) {
     const files::ReplaceOutcome saved =
         files::replaceFile(disk_, target, old + std::string(20000, 'x'));
     if (saved.ok() || saved.reason() != "No space left on device") return 1;
-    if (slurp(target) != old) return 2;
+    if (fileBytes(target) != old) return 2;
     if (entries(path("disk")) != std::vector<std::string>{"filler", "marlpad.cfg"}) return 3;
     return 0;
   });
   if (status == kCannotIsolate) GTEST_SKIP() << "cannot mount a private tmpfs here";
   EXPECT_EQ(status, 0) << "1: not refused, 2: old file changed, 3: temporary file left";
+}
+
+TEST_F(FilesTest, StampsTellSizeAndChange) {
+  put(dir_ / "plain", "12345");
+  ::utimensat(AT_FDCWD, path("plain").c_str(),
+              std::array<timespec, 2>{timespec{0, UTIME_OMIT}, timespec{1700000000, 5}}.data(), 0);
+  fs::create_symlink(dir_ / "plain", dir_ / "link");
+  for (const char* name : {"plain", "link"}) {
+    SCOPED_TRACE(name);
+    files::FileStamp stamp;
+    ASSERT_TRUE(disk_.stampOf(path(name), stamp));
+    EXPECT_EQ(stamp.size, 5u);
+    EXPECT_EQ(stamp.modified, 1700000000LL * 1000000000 + 5);
+  }
+  files::FileStamp stamp;
+  EXPECT_FALSE(disk_.stampOf(path("missing"), stamp));
+}
+
+TEST_F(FilesTest, TheExecutablesPathIsThisTest) {
+  std::string exe;
+  ASSERT_TRUE(disk_.executablePath(exe));
+  EXPECT_EQ(fs::path(exe), fs::canonical("/proc/self/exe"));
+}
+
+TEST_F(FilesTest, TheWorkingFolderCanBeLeftAndFoundAgain) {
+  std::string before;
+  ASSERT_TRUE(disk_.currentDirectory(before));
+  ASSERT_TRUE(disk_.changeDirectory(dir_.string()));
+  std::string inside;
+  EXPECT_TRUE(disk_.currentDirectory(inside));
+  EXPECT_EQ(fs::path(inside), fs::canonical(dir_));
+  // A relative path is taken from there; an absolute one as it is.
+  EXPECT_EQ(files::absolutePath(disk_, "plugins/x.cfg"), inside + "/plugins/x.cfg");
+  EXPECT_EQ(files::absolutePath(disk_, "/etc/x"), "/etc/x");
+  EXPECT_FALSE(disk_.changeDirectory(path("missing")));
+  ASSERT_TRUE(disk_.changeDirectory(before));
+  EXPECT_TRUE(files::isAbsolutePath("/"));
+  EXPECT_FALSE(files::isAbsolutePath("a/b"));
+  EXPECT_FALSE(files::isAbsolutePath(""));
+}
+
+TEST_F(FilesTest, AWalkListsEveryEntryOnceAndEntersNoLinkedFolder) {
+  fs::create_directories(dir_ / "a" / "b");
+  put(dir_ / "a" / "b" / "deep.bas", "x");
+  put(dir_ / "top.bi", "x");
+  ASSERT_EQ(::mkfifo(path("fifo").c_str(), 0600), 0);
+  fs::create_directory_symlink(dir_ / "a", dir_ / "loop");
+  fs::create_symlink(dir_ / "top.bi", dir_ / "filelink");
+  fs::create_symlink(dir_ / "nowhere", dir_ / "dangling");
+  std::vector<std::string> seen;
+  const bool walked = files::walkFolder(
+      disk_, dir_.string() + "/", [&](const std::string& at, const files::FolderEntry& entry) {
+        const char* kinds[] = {"missing", "regular", "folder", "other"};
+        seen.push_back(at.substr(dir_.string().size() + 1) + " " +
+                       kinds[static_cast<int>(entry.kind)] + (entry.link ? " link" : ""));
+      });
+  EXPECT_TRUE(walked);
+  // A folder's entries come right after it (listing order aside).
+  const auto a = std::find(seen.begin(), seen.end(), "a folder");
+  ASSERT_NE(a, seen.end());
+  EXPECT_EQ(*(a + 1), "a/b folder");
+  EXPECT_EQ(*(a + 2), "a/b/deep.bas regular");
+  std::sort(seen.begin(), seen.end());
+  EXPECT_EQ(seen,
+            (std::vector<std::string>{
+                "a folder", "a/b folder", "a/b/deep.bas regular", "dangling missing link",
+                "fifo other", "filelink regular link", "loop folder link", "top.bi regular"}));
+}
+
+TEST_F(FilesTest, AWalkStopsAtAFolderThatCannotBeListed) {
+  fs::create_directory(dir_ / "sub");
+  put(dir_ / "sub" / "x.bas", "x");
+  FaultyFileSystem faulty;
+  faulty.failing = FaultyFileSystem::Step::listing;
+  int visits = 0;
+  errno = 0;
+  EXPECT_FALSE(files::walkFolder(faulty, dir_.string(),
+                                 [&](const std::string&, const files::FolderEntry&) { ++visits; }));
+  EXPECT_EQ(errno, EACCES);
+  EXPECT_EQ(visits, 0);
+  faulty.failing = FaultyFileSystem::Step::none;
+  std::vector<std::string> paths;
+  EXPECT_TRUE(files::walkFolder(
+      faulty, dir_.string(),
+      [&](const std::string& at, const files::FolderEntry&) { paths.push_back(at); }));
+  EXPECT_EQ(paths, (std::vector<std::string>{path("sub"), path("sub") + "/x.bas"}));
+}
+
+TEST(JoinPath, OneSeparator) {
+  EXPECT_EQ(files::joinPath(".", "a.bas"), "./a.bas");
+  EXPECT_EQ(files::joinPath("src/", "a.bas"), "src/a.bas");
+  EXPECT_EQ(files::joinPath("/", "etc"), "/etc");
+  EXPECT_EQ(files::joinPath("a//", "b"), "a//b");
 }
 
 TEST(FolderOf, Paths) {

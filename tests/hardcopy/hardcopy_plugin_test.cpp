@@ -12,6 +12,7 @@
 #include <iup_driver.h>
 #include <iup_scintilla.h>
 
+#include "element_shape.h"
 #include "hand_built_host.h"
 #include "popup_answer.h"
 
@@ -177,43 +178,26 @@ TEST_F(Hardcopy, GridHoldsLabelsThenFieldsInRowOrder) {
   EXPECT_EQ(answer.shown(), 1);
 }
 
-// The element tree below `element`: class names, the attributes that matter for each class,
-// children in brackets. Box margins are left out: they inherit the dialog's.
-std::string shapeOf(Ihandle* element) {
-  const std::string className = text(IupGetClassName(element));
-  std::string out = className;
-  std::vector<const char*> names;
-  if (className == "dialog") names = {"MARGIN"};
-  if (className == "frame") names = {"MARGIN"};
-  if (className == "gridbox") {
-    names = {"SIZELIN",        "NUMDIV", "ALIGNMENTLIN", "ORIENTATION",
-             "EXPANDCHILDREN", "MARGIN", "GAPLIN",       "GAPCOL"};
-  }
-  if (className == "label") names = {"TITLE"};
-  if (className == "text") names = {"NAME", "SPIN"};
-  if (className == "list") names = {"NAME", "DROPDOWN"};
-  if (className == "button") names = {"TITLE", "MINSIZE"};
-  for (const char* name : names) {
-    if (const char* value = IupGetAttribute(element, name)) {
-      out += std::string(" ") + name + "=" + value;
-    }
-  }
-  if (IupGetChildCount(element) > 0) {
-    out += " [";
-    for (int i = 0; i < IupGetChildCount(element); ++i) {
-      out += (i > 0 ? ", " : "") + shapeOf(IupGetChild(element, i));
-    }
-    out += "]";
-  }
-  return out;
-}
+// The attributes that matter in the page-setup dialog. Box margins are left out: they inherit
+// the dialog's.
+const std::vector<ShapeAttributes> kShownAttributes = {
+    {"dialog", {"MARGIN"}},
+    {"frame", {"MARGIN"}},
+    {"gridbox",
+     {"SIZELIN", "NUMDIV", "ALIGNMENTLIN", "ORIENTATION", "EXPANDCHILDREN", "MARGIN", "GAPLIN",
+      "GAPCOL"}},
+    {"label", {"TITLE"}},
+    {"text", {"NAME", "SPIN"}},
+    {"list", {"NAME", "DROPDOWN"}},
+    {"button", {"TITLE", "MINSIZE"}},
+};
 
 TEST_F(Hardcopy, DialogLayout) {
   HandBuiltHost host;
   ASSERT_EQ(install(host), 1);
   std::string shape;
   PopupAnswer answer([&](Ihandle* dialog) {
-    shape = shapeOf(dialog);
+    shape = shapeOf(dialog, kShownAttributes);
     press(dialog, "Cancel");
   });
   openPageSetup(host);

@@ -6,6 +6,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "hardcopy_icon.h"
 
@@ -38,11 +39,30 @@ TEST(PrintSettings, RowsAreDistinctAndTheirDefaultsPrint) {
   }
 }
 
-TEST(PrintSettings, LabelsAreCreatedInKeyOrderOfTheirOwn) {
-  std::string order;
-  for (int index : kLabelCreationOrder)
-    order += std::string(kPrintSettings[index].key) + " ";
-  EXPECT_EQ(order, "ml mr mt mb u mg c ww ");
+// The keys OK stores in group "Print", in row order, are the spellings that settings files hold
+// (and that an older file is read by): written out here, apart from the table.
+TEST(PrintSettings, StoredKeysAreTheSettingsFilesSpellings) {
+  const std::vector<std::string> stored = {"ml", "mr", "mt", "mb", "u", "ww", "c", "mg"};
+  std::vector<std::string> keys;
+  for (const PrintSetting& setting : kPrintSettings)
+    keys.push_back(setting.key);
+  EXPECT_EQ(keys, stored);
+}
+
+// Every row's label is created exactly once (the dialog fills labels[] from this order: a row
+// missed would leave a null in the grid, a row twice would leak a label), in the key order of
+// their own.
+TEST(PrintSettings, EveryLabelIsCreatedOnceInKeyOrderOfTheirOwn) {
+  std::set<int> rows;
+  std::vector<std::string> order;
+  for (int index : kLabelCreationOrder) {
+    ASSERT_GE(index, 0);
+    ASSERT_LT(static_cast<std::size_t>(index), kPrintSettings.size());
+    EXPECT_TRUE(rows.insert(index).second) << "row " << index << " twice";
+    order.push_back(kPrintSettings[index].key);
+  }
+  EXPECT_EQ(rows.size(), kPrintSettings.size());
+  EXPECT_EQ(order, (std::vector<std::string>{"ml", "mr", "mt", "mb", "u", "mg", "c", "ww"}));
 }
 
 struct ShownCase {

@@ -2,6 +2,7 @@
 // dialogs answered from the script timer, non-modal dialogs, and the outline print.
 #include "batch.h"
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -13,6 +14,7 @@
 #include <iup.h>
 #include <iup_config.h>
 
+#include "file_bytes.h"
 #include "frame/callbacks.h"
 #include "host.h"
 #include "host_test_support.h"
@@ -63,22 +65,22 @@ TEST(ParseScript, RefusesUnknownCommandsAndMissingArguments) {
   }
 }
 
-// batch.h's header comment is the script writer's reference: every verb it lists is one the
-// parser knows, with the argument rule it shows (a word in capitals after the verb: needed).
-TEST(ParseScript, KnowsEveryVerbTheReferenceLists) {
-  std::ifstream header(std::string(MARLPAD_HOST_LANG_DIR) + "/../batch.h");
-  ASSERT_TRUE(header.good());
+// The help (`marlpad --help`) is the script writer's reference: every verb it lists is one the
+// parser knows, with the argument rule it shows (a word after the verb: needed), and every verb
+// the parser knows is listed.
+TEST(ParseScript, KnowsEveryVerbTheHelpListsAndNoOther) {
+  std::istringstream help(marlpad::scriptHelp());
   std::vector<std::string> verbs;
-  for (std::string line; std::getline(header, line);) {
-    if (line.rfind("#ifndef", 0) == 0) break;  // the comment is over
-    // "//   verb ARGUMENT   what it does", the verb in lower case at column 5.
-    const std::string_view prefix = "//   ";
+  for (std::string line; std::getline(help, line);) {
+    // "  verb ARGUMENT   what it does", the verb in lower case at column 3.
+    const std::string_view prefix = "  ";
     if (line.rfind(prefix, 0) != 0 || line.size() <= prefix.size()) continue;
     const std::size_t end = line.find_first_not_of("abcdefghijklmnopqrstuvwxyz-", prefix.size());
     if (end == prefix.size()) continue;  // a continuation line
     const std::string verb = line.substr(prefix.size(), end - prefix.size());
     const bool takesArgument =
         end + 1 < line.size() && line[end] == ' ' && line[end + 1] >= 'A' && line[end + 1] <= 'Z';
+    EXPECT_EQ(line.find_first_not_of(' ', 25), 25u) << "the help starts after 25 columns: " << line;
     verbs.push_back(verb);
     std::vector<marlpad::BatchCommand> commands;
     std::string error;
@@ -86,7 +88,37 @@ TEST(ParseScript, KnowsEveryVerbTheReferenceLists) {
     EXPECT_EQ(marlpad::parseScript(verb + "\n", &commands, &error), !takesArgument)
         << verb << (takesArgument ? " takes an argument" : " takes none");
   }
-  EXPECT_GE(verbs.size(), 20u) << "the reference lists the verbs at the top of batch.h";
+  // The other direction: each verb the scripts of the tests and examples use is listed.
+  for (const char* used : {"open",
+                           "tab",
+                           "select",
+                           "caret",
+                           "press-toolbar",
+                           "menu",
+                           "menu-key",
+                           "key",
+                           "answer",
+                           "press",
+                           "close",
+                           "dialog",
+                           "set",
+                           "click",
+                           "double-click",
+                           "outline-mode",
+                           "wait",
+                           "print-outline",
+                           "print-document",
+                           "print-tabs",
+                           "print-menus",
+                           "print-messages",
+                           "print-jobs",
+                           "save",
+                           "quit"}) {
+    EXPECT_NE(std::find(verbs.begin(), verbs.end(), used), verbs.end()) << used;
+  }
+  std::vector<std::string> sorted = verbs;
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end()) << "a verb twice";
 }
 
 TEST(ParseAssignments, SplitsNamesAndValues) {
@@ -197,8 +229,7 @@ TEST_F(BatchTest, HostCommandsSaveCloseCreateAndCopy) {
   const std::string path = dir_->path() + "/doc.bas";
   std::ofstream(path, std::ios::binary) << "\tab\n";
   EXPECT_EQ(run("open " + path + "\nmenu Tabs to spaces\nmenu Save\n"), 0) << err_.str();
-  std::ifstream saved(path, std::ios::binary);
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(saved), {}), "    ab\n");
+  EXPECT_EQ(fileBytes(path), "    ab\n");
   EXPECT_STREQ(IupGetAttribute(marlpad::editorAt(1), "ISCHANGES"), "NO");
 
   std::ofstream(path, std::ios::binary) << "changed on disk\n";

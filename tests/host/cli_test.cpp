@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "file_bytes.h"
 #include "host_test_support.h"
 #include "marlpad_run.h"
 #include "text_tools.h"
@@ -22,11 +23,6 @@ namespace {
 using Outcome = marlpad::testing::MarlpadRun;
 using Words = std::vector<std::string>;
 using marlpad::testing::shellQuoted;
-
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 class CliTest : public ::testing::Test {
  protected:
@@ -89,10 +85,10 @@ TEST_F(CliTest, ScriptOpensExamplesRunsToolbarAndMenuAndSaves) {
                                                   "print-tabs\n");
   const Outcome run = marlpad({"--script", script});
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(readFile(outShapes), readFile(shapes)) << "saved byte for byte";
-  EXPECT_EQ(readFile(outMessy), marlpad::expandTabs(readFile(messy), 4));
-  EXPECT_NE(readFile(messy).find('\t'), std::string::npos) << "the example holds tabs";
-  EXPECT_EQ(run.out, readFile(messy) + "0\tStart\n1\tshapes.bas\n2\tmessy.bas\t(active)\n");
+  EXPECT_EQ(fileBytes(outShapes), fileBytes(shapes)) << "saved byte for byte";
+  EXPECT_EQ(fileBytes(outMessy), marlpad::expandTabs(fileBytes(messy), 4));
+  EXPECT_NE(fileBytes(messy).find('\t'), std::string::npos) << "the example holds tabs";
+  EXPECT_EQ(run.out, fileBytes(messy) + "0\tStart\n1\tshapes.bas\n2\tmessy.bas\t(active)\n");
 }
 
 TEST_F(CliTest, MissingOrUnreadableFileGivesAMessageAndWritesNothing) {
@@ -171,7 +167,7 @@ TEST_F(CliTest, CommandShortcutRefusesUnknownKeysMissingItemsAndUnwritableOutput
     EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
     EXPECT_FALSE(std::filesystem::exists(out));
   }
-  EXPECT_EQ(readFile(file), "a  \nb\n");
+  EXPECT_EQ(fileBytes(file), "a  \nb\n");
   // An output folder that does not exist.
   const Outcome run = marlpad(
       {"--script", write("s.txt", "open " + file + "\nsave " + dir_->path() + "/no/out.bas\n")});
@@ -227,7 +223,7 @@ TEST_F(CliTest, SavingOverAReadOnlyFileFailsAndKeepsIt) {
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find("cannot write " + locked + ": Permission denied"), std::string::npos)
       << run.err;
-  EXPECT_EQ(readFile(locked), "keep me\n");
+  EXPECT_EQ(fileBytes(locked), "keep me\n");
   struct stat info {};
   stat(locked.c_str(), &info);
   EXPECT_EQ(info.st_mode & 0777, 0444u);
@@ -243,7 +239,7 @@ TEST_F(CliTest, SavingAnotherUsersFileKeepsItsOwner) {
   const Outcome run =
       marlpad({"--script", write("s.txt", "open " + file + "\nsave " + theirs + "\n")});
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(readFile(theirs), "new text\n");
+  EXPECT_EQ(fileBytes(theirs), "new text\n");
   struct stat info {};
   ASSERT_EQ(stat(theirs.c_str(), &info), 0);
   EXPECT_EQ(info.st_uid, 1001u);
@@ -272,7 +268,7 @@ TEST_F(CliTest, SavingInAFolderThatTakesNoNewFileNamesTheFolder) {
       run.err.find("cannot write " + target + ": the folder " + folder + " takes no new file"),
       std::string::npos)
       << run.err;
-  EXPECT_EQ(readFile(target), "old text\n");
+  EXPECT_EQ(fileBytes(target), "old text\n");
 }
 
 TEST_F(CliTest, SavingOntoALinkWritesTheFileItNamesAndKeepsTheLink) {
@@ -288,7 +284,7 @@ TEST_F(CliTest, SavingOntoALinkWritesTheFileItNamesAndKeepsTheLink) {
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_TRUE(std::filesystem::is_symlink(link));
   EXPECT_EQ(std::filesystem::read_symlink(link), "real/doc.bas");
-  EXPECT_EQ(readFile(target), "new text\n");
+  EXPECT_EQ(fileBytes(target), "new text\n");
   struct stat info {};
   stat(target.c_str(), &info);
   EXPECT_EQ(info.st_mode & 0777, 0640u) << "the file keeps its rights";
@@ -303,7 +299,7 @@ TEST_F(CliTest, SettingsWithOldMacintoshLineEndsKeepTheirGroups) {
   std::ofstream(settings, std::ios::binary) << "\r[Print]\rml=7\rmr=3\r\r[Keep]\rx=1\r";
   const Outcome run = marlpad({"--script", write("s.txt", "print-tabs\n")});
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(readFile(settings), "\n[Keep]\nx=1\n\n[Print]\nml=7\nmr=3\n");
+  EXPECT_EQ(fileBytes(settings), "\n[Keep]\nx=1\n\n[Print]\nml=7\nmr=3\n");
 }
 
 TEST_F(CliTest, SettingsThatAreNoFileDoNotBlockTheHost) {
@@ -331,7 +327,7 @@ TEST_F(CliTest, SettingsTheUserMayNotReadAreNotOverwritten) {
   chmod(settings.c_str(), 0644);
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_NE(run.err.find("cannot read the settings"), std::string::npos) << run.err;
-  EXPECT_EQ(readFile(settings), "\n[Print]\nml=10\n");
+  EXPECT_EQ(fileBytes(settings), "\n[Print]\nml=10\n");
 }
 
 TEST_F(CliTest, SettingsOnAFullDiskStayWholeAndTheExitSaysSo) {
@@ -358,12 +354,30 @@ TEST_F(CliTest, SettingsOnAFullDiskStayWholeAndTheExitSaysSo) {
       shellQuoted(dir_->path() + "/after.cfg") + "; ls -A >" +
       shellQuoted(dir_->path() + "/list.txt");
   ASSERT_EQ(std::system(("unshare -rm sh -c " + shellQuoted(shell)).c_str()), 0);
-  EXPECT_EQ(readFile(dir_->path() + "/status.txt"), "1\n");
-  EXPECT_NE(readFile(dir_->path() + "/err.txt").find("cannot save the settings"),
+  EXPECT_EQ(fileBytes(dir_->path() + "/status.txt"), "1\n");
+  EXPECT_NE(fileBytes(dir_->path() + "/err.txt").find("cannot save the settings"),
             std::string::npos);
-  EXPECT_EQ(readFile(dir_->path() + "/after.cfg"), old);
-  EXPECT_EQ(readFile(dir_->path() + "/list.txt"), "filler\nlang\nmarlpad.cfg\nplugins\n")
+  EXPECT_EQ(fileBytes(dir_->path() + "/after.cfg"), old);
+  EXPECT_EQ(fileBytes(dir_->path() + "/list.txt"), "filler\nlang\nmarlpad.cfg\nplugins\n")
       << "no temporary file left";
+}
+
+TEST_F(CliTest, HelpPrintsTheUsageAndTheScriptCommands) {
+  // No host starts: a host folder that does not exist does not matter.
+  const Outcome run = marlpad::testing::runMarlpad(MARLPAD_EXE, dir_->path() + "/missing",
+                                                   {"--help"}, dir_->path());
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out.rfind("usage: marlpad [--host-dir DIR] [FILE...]\n", 0), 0u) << run.out;
+  EXPECT_NE(run.out.find("\n       marlpad --help\n"), std::string::npos);
+  EXPECT_NE(run.out.find("\n  open FILE              open FILE in a new tab and make it active\n"),
+            std::string::npos);
+  EXPECT_NE(run.out.find("\n  quit                   end the script here\n"), std::string::npos);
+  EXPECT_EQ(run.out, marlpad(Words{"--help"}).out) << "the same with a host folder";
+  // A wrong argument beside it still gives the usage on standard error.
+  const Outcome wrong = marlpad(Words{"--help", "--bogus"});
+  EXPECT_EQ(wrong.status, 2);
+  EXPECT_EQ(wrong.out, "");
 }
 
 TEST_F(CliTest, WrongArgumentsGiveUsage) {

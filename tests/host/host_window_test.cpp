@@ -14,6 +14,7 @@
 #include <iup.h>
 #include <iup_config.h>
 
+#include "file_bytes.h"
 #include "host.h"
 #include "host_test_support.h"
 #include "iup_driver.h"
@@ -129,8 +130,7 @@ TEST_F(HostWindowTest, OpenedFileIsTitledByItsNameAndHeldByteForByte) {
   EXPECT_EQ(marlpad::activePosition(), 1);
   const std::string out = dir_->path() + "/saved.bas";
   ASSERT_TRUE(marlpad::saveDocument(1, out, &error)) << error;
-  std::ifstream in(out, std::ios::binary);
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), bytes);
+  EXPECT_EQ(fileBytes(out), bytes);
 }
 
 TEST_F(HostWindowTest, FilesThatCannotBeOpenedChangeNothing) {
@@ -174,8 +174,7 @@ TEST_F(HostWindowTest, FailedSaveLeavesTheTargetAsItWas) {
     chmod(locked.c_str(), 0555);
     EXPECT_FALSE(marlpad::saveDocument(1, target, &error));
     chmod(locked.c_str(), 0755);
-    std::ifstream in(target, std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "old text");
+    EXPECT_EQ(fileBytes(target), "old text");
   }
 }
 

@@ -13,17 +13,13 @@
 
 #include <gtest/gtest.h>
 
+#include "file_bytes.h"
 #include "host_test_support.h"
 #include "marlpad_run.h"
 
 namespace {
 
 using Outcome = marlpad::testing::MarlpadRun;
-
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 std::vector<std::string> split(const std::string& text, char separator) {
   std::vector<std::string> parts;
@@ -184,33 +180,33 @@ TEST_F(PluginBatchTest, AStaleNewFileLinkBesideTheOutlineSettingsIsNotFollowed) 
   std::filesystem::create_symlink(victim, settings + ".new");
   const Outcome run = marlpad({"--outline", example("shapes.bas")});
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(readFile(victim), "precious");
+  EXPECT_EQ(fileBytes(victim), "precious");
   EXPECT_TRUE(std::filesystem::is_symlink(settings + ".new"));
   EXPECT_FALSE(std::filesystem::is_symlink(settings));
-  const std::string written = readFile(settings);
+  const std::string written = fileBytes(settings);
   EXPECT_EQ(written, "10,20\r\n300x400\r\n1 2 3\r\n4 5 6\r\n");
 }
 
 TEST_F(PluginBatchTest, CommandShortcutRunsEachCleanUpOnAFile) {
   const std::string input = example("messy.bas");
-  const std::string original = readFile(input);
+  const std::string original = fileBytes(input);
   ASSERT_NE(original.find(" \n"), std::string::npos) << "the example has trailing blanks";
   ASSERT_NE(original.find("\n\n\n"), std::string::npos) << "and runs of blank lines";
   const std::string out = dir_->path() + "/out.bas";
 
   Outcome run = marlpad({"--command", "plug_cuttrailingspctab", input, "--save", out});
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(readFile(out), stripModel(original));
+  EXPECT_EQ(fileBytes(out), stripModel(original));
 
   run = marlpad({"--command", "plug_dupblanklines", input, "--save", out});
   ASSERT_EQ(run.status, 0) << run.err;
-  const std::string squeezed = readFile(out);
+  const std::string squeezed = fileBytes(out);
   EXPECT_EQ(squeezed.find("\n\n\n"), std::string::npos);
   EXPECT_LT(squeezed.size(), original.size());
 
   run = marlpad({"--command", "plug_cuteof", input, "--save", out});
   ASSERT_EQ(run.status, 0) << run.err;
-  const std::string joined = readFile(out);
+  const std::string joined = fileBytes(out);
   EXPECT_EQ(joined.find('\n'), std::string::npos);
   EXPECT_EQ(joined.find('\r'), std::string::npos);
 
@@ -220,8 +216,8 @@ TEST_F(PluginBatchTest, CommandShortcutRunsEachCleanUpOnAFile) {
   run = marlpad({"--command", "plug_cuttrailingspctab", input, "--select",
                  "0:" + std::to_string(cut), "--save", out});
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(readFile(out), stripModel(original.substr(0, cut)) + original.substr(cut));
-  EXPECT_EQ(readFile(input), original) << "the input file is never written";
+  EXPECT_EQ(fileBytes(out), stripModel(original.substr(0, cut)) + original.substr(cut));
+  EXPECT_EQ(fileBytes(input), original) << "the input file is never written";
 
   // The command ran, but its output cannot be written: a message, status 1, no file.
   const std::string unwritable = dir_->path() + "/no/such/folder/out.bas";

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "file_bytes.h"
 #include "outline_support.h"
 #include "tree_print.h"
 
@@ -19,13 +20,6 @@ namespace outline {
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string readBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
 
 std::vector<fs::path> fixtures() {
   std::vector<fs::path> found;
@@ -40,7 +34,7 @@ std::vector<fs::path> fixtures() {
 void compareGolden(const fs::path& expectedPath, const std::string& actual) {
   fs::path newPath = expectedPath;
   newPath += ".new";
-  if (fs::exists(expectedPath) && readBytes(expectedPath) == actual) {
+  if (fs::exists(expectedPath) && fileBytes(expectedPath) == actual) {
     fs::remove(newPath);
     return;
   }
@@ -89,14 +83,14 @@ TEST(GoldenTest, TextTrees) {
   for (const fs::path& path : fixtures()) {
     fs::path expected = path;
     expected += ".tree";
-    compareGolden(expected, treeText(readBytes(path), path.filename().string()));
+    compareGolden(expected, treeText(fileBytes(path), path.filename().string()));
   }
 }
 
 TEST(GoldenTest, JsonTrees) {
   for (const fs::path& path : fixtures()) {
     OutlineParser parser;
-    OutlineNode* root = outlineText(parser, readBytes(path), path.filename().string());
+    OutlineNode* root = outlineText(parser, fileBytes(path), path.filename().string());
     std::string out;
     appendTreeJson(out, root);
     out += '\n';
@@ -109,7 +103,7 @@ TEST(GoldenTest, JsonTrees) {
 
 TEST(GoldenTest, LineEndsDoNotChangeTheTree) {
   for (const fs::path& path : fixtures()) {
-    std::string text = readBytes(path);
+    std::string text = fileBytes(path);
     std::string name = path.filename().string();
     std::string asIs = treeText(text, name);
     EXPECT_EQ(treeText(crlfToLf(text), name), asIs) << path.string() << ":1: LF differs";
@@ -120,7 +114,7 @@ TEST(GoldenTest, LineEndsDoNotChangeTheTree) {
 
 TEST(GoldenTest, EveryPrefixGivesASoundTree) {
   for (const fs::path& path : fixtures()) {
-    std::string text = readBytes(path);
+    std::string text = fileBytes(path);
     OutlineParser parser;
     TokenList list;
     for (size_t n = 0; n <= text.size(); n++) {

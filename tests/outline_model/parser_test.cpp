@@ -200,7 +200,7 @@ const TreeCase kProcedureCases[] = {
     {"unquoted alias", "Sub s Alias foo ()\nEnd Sub\n", ""},
     {"qualified name", "Function T.Area() As Double\nEnd Function\n",
      "0x2 T.Area t=double() @1-2\n"},
-    {"one level of qualification", "Sub A.B.C()\nEnd Sub\n", "0x4 A.B @1-2\n"},
+    {"every level of qualification", "Sub A.B.C()\nEnd Sub\n", "0x4 A.B.C t=() @1-2\n"},
     {"parameter text",
      "Function Area (ByVal w As Integer, h As Single Ptr) As Double\nEnd Function\n",
      "0x2 Area t=double(w As integer,h As single*) @1-2\n  0x40 w t=integer @1\n"
@@ -289,7 +289,7 @@ const TreeCase kProcedureCases[] = {
      "0x2 f t=integer() @1-2\n"},
     {"export", "Sub s () Export\nEnd Sub\n", "0x4 s t=() @1-2\n"},
     {"anything after the header leaves it untyped", "Sub s () x\nEnd Sub\n", "0x4 s @1-2\n"},
-    {"declaration left open by a stray word", "Declare Sub s () x\n", "0x4 s @1\n", true},
+    {"a stray word after a declaration", "Declare Sub s () x\n", "0x4 s t=() @1\n"},
     // A declaration may be named by the constructor or destructor keyword after any procedure
     // keyword; a definition may not.
     {"declared sub named constructor", "Declare Sub Constructor ()\n", "0x4 Constructor t=() @1\n"},
@@ -323,7 +323,8 @@ const TreeCase kTypeCases[] = {
     {"field alignment", "Type T Field = 1\n  a As Byte\nEnd Type\n",
      "0x80 T @1-3\n  0x1 a t=byte @2\n"},
     {"field without equals", "Type T Field 1\nEnd Type\n", ""},
-    {"colon after the name makes no block", "Type T : a As Byte\nEnd Type\n", ""},
+    {"colon after the name opens the block", "Type T : a As Byte\nEnd Type\n",
+     "0x80 T @1-2\n  0x1 a t=byte @1\n"},
     {"access sections",
      "Type T\nPrivate:\n  Declare Sub Reset()\nProtected:\n  n As Integer\nPublic:\n  "
      "Declare Constructor ()\nEnd Type\n",
@@ -349,8 +350,9 @@ const TreeCase kTypeCases[] = {
     {"array field and initialisers",
      "Type T\n  buf(0 To 9) As UByte\n  s As String = \"x\"\n  k As Integer = K0\nEnd Type\n",
      "0x80 T @1-5\n  0x1 buf(0 to 9) t=ubyte @2\n  0x1 s t=string @3\n  0x1 k t=integer @4\n"},
-    {"initialiser that is an expression ends the body",
-     "Type T\n  a As Integer = (1)\n  b As Integer\nEnd Type\n", "0x80 T @1-4\n"},
+    {"initialiser that is an expression",
+     "Type T\n  a As Integer = (1)\n  b As Integer\nEnd Type\n",
+     "0x80 T @1-4\n  0x1 a t=integer @2\n  0x1 b t=integer @3\n"},
     {"nested union",
      "Type T\n  Union\n    a As Integer\n    b As Single\n  End Union\n  c As Byte\nEnd Type\n",
      "0x80 T @1-7\n  0x200 \"\" @2-5\n    0x1 a t=integer @3\n    0x1 b t=single @4\n"
@@ -371,7 +373,7 @@ const TreeCase kTypeCases[] = {
      "0x100 \"\" @1-3\n  0x1000 A @2\n  0x1000 B @2\n  0x1000 C @2\n"},
     {"enumeration member value with a comma", "Enum E\n  A = f(1, 2)\n  B\nEnd Enum\n",
      "0x100 E @1-4\n  0x1000 A @2\n"},
-    {"enum explicit makes nothing", "Enum E Explicit\n  A\nEnd Enum\n", ""},
+    {"enum explicit", "Enum E Explicit\n  A\nEnd Enum\n", "0x100 E @1-3\n  0x1000 A @2\n"},
     {"enumeration stops at a keyword", "Enum E\n  A\n  Step\n  B\nEnd Enum\n",
      "0x100 E @1-5\n  0x1000 A @2\n"},
     {"enumeration in a type",
@@ -386,15 +388,15 @@ const TreeCase kTypeCases[] = {
      "End Type\n",
      "0x80 T @1-7\n  0x2 Create t=T() @2\n  0x8 Size t=integer() @3\n  0x20 Destructor t=() @4\n"
      "  0x100000 Cast t=string() @5\n  0x4 Go t=() @6\n"},
-    {"declare virtual function hands the body to the loop",
+    {"declare virtual function in a body",
      "Type T Extends Object\n  Declare Virtual Function F () As Integer\n  x As Integer\nEnd "
      "Type\n",
-     "0x80 T b=Object @1-4\n  0x2 F t=integer() @2\n"},
+     "0x80 T b=Object @1-4\n  0x2 F t=integer() @2\n  0x1 x t=integer @3\n"},
     {"declare static virtural sub in a body",
      "Type T\n  Declare Static Virtural Sub s ()\n  x As Integer\nEnd Type\nEnd Type\n",
-     "0x80 T @1-5\n  0x4 s t=() @2-4\n"},
+     "0x80 T @1-4\n  0x4 s t=() @2\n  0x1 x t=integer @3\n"},
     {"declare virtural static sub in a body",
-     "Type T\n  Declare Virtural Static Sub s ()\nEnd Type\n", "0x80 T @1-3\n"},
+     "Type T\n  Declare Virtural Static Sub s ()\nEnd Type\n", "0x80 T @1-3\n  0x4 s t=() @2\n"},
 
     {"declare static virtural after the body returned",
      "Type T\n  Declare Virtual Sub a ()\n  Declare Static Virtural Sub s ()\nEnd Type\n",
@@ -423,8 +425,8 @@ const TreeCase kVariableCases[] = {
     {"pointer and string length", "Dim p As ZString Ptr, s As String * 20\n",
      "0x1 p t=zstring* @1\n0x1 s t=string @1\n"},
     {"first name without a type", "Dim a, b As Integer\n", ""},
-    {"initialiser ends the statement", "Dim x As Integer = 5, y As Integer\n",
-     "0x1 x t=integer @1\n"},
+    {"initialiser before the next name", "Dim x As Integer = 5, y As Integer\n",
+     "0x1 x t=integer @1\n0x1 y t=integer @1\n"},
     {"comma inside parentheses", "Dim As Integer a = (1 + 2), b\n",
      "0x1 a t=integer @1\n0x1 b t=integer @1\n"},
     {"comma inside braces", "Dim As Integer a(1) = {1, 2}, b\n",
@@ -444,8 +446,8 @@ const TreeCase kVariableCases[] = {
     {"const integer", "Const N = 10\n", "0x1 N t=integer @1\n"},
     {"const from an identifier", "Const M = N\n", "0x1 M t=integer @1\n"},
     {"const string", "Const NAME = \"x\"\n", "0x1 NAME t=string @1\n"},
-    {"const list", "Const A = 1, B = 2\n", ""},
-    {"const expression", "Const C = N + 1\n", ""},
+    {"const list", "Const A = 1, B = 2\n", "0x1 A t=integer @1\n0x1 B t=integer @1\n"},
+    {"const expression", "Const C = N + 1\n", "0x1 C @1\n"},
     {"const with a type", "Const K As Integer = 5\n", "0x1 K t=integer @1\n"},
     {"procedure pointer variable", "Dim cb As Sub (ByVal x As Integer)\n",
      "0x4 cb t=(x As integer) @1\n"},
@@ -466,6 +468,167 @@ const TreeCase kVariableCases[] = {
 
 TEST(ParserTest, VariableStatements) {
   expectTrees(kVariableCases);
+}
+
+// Real code read statement by statement. Each row is a misreading that the rules above would
+// make of a form found in real sources; the row gives the tree a reader of the language expects.
+
+// A block word opens a block only at a statement's start: after a line end, a ":", the then or
+// else of a one-line if, or only statement prefixes. Elsewhere it is a name.
+const TreeCase kStatementStartCases[] = {
+    {"scope after an arrow", "sub s\n  x = p->scope\nend sub\n", "0x4 s @1-3\n"},
+    {"type and class after an arrow",
+     "sub s\n  select case( n->type )\n  end select\n  x = expr->class\nend sub\n", "0x4 s @1-5\n"},
+    {"a macro parameter named type", "#define F(type) sizeof(type)\ndim x as integer\n",
+     "0x80002 F t=(type) @1\n0x1 x t=integer @2\n"},
+    {"using after a directive word", "#print Using multi-threaded library\n", ""},
+    {"with after a dot", "sub s\n  parser.stmt.with = NULL\nend sub\n", "0x4 s @1-3\n"},
+    // The places where a block may open.
+    {"a block after then", "if a then scope\nend scope\n", "0x40000 \"\" @1-2\n"},
+    {"prefixes before the keyword", "sub s\nend sub\nprivate static sub t\nend sub\n",
+     "0x4 s @1-2\n0x4 t @3-4\n"},
+};
+
+TEST(ParserTest, BlocksOpenOnlyAtAStatementsStart) {
+  expectTrees(kStatementStartCases);
+}
+
+// FreeBASIC has no nested procedures: inside a body no header opens anything, and the body ends
+// only at its own end, which also ends what was left open inside it.
+const TreeCase kProcedureBodyCases[] = {
+    {"assignment to an operator's result",
+     "operator T.+= (rhs as T)\n  operator = (x)\nend operator\n",
+     "0x100000 T.+= t=(rhs as T) @1-3\n  0x40 rhs t=T @1\n"},
+    {"a header inside a body", "sub a\nsub b\nend sub\ndim m as integer\n",
+     "0x4 a @1-3\n0x1 m t=integer @4\n"},
+    {"a block left open inside a body", "sub a\n  with x\nend sub\ndim m as integer\n",
+     "0x4 a @1-3\n  0x200000 x @2-3\n0x1 m t=integer @4\n"},
+    {"another block word does not end a body", "sub a\n  end with\n  dim y as integer\nend sub\n",
+     "0x4 a @1-4\n  0x1 y t=integer @3\n"},
+    {"a private word inside a body", "sub a\n  private sub b\nend sub\n", "0x4 a @1-3\n"},
+};
+
+TEST(ParserTest, ProcedureBodiesNeverNest) {
+  expectTrees(kProcedureBodyCases);
+}
+
+// A declaration never opens a body, whatever follows its header.
+const TreeCase kDeclarationCases[] = {
+    {"a procedure-pointer result", "declare function f() as sub(x as integer)\ndim m as integer\n",
+     "0x2 f @1\n0x1 m t=integer @2\n"},
+    {"members with words after them",
+     "type T\n  declare sub emitLine(x as integer) override\n  declare constructor naked cdecl()\n"
+     "  declare abstract operator [](i as integer) byref as T\n"
+     "  declare const function a() as long\n  declare const function b() as long\nend type\n"
+     "dim m as integer\n",
+     "0x80 T @1-7\n  0x4 emitLine t=(x as integer) @2\n  0x10 constructor t=() @3\n"
+     "  0x100000 [] t=T(i as integer) @4\n  0x2 a t=long() @5\n  0x2 b t=long() @6\n"
+     "0x1 m t=integer @8\n"},
+    {"a default that calls", "declare sub t(x as object = Udt(0))\ndim m as integer\n",
+     "0x4 t t=(x as object) @1\n0x1 m t=integer @2\n"},
+    {"a convention after the name", "declare function f stdcall() as sub()\ndim m as integer\n",
+     "0x2 f @1\n0x1 m t=integer @2\n"},
+    {"declare virtual operator",
+     "type T extends object\n  declare virtual operator cast() as string\nend type\n",
+     "0x80 T b=object @1-3\n  0x100000 cast t=string() @2\n"},
+    {"a definition after virtual", "virtual sub UDT.vs( )\nend sub\n", "0x4 UDT.vs t=() @1-2\n"},
+};
+
+TEST(ParserTest, DeclarationsNeverOpenABody) {
+  expectTrees(kDeclarationCases);
+}
+
+// Forms of blocks that real code writes.
+const TreeCase kBlockFormCases[] = {
+    {"a type on one line", "Type T : a as integer : End Type\n",
+     "0x80 T @1\n  0x1 a t=integer @1\n"},
+    {"an enum on one line", "Enum E : a = 1 : b : End Enum\n",
+     "0x100 E @1\n  0x1000 a @1\n  0x1000 b @1\n"},
+    {"an enum named by a word of the table", "type T\n  enum Option\n    A\n  end enum\nend type\n",
+     "0x80 T @1-5\n  0x100 Option @2-4\n    0x1000 A @3\n"},
+    {"a base that is a built-in type", "Type V Extends ZString\nEnd Type\n",
+     "0x80 V b=ZString @1-2\n"},
+    {"an alignment with a base", "type X extends B field = 1\n  a as byte\nend type\n",
+     "0x80 X b=B @1-3\n  0x1 a t=byte @2\n"},
+    {"a type with a library name", "type T alias \"T_\"\n  a as byte\nend type\n",
+     "0x80 T @1-3\n  0x1 a t=byte @2\n"},
+    {"iterator operators",
+     "operator T.for ()\nend operator\noperator T.step (byref s as T)\nend operator\n"
+     "operator T.next (byref c as T) as integer\nend operator\n",
+     "0x100000 T.for t=() @1-2\n0x100000 T.step t=(s as T) @3-4\n  0x40 s t=T @3\n"
+     "0x100000 T.next t=integer(c as T) @5-6\n  0x40 c t=T @5\n"},
+    {"a private operator of a nested type",
+     "private operator Fl.IntVector.let (byref o as IntVector)\nend operator\n",
+     "0x100000 Fl.IntVector.let p=private t=(o as IntVector) @1-2\n  0x40 o t=IntVector @1\n"},
+    {"the square root operator", "operator sqr ( byref x as T ) as single\nend operator\n",
+     "0x100000 sqr t=single(x as T) @1-2\n  0x40 x t=T @1\n"},
+    {"a length that is an expression",
+     "union U\n  type\n    a as integer\n  end type\n  buff as zstring * N+1\n  type\n"
+     "    b as integer\n  end type\nend union\n",
+     "0x200 U @1-9\n  0x80 \"\" @2-4\n    0x1 a t=integer @3\n  0x1 buff t=zstring @5\n"
+     "  0x80 \"\" @6-8\n    0x1 b t=integer @7\n"},
+    {"a named nested type",
+     "type A\n  type B\n    x as integer\n  end type\n  y as long\nend type\n",
+     "0x80 A @1-6\n  0x80 B @2-4\n    0x1 x t=integer @3\n  0x1 y t=long @5\n"},
+    {"a field initialised with any", "type T\n  t as K = any\n  u as K\nend type\n",
+     "0x80 T @1-4\n  0x1 t t=K @2\n  0x1 u t=K @3\n"},
+};
+
+TEST(ParserTest, BlockFormsOfRealCode) {
+  expectTrees(kBlockFormCases);
+}
+
+// Every constant of a list, with the type its initialiser suggests only when that is one token;
+// every name of a dim.
+const TreeCase kConstantAndVariableCases[] = {
+    {"constants with expressions",
+     "const X = 1 shl 5\nconst V = MAJ + \".\" + MIN\nconst N = cast(any ptr, 0)\nconst F = 256#\n",
+     "0x1 X @1\n0x1 V @2\n0x1 N @3\n0x1 F @4\n"},
+    {"a list of constants", "const A = 1, B = \"b\", C = 1 + 2\n",
+     "0x1 A t=integer @1\n0x1 B t=string @1\n0x1 C @1\n"},
+    {"names after initialisers", "dim shared n as integer = 0, maxN as integer = 1\n",
+     "0x1 n t=integer @1\n0x1 maxN t=integer @1\n"},
+    {"a reference", "dim byref r as T = x\n", "0x1 r t=T @1\n"},
+    {"a fixed length that is an expression", "dim as zstring * 6+1 tz\n", "0x1 tz t=zstring @1\n"},
+    {"an object", "dim xo as object\n", "0x1 xo t=object @1\n"},
+    {"a global array of a namespace", "redim .arr(2 to 2) as integer\n",
+     "0x1 arr(2 to 2) t=integer @1\n"},
+    {"procedure pointers with initialisers",
+     "Dim x As Sub() = ProcPtr( Hello )\ndim pf as function( ) byref as integer = @f1\n",
+     "0x4 x t=() @1\n0x2 pf t=integer() @2\n"},
+    {"procedure pointers written type first",
+     "dim as sub( ) p1, p2\ndim as function(as integer) as integer fn = @foo\n",
+     "0x4 p1 t=() @1\n0x4 p2 t=() @1\n0x2 fn t=integer(as integer) @2\n"},
+    {"static members defined outside their type", "dim as integer UDT.c, UDT.d\n",
+     "0x1 UDT.c t=integer @1\n0x1 UDT.d t=integer @1\n"},
+    {"a constant pointer", "dim as integer const ptr cpi = 0\n", "0x1 cpi t=integer* @1\n"},
+    {"references in a list", "dim shared byref a as integer = g, byref b as integer = g\n",
+     "0x1 a t=integer @1\n0x1 b t=integer @1\n"},
+    {"a procedure-pointer field with an initialiser",
+     "type T\n  cb as sub() = @f\n  n as integer\nend type\n",
+     "0x80 T @1-4\n  0x4 cb t=() @2\n  0x1 n t=integer @3\n"},
+};
+
+TEST(ParserTest, ConstantsAndVariablesOfRealCode) {
+  expectTrees(kConstantAndVariableCases);
+}
+
+// Names and lines as real code writes them.
+const TreeCase kNameCases[] = {
+    {"a procedure of a nested type", "Function UDT1.UDT3.returnI3() as integer\nend function\n",
+     "0x2 UDT1.UDT3.returnI3 t=integer() @1-2\n"},
+    {"a namespace with a library name", "namespace aaa alias \"aaa\"\nend namespace\n",
+     "0x10000 aaa t=0 @1-2\n"},
+    // A header continued over several lines starts on its first line and ends on its last.
+    {"a declaration over several lines",
+     "declare function f( _\n  byval a as integer, _\n  byval b as integer) as integer\n",
+     "0x2 f t=integer(a as integer,b as integer) @1-3\n"},
+    {"a prefix on a line of its own", "private _\nfunction proc (x as T) as T\nend function\n",
+     "0x2 proc p=private t=T(x as T) @1-3\n  0x40 x t=T @2\n"},
+};
+
+TEST(ParserTest, NamesAndLinesOfRealCode) {
+  expectTrees(kNameCases);
 }
 
 // Preprocessor lines.

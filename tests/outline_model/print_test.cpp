@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "file_bytes.h"
 #include "outline_support.h"
 #include "tree_print.h"
 
@@ -132,13 +133,6 @@ struct ToolRun {
   std::string err;
 };
 
-std::string readBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
 // Runs the tool in the fixture folder; `before` is a shell command run first (limits).
 ToolRun runTool(const std::string& arguments, const std::string& before = "true") {
   std::string errPath = "fboutline_test.err";
@@ -157,14 +151,14 @@ ToolRun runTool(const std::string& arguments, const std::string& before = "true"
     run.out.append(chunk, got);
   int raw = pclose(pipe);
   run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  run.err = readBytes(std::string(CURRENT_BINARY_DIR) + "/" + errPath);
+  run.err = fileBytes(std::string(CURRENT_BINARY_DIR) + "/" + errPath);
   return run;
 }
 
 TEST(ToolTest, PrintsTheGoldenTree) {
   ToolRun run = runTool("shapes.bas");
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.out, readBytes(std::string(OUTLINE_FIXTURE_DIR) + "/shapes.bas.tree"));
+  EXPECT_EQ(run.out, fileBytes(std::string(OUTLINE_FIXTURE_DIR) + "/shapes.bas.tree"));
   EXPECT_EQ(run.err, "");
 }
 
@@ -173,21 +167,54 @@ TEST(ToolTest, UnreadableFileIsNamedAndTheOthersStillPrint) {
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find("no-such-file.bas"), std::string::npos) << run.err;
   EXPECT_NE(run.err.find("cannot read ."), std::string::npos) << "a folder is no file: " << run.err;
-  EXPECT_EQ(run.out, readBytes(std::string(OUTLINE_FIXTURE_DIR) + "/app.bas.tree") +
-                         readBytes(std::string(OUTLINE_FIXTURE_DIR) + "/containers.bi.tree"));
+  EXPECT_EQ(run.out, fileBytes(std::string(OUTLINE_FIXTURE_DIR) + "/app.bas.tree") +
+                         fileBytes(std::string(OUTLINE_FIXTURE_DIR) + "/containers.bi.tree"));
 }
 
 TEST(ToolTest, JsonIsOneArrayOfFileObjects) {
   ToolRun run = runTool("--json bytes.bas oddities.bas");
   EXPECT_EQ(run.status, 0);
   std::string expected = "[\n{\"file\":\"bytes.bas\",\"root\":\n" +
-                         readBytes(std::string(OUTLINE_FIXTURE_DIR) + "/bytes.bas.json");
+                         fileBytes(std::string(OUTLINE_FIXTURE_DIR) + "/bytes.bas.json");
   expected.pop_back();  // the golden file ends in a line feed
   expected += "},\n{\"file\":\"oddities.bas\",\"root\":\n" +
-              readBytes(std::string(OUTLINE_FIXTURE_DIR) + "/oddities.bas.json");
+              fileBytes(std::string(OUTLINE_FIXTURE_DIR) + "/oddities.bas.json");
   expected.pop_back();
   expected += "}\n]\n";
   EXPECT_EQ(run.out, expected);
+}
+
+// A source that starts with a byte-order mark gives the tree its UTF-8 form gives, whatever the
+// encoding the mark names: never a silent empty tree.
+TEST(ToolTest, SourcesWithAByteOrderMarkReadAsUtf8) {
+  const std::string source = "type P\n  x as integer\nend type\nsub Main\nend sub\n";
+  auto widened = [&](size_t width, bool bigEndian, std::string mark) {
+    for (char c : source) {
+      std::string unit(width, '\0');
+      unit[bigEndian ? width - 1 : 0] = c;
+      mark += unit;
+    }
+    return mark;
+  };
+  const std::pair<const char*, std::string> files[] = {
+      {"plain", source},
+      {"utf8", "\xEF\xBB\xBF" + source},
+      {"utf16le", widened(2, false, "\xFF\xFE")},
+      {"utf16be", widened(2, true, "\xFE\xFF")},
+      {"utf32le", widened(4, false, std::string("\xFF\xFE\0\0", 4))},
+      {"utf32be", widened(4, true, std::string("\0\0\xFE\xFF", 4))},
+  };
+  std::string want;
+  for (const auto& [name, bytes] : files) {
+    const std::string path = std::string(CURRENT_BINARY_DIR) + "/mark_" + name + ".bas";
+    std::ofstream(path, std::ios::binary) << bytes;
+    ToolRun run = runTool("'" + path + "'");
+    EXPECT_EQ(run.status, 0) << name;
+    std::string tree = run.out.substr(std::min(run.out.find('\n'), run.out.size()));  // no root
+    if (want.empty()) want = tree;
+    EXPECT_EQ(tree, want) << name;
+  }
+  EXPECT_NE(want.find("\"Main\""), std::string::npos) << want;
 }
 
 // What is not a regular file is not read: a FIFO (opened without blocking, so nothing waits for
@@ -202,8 +229,8 @@ TEST(ToolTest, OnlyRegularFilesAreRead) {
     EXPECT_EQ(run.status, 1) << path;
     EXPECT_NE(run.err.find("cannot read " + path + ": it is not a regular file"), std::string::npos)
         << run.err;
-    EXPECT_EQ(run.out, readBytes(std::string(OUTLINE_FIXTURE_DIR) + "/app.bas.tree") +
-                           readBytes(std::string(OUTLINE_FIXTURE_DIR) + "/containers.bi.tree"));
+    EXPECT_EQ(run.out, fileBytes(std::string(OUTLINE_FIXTURE_DIR) + "/app.bas.tree") +
+                           fileBytes(std::string(OUTLINE_FIXTURE_DIR) + "/containers.bi.tree"));
   }
   std::remove(fifo.c_str());
 }
@@ -225,7 +252,7 @@ TEST(ToolTest, AFileThatNeverEndsIsReadOnlyToTheLimit) {
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find("cannot read " + link + ": it is larger than 1 GiB"), std::string::npos)
       << run.err;
-  EXPECT_EQ(run.out, readBytes(std::string(OUTLINE_FIXTURE_DIR) + "/app.bas.tree"));
+  EXPECT_EQ(run.out, fileBytes(std::string(OUTLINE_FIXTURE_DIR) + "/app.bas.tree"));
 }
 
 namespace fs = std::filesystem;
@@ -244,7 +271,7 @@ TEST(ToolTest, AFileTooLargeForMemoryIsUnreadable) {
   EXPECT_EQ(run.status, 1);
   // Out of memory here; a 32-bit build without large-file support may fail the size first.
   EXPECT_NE(run.err.find("cannot read " + large.string() + ": "), std::string::npos) << run.err;
-  EXPECT_EQ(run.out, readBytes(std::string(OUTLINE_FIXTURE_DIR) + "/app.bas.tree"));
+  EXPECT_EQ(run.out, fileBytes(std::string(OUTLINE_FIXTURE_DIR) + "/app.bas.tree"));
 #endif
 }
 
@@ -260,12 +287,12 @@ TEST(ToolTest, FoldersAreWalkedInSortedOrder) {
   const fs::path walk = fs::path(CURRENT_BINARY_DIR) / "fboutline_walk";
   fs::remove_all(walk);
   const std::string fixtures = OUTLINE_FIXTURE_DIR;
-  writeBytes(walk / "b.bas", readBytes(fixtures + "/app.bas"));
-  writeBytes(walk / "a" / "z.BI", readBytes(fixtures + "/containers.bi"));
+  writeBytes(walk / "b.bas", fileBytes(fixtures + "/app.bas"));
+  writeBytes(walk / "a" / "z.BI", fileBytes(fixtures + "/containers.bi"));
   writeBytes(walk / "a" / "notes.txt", "sub notRead\n");
   writeBytes(walk / "a-b.bas", "sub dash\n");
-  writeBytes(walk / "B" / "x.Bas", readBytes(fixtures + "/shapes.bas"));
-  writeBytes(walk / "c.bi", readBytes(fixtures + "/oddities.bas"));
+  writeBytes(walk / "B" / "x.Bas", fileBytes(fixtures + "/shapes.bas"));
+  writeBytes(walk / "c.bi", fileBytes(fixtures + "/oddities.bas"));
   const std::string w = "'" + walk.string();
   ToolRun walked = runTool("-R " + w + "'");
   EXPECT_EQ(walked.status, 0) << walked.err;
@@ -293,7 +320,7 @@ TEST(ToolTest, ManyFilesPrintInTheirOrder) {
     char name[16];
     std::snprintf(name, sizeof name, "f%04d.bas", i);
     const std::string path = name;
-    const std::string bytes = readBytes(std::string(OUTLINE_FIXTURE_DIR) + "/" + sources[i % 4]) +
+    const std::string bytes = fileBytes(std::string(OUTLINE_FIXTURE_DIR) + "/" + sources[i % 4]) +
                               "dim v" + std::to_string(i) + " as integer\n";
     writeBytes(many / name, bytes);
     names += " '" + path + "'";

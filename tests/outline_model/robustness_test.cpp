@@ -40,7 +40,11 @@ TEST(RobustnessTest, DeepNestingCostsNoStack) {
   const DeepCase cases[] = {
       {"open scopes", repeat("scope\n", n), n, kTailLeftOpen},
       {"closed scopes", repeat("scope\n", n) + repeat("end scope\n", n), n, kTailAllClosed},
-      {"open procedures", repeat("sub s\n", n), n, kTailLeftOpen},
+      {"open namespaces", repeat("namespace N\n", n), n, kTailLeftOpen},
+      // Procedures never nest: the headers inside a body open nothing.
+      {"headers inside a body", repeat("sub s\n", n), 1, kTailLeftOpen},
+      {"lone block ends inside deep scopes", repeat("scope\n", n) + repeat("end sub\n", n), n,
+       kTailAllClosed},
       {"with blocks", repeat("with x\n", n), n, kTailLeftOpen},
       {"nested anonymous unions",
        "type T\n" + repeat("union\n", n) + repeat("end union\n", n) + "end type\n", n + 1,

@@ -24,6 +24,13 @@ const TokenCase kTokenCases[] = {
     {"spaces trimmed at both ends", "   a   ", "I'a'@1 EOL@1"},
     {"line feeds only", "\n\n\n", "(null)"},
     {"sub foo", "Sub Foo", "69'Sub'@1 I'Foo'@1 EOL@1"},
+    // A UTF-8 byte-order mark is no part of the first word; elsewhere its bytes are.
+    {"byte-order mark", "\xEF\xBB\xBFSub Foo", "69'Sub'@1 I'Foo'@1 EOL@1"},
+    {"byte-order mark not first",
+     "a \xEF\xBB\xBF"
+     "b",
+     "I'a'@1 I'\xEF\xBB\xBF"
+     "b'@1 EOL@1"},
     {"leading blank lines give no end of line", "\n\nSub A", "69'Sub'@3 I'A'@3 EOL@3"},
     {"blank lines collapse", "a\n\n \t \n\nb", "I'a'@1 EOL@1 I'b'@5 EOL@5"},
     // Continuations
@@ -191,7 +198,7 @@ TEST(TokenizerTest, TokensOfSixteenMegabytesAndMore) {
 }
 
 struct WordCase {
-  const char* word;
+  std::string_view word;  // a view, so that a row may hold a NUL byte
   int32_t code;
 };
 
@@ -234,7 +241,7 @@ TEST(TokenizerTest, ClassifyWord) {
       {"-5", -1},
       {"\xC5nd", -1},
       {"endif ", -1},
-      {"e\0d", -1},
+      {std::string_view("e\0d", 3), -1},  // a NUL inside a word of the right length
       // Words that share the first two and the last two letters and the length of a table word,
       // or differ from one only in the bytes read as the second group of eight.
       {"dexxte", -1},

@@ -12,6 +12,7 @@
 #include <iup.h>
 #include <iup_driver.h>
 
+#include "file_bytes.h"
 #include "frame/callbacks.h"
 #include "host.h"
 #include "host_test_support.h"
@@ -66,10 +67,7 @@ class OutlinePlugin : public ::testing::Test {
     std::ofstream out(settingsFile(), std::ios::binary);
     out << bytes;
   }
-  std::string readSettings() const {
-    std::ifstream in(settingsFile(), std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  }
+  std::string readSettings() const { return fileBytes(settingsFile()); }
 
   static int press() {
     Ihandle* button = marlpad::findToolbarButton("norvik Outline");
@@ -118,6 +116,19 @@ class OutlinePlugin : public ::testing::Test {
   static std::string caret(int position) { return attr(marlpad::editorAt(position), "CARET"); }
 
   std::unique_ptr<marlpad::testing::TestHostDir> dir_;
+};
+
+// The host started with the plug-in, kShapes open in a tab and the outline button pressed once:
+// how most tests begin.
+class OutlineOfShapes : public OutlinePlugin {
+ protected:
+  void SetUp() override {
+    OutlinePlugin::SetUp();
+    start();
+    if (HasFatalFailure()) return;  // the test body is skipped too
+    marlpad::openText("shapes.bas", kShapes);
+    press();
+  }
 };
 
 TEST_F(OutlinePlugin, InstallsItsButton) {
@@ -222,10 +233,7 @@ TEST_F(OutlinePlugin, SettingsGoWhereTheyWereReadAfterTheDirectoryChanged) {
   EXPECT_FALSE(fs::exists(elsewhere / "plugins" / "norvikOutline.cfg"));
 }
 
-TEST_F(OutlinePlugin, TheSliderSetsTheWindowsOpacity) {
-  start();
-  marlpad::openText("shapes.bas", kShapes);
-  press();
+TEST_F(OutlineOfShapes, TheSliderSetsTheWindowsOpacity) {
   EXPECT_EQ(IupGetInt(outlineDialog(), "OPACITY"), 200);
   Ihandle* slider = child("OUTLINEOPACITY");
   ASSERT_NE(slider, nullptr);
@@ -236,10 +244,7 @@ TEST_F(OutlinePlugin, TheSliderSetsTheWindowsOpacity) {
   EXPECT_EQ(IupGetInt(outlineDialog(), "OPACITY"), 150);
 }
 
-TEST_F(OutlinePlugin, TimerRebuildsOnAnotherTitleButNotOnTyping) {
-  start();
-  marlpad::openText("shapes.bas", kShapes);
-  press();
+TEST_F(OutlineOfShapes, TimerRebuildsOnAnotherTitleButNotOnTyping) {
   ASSERT_NE(outlineDialog(), nullptr);
   const std::vector<std::string> before = titles();
 
@@ -263,10 +268,7 @@ TEST_F(OutlinePlugin, TimerRebuildsOnAnotherTitleButNotOnTyping) {
   EXPECT_GE(nodeStarting("typed()"), 1);
 }
 
-TEST_F(OutlinePlugin, TheButtonAlwaysRebuilds) {
-  start();
-  marlpad::openText("shapes.bas", kShapes);
-  press();
+TEST_F(OutlineOfShapes, TheButtonAlwaysRebuilds) {
   IupSetAttribute(marlpad::editorAt(1), "VALUE", "sub fresh()\nend sub\n");
   marlpad::runTimers(1000);
   EXPECT_EQ(nodeStarting("fresh()"), -1);
@@ -294,10 +296,7 @@ TEST_F(OutlinePlugin, TabsWithTheSameTitleRebuildWhenTheActiveDocumentChanges) {
   EXPECT_EQ(nodeStarting("fresh()"), -1);
 }
 
-TEST_F(OutlinePlugin, PositionZeroEmptiesTheViewOnce) {
-  start();
-  marlpad::openText("shapes.bas", kShapes);
-  press();
+TEST_F(OutlineOfShapes, PositionZeroEmptiesTheViewOnce) {
   marlpad::selectTab(0);
   marlpad::runTimers(500);
   EXPECT_EQ(titles(), std::vector<std::string>{" "});
@@ -321,10 +320,7 @@ TEST_F(OutlinePlugin, FirstPressOnTheStartPageShowsAnEmptyTreeThatTheTimerFills)
   EXPECT_GE(nodeStarting("strlen("), 1);
 }
 
-TEST_F(OutlinePlugin, HiddenWindowWaitsForThePress) {
-  start();
-  marlpad::openText("shapes.bas", kShapes);
-  press();
+TEST_F(OutlineOfShapes, HiddenWindowWaitsForThePress) {
   IupDriverClose(outlineDialog());
   EXPECT_EQ(IupGetInt(outlineDialog(), "VISIBLE"), 0);
   marlpad::openText("other.bas", kOther);
@@ -343,10 +339,7 @@ TEST_F(OutlinePlugin, EmptyDocumentShowsTheRootAlone) {
   EXPECT_EQ(titles(), std::vector<std::string>{" "});
 }
 
-TEST_F(OutlinePlugin, DetailButtonCyclesModesImagesAndRedraws) {
-  start();
-  marlpad::openText("shapes.bas", kShapes);
-  press();
+TEST_F(OutlineOfShapes, DetailButtonCyclesModesImagesAndRedraws) {
   const char* const images[] = {"nVK_Outline_p", "nVK_Outline_r", "nVK_Outline_nopr",
                                 "nVK_Outline_pr"};
   // The function's title in modes 1, 2, 3, 0: parameters and result shown as the mode says.
@@ -364,10 +357,7 @@ TEST_F(OutlinePlugin, DetailButtonCyclesModesImagesAndRedraws) {
   }
 }
 
-TEST_F(OutlinePlugin, DetailButtonRedrawsTheHeldTreeWhileTheViewIsEmpty) {
-  start();
-  marlpad::openText("shapes.bas", kShapes);
-  press();
+TEST_F(OutlineOfShapes, DetailButtonRedrawsTheHeldTreeWhileTheViewIsEmpty) {
   marlpad::selectTab(0);
   marlpad::runTimers(500);
   ASSERT_EQ(titles(), std::vector<std::string>{" "});
@@ -376,10 +366,7 @@ TEST_F(OutlinePlugin, DetailButtonRedrawsTheHeldTreeWhileTheViewIsEmpty) {
   EXPECT_GE(nodeStarting("strlen("), 1);
 }
 
-TEST_F(OutlinePlugin, DoubleClickMovesTheCaretToTheLineAndFocusesTheEditor) {
-  start();
-  marlpad::openText("shapes.bas", kShapes);
-  press();
+TEST_F(OutlineOfShapes, DoubleClickMovesTheCaretToTheLineAndFocusesTheEditor) {
   const int id = nodeStarting("drawAll");
   ASSERT_GE(id, 1);
   IupDriverTreeDoubleClick(tree(), id);
@@ -396,36 +383,30 @@ TEST_F(OutlinePlugin, DoubleClickMovesTheCaretToTheLineAndFocusesTheEditor) {
   EXPECT_EQ(caret(1), "1,0");
 }
 
+// A double-click while another tab is active (no tick has run yet) moves no caret: a tab of
+// another title, and one of the same title (two main.bas of two folders).
 TEST_F(OutlinePlugin, NothingJumpsWhileTheOutlineShowsAnotherTab) {
-  start();
-  marlpad::openText("shapes.bas", kShapes);
-  press();
-  marlpad::openText("other.bas", kOther);  // active now; no tick has run yet
-  const std::string before = caret(2);
-  const int id = nodeStarting("drawAll");
-  ASSERT_GE(id, 1);
-  IupDriverTreeDoubleClick(tree(), id);
-  EXPECT_EQ(caret(2), before);
-  EXPECT_EQ(caret(1), "0,0");
+  const struct {
+    const char* shown;
+    const char* active;
+  } kRows[] = {{"shapes.bas", "other.bas"}, {"main.bas", "main.bas"}};
+  for (const auto& row : kRows) {
+    SCOPED_TRACE(row.active);
+    start();
+    marlpad::openText(row.shown, kShapes);
+    press();
+    marlpad::openText(row.active, kOther);
+    const std::string before = caret(2);
+    const int id = nodeStarting("drawAll");
+    ASSERT_GE(id, 1);
+    IupDriverTreeDoubleClick(tree(), id);
+    EXPECT_EQ(caret(2), before);
+    EXPECT_EQ(caret(1), "0,0");
+    marlpad::stopHost();
+  }
 }
 
-TEST_F(OutlinePlugin, NothingJumpsIntoAnotherTabOfTheSameTitle) {
-  start();
-  marlpad::openText("main.bas", kShapes);
-  press();
-  marlpad::openText("main.bas", kOther);  // active now, same title; no tick has run yet
-  const std::string before = caret(2);
-  const int id = nodeStarting("drawAll");
-  ASSERT_GE(id, 1);
-  IupDriverTreeDoubleClick(tree(), id);
-  EXPECT_EQ(caret(2), before);
-  EXPECT_EQ(caret(1), "0,0");
-}
-
-TEST_F(OutlinePlugin, SearchListsMatchingNamesWithImages) {
-  start();
-  marlpad::openText("shapes.bas", kShapes);
-  press();
+TEST_F(OutlineOfShapes, SearchListsMatchingNamesWithImages) {
   Ihandle* list = searchList();
   ASSERT_NE(list, nullptr);
   IupDriverType(list, "  LEN ");
@@ -441,19 +422,13 @@ TEST_F(OutlinePlugin, SearchListsMatchingNamesWithImages) {
   EXPECT_EQ(IupGetInt(tree(), "VALUE"), nodeStarting("Length"));
 }
 
-TEST_F(OutlinePlugin, EmptySearchGivesAnEmptyList) {
-  start();
-  marlpad::openText("shapes.bas", kShapes);
-  press();
+TEST_F(OutlineOfShapes, EmptySearchGivesAnEmptyList) {
   IupDriverType(searchList(), "   ");
   IupDriverListDropdown(searchList(), 1);
   EXPECT_EQ(IupGetInt(searchList(), "COUNT"), 0);
 }
 
-TEST_F(OutlinePlugin, ParametersAreNotFound) {
-  start();
-  marlpad::openText("shapes.bas", kShapes);
-  press();
+TEST_F(OutlineOfShapes, ParametersAreNotFound) {
   IupDriverType(searchList(), "c");  // the parameter c of drawAll, s of strlen
   IupDriverListDropdown(searchList(), 1);
   for (int item = 1; item <= IupGetInt(searchList(), "COUNT"); ++item) {
@@ -461,10 +436,7 @@ TEST_F(OutlinePlugin, ParametersAreNotFound) {
   }
 }
 
-TEST_F(OutlinePlugin, MousePickJumpsKeyboardOnlyMarksEnterJumpsEscClears) {
-  start();
-  marlpad::openText("shapes.bas", kShapes);
-  press();
+TEST_F(OutlineOfShapes, MousePickJumpsKeyboardOnlyMarksEnterJumpsEscClears) {
   Ihandle* list = searchList();
   IupDriverType(list, "len");
   IupDriverListDropdown(list, 1);
@@ -494,10 +466,7 @@ TEST_F(OutlinePlugin, MousePickJumpsKeyboardOnlyMarksEnterJumpsEscClears) {
   EXPECT_EQ(IupGetInt(list, "COUNT"), 0);
 }
 
-TEST_F(OutlinePlugin, DropdownClosedByEnterJumpsToTheMarkedNodeAndByEscEmptiesTheList) {
-  start();
-  marlpad::openText("shapes.bas", kShapes);
-  press();
+TEST_F(OutlineOfShapes, DropdownClosedByEnterJumpsToTheMarkedNodeAndByEscEmptiesTheList) {
   Ihandle* list = searchList();
   IupDriverType(list, "draw");
   IupDriverListDropdown(list, 1);
@@ -531,11 +500,8 @@ TEST_F(OutlinePlugin, DropdownClosedByEnterJumpsToTheMarkedNodeAndByEscEmptiesTh
   EXPECT_EQ(caret(1), "0,0");
 }
 
-TEST_F(OutlinePlugin, PickByEnterReportedAfterTheListClosedJumpsToThePickedNode) {
+TEST_F(OutlineOfShapes, PickByEnterReportedAfterTheListClosedJumpsToThePickedNode) {
   // The GTK order: the list closes on Enter, then reports the item the keyboard had reached.
-  start();
-  marlpad::openText("shapes.bas", kShapes);
-  press();
   Ihandle* list = searchList();
   IupDriverType(list, "len");
   IupDriverListDropdown(list, 1);
@@ -559,10 +525,7 @@ TEST_F(OutlinePlugin, PickByEnterReportedAfterTheListClosedJumpsToThePickedNode)
   EXPECT_EQ(caret(1), "0,0");
 }
 
-TEST_F(OutlinePlugin, OnTheWindowsDriverTheListFillsOnlyWhenItDropsDown) {
-  start();
-  marlpad::openText("shapes.bas", kShapes);
-  press();
+TEST_F(OutlineOfShapes, OnTheWindowsDriverTheListFillsOnlyWhenItDropsDown) {
   Ihandle* list = searchList();
   IupDriverType(list, "len");
   EXPECT_EQ(IupGetInt(list, "COUNT"), 0);
@@ -607,10 +570,7 @@ TEST_F(OutlinePlugin, SearchListImagesFollowTheAccessOfEachNode) {
   EXPECT_EQ(orNone(IupDriverTreeImage(tree(), nodeStarting("pg  ...[9]"))), "nVK_Outline_with");
 }
 
-TEST_F(OutlinePlugin, LaterPressWithNoDocumentHidesTheWindow) {
-  start();
-  marlpad::openText("shapes.bas", kShapes);
-  press();
+TEST_F(OutlineOfShapes, LaterPressWithNoDocumentHidesTheWindow) {
   ASSERT_EQ(IupGetInt(outlineDialog(), "VISIBLE"), 1);
   marlpad::closeDocument(1);
   ASSERT_EQ(marlpad::documentCount(), 0);
@@ -666,10 +626,7 @@ TEST_F(OutlinePlugin, TheHostsGlobalButtonCallbackStillRuns) {
   EXPECT_EQ(hostButtons, 2);
 }
 
-TEST_F(OutlinePlugin, EnterOnAnArrayJumpsToo) {
-  start();
-  marlpad::openText("shapes.bas", kShapes);
-  press();
+TEST_F(OutlineOfShapes, EnterOnAnArrayJumpsToo) {
   Ihandle* list = searchList();
   IupDriverType(list, "buf");
   IupDriverListDropdown(list, 1);
@@ -680,10 +637,7 @@ TEST_F(OutlinePlugin, EnterOnAnArrayJumpsToo) {
   EXPECT_EQ(IupGetInt(list, "COUNT"), 1) << "a jump leaves the list as it is";
 }
 
-TEST_F(OutlinePlugin, EnterOnTextThatNamesAnotherNodeClearsTheList) {
-  start();
-  marlpad::openText("shapes.bas", kShapes);
-  press();
+TEST_F(OutlineOfShapes, EnterOnTextThatNamesAnotherNodeClearsTheList) {
   Ihandle* list = searchList();
   IupDriverType(list, "len");
   IupDriverListDropdown(list, 1);

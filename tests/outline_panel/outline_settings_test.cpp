@@ -1,6 +1,7 @@
 // Tests of the outline's settings file: its four-line format over bytes, absurd contents, and the
 // file replacement that keeps the old file when writing fails.
 #include "outline_settings.h"
+#include "file_bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -154,10 +155,6 @@ class OutlineSettingsFile : public ::testing::Test {
   }
   void TearDown() override { std::filesystem::remove_all(dir_); }
 
-  static std::string slurp(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  }
   static void put(const std::filesystem::path& p, const std::string& bytes) {
     std::ofstream out(p, std::ios::binary);
     out << bytes;
@@ -183,9 +180,9 @@ TEST_F(OutlineSettingsFile, ReplaceWritesBytesAndLeavesNoTemporary) {
   put(file, "old\r\n");
   const std::string bytes = formatOutlineSettings("5,6", "100x200", "0 0 0", "9 9 9");
   ASSERT_TRUE(replaceSettingsFile(file, bytes));
-  EXPECT_EQ(slurp(file), bytes);
+  EXPECT_EQ(fileBytes(file), bytes);
   ASSERT_TRUE(replaceSettingsFile(file, "second"));
-  EXPECT_EQ(slurp(file), "second");
+  EXPECT_EQ(fileBytes(file), "second");
   std::vector<std::string> entries;
   for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
     entries.push_back(entry.path().filename().string());
@@ -213,8 +210,8 @@ TEST_F(OutlineSettingsFile, StaleNewFilesBesideTheSettingsAreLeftAlone) {
     const std::filesystem::path beside = dir_ / "norvikOutline.cfg.new";
     row.make(beside);
     ASSERT_TRUE(replaceSettingsFile(file, "new contents"));
-    EXPECT_EQ(slurp(file), "new contents");
-    EXPECT_EQ(slurp(victim), "precious");
+    EXPECT_EQ(fileBytes(file), "new contents");
+    EXPECT_EQ(fileBytes(victim), "precious");
     EXPECT_FALSE(std::filesystem::is_symlink(file));
     EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(beside)));
     std::filesystem::remove(beside);
@@ -264,7 +261,7 @@ TEST_F(OutlineSettingsFile, AbsolutePathSurvivesAChangeOfDirectory) {
   std::filesystem::current_path(before);
   EXPECT_TRUE(fixed.is_absolute());
   ASSERT_TRUE(stored);
-  EXPECT_EQ(slurp(dir_ / "plugins" / "norvikOutline.cfg"), "7,8\r\n");
+  EXPECT_EQ(fileBytes(dir_ / "plugins" / "norvikOutline.cfg"), "7,8\r\n");
   EXPECT_FALSE(std::filesystem::exists(dir_ / "elsewhere" / "plugins"));
 }
 

@@ -12,6 +12,7 @@
 
 #include <iup.h>
 
+#include "file_bytes.h"
 #include "outline_panel.h"
 
 namespace outline {
@@ -32,10 +33,6 @@ class OutlineWindowDestroy : public ::testing::Test {
     IupClose();
     fs::remove_all(dir_);
   }
-  std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  }
   fs::path dir_;
 };
 
@@ -54,7 +51,7 @@ TEST_F(OutlineWindowDestroy, NullPlaceReadsKeepTheLastKnownValues) {
   panel.settingsPathFixed = true;
 
   EXPECT_EQ(saveOutlineSettings(window), IUP_DEFAULT);
-  EXPECT_EQ(slurp(dir_ / "norvikOutline.cfg"), "-40,12\r\n410x620\r\n0 0 0\r\n255 255 255\r\n");
+  EXPECT_EQ(fileBytes(dir_ / "norvikOutline.cfg"), "-40,12\r\n410x620\r\n0 0 0\r\n255 255 255\r\n");
   EXPECT_EQ(panel.refreshTimer, nullptr);
   EXPECT_EQ(panel.outlineDialog, nullptr);
   EXPECT_EQ(panel.outlineTree, nullptr);

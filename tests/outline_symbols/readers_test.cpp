@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "file_bytes.h"
 #include "text_lines.h"
 
 using nlohmann::json;
@@ -51,13 +52,6 @@ ToolRun run(const std::string& command, const std::string& input = "/dev/null") 
   return result;
 }
 
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 std::vector<std::string> fieldsOf(const std::string& line) {
   std::vector<std::string> fields;
   std::istringstream in(line);
@@ -89,7 +83,7 @@ TEST(ReadtagsTest, ListsEveryEntryAndFindsEveryNameByBinarySearch) {
   if (!found(READTAGS_PATH, "universal-ctags")) return;
   std::string tags = examplesTags();
   std::vector<std::string> lines;
-  for (const std::string& line : linesOf(readFile(tags)))
+  for (const std::string& line : linesOf(fileBytes(tags)))
     if (line.rfind("!_", 0) != 0) lines.push_back(line);
   ASSERT_GT(lines.size(), 50u);
 
@@ -141,7 +135,7 @@ TEST(TagsCommandTest, FoldersPathsAndFailures) {
   EXPECT_EQ(made.status, 1);
   EXPECT_NE(made.out.find("missing.bas"), std::string::npos) << made.out;
   std::vector<std::string> names;
-  for (const std::string& line : linesOf(readFile(tags)))
+  for (const std::string& line : linesOf(fileBytes(tags)))
     if (line.rfind("!_", 0) != 0) names.push_back(fieldsOf(line)[0] + " " + fieldsOf(line)[1]);
   EXPECT_EQ(names, (std::vector<std::string>{"alpha src/a.bas", "beta src/sub/b.bi"}));
 
@@ -217,7 +211,7 @@ TEST(NeovimTest, TagJumpsLandOnTheDeclaration) {
                                        "Shape shapes.bas:51",      "kindTriangle shapes.bas:19",
                                        "sizes shapes.bas:55",      "area shapes.bas:83",
                                        "MAX_SHAPES shapes.bas:13"};
-  EXPECT_EQ(linesOf(readFile(out)), expected);
+  EXPECT_EQ(linesOf(fileBytes(out)), expected);
 }
 
 // The DocumentSymbol tree against the tree fboutline --json prints: the same nodes below the
@@ -254,7 +248,7 @@ TEST(NeovimTest, LspClientGetsTheSameTreeAsTheJsonForm) {
                      shellQuoted(NVIM_PATH) + " --clean --headless -n -i NONE -c " +
                      shellQuoted("luafile " + std::string(SCRIPTS_DIR) + "/lsp_symbols.lua"));
   EXPECT_EQ(nvim.status, 0) << nvim.out;
-  std::string text = readFile(out);
+  std::string text = fileBytes(out);
   ASSERT_FALSE(text.rfind("ERROR", 0) == 0 || text.empty()) << text;
   json symbols = json::parse(text);
 
@@ -310,7 +304,7 @@ TEST(ServerProcessTest, AnswersEveryRequestOfARoughSession) {
 
   std::vector<std::string> replies;
   json symbols;
-  std::string text = readFile(output);
+  std::string text = fileBytes(output);
   for (size_t at = 0; at < text.size();) {
     size_t end = text.find("\r\n\r\n", at);
     ASSERT_NE(end, std::string::npos);

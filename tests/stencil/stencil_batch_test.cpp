@@ -10,17 +10,13 @@
 
 #include <gtest/gtest.h>
 
+#include "file_bytes.h"
 #include "host_test_support.h"
 #include "marlpad_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 void writeFile(const fs::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
@@ -69,9 +65,9 @@ TEST_F(StencilBatchTest, ACrLfListAndAnEmptyTemplate) {
           "click Move down\n"  // saves the list, with LF line ends
           "quit\n",
           &status);
-  ASSERT_EQ(status, 0) << readFile(host_ / "stderr.txt");
+  ASSERT_EQ(status, 0) << fileBytes(host_ / "stderr.txt");
   EXPECT_EQ(out, "x\nFULL x\n");
-  EXPECT_EQ(readFile(folder() / "options_template.ini"), "empty\nfull\n");
+  EXPECT_EQ(fileBytes(folder() / "options_template.ini"), "empty\nfull\n");
 }
 
 }  // namespace

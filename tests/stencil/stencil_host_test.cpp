@@ -19,6 +19,7 @@
 #include <iup_config.h>
 #include <iup_driver.h>
 
+#include "file_bytes.h"
 #include "frame/callbacks.h"
 #include "host.h"
 #include "host_test_support.h"
@@ -27,13 +28,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
 
 void writeFile(const fs::path& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -331,8 +325,8 @@ TEST_F(StencilHostTest, FirstAddShowsThePlaceholdersLaterAddsStartEmpty) {
   IupDriverActivate(okButton());
   EXPECT_EQ(IupDriverMessageCount(), 0) << text(IupDriverMessageText(0));
   EXPECT_EQ(listed(), std::vector<std::string>{caption("plug_stencilname")});
-  EXPECT_EQ(readFile(folder() / caption("plug_stencilname")), caption("plug_stencilcode"));
-  EXPECT_EQ(readFile(listFile()), caption("plug_stencilname") + "\n");
+  EXPECT_EQ(fileBytes(folder() / caption("plug_stencilname")), caption("plug_stencilcode"));
+  EXPECT_EQ(fileBytes(listFile()), caption("plug_stencilname") + "\n");
   EXPECT_FALSE(isVisible(editor()));
   EXPECT_TRUE(isActive(manager()));
 
@@ -355,8 +349,8 @@ TEST_F(StencilHostTest, AddPutsTheNewTemplateAfterTheSelection) {
   EXPECT_EQ(listed(), (std::vector<std::string>{"a", "x", "b", "c"}));
   EXPECT_EQ(selection(), 2);
   EXPECT_EQ(previewText(), "code x");
-  EXPECT_EQ(readFile(listFile()), "a\nx\nb\nc\n");
-  EXPECT_EQ(readFile(folder() / "x"), "code x");
+  EXPECT_EQ(fileBytes(listFile()), "a\nx\nb\nc\n");
+  EXPECT_EQ(fileBytes(folder() / "x"), "code x");
 }
 
 TEST_F(StencilHostTest, TheEditDialogRefusesBadNamesWithItsMessages) {
@@ -391,7 +385,7 @@ TEST_F(StencilHostTest, TheEditDialogRefusesBadNamesWithItsMessages) {
     EXPECT_EQ(text(IupGetAttribute(nameField(), "VALUE")), row.name);
     EXPECT_FALSE(isActive(manager()));
     EXPECT_EQ(listed(), std::vector<std::string>{"Alpha"});
-    EXPECT_EQ(readFile(listFile()), "Alpha\n");
+    EXPECT_EQ(fileBytes(listFile()), "Alpha\n");
     IupDriverActivate(cancelButton());
   }
   std::vector<std::string> files;
@@ -408,8 +402,8 @@ TEST_F(StencilHostTest, NamesOfSpacesAndDotsInsideAreAccepted) {
   addTemplate("file.bas", "b");
   addTemplate(" lead", "c");
   EXPECT_EQ(IupDriverMessageCount(), 0);
-  EXPECT_EQ(readFile(listFile()), "two words\nfile.bas\n lead\n");
-  EXPECT_EQ(readFile(folder() / " lead"), "c");
+  EXPECT_EQ(fileBytes(listFile()), "two words\nfile.bas\n lead\n");
+  EXPECT_EQ(fileBytes(folder() / " lead"), "c");
 }
 
 TEST_F(StencilHostTest, NamesOnlyWindowsReadsAsOtherFilesAreAcceptedHere) {
@@ -422,9 +416,9 @@ TEST_F(StencilHostTest, NamesOnlyWindowsReadsAsOtherFilesAreAcceptedHere) {
     EXPECT_FALSE(isVisible(editor())) << "name \"" << name << "\"";
   }
   EXPECT_EQ(listed(), names);
-  EXPECT_EQ(readFile(listFile()), "   \na.\na \ncon\nLPT1.txt\n");
+  EXPECT_EQ(fileBytes(listFile()), "   \na.\na \ncon\nLPT1.txt\n");
   for (const std::string& name : names) {
-    EXPECT_EQ(readFile(folder() / name), "code of [" + name + "]") << "name \"" << name << "\"";
+    EXPECT_EQ(fileBytes(folder() / name), "code of [" + name + "]") << "name \"" << name << "\"";
   }
 }
 
@@ -442,9 +436,9 @@ TEST_F(StencilHostTest, EditKeepsTheNameRewritesTheFileAndKeepsTheOrder) {
   IupSetAttribute(codeField(), "VALUE", "new");
   IupDriverActivate(okButton());
   EXPECT_EQ(IupDriverMessageCount(), 0);
-  EXPECT_EQ(readFile(folder() / "b"), "new");
+  EXPECT_EQ(fileBytes(folder() / "b"), "new");
   EXPECT_EQ(listed(), (std::vector<std::string>{"a", "b", "c"}));
-  EXPECT_EQ(readFile(listFile()), "a\nb\nc\n");
+  EXPECT_EQ(fileBytes(listFile()), "a\nb\nc\n");
   EXPECT_EQ(previewText(), "new");
   EXPECT_TRUE(isActive(manager()));
   EXPECT_FALSE(isVisible(editor()));
@@ -471,7 +465,7 @@ TEST_F(StencilHostTest, ATemplateThatCannotBeShownWholeIsNeverCutBySaving) {
   EXPECT_NE(text(IupDriverMessageText(0)).find("zero byte"), std::string::npos);
   IupDriverActivate(okButton());
   EXPECT_FALSE(isVisible(editor()));
-  EXPECT_EQ(readFile(folder() / "b"), withNul);
+  EXPECT_EQ(fileBytes(folder() / "b"), withNul);
 
   IupDriverClearMessages();
   IupDriverActivate(editButton());
@@ -482,7 +476,7 @@ TEST_F(StencilHostTest, ATemplateThatCannotBeShownWholeIsNeverCutBySaving) {
   EXPECT_NE(text(IupDriverMessageText(1)).find("not saved"), std::string::npos);
   EXPECT_TRUE(isVisible(editor()));
   IupDriverActivate(cancelButton());
-  EXPECT_EQ(readFile(folder() / "b"), withNul);
+  EXPECT_EQ(fileBytes(folder() / "b"), withNul);
 
   // A whole template edited without a change is not written again: a save would put a new
   // file (a new inode) in its place.
@@ -497,13 +491,13 @@ TEST_F(StencilHostTest, ATemplateThatCannotBeShownWholeIsNeverCutBySaving) {
   struct stat after {};
   ASSERT_EQ(::stat((folder() / "a").c_str(), &after), 0);
   EXPECT_EQ(after.st_ino, before.st_ino);
-  EXPECT_EQ(readFile(folder() / "a"), "code of a");
+  EXPECT_EQ(fileBytes(folder() / "a"), "code of a");
   // Another template afterwards is edited and saved as before.
   IupDriverListSelect(list(), 1);
   IupDriverActivate(editButton());
   IupSetAttribute(codeField(), "VALUE", "new a");
   IupDriverActivate(okButton());
-  EXPECT_EQ(readFile(folder() / "a"), "new a");
+  EXPECT_EQ(fileBytes(folder() / "a"), "new a");
 }
 
 // Another host on the same store adds "x" while this manager shows a, b, c. A delete, a move
@@ -518,7 +512,7 @@ TEST_F(StencilHostTest, ChangesMadeByAnotherHostOnTheStoreAreKept) {
 
   IupDriverListSelect(list(), 3);
   IupDriverActivate(deleteButton());
-  EXPECT_EQ(readFile(listFile()), "a\nx\nb\n");
+  EXPECT_EQ(fileBytes(listFile()), "a\nx\nb\n");
   EXPECT_EQ(listed(), (std::vector<std::string>{"a", "x", "b"}));
   EXPECT_EQ(selection(), 3);  // "b", the item above the deleted one
   EXPECT_EQ(previewText(), "code of b");
@@ -526,14 +520,14 @@ TEST_F(StencilHostTest, ChangesMadeByAnotherHostOnTheStoreAreKept) {
   writeFile(listFile(), "x\na\nb\n");  // the other host moved "x" up
   IupDriverListSelect(list(), 3);
   IupDriverActivate(upButton());
-  EXPECT_EQ(readFile(listFile()), "x\nb\na\n");
+  EXPECT_EQ(fileBytes(listFile()), "x\nb\na\n");
   EXPECT_EQ(text(IupGetAttribute(list(), std::to_string(selection()).c_str())), "b");
 
   fs::remove(folder() / "a");  // the other host deleted "a"
   writeFile(listFile(), "x\nb\n");
   IupDriverListSelect(list(), 1);
   addTemplate("new", "code of new");
-  EXPECT_EQ(readFile(listFile()), "x\nnew\nb\n");
+  EXPECT_EQ(fileBytes(listFile()), "x\nnew\nb\n");
   EXPECT_EQ(listed(), (std::vector<std::string>{"x", "new", "b"}));
   EXPECT_EQ(selection(), 2);
 }
@@ -558,7 +552,7 @@ TEST_F(StencilHostTest, WithNothingSelectedEditDeleteMovesAndInsertDoNothing) {
   IupDriverActivate(upButton());
   IupDriverActivate(downButton());
   EXPECT_EQ(listed(), (std::vector<std::string>{"a", "b"}));
-  EXPECT_EQ(readFile(listFile()), "a\nb\n");
+  EXPECT_EQ(fileBytes(listFile()), "a\nb\n");
   EXPECT_TRUE(fs::exists(folder() / "a"));
   EXPECT_TRUE(fs::exists(folder() / "b"));
   // The double-click action itself, without the click's selection: nothing is inserted.
@@ -578,14 +572,14 @@ TEST_F(StencilHostTest, DeleteSelectsTheItemAboveOrTheNewFirst) {
   EXPECT_EQ(selection(), 1);
   EXPECT_EQ(previewText(), "code of b");
   EXPECT_FALSE(fs::exists(folder() / "a"));
-  EXPECT_EQ(readFile(listFile()), "b\nc\nd\n");
+  EXPECT_EQ(fileBytes(listFile()), "b\nc\nd\n");
 
   IupDriverListSelect(list(), 3);
   IupDriverActivate(deleteButton());
   EXPECT_EQ(listed(), (std::vector<std::string>{"b", "c"}));
   EXPECT_EQ(selection(), 2);
   EXPECT_EQ(previewText(), "code of c");
-  EXPECT_EQ(readFile(listFile()), "b\nc\n");
+  EXPECT_EQ(fileBytes(listFile()), "b\nc\n");
 }
 
 TEST_F(StencilHostTest, DeletingTheOnlyItemEmptiesListAndPreviewAndKeepsTheListFile) {
@@ -596,7 +590,7 @@ TEST_F(StencilHostTest, DeletingTheOnlyItemEmptiesListAndPreviewAndKeepsTheListF
   EXPECT_EQ(IupGetInt(list(), "COUNT"), 0);
   EXPECT_EQ(previewText(), "");
   EXPECT_FALSE(fs::exists(folder() / "only"));
-  EXPECT_EQ(readFile(listFile()), "only\n");
+  EXPECT_EQ(fileBytes(listFile()), "only\n");
   // The next load drops the name whose file is gone.
   IupDriverActivate(toolbarButton());
   EXPECT_EQ(IupGetInt(list(), "COUNT"), 0);
@@ -614,17 +608,17 @@ TEST_F(StencilHostTest, MovesSwapNeighboursAndEndsDoNothing) {
   IupDriverListSelect(list(), 3);
   IupDriverActivate(downButton());
   EXPECT_EQ(selection(), 3);
-  EXPECT_EQ(readFile(listFile()), "a\nb\nc\n\n");
+  EXPECT_EQ(fileBytes(listFile()), "a\nb\nc\n\n");
 
   IupDriverActivate(upButton());
   EXPECT_EQ(listed(), (std::vector<std::string>{"a", "c", "b"}));
   EXPECT_EQ(selection(), 2);
-  EXPECT_EQ(readFile(listFile()), "a\nc\nb\n");
+  EXPECT_EQ(fileBytes(listFile()), "a\nc\nb\n");
   IupDriverListSelect(list(), 1);
   IupDriverActivate(downButton());
   EXPECT_EQ(listed(), (std::vector<std::string>{"c", "a", "b"}));
   EXPECT_EQ(selection(), 2);
-  EXPECT_EQ(readFile(listFile()), "c\na\nb\n");
+  EXPECT_EQ(fileBytes(listFile()), "c\na\nb\n");
   // The preview is not touched by a move.
   EXPECT_EQ(previewText(), "code of a");
 }
@@ -725,7 +719,7 @@ TEST_F(StencilHostTest, CancelStoresNothing) {
   EXPECT_EQ(listed(), std::vector<std::string>{"a"});
   EXPECT_EQ(previewText(), "code of a");
   EXPECT_FALSE(fs::exists(folder() / "typed"));
-  EXPECT_EQ(readFile(listFile()), "a\n");
+  EXPECT_EQ(fileBytes(listFile()), "a\n");
 }
 
 TEST_F(StencilHostTest, TemplatesSurviveARestartInOrder) {
@@ -769,7 +763,7 @@ TEST_F(StencilHostTest, AFolderThatCannotBeMadeLeavesTheNameListedAndTheDialogOp
   EXPECT_EQ(previewText(), "code");
   EXPECT_TRUE(isVisible(editor()));
   EXPECT_TRUE(isActive(manager()));
-  EXPECT_EQ(readFile(host_ / "plugins" / "TEMPLATES"), "not a folder");
+  EXPECT_EQ(fileBytes(host_ / "plugins" / "TEMPLATES"), "not a folder");
   // OK again: the name already stands in the list.
   IupDriverActivate(okButton());
   ASSERT_EQ(IupDriverMessageCount(), 1);
@@ -807,7 +801,7 @@ TEST_F(StencilHostTest, AHandEditedNameWithAForbiddenCharacterCannotBeSaved) {
   IupDriverActivate(okButton());
   ASSERT_EQ(IupDriverMessageCount(), 1);
   EXPECT_EQ(text(IupDriverMessageText(0)), caption("plug_dlgerrname"));
-  EXPECT_EQ(readFile(folder() / "a+b"), "code of a+b");
+  EXPECT_EQ(fileBytes(folder() / "a+b"), "code of a+b");
 }
 
 TEST_F(StencilHostTest, AHandEditedListCannotReachFilesOutsideTheFolder) {
@@ -817,7 +811,7 @@ TEST_F(StencilHostTest, AHandEditedListCannotReachFilesOutsideTheFolder) {
   openManager();
   EXPECT_EQ(listed(), std::vector<std::string>{"a"});
   IupDriverActivate(deleteButton());
-  EXPECT_EQ(readFile(host_ / "plugins" / "victim"), "precious");
+  EXPECT_EQ(fileBytes(host_ / "plugins" / "victim"), "precious");
 }
 
 TEST_F(StencilHostTest, AListWhoseNamesHaveNoFilesEmptiesTheListButKeepsThePreview) {
@@ -857,7 +851,7 @@ TEST_F(StencilHostTest, APathTheHostCannotUseIsSkipped) {
   EXPECT_EQ(IupDriverMessageCount(), 0);
   EXPECT_EQ(listed(), (std::vector<std::string>{"a", name}));
   EXPECT_FALSE(fs::exists(folder() / name));
-  EXPECT_EQ(readFile(listFile()), "a\n");
+  EXPECT_EQ(fileBytes(listFile()), "a\n");
   EXPECT_FALSE(isVisible(editor()));
   EXPECT_TRUE(isActive(manager()));
 }
@@ -869,7 +863,7 @@ TEST_F(StencilHostTest, AListSavedWithCrLfLineEndsListsItsTemplatesAndAnAddKeeps
   EXPECT_EQ(listed(), (std::vector<std::string>{"first", "second"}));
   EXPECT_EQ(previewText(), "code of first");
   addTemplate("third", "code of third");
-  EXPECT_EQ(readFile(listFile()), "first\nthird\nsecond\n") << "written with LF, entries kept";
+  EXPECT_EQ(fileBytes(listFile()), "first\nthird\nsecond\n") << "written with LF, entries kept";
 }
 
 TEST_F(StencilHostTest, TemplatesAndListsThatAreNoFilesAreUnreadableNotHangs) {
@@ -899,10 +893,10 @@ TEST_F(StencilHostTest, NamesUpToTheFileNameLimitCanBeSaved) {
     testing::internal::CaptureStdout();
     addTemplate(name, "code " + std::to_string(length));
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << length;
-    EXPECT_EQ(readFile(folder() / name), "code " + std::to_string(length));
+    EXPECT_EQ(fileBytes(folder() / name), "code " + std::to_string(length));
     EXPECT_EQ(editor() != nullptr && isVisible(editor()), false) << "the dialog closed";
   }
-  EXPECT_EQ(readFile(listFile()), std::string(252, 'n') + "\n" + std::string(255, 'n') + "\n");
+  EXPECT_EQ(fileBytes(listFile()), std::string(252, 'n') + "\n" + std::string(255, 'n') + "\n");
 }
 
 TEST_F(StencilHostTest, DeletingOnAReadOnlyStoreSaysSoAndKeepsTheTemplate) {
@@ -925,15 +919,15 @@ TEST_F(StencilHostTest, DeletingOnAReadOnlyStoreSaysSoAndKeepsTheTemplate) {
   fs::permissions(folder(), fs::perms::owner_all, fs::perm_options::add);
   if (status == kCannotIsolate) GTEST_SKIP() << "cannot run as an unprivileged user here";
   EXPECT_EQ(status, 0) << "1: no message, 2: the list changed";
-  EXPECT_EQ(readFile(folder() / "b"), "code of b");
-  EXPECT_EQ(readFile(listFile()), "a\nb\n");
+  EXPECT_EQ(fileBytes(folder() / "b"), "code of b");
+  EXPECT_EQ(fileBytes(listFile()), "a\nb\n");
 }
 
 TEST_F(StencilHostTest, WithoutItsCaptionTheTipIsF11Alone) {
   marlpad::stopHost();
   // The caption file without the title key.
   const fs::path captions = host_ / "lang" / "plugins.english.cfg";
-  std::istringstream lines(readFile(captions));
+  std::istringstream lines(fileBytes(captions));
   std::string kept;
   for (std::string line; std::getline(lines, line);) {
     if (line.rfind("plug_stenciltitle=", 0) != 0) kept += line + "\n";

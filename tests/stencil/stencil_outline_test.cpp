@@ -11,6 +11,7 @@
 #include <iup_config.h>
 #include <iup_driver.h>
 
+#include "file_bytes.h"
 #include "host.h"
 #include "host_test_support.h"
 
@@ -20,13 +21,6 @@ namespace fs = std::filesystem;
 
 std::string text(const char* value) {
   return value == nullptr ? std::string() : value;
-}
-
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
 }
 
 std::string caption(const char* key) {
@@ -79,7 +73,7 @@ TEST(StencilWithOutline, OutlineSettingsStayInTheHostsPluginsFolderAfterATemplat
   IupDriverActivate(outlineButton);
   marlpad::stopHost();
 
-  const std::string settings = readFile(host / "plugins" / "norvikOutline.cfg");
+  const std::string settings = fileBytes(host / "plugins" / "norvikOutline.cfg");
   EXPECT_FALSE(settings.empty());
   EXPECT_NE(settings.find("0 0 0\r\n255 255 255\r\n"), std::string::npos) << settings;
   EXPECT_FALSE(fs::exists(host / "plugins" / "plugins"));

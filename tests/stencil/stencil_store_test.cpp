@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "faulty_file_system.h"
+#include "file_bytes.h"
 #include "stencil_store.h"
 #include "text_rules.h"
 
@@ -26,13 +27,6 @@ using stencil::WriteResult;
 
 std::string asciiLower(const std::string& text) {
   return textrules::asciiLowered(text);
-}
-
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
 }
 
 void writeFile(const fs::path& path, const std::string& bytes) {
@@ -161,13 +155,13 @@ TEST_F(TemplateStoreTest, AnEmptyFirstTemplateGivesNoFirstText) {
 TEST_F(TemplateStoreTest, SavingWritesEachNameAndOneLF) {
   makeTemplates({});
   stencil::saveTemplateList(store_, {"one", "two words", "three.bas"});
-  EXPECT_EQ(readFile(listFile()), "one\ntwo words\nthree.bas\n");
+  EXPECT_EQ(fileBytes(listFile()), "one\ntwo words\nthree.bas\n");
   // Dropped lines vanish at the next save: load a list with a missing entry and save it back.
   makeTemplates({"one", "three.bas"});
   stencil::LoadedList loaded;
   ASSERT_TRUE(stencil::loadTemplateList(store_, loaded));
   stencil::saveTemplateList(store_, loaded.names);
-  EXPECT_EQ(readFile(listFile()), "one\nthree.bas\n");
+  EXPECT_EQ(fileBytes(listFile()), "one\nthree.bas\n");
 }
 
 TEST_F(TemplateStoreTest, ThreeNamesTheLastWithoutLFSaveBackAsTwo) {
@@ -176,14 +170,14 @@ TEST_F(TemplateStoreTest, ThreeNamesTheLastWithoutLFSaveBackAsTwo) {
   stencil::LoadedList loaded;
   ASSERT_TRUE(stencil::loadTemplateList(store_, loaded));
   stencil::saveTemplateList(store_, loaded.names);
-  EXPECT_EQ(readFile(listFile()), "a\nb\n");
+  EXPECT_EQ(fileBytes(listFile()), "a\nb\n");
 }
 
 TEST_F(TemplateStoreTest, SavingAnEmptyListLeavesTheListFileUntouched) {
   makeTemplates({});
   writeFile(listFile(), "old\nlist\n");
   stencil::saveTemplateList(store_, {});
-  EXPECT_EQ(readFile(listFile()), "old\nlist\n");
+  EXPECT_EQ(fileBytes(listFile()), "old\nlist\n");
   EXPECT_EQ(files_.creates, 0);
   fs::remove(listFile());
   stencil::saveTemplateList(store_, {});
@@ -201,7 +195,7 @@ TEST_F(TemplateStoreTest, TemplateFilesHoldTheCodeBytesExactly) {
   };
   for (const std::string& code : codes) {
     ASSERT_EQ(stencil::writeTemplate(store_, "t", code), WriteResult::written);
-    EXPECT_EQ(readFile(folder() / "t"), code);
+    EXPECT_EQ(fileBytes(folder() / "t"), code);
     EXPECT_EQ(stencil::readTemplate(store_, "t"), code);
   }
 }
@@ -210,7 +204,7 @@ TEST_F(TemplateStoreTest, WritingReplacesTheFileCompletely) {
   ASSERT_EQ(stencil::writeTemplate(store_, "t", "a long first version of the code"),
             WriteResult::written);
   ASSERT_EQ(stencil::writeTemplate(store_, "t", "short"), WriteResult::written);
-  EXPECT_EQ(readFile(folder() / "t"), "short");
+  EXPECT_EQ(fileBytes(folder() / "t"), "short");
   // Nothing is left beside it.
   std::vector<std::string> entries;
   for (const auto& entry : fs::directory_iterator(folder())) {
@@ -227,7 +221,7 @@ TEST_F(TemplateStoreTest, TheFolderIsMadeOnFirstWriteOnly) {
   EXPECT_FALSE(fs::exists(folder()));
   ASSERT_EQ(stencil::writeTemplate(store_, "first", "code"), WriteResult::written);
   EXPECT_TRUE(fs::is_directory(folder()));
-  EXPECT_EQ(readFile(folder() / "first"), "code");
+  EXPECT_EQ(fileBytes(folder() / "first"), "code");
 }
 
 TEST_F(TemplateStoreTest, AnExistingFolderThatTheListingMissesStillCounts) {
@@ -239,7 +233,7 @@ TEST_F(TemplateStoreTest, AnExistingFolderThatTheListingMissesStillCounts) {
   EXPECT_TRUE(stencil::ensureTemplateFolder(store_));
   EXPECT_EQ(stencil::writeTemplate(store_, "t", "code"), WriteResult::written);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-  EXPECT_EQ(readFile(folder() / "t"), "code");
+  EXPECT_EQ(fileBytes(folder() / "t"), "code");
 }
 
 TEST_F(TemplateStoreTest, ConsoleLines) {
@@ -330,8 +324,8 @@ TEST_F(TemplateStoreTest, AFailedWriteKeepsTheOldFile) {
   EXPECT_EQ(stencil::writeTemplate(store_, "t", "new code"), WriteResult::createFailed);
   stencil::saveTemplateList(store_, {"t", "u"});
   testing::internal::GetCapturedStdout();
-  EXPECT_EQ(readFile(folder() / "t"), "old code");
-  EXPECT_EQ(readFile(listFile()), "t\n");
+  EXPECT_EQ(fileBytes(folder() / "t"), "old code");
+  EXPECT_EQ(fileBytes(listFile()), "t\n");
 }
 
 TEST_F(TemplateStoreTest, AFileThatCannotBeReplacedStaysAndNothingIsLeftBeside) {
@@ -342,7 +336,7 @@ TEST_F(TemplateStoreTest, AFileThatCannotBeReplacedStaysAndNothingIsLeftBeside) 
   testing::internal::CaptureStdout();
   EXPECT_EQ(stencil::writeTemplate(store_, "d", "code"), WriteResult::createFailed);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "Error creating the file!!!\r\n");
-  EXPECT_EQ(readFile(folder() / "d" / "inner"), "inner");
+  EXPECT_EQ(fileBytes(folder() / "d" / "inner"), "inner");
   std::vector<std::string> entries;
   for (const auto& entry : fs::directory_iterator(folder())) {
     entries.push_back(entry.path().filename().string());
@@ -356,9 +350,9 @@ TEST_F(TemplateStoreTest, TheNewFileNeverOverwritesAnotherTemplate) {
   for (const char* other : {"t!new", "t!new1"})
     writeFile(folder() / other, other);
   ASSERT_EQ(stencil::writeTemplate(store_, "t", "code"), WriteResult::written);
-  EXPECT_EQ(readFile(folder() / "t"), "code");
-  EXPECT_EQ(readFile(folder() / "t!new"), "t!new");
-  EXPECT_EQ(readFile(folder() / "t!new1"), "t!new1");
+  EXPECT_EQ(fileBytes(folder() / "t"), "code");
+  EXPECT_EQ(fileBytes(folder() / "t!new"), "t!new");
+  EXPECT_EQ(fileBytes(folder() / "t!new1"), "t!new1");
 }
 
 TEST_F(TemplateStoreTest, NamesOutsideTheFolderAreNeverReadWrittenOrDeleted) {
@@ -374,8 +368,8 @@ TEST_F(TemplateStoreTest, NamesOutsideTheFolderAreNeverReadWrittenOrDeleted) {
     if (!name.empty()) {
       EXPECT_EQ(stencil::writeTemplate(store_, name, "overwritten"), WriteResult::skipped);
     }
-    EXPECT_EQ(readFile(victim), "precious");
-    EXPECT_EQ(readFile(folder() / "a"), "code of a");
+    EXPECT_EQ(fileBytes(victim), "precious");
+    EXPECT_EQ(fileBytes(folder() / "a"), "code of a");
   }
 }
 
@@ -384,7 +378,7 @@ TEST_F(TemplateStoreTest, DeletingRemovesOnlyThatTemplate) {
   stencil::deleteTemplateFile(store_, "a");
   stencil::deleteTemplateFile(store_, "never there");
   EXPECT_FALSE(fs::exists(folder() / "a"));
-  EXPECT_EQ(readFile(folder() / "b"), "code of b");
+  EXPECT_EQ(fileBytes(folder() / "b"), "code of b");
 }
 
 TEST_F(TemplateStoreTest, ADeleteThatLeavesTheFileSaysSo) {
@@ -395,7 +389,7 @@ TEST_F(TemplateStoreTest, ADeleteThatLeavesTheFileSaysSo) {
   EXPECT_TRUE(fs::is_directory(folder() / "dir" / "inside"));
   files_.failing = FaultyFileSystem::Step::remove;  // a read-only store
   EXPECT_FALSE(stencil::deleteTemplateFile(store_, "a"));
-  EXPECT_EQ(readFile(folder() / "a"), "code of a");
+  EXPECT_EQ(fileBytes(folder() / "a"), "code of a");
   files_.failing = FaultyFileSystem::Step::none;
   EXPECT_TRUE(stencil::deleteTemplateFile(store_, "a"));
   EXPECT_FALSE(fs::exists(folder() / "a"));
@@ -412,8 +406,8 @@ TEST_F(TemplateStoreTest, EveryFileCallUsesTheConvertedPath) {
   };
   ASSERT_EQ(stencil::writeTemplate(store_, "t", "code"), WriteResult::written);
   stencil::saveTemplateList(store_, {"t"});
-  EXPECT_EQ(readFile(elsewhere / "TEMPLATES" / "t"), "code");
-  EXPECT_EQ(readFile(elsewhere / "TEMPLATES" / "options_template.ini"), "t\n");
+  EXPECT_EQ(fileBytes(elsewhere / "TEMPLATES" / "t"), "code");
+  EXPECT_EQ(fileBytes(elsewhere / "TEMPLATES" / "options_template.ini"), "t\n");
   EXPECT_FALSE(fs::exists(folder()));
   stencil::LoadedList loaded;
   ASSERT_TRUE(stencil::loadTemplateList(store_, loaded));
@@ -438,8 +432,8 @@ TEST_F(TemplateStoreTest, AnUnusablePathDoesNothing) {
   stencil::LoadedList loaded;
   EXPECT_FALSE(stencil::loadTemplateList(store_, loaded));
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-  EXPECT_EQ(readFile(folder() / "t"), "code of t");
-  EXPECT_EQ(readFile(listFile()), "t\n");
+  EXPECT_EQ(fileBytes(folder() / "t"), "code of t");
+  EXPECT_EQ(fileBytes(listFile()), "t\n");
 }
 
 TEST_F(TemplateStoreTest, TheWorkingDirectoryIsTheSameAfterEveryOperation) {
@@ -520,7 +514,7 @@ TEST_F(TemplateStoreTest, ChangesOfTwoHostsOnOneStoreAllTakeEffect) {
   std::vector<std::string> third = stencil::changeTemplateList(
       store_, first, [](std::vector<std::string>& names) { std::swap(names[1], names[2]); });
   EXPECT_EQ(third, (std::vector<std::string>{"a", "b", "x"}));
-  EXPECT_EQ(readFile(listFile()), "a\nb\nx\n");
+  EXPECT_EQ(fileBytes(listFile()), "a\nb\nx\n");
 }
 
 // A list file that is missing or empty gives no list to change: the names the host shows are
@@ -530,10 +524,10 @@ TEST_F(TemplateStoreTest, WithoutAListFileTheShownNamesAreChanged) {
   const auto append = [](std::vector<std::string>& names) { names.push_back("b"); };
   EXPECT_EQ(stencil::changeTemplateList(store_, {"a"}, append),
             (std::vector<std::string>{"a", "b"}));
-  EXPECT_EQ(readFile(listFile()), "a\nb\n");
+  EXPECT_EQ(fileBytes(listFile()), "a\nb\n");
   const auto clear = [](std::vector<std::string>& names) { names.clear(); };
   EXPECT_TRUE(stencil::changeTemplateList(store_, {}, clear).empty());
-  EXPECT_EQ(readFile(listFile()), "a\nb\n");
+  EXPECT_EQ(fileBytes(listFile()), "a\nb\n");
 }
 
 // Two processes adding templates at the same time: under the store's lock no add is lost (a

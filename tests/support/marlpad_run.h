@@ -9,10 +9,10 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
+
+#include "file_bytes.h"
 
 extern char** environ;
 
@@ -50,12 +50,8 @@ inline MarlpadRun runProgram(std::vector<std::string> words, const std::string& 
   if (started != 0) return run;
   int raw = 0;
   if (waitpid(child, &raw, 0) == child && WIFEXITED(raw)) run.status = WEXITSTATUS(raw);
-  const auto read = [](const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  };
-  run.out = read(outPath);
-  run.err = read(errPath);
+  run.out = fileBytes(outPath);
+  run.err = fileBytes(errPath);
   return run;
 }
 

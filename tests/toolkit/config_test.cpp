@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "file_bytes.h"
 #include "toolkit_fixture.h"
 
 namespace {
@@ -29,12 +30,7 @@ class Config : public Toolkit {
     std::remove(path.c_str());
     Toolkit::TearDown();
   }
-  std::string read() {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-  }
+  std::string read() { return fileBytes(path); }
   void write(const std::string& s) { std::ofstream(path, std::ios::binary) << s; }
   Ihandle* open() {
     Ihandle* c = IupConfig();

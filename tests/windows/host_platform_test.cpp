@@ -16,6 +16,7 @@
 #include "../host/text_tools_cases.h"
 #include "file_read.h"
 #include "file_replace.h"
+#include "folder_walk.h"
 #include "platform_win.h"
 #include "text_tools.h"
 
@@ -87,23 +88,22 @@ void checkPaths(const std::string& scratch) {
                         {"/tmp/x", true}, {"\\x", true},    {"x", false},
                         {"C:x", false},   {"..\\x", false}, {"", false}};
   for (const Case& c : cases) {
-    check(marlpad::platform::isAbsolutePath(c.path) == c.absolute,
+    check(files::isAbsolutePath(c.path) == c.absolute,
           std::string("isAbsolutePath(\"") + c.path + "\")");
   }
 
+  files::FileSystem& disk = files::utf8FileSystem();
   std::string folder;
-  check(marlpad::platform::resolveFolder(scratch, &folder) &&
-            marlpad::platform::isAbsolutePath(folder),
+  check(disk.resolveFolder(scratch, folder) && files::isAbsolutePath(folder),
         "the scratch folder resolves to an absolute path");
   std::string again;
-  check(marlpad::platform::resolveFolder(folder + "\\", &again) && again == folder,
+  check(disk.resolveFolder(folder + "\\", again) && again == folder,
         "a trailing backslash names the same folder: " + again + " / " + folder);
-  check(!marlpad::platform::resolveFolder(folder + "\\no-such-folder", &again),
+  check(!disk.resolveFolder(folder + "\\no-such-folder", again),
         "a missing folder does not resolve");
 
   const std::string file = folder + "\\replaced.txt";
-  check(!marlpad::platform::resolveFolder(file, &again), "a file is not a folder");
-  files::FileSystem& disk = files::utf8FileSystem();
+  check(!disk.resolveFolder(file, again), "a file is not a folder");
   files::ReplaceOutcome saved = files::replaceFile(disk, file, "first\r\n");
   check(saved.ok(), "a new file written: " + saved.reason());
   check(readAll(file) == "first\r\n", "the new file holds its bytes");
@@ -137,9 +137,11 @@ void checkPaths(const std::string& scratch) {
   }
   check(count == 1, "only the written file is in the folder (" + std::to_string(count) + ")");
 
-  const std::string exe = marlpad::platform::executableDirectory();
+  std::string exePath;
+  check(disk.executablePath(exePath), "the executable's path is known");
+  const std::string exe = files::folderOf(exePath);
   check(
-      marlpad::platform::isAbsolutePath(exe) &&
+      files::isAbsolutePath(exe) &&
           GetFileAttributesA((exe + "\\host_platform_test.exe").c_str()) != INVALID_FILE_ATTRIBUTES,
       "the executable's folder holds the executable: " + exe);
 }

@@ -223,18 +223,24 @@ char* iGetSelectedText(Ihandle* ih, int) {
   return iRingText(ih, s, e - s);
 }
 
-// SCI_REPLACESEL: one undo step, callbacks fire, caret after the new text.
-int iSetSelectedText(Ihandle* ih, int, const char* v) {
+// The selection (or nothing, at the caret) replaced by text as one undo step, the caret after
+// the new text, the change callbacks run: what SCI_REPLACESEL and typing share.
+void iReplaceSelection(Ihandle* ih, std::string_view text) {
   iSciData* d = sdata(ih);
-  if (d->caret == d->anchor || d->readOnly) return IUP_SET_NOSTORE;
   size_t s = std::min(d->caret, d->anchor), e = std::max(d->caret, d->anchor);
-  std::string_view text = v ? v : "";
   d->doc.beginGroup();
   iErase(ih, s, e - s, true);
   iInsert(ih, s, text, true);
   d->doc.endGroup();
   d->caret = d->anchor = s + text.size();
   iAfterChange(ih, true);
+}
+
+// SCI_REPLACESEL: one undo step, callbacks fire, caret after the new text.
+int iSetSelectedText(Ihandle* ih, int, const char* v) {
+  iSciData* d = sdata(ih);
+  if (d->caret == d->anchor || d->readOnly) return IUP_SET_NOSTORE;
+  iReplaceSelection(ih, v ? v : "");
   return IUP_SET_NOSTORE;
 }
 
@@ -523,14 +529,7 @@ void iupSciPosToLinCol(Ihandle* ih, int pos, int* lin, int* col) {
 int iupSciType(Ihandle* ih, const char* value) {
   iSciData* d = sdata(ih);
   if (d->readOnly) return IUP_IGNORE;
-  size_t s = std::min(d->caret, d->anchor), e = std::max(d->caret, d->anchor);
-  std::string_view text = value ? value : "";
-  d->doc.beginGroup();
-  iErase(ih, s, e - s, true);
-  iInsert(ih, s, text, true);
-  d->doc.endGroup();
-  d->caret = d->anchor = s + text.size();
-  iAfterChange(ih, true);
+  iReplaceSelection(ih, value ? value : "");
   if (!iupIsAlive(ih)) return IUP_DEFAULT;
   using CaretCb = int (*)(Ihandle*, int, int, int);
   if (auto cb = iupCallbackAs<CaretCb>(ih, "CARET_CB"))

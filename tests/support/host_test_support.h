@@ -9,8 +9,8 @@
 // marlpad_host_test, loaded in name order), lang/ with copies of the host's caption files, and
 // nothing else; it is removed when the object goes. Header-only, because the plug-in paths are
 // compile definitions of the test program.
-#ifndef HOST_HOST_TEST_SUPPORT_H
-#define HOST_HOST_TEST_SUPPORT_H
+#ifndef TESTS_SUPPORT_HOST_TEST_SUPPORT_H
+#define TESTS_SUPPORT_HOST_TEST_SUPPORT_H
 
 #include <stdlib.h>
 
@@ -100,4 +100,4 @@ class TestHostDir {
 
 }  // namespace marlpad::testing
 
-#endif  // HOST_HOST_TEST_SUPPORT_H
+#endif  // TESTS_SUPPORT_HOST_TEST_SUPPORT_H
