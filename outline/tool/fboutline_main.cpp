@@ -158,8 +158,8 @@ int outlineAll(const std::vector<Job>& jobs, bool json, unsigned threads) {
       pool.emplace_back(work);
     for (std::size_t i = 0; i < jobs.size(); i++) {
       std::atomic<std::size_t>& slot = ready[i % window];
-      for (std::size_t held = slot.load(); held != i + 1; held = slot.load())
-        slot.wait(held);
+      for (std::size_t holds = slot.load(); holds != i + 1; holds = slot.load())
+        slot.wait(holds);
       const Result& result = results[i % window];
       if (begin(jobs[i], result.error)) writeOut(result.out);
       held.fetch_sub(result.out.size());
@@ -300,8 +300,7 @@ int runTool(int argc, char** argv) {
 #if defined(__GLIBC__)
   // Every file's buffers and tree are allocated and freed again. Left to itself, glibc hands the
   // freed top of each thread's heap back to the system, and maps each large block afresh, so that
-  // the next file faults the same pages in again.
-  // Keeping what the largest file took costs no memory that the run did not already need.
+  // the next file faults the same pages in again. Kept, the room of one file serves the next.
   if (threads > 1) {
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
     mallopt(M_TRIM_THRESHOLD, 64 << 20);
