@@ -126,14 +126,21 @@ if [[ -x $bench ]]; then
   echo "== tokenize + parse in one process (outline_bench, one core, median of 3)"
   filter='^Realistic|^TokenizeParse/MB:20'
   [[ -n $folder ]] && filter="$filter|^RealCode"
+  # JSON, not CSV: the benchmarks do not all have the same counters.
   OUTLINE_BENCH_SOURCES=${folder:+$(cd "$folder" && pwd)} taskset -c "$one" "$bench" \
     --benchmark_filter="$filter" --benchmark_repetitions=3 --benchmark_report_aggregates_only=true \
-    --benchmark_format=csv 2>/dev/null >"$work/bench.csv"
-  awk -F, '$1 ~ /_median"$/ { gsub(/"/, "", $1); printf "  %-32s %7.1f MB/s\n", $1, $6 / 1048576 }' \
-    "$work/bench.csv"
-  awk -F, '$1 == "\"RealCode_median\"" { t = $6 } $1 == "\"RealCodeMemchr_median\"" { m = $6 }
-    END { if (t > 0) printf "  the folder: tokenize + parse / memchr pass: %.1f  (target <= 6)\n", m / t }' \
-    "$work/bench.csv"
+    --benchmark_format=json 2>/dev/null >"$work/bench.json"
+  python3 - "$work/bench.json" <<'PY'
+import json, sys
+rates = {}
+for b in json.load(open(sys.argv[1]))["benchmarks"]:
+    if b.get("aggregate_name") == "median":
+        rates[b["run_name"]] = b["bytes_per_second"]
+        print("  %-32s %7.1f MB/s" % (b["run_name"], b["bytes_per_second"] / 1048576))
+if rates.get("RealCode"):
+    print("  the folder: memchr pass / tokenize + parse: %.1f  (target <= 6)"
+          % (rates["RealCodeMemchr"] / rates["RealCode"]))
+PY
 fi
 echo
 echo "== peak memory of fboutline on one file (resident)"

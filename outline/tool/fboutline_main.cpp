@@ -93,8 +93,8 @@ void appendOutline(const Job& job, bool json, Worker& worker, std::string& out,
 // sources) hold kHeldBytes, only the file next in turn is started. A slot keeps a tree's room
 // for its next file up to kKeptResultRoom bytes.
 constexpr std::size_t kWindowPerThread = 256;
-constexpr std::size_t kHeldBytes = 16 << 20;
-constexpr std::size_t kKeptResultRoom = 32 << 10;
+constexpr std::size_t kHeldBytes = 8 << 20;
+constexpr std::size_t kKeptResultRoom = 16 << 10;
 
 struct Result {
   std::string error;  // why the file could not be read, or ""
