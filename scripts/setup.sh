@@ -12,6 +12,8 @@ packages=(
   universal-ctags                       # the outline comparison in bench/; readtags in tests
   nlohmann-json3-dev                    # JSON messages of fboutline's language server
   neovim                                # a real tags reader and LSP client in the tests
+  vim                                   # :tag with tagcase=ignore on the folded tags file
+  emacs-nox elpa-eglot                  # Emacs's etags reader and its eglot LSP client
   zip unzip                             # the user packages (package.sh)
 )
 missing=()

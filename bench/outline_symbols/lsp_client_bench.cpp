@@ -6,6 +6,16 @@
 //              round trip so that the change is taken before the clock starts): the reply
 //              parses the new text.
 //   Unchanged  the same text as the request before.
+//   Definition, Hover, Folding
+//              textDocument/definition and hover on a call of a procedure that the document
+//              declares halfway down, and textDocument/foldingRange, each just after a change
+//              (so the time counts the re-parse).
+//   WorkspaceDefinition
+//              definition of a name that only the workspace folder declares, from a small open
+//              document, after a first request has scanned the folder: the folder is
+//              $FBOUTLINE_BENCH_WORKSPACE, by default /tmp/fbc (the FreeBASIC compiler's
+//              sources, about 42 MB); skipped when it does not exist. $FBOUTLINE_BENCH_NAME is
+//              the name (by default hashInit).
 // worst_ms is the slowest reply of a run; a first request before the clock warms the server up.
 // Usage: outline_lsp_bench [benchmark flags]; the server is the fboutline of this build.
 #include <benchmark/benchmark.h>
@@ -21,8 +31,12 @@
 #include <stdexcept>
 #include <string>
 
+#include <filesystem>
+
 #include "corpus.h"
 #include "lsp_server.h"
+#include "outline_parser.h"
+#include "symbol_entries.h"
 
 using namespace outline;  // the model and its symbols
 
@@ -152,6 +166,129 @@ void Unchanged(benchmark::State& state) {
   documentSymbols(state, false);
 }
 
+// A procedure the text declares about halfway down, by its name.
+std::string procedureHalfway(const std::string& text) {
+  TokenList tokens;
+  OutlineParser parser;
+  setText(parser, tokens, text);
+  OutlineNode* root = parse(parser, "generated.bas");
+  std::vector<SymbolEntry> entries;
+  collectSymbols(root, entries);
+  destroyTree(root);
+  std::string name = "main";
+  for (size_t i = entries.size() / 2; i < entries.size(); i++)
+    if (entries[i].scope.empty() && entries[i].kind->lspKind == 12) {
+      name = entries[i].name;
+      break;
+    }
+  return name;
+}
+
+// One request on the last line of a changed text ("call NAME"), timed with its re-parse.
+void afterChange(benchmark::State& state, const char* method) {
+  std::string base = generateCorpus(static_cast<size_t>(state.range(0)) << 10, false);
+  std::string call = procedureHalfway(base);
+  int32_t lastLine = static_cast<int32_t>(std::count(base.begin(), base.end(), '\n')) + 1;
+  ServerProcess server;
+  server.send(request(1, "initialize", json::object()));
+  server.receive();
+  server.send(notification("initialized", json::object()));
+  int id = 2, version = 1;
+  auto text = [&] { return base + "' edit " + std::to_string(version) + "\n" + call + "\n"; };
+  server.send(notification(
+      "textDocument/didOpen",
+      {{"textDocument",
+        {{"uri", kUri}, {"languageId", "freebasic"}, {"version", 1}, {"text", text()}}}}));
+  json params = {{"textDocument", {{"uri", kUri}}},
+                 {"position", {{"line", lastLine}, {"character", 1}}}};
+  if (std::string(method) == "textDocument/foldingRange") params.erase("position");
+  server.send(request(id++, method, params));
+  size_t replyBytes = server.receive().size();
+  double worst = 0;
+  for (auto _ : state) {
+    ++version;
+    server.send(notification("textDocument/didChange",
+                             {{"textDocument", {{"uri", kUri}, {"version", version}}},
+                              {"contentChanges", json::array({{{"text", text()}}})}}));
+    server.send(request(id++, "$/sync", json::object()));
+    server.receive();
+    auto start = std::chrono::steady_clock::now();
+    server.send(request(id++, method, params));
+    std::string reply = server.receive();
+    double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.SetIterationTime(seconds);
+    worst = std::max(worst, seconds);
+    replyBytes = reply.size();
+    if (reply.find("\"result\":[]") != std::string::npos ||
+        reply.find("\"result\":null") != std::string::npos)
+      state.SkipWithError("the request found nothing");
+  }
+  server.send(request(id++, "shutdown", nullptr));
+  server.receive();
+  server.send(notification("exit", nullptr));
+  state.counters["text_KB"] = static_cast<double>(base.size()) / 1024;
+  state.counters["reply_KB"] = static_cast<double>(replyBytes) / 1024;
+  state.counters["worst_ms"] = worst * 1000;
+}
+
+void Definition(benchmark::State& state) {
+  afterChange(state, "textDocument/definition");
+}
+void Hover(benchmark::State& state) {
+  afterChange(state, "textDocument/hover");
+}
+void Folding(benchmark::State& state) {
+  afterChange(state, "textDocument/foldingRange");
+}
+
+void WorkspaceDefinition(benchmark::State& state) {
+  const char* folderSetting = std::getenv("FBOUTLINE_BENCH_WORKSPACE");
+  std::string folder = folderSetting != nullptr ? folderSetting : "/tmp/fbc";
+  const char* nameSetting = std::getenv("FBOUTLINE_BENCH_NAME");
+  std::string name = nameSetting != nullptr ? nameSetting : "hashInit";
+  if (!std::filesystem::is_directory(folder)) {
+    state.SkipWithError(("no workspace folder at " + folder).c_str());
+    return;
+  }
+  ServerProcess server;
+  std::string root = "file://" + std::filesystem::absolute(folder).string();
+  server.send(request(1, "initialize", {{"rootUri", root}}));
+  server.receive();
+  server.send(notification("initialized", json::object()));
+  std::string uri = "file:///bench/caller.bas";
+  server.send(notification(
+      "textDocument/didOpen",
+      {{"textDocument",
+        {{"uri", uri}, {"languageId", "freebasic"}, {"version", 1}, {"text", name + "()\n"}}}}));
+  json params = {{"textDocument", {{"uri", uri}}}, {"position", {{"line", 0}, {"character", 1}}}};
+  // The first request scans the folder.
+  auto scanStart = std::chrono::steady_clock::now();
+  server.send(request(2, "textDocument/definition", params));
+  std::string first = server.receive();
+  double scan = std::chrono::duration<double>(std::chrono::steady_clock::now() - scanStart).count();
+  int id = 3;
+  double worst = 0;
+  size_t found = 0;
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    server.send(request(id++, "textDocument/definition", params));
+    std::string reply = server.receive();
+    double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.SetIterationTime(seconds);
+    worst = std::max(worst, seconds);
+    found = json::parse(reply)["result"].size();
+  }
+  if (found == 0) state.SkipWithError(("no definition of " + name).c_str());
+  server.send(request(id++, "shutdown", nullptr));
+  server.receive();
+  server.send(notification("exit", nullptr));
+  state.counters["first_scan_ms"] = scan * 1000;
+  state.counters["locations"] = static_cast<double>(found);
+  state.counters["worst_ms"] = worst * 1000;
+}
+
 // The same request handled in this process by the server's core (no pipes, no client): what
 // the server itself spends on a reply.
 class NoFiles : public SourceFiles {
@@ -187,6 +324,10 @@ void CoreFresh(benchmark::State& state) {
 BENCHMARK(CoreFresh)->Arg(1024)->Unit(benchmark::kMillisecond);
 BENCHMARK(Fresh)->Arg(1024)->Arg(64)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(Unchanged)->Arg(1024)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(Definition)->Arg(1024)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(Hover)->Arg(1024)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(Folding)->Arg(1024)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(WorkspaceDefinition)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 int main(int argc, char** argv) {
   signal(SIGPIPE, SIG_IGN);

@@ -10,6 +10,14 @@
 
 namespace outline {
 
+// What the tree's kinds and texts leave out about how a node was declared, for the readers
+// that need it (tags and the language server). The printed tree does not show them.
+namespace NodeMark {
+constexpr std::uint8_t Constant = 0x1;  // declared by const (the kind is Variable)
+constexpr std::uint8_t Shared = 0x2;    // a variable statement with shared, in either word order
+constexpr std::uint8_t Common = 0x4;    // declared by common: visible to the other modules
+}  // namespace NodeMark
+
 // The root's tail: every block was closed, or at least one was left open.
 constexpr std::int32_t kTailAllClosed = 0x7FFFFFFF;
 constexpr std::int32_t kTailLeftOpen = 0x7FFFFFFE;
@@ -31,6 +39,7 @@ struct OutlineNode {
   NodeArena* arena = nullptr;     // the store of this node's tree; null for a node made apart
   const char* texts = kNoTexts;
   std::uint32_t textSizes[4] = {};
+  std::uint8_t marks = 0;  // NodeMark bits
 
   // Declared name (with bounds for arrays, Owner.name, ...).
   std::string_view name() const { return std::string_view(texts, textSizes[0]); }

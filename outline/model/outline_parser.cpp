@@ -219,10 +219,10 @@ void dispatch(OutlineParser& p) {
     case TokenKind::Static:
     case TokenKind::Dim:
     case TokenKind::ReDim:
-      readDim(p);
+      readMarkedVariables(p, readDim);
       break;
     case TokenKind::Var:
-      readVar(p);
+      readMarkedVariables(p, readVar);
       break;
     case TokenKind::Sub:
       // "sub" NAME "," is a list, not a header.
@@ -341,6 +341,12 @@ void setText(OutlineParser& parser, TokenList& list, std::string_view text) {
   parser.tokens = parser.window.get();
   parser.source = &list;
   readMoreTokens(parser);
+}
+
+bool tokensLostForMemory(const OutlineParser& parser, const TokenList& list,
+                         std::string_view text) {
+  if (text.find_first_not_of(' ') == std::string_view::npos) return false;
+  return list.length == 0 || parser.tokens == nullptr;
 }
 
 void readMoreTokens(OutlineParser& p) {

@@ -46,6 +46,11 @@ void setTokens(OutlineParser& parser, const Token* first, std::int32_t count);
 // few tokens around the position are held.
 void setText(OutlineParser& parser, TokenList& list, std::string_view text);
 
+// Whether setText left out the tokens of a text that has some because memory ran out (no room
+// for the text's copy or the token window): the tree parse would build is then empty, not the
+// text's. Only a text of spaces has no tokens of its own.
+bool tokensLostForMemory(const OutlineParser& parser, const TokenList& list, std::string_view text);
+
 // advance's slow path: moves the tokens still in reach to the window's front and makes more.
 void readMoreTokens(OutlineParser& parser);
 
@@ -106,6 +111,8 @@ void readEnumMembers(OutlineParser& parser);
 // Variable statements: dim, redim, static, common, const; and var.
 bool readDim(OutlineParser& parser);
 bool readVar(OutlineParser& parser);
+// Either of them with the NodeMark bits of the statement's words on the nodes it added.
+bool readMarkedVariables(OutlineParser& parser, bool (*reader)(OutlineParser&));
 
 // Preprocessor lines. REQUIRES: current token "#".
 void readDirective(OutlineParser& parser);

@@ -183,4 +183,21 @@ bool readVar(OutlineParser& p) {
   return true;
 }
 
+// A variable statement read by `reader` (readDim or readVar), with the NodeMark bits of its
+// first words set on every node it added: const, common, shared.
+bool readMarkedVariables(OutlineParser& p, bool (*reader)(OutlineParser&)) {
+  std::uint8_t marks = is(p, TokenKind::Const)    ? NodeMark::Constant
+                       : is(p, TokenKind::Common) ? NodeMark::Common
+                                                  : 0;
+  std::int32_t after = is(p, TokenKind::ReDim) && nextIs(p, TokenKind::Preserve) ? 2 : 1;
+  if ((after == 1 ? nextToken(p) : tokenAfterNext(p)).kind == TokenKind::Shared)
+    marks |= NodeMark::Shared;
+  OutlineNode* block = p.current;
+  std::int32_t first = block->sonCount;
+  bool read = reader(p);
+  for (std::int32_t i = first; i < block->sonCount; i++)
+    block->sons[static_cast<std::size_t>(i)]->marks |= marks;
+  return read;
+}
+
 }  // namespace outline

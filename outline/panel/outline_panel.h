@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <iup.h>
 
@@ -37,25 +38,39 @@ inline constexpr const char* kEmptyRootTitle = " ";
 using frame::asCallback;
 using frame::fromCallback;
 
+// A row of the tree view that stands for a group of rows of a level too wide to show side by
+// side: the sons [first, end) of `level` that have rows, the first of them the level's row
+// number `firstRow` (from 0).
+struct ViewGroup {
+  const OutlineNode* level = nullptr;
+  std::int32_t first = 0;
+  std::int32_t end = 0;
+  std::int64_t firstRow = 0;
+};
+
 struct OutlinePanel {
   Ihandle* outlineTree = nullptr;  // the tree view, created at library load
   std::int32_t detailMode = 0;     // 0..3, see DetailMode
   std::int32_t windowX = 0;        // where the window is first shown
   std::int32_t windowY = 0;
-  std::string windowSize;                       // the window's "RASTERSIZE" text
-  std::string treeForeground;                   // "FGCOLOR" of the tree view
-  std::string treeBackground;                   // "BGCOLOR" of the tree view
-  std::int32_t searchMap[kSearchMapSize] = {};  // tree id of search-list item i + 1
+  std::string windowSize;      // the window's "RASTERSIZE" text
+  std::string treeForeground;  // "FGCOLOR" of the tree view
+  std::string treeBackground;  // "BGCOLOR" of the tree view
+  // The node of search-list item i + 1. Nodes, not tree ids: a hit may lie in a branch the view
+  // has not filled yet, and filling one moves the ids after it.
+  const OutlineNode* searchMap[kSearchMapSize] = {};
 
   Ihandle* outlineDialog = nullptr;  // null until the first successful press
   Ihandle* refreshTimer = nullptr;   // created with the window
   Ihandle* detailButton = nullptr;
   Ihandle* searchList = nullptr;
-  OutlineNode* heldRoot = nullptr;  // the tree that the view's nodes point into
-  std::string lastTitle;            // tab title the outline was last built for
-  Ihandle* lastEditor = nullptr;    // and the editor it was built from (two tabs may share a title)
-  std::int32_t lastInput = 0;       // last key code, -1 after a left-button release
-  TokenList* tokens = nullptr;      // created at library load
+  OutlineNode* heldRoot = nullptr;         // the tree that the view's nodes point into
+  const OutlineNode* shownRoot = nullptr;  // the tree the view shows now; null when emptied
+  std::vector<ViewGroup> viewGroups;       // the group rows of the view, by their USERDATA
+  std::string lastTitle;                   // tab title the outline was last built for
+  Ihandle* lastEditor = nullptr;  // and the editor it was built from (two tabs may share a title)
+  std::int32_t lastInput = 0;     // last key code, -1 after a left-button release
+  TokenList* tokens = nullptr;    // created at library load
   OutlineParser* parser = nullptr;
 
   std::filesystem::path settingsPath;  // fixed (absolute) at the first read
@@ -102,6 +117,14 @@ bool fillTree(const OutlineNode* root);
 // Adds a node under the tree id parentId and, for a branch, its whole subtree, in the order of
 // a recursive walk that adds the sons from last to first, but with an explicit stack.
 void addNode(const OutlineNode* node, int parentId);
+// The tree's "BRANCHOPEN_CB": fills a branch or group the first time it opens.
+int openBranch(Ihandle* tree, int id);
+// The node a row of the view shows; null for the root, a group, a row not yet filled and an
+// id out of range.
+const OutlineNode* rowNode(int id);
+// Fills the branches and groups on the way to a node of the shown tree and opens them; the
+// node's tree id, or -1 when the view does not show the node's tree.
+int revealNode(const OutlineNode* node);
 void setNodeImage(const OutlineNode* node, int id);
 int cycleDetailMode(Ihandle* button);  // detail button "ACTION"
 

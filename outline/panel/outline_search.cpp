@@ -6,9 +6,11 @@
 // active tab's document (the root's title equals the tab's title, and the view was built from
 // that tab's editor).
 #include <cstring>
+#include <new>
 #include <string>
 #include <string_view>
 
+#include "outline_levels.h"
 #include "outline_panel.h"
 #include "outline_titles.h"
 
@@ -19,10 +21,8 @@ constexpr int kKeyEnter = K_CR;
 constexpr int kKeyEsc = K_ESC;
 constexpr int kMouseReleased = -1;  // lastInput after a left-button release
 
-OutlineNode* nodeAt(int id) {
-  Ihandle* tree = outlinePanel().outlineTree;
-  if (tree == nullptr || id < 0) return nullptr;
-  return reinterpret_cast<OutlineNode*>(IupGetAttributeId(tree, "USERDATA", id));
+const OutlineNode* nodeAt(int id) {
+  return rowNode(id);
 }
 
 // Step 3 of a jump: caret to the start of the node's line, when the view shows the active tab.
@@ -52,33 +52,42 @@ std::string searchPattern(const char* text) {
   return textrules::asciiLowered(trimmedSpaces(textrules::orEmpty(text)));
 }
 
-// Fills the list with the nodes in the view whose names hold the pattern; returns the count.
-int listMatches(Ihandle* list, Ihandle* tree, const std::string& pattern) {
+// Fills the list with the nodes of the shown tree whose names hold the pattern, in the view's
+// order, whether or not the view has filled their branches yet; returns the count.
+int listMatches(Ihandle* list, const std::string& pattern) {
   OutlinePanel& panel = outlinePanel();
   IupSetAttribute(list, "REMOVEITEM", "ALL");
-  if (pattern.empty()) return 0;  // an empty pattern occurs nowhere
+  if (pattern.empty() || panel.shownRoot == nullptr) return 0;  // an empty pattern occurs nowhere
   int listed = 0;
-  const int count = IupGetInt(tree, "COUNT");
-  for (int id = 1; id < count && listed < kSearchMapSize; ++id) {
-    const OutlineNode* node = nodeAt(id);
-    if (node == nullptr) continue;
-    if (textrules::asciiLowered(node->name()).find(pattern) == std::string::npos) continue;
-    IupSetStrAttribute(list, "APPENDITEM", node->name().data());
-    panel.searchMap[listed++] = id;
-    const std::string image = listImageName(*node);
+  forEachRow(*panel.shownRoot, [&](const OutlineNode& node) {
+    if (textrules::asciiLowered(node.name()).find(pattern) == std::string::npos) return true;
+    IupSetStrAttribute(list, "APPENDITEM", node.name().data());
+    panel.searchMap[listed++] = &node;
+    const std::string image = listImageName(node);
     if (!image.empty()) {
       IupSetStrAttributeId(list, "IMAGE", IupGetInt(list, "COUNT"), image.c_str());
     }
-  }
+    return listed < kSearchMapSize;
+  });
   return listed;
 }
 
-// Marks a search hit in the tree and makes it the focus node, which Enter then jumps to. On the
-// Windows driver MARKED alone moves the focus; on GTK it only selects the row, and the focus
-// (VALUE) stayed where it was, so Enter compared the box with another node and never jumped.
-void showSearchHit(Ihandle* tree, int id) {
+// Shows a search hit in the tree, filling and opening the branches above it, marks it and makes
+// it the focus node, which Enter then jumps to; its tree id, or -1. On the Windows driver
+// MARKED alone moves the focus; on GTK it only selects the row, and the focus (VALUE) stayed
+// where it was, so Enter compared the box with another node and never jumped.
+int showSearchHit(Ihandle* tree, const OutlineNode* node) {
+  int id = -1;
+  try {
+    id = revealNode(node);
+  } catch (const std::bad_alloc&) {  // inside the list's callbacks: the view is emptied instead
+    reportNotOutlined();
+    return -1;
+  }
+  if (id < 0) return -1;
   IupSetAttributeId(tree, "MARKED", id, "YES");
   IupSetInt(tree, "VALUE", id);
+  return id;
 }
 
 }  // namespace
@@ -109,7 +118,7 @@ int searchDropdown(Ihandle* list, int state) {
   Ihandle* tree = panel.outlineTree;
   if (tree == nullptr || IupGetInt(tree, "COUNT") == 0) return IUP_DEFAULT;
   if (state == 1) {
-    const int listed = listMatches(list, tree, searchPattern(IupGetAttribute(list, "VALUE")));
+    const int listed = listMatches(list, searchPattern(IupGetAttribute(list, "VALUE")));
     if (listed == 0 || IupGetInt(list, "COUNT") == 0) return IUP_DEFAULT;
     const std::string first =
         textrules::orEmpty(IupGetAttribute(list, "1"));  // copied before VALUE changes
@@ -134,7 +143,7 @@ int searchEdited(Ihandle* list, int /*c*/, char* newValue) {
       return IUP_DEFAULT;
     }
   }
-  listMatches(list, tree, searchPattern(newValue));
+  listMatches(list, searchPattern(newValue));
   return IUP_DEFAULT;
 }
 
@@ -143,8 +152,9 @@ int searchSelect(Ihandle* list, char* /*text*/, int item, int state) {
   if (state != 1 || IupGetInt(list, "COUNT") <= 0 || item <= 0 || item > kSearchMapSize) {
     return IUP_DEFAULT;
   }
-  const int id = panel.searchMap[item - 1];
-  if (panel.outlineTree != nullptr) showSearchHit(panel.outlineTree, id);
+  const int id = panel.outlineTree != nullptr
+                     ? showSearchHit(panel.outlineTree, panel.searchMap[item - 1])
+                     : -1;
   // A pick by the mouse jumps, and so does one by Enter: on GTK the list reports a pick made
   // with Enter only after it has closed, when the jump made on closing went to the node marked
   // before the pick.

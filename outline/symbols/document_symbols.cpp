@@ -29,26 +29,6 @@ bool isWordByte(unsigned char c) {
          c >= 0x80;
 }
 
-// Byte offset of the first match of word in text, ignoring ASCII case; a word that starts
-// with a word byte must stand alone.
-std::size_t findWord(std::string_view text, std::string_view word) {
-  if (word.empty() || word.size() > text.size()) return std::string_view::npos;
-  bool whole = isWordByte(static_cast<unsigned char>(word.front()));
-  for (std::size_t at = 0; at + word.size() <= text.size(); at++) {
-    std::size_t i = 0;
-    while (i < word.size() && textrules::asciiLower(text[at + i]) == textrules::asciiLower(word[i]))
-      i++;
-    if (i < word.size()) continue;
-    if (whole) {
-      if (at > 0 && isWordByte(static_cast<unsigned char>(text[at - 1]))) continue;
-      std::size_t after = at + word.size();
-      if (after < text.size() && isWordByte(static_cast<unsigned char>(text[after]))) continue;
-    }
-    return at;
-  }
-  return std::string_view::npos;
-}
-
 struct Frame {
   const OutlineNode* node;
   std::int32_t nextSon;
@@ -107,7 +87,7 @@ struct SymbolBuffer {
 
 // Everything of a symbol but its children and the closing brace.
 void appendSymbol(std::string& out, const OutlineNode* node, const LineIndex& lines) {
-  const SymbolKindInfo* info = symbolKindOf(node->kind);
+  const SymbolKindInfo* info = symbolKindOfNode(node);
   std::string_view name = displayName(node);
   DetailParts detail = detailParts(node);
   std::int32_t line = node->line > 0 ? node->line : 1;
@@ -155,6 +135,24 @@ void appendSymbol(std::string& out, const OutlineNode* node, const LineIndex& li
 }
 
 }  // namespace
+
+std::size_t findWord(std::string_view text, std::string_view word) {
+  if (word.empty() || word.size() > text.size()) return std::string_view::npos;
+  bool whole = isWordByte(static_cast<unsigned char>(word.front()));
+  for (std::size_t at = 0; at + word.size() <= text.size(); at++) {
+    std::size_t i = 0;
+    while (i < word.size() && textrules::asciiLower(text[at + i]) == textrules::asciiLower(word[i]))
+      i++;
+    if (i < word.size()) continue;
+    if (whole) {
+      if (at > 0 && isWordByte(static_cast<unsigned char>(text[at - 1]))) continue;
+      std::size_t after = at + word.size();
+      if (after < text.size() && isWordByte(static_cast<unsigned char>(text[after]))) continue;
+    }
+    return at;
+  }
+  return std::string_view::npos;
+}
 
 // A line ends at LF, at CR LF and at a CR alone, as the outline numbers lines and as clients
 // count them.

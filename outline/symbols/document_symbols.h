@@ -36,6 +36,10 @@ class LineIndex {
   std::vector<std::size_t> starts_;
 };
 
+// Byte offset of the first match of `word` in `text`, ignoring ASCII case, or npos; a word
+// that starts with a word byte must stand alone.
+std::size_t findWord(std::string_view text, std::string_view word);
+
 // UTF-16 code units in a UTF-8 text (a byte that starts no valid sequence counts as one).
 std::int32_t utf16Length(std::string_view text);
 

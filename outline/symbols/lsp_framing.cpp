@@ -78,6 +78,25 @@ void MessageReader::feed(std::string_view bytes) {
 
 MessageReader::Event MessageReader::next(std::string& body) {
   std::string_view pending(buffer_.data() + start_, buffer_.size() - start_);
+  // Blank lines between messages (a CR LF after a body, an empty header block) are no header:
+  // they are stepped over. A CR alone at the end may begin one.
+  std::size_t blanks = 0;
+  for (;;) {
+    if (pending.substr(blanks, 2) == "\r\n") {
+      blanks += 2;
+    } else if (pending.substr(blanks, 1) == "\n") {
+      blanks += 1;
+    } else {
+      break;
+    }
+  }
+  start_ += blanks;
+  pending.remove_prefix(blanks);
+  if (pending.empty()) {
+    buffer_.clear();
+    start_ = 0;
+    return Event::None;
+  }
   std::size_t headerEnd = pending.find("\r\n\r\n");
   if (headerEnd == std::string_view::npos) {
     if (pending.size() > kMaxHeader) {
@@ -92,7 +111,8 @@ MessageReader::Event MessageReader::next(std::string& body) {
     // Bytes left over from a bad message may run into the next header: the reading starts
     // again at a Content-Length on the block's first line, or after the block.
     std::string_view firstLine = pending.substr(0, pending.find("\r\n"));
-    std::size_t resume = findHeaderName(firstLine.substr(1));
+    std::size_t resume =
+        firstLine.empty() ? std::string_view::npos : findHeaderName(firstLine.substr(1));
     start_ += resume == std::string_view::npos ? headerEnd + 4 : resume + 1;
     return Event::BadHeader;
   }

@@ -5,7 +5,9 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "declaration_hover.h"
 #include "file_uri.h"
+#include "folding_ranges.h"
 #include "outline_parser.h"
 #include "text_rules.h"
 #include "tree_print.h"
@@ -111,11 +113,14 @@ void LspServer::dispatch(json& message, std::vector<std::string>& replies) {
   }
   auto idMember = message.find("id");
   bool isRequest = idMember != message.end();
-  json id = isRequest ? *idMember : json(nullptr);
-  if (isRequest && !id.is_string() && !id.is_number_integer() && !id.is_null()) {
+  // Checked before it is copied: an id may be any JSON, nested as deep as the body, and a
+  // copy of that would recurse on its depth.
+  if (isRequest && !idMember->is_string() && !idMember->is_number_integer() &&
+      !idMember->is_null()) {
     replies.push_back(errorReply(nullptr, LspError::InvalidRequest, "the id is not valid"));
     return;
   }
+  json id = isRequest ? *idMember : json(nullptr);
   auto methodMember = message.find("method");
   if (methodMember == message.end()) {
     // A response to a request of ours: the server sends none, so there is nothing to match.
@@ -164,7 +169,10 @@ std::string_view LspServer::request(const std::string& method, const json& param
     json result = {{"capabilities",
                     {{"textDocumentSync", {{"openClose", true}, {"change", 1}}},
                      {"documentSymbolProvider", true},
-                     {"workspaceSymbolProvider", true}}},
+                     {"workspaceSymbolProvider", true},
+                     {"definitionProvider", true},
+                     {"hoverProvider", true},
+                     {"foldingRangeProvider", true}}},
                    {"serverInfo", {{"name", "fboutline"}, {"version", kSymbolsVersion}}}};
     result_ = dumped(result);
     return result_;
@@ -180,6 +188,18 @@ std::string_view LspServer::request(const std::string& method, const json& param
     const std::string* result = documentSymbols(uri);
     if (result == nullptr) throw RequestError{LspError::InvalidParams, "unknown document: " + uri};
     return *result;
+  }
+  if (method == "textDocument/definition") {
+    result_ = definitionJson(params);
+    return result_;
+  }
+  if (method == "textDocument/hover") {
+    result_ = hoverJson(params);
+    return result_;
+  }
+  if (method == "textDocument/foldingRange") {
+    result_ = foldingJson(params);
+    return result_;
   }
   if (method == "workspace/symbol") {
     const json& query = member(params, "query");
@@ -203,7 +223,7 @@ void LspServer::notification(const std::string& method, json& params) {
     auto path = pathFromUri(uri);
     open.path = path ? *path : std::string();
     open.text = std::move(text);
-    open.symbolsCurrent = false;
+    open.changed();
   } else if (method == "textDocument/didChange") {
     const std::string& uri = stringParam(member(params, "textDocument"), "uri");
     auto open = documents_.find(uri);
@@ -214,7 +234,7 @@ void LspServer::notification(const std::string& method, json& params) {
     for (auto change = changes.rbegin(); change != changes.rend(); ++change) {
       if (change->contains("range") || !member(*change, "text").is_string()) continue;
       open->second.text = std::move((*change)["text"].get_ref<std::string&>());
-      open->second.symbolsCurrent = false;
+      open->second.changed();
       break;
     }
   } else if (method == "textDocument/didClose") {
@@ -241,39 +261,45 @@ OutlineNode* LspServer::parseText(std::string_view text, std::string_view name) 
 
 const std::string* LspServer::documentSymbols(const std::string& uri) {
   auto open = documents_.find(uri);
-  std::string diskText;
-  std::string_view text;
-  std::string name;
   if (open != documents_.end()) {
-    if (open->second.symbolsCurrent) return &open->second.symbolsJson;
-    text = open->second.text;
-    name = open->second.path.empty() ? uri : open->second.path;
-  } else {
-    // A document the client did not open is read from its file, when it has one.
-    auto path = pathFromUri(uri);
-    if (!path || !files_.read(*path, diskText)) return nullptr;
-    text = diskText;
-    name = *path;
+    // From the tree the other requests on this text use too, made once per change.
+    Document& document = open->second;
+    if (document.symbolsCurrent) return &document.symbolsJson;
+    makeTree(uri, document);
+    // Written into the document's own string, which keeps the room of the result before.
+    document.symbolsJson.clear();
+    appendDocumentSymbols(document.symbolsJson, document.tree.get(), *document.lines);
+    document.symbolsCurrent = true;
+    return &document.symbolsJson;
   }
-  // An open document's result is written into its own string, which keeps the room of the
-  // result before.
-  std::string& result = open != documents_.end() ? open->second.symbolsJson : result_;
-  result.clear();
-  OutlineNode* root = parseText(text, name);
-  LineIndex lines(text);
-  appendDocumentSymbols(result, root, lines);
-  destroyTree(root);
-  if (open != documents_.end()) open->second.symbolsCurrent = true;
-  return &result;
+  // A document the client did not open is read from its file, when it has one.
+  std::string diskText;
+  auto path = pathFromUri(uri);
+  if (!path || !files_.read(*path, diskText)) return nullptr;
+  result_.clear();
+  Tree root(parseText(diskText, *path));
+  LineIndex lines(diskText);
+  appendDocumentSymbols(result_, root.get(), lines);
+  return &result_;
+}
+
+void LspServer::makeTree(const std::string& uri, Document& document) {
+  if (document.tree) return;
+  document.tree.reset(parseText(document.text, document.path.empty() ? uri : document.path));
+  document.lines = std::make_unique<LineIndex>(document.text);
 }
 
 void LspServer::symbolsOfText(std::string_view text, std::string_view name,
                               std::vector<LocatedSymbol>& out) {
-  OutlineNode* root = parseText(text, name);
+  Tree root(parseText(text, name));
+  LineIndex lines(text);
+  symbolsOfTree(root.get(), lines, out);
+}
+
+void LspServer::symbolsOfTree(const OutlineNode* root, const LineIndex& lines,
+                              std::vector<LocatedSymbol>& out) {
   std::vector<SymbolEntry> entries;
   collectSymbols(root, entries);
-  destroyTree(root);
-  LineIndex lines(text);
   out.reserve(out.size() + entries.size());
   for (SymbolEntry& entry : entries) {
     Range range = nameRange(lines, entry.line, entry.name);
@@ -294,18 +320,22 @@ std::string LspServer::workspaceSymbols(std::string_view query) {
   };
   // The open documents first, from their latest texts; their files are not read again.
   std::set<std::string> openPaths;
-  std::vector<LocatedSymbol> symbols;
-  for (const auto& [uri, document] : documents_) {
+  for (auto& [uri, document] : documents_) {
     if (!document.path.empty()) openPaths.insert(document.path);
-    symbols.clear();
-    symbolsOfText(document.text, document.path.empty() ? uri : document.path, symbols);
-    emit(symbols, uri);
+    emit(symbolListOf(uri, document), uri);
   }
+  eachWorkspaceFile(openPaths, emit);
+  out += ']';
+  return out;
+}
+
+template <typename Visit>
+void LspServer::eachWorkspaceFile(const std::set<std::string>& skipPaths, Visit visit) {
   std::set<std::string> seen;
   std::string bytes;
   for (const std::string& folder : folders_) {
     for (const std::string& path : files_.sourcesBelow(folder)) {
-      if (openPaths.count(path) != 0 || !seen.insert(path).second) continue;
+      if (skipPaths.count(path) != 0 || !seen.insert(path).second) continue;
       std::uint64_t stamp = 0;
       if (!files_.stamp(path, stamp)) continue;
       CachedFile& cached = cache_[path];
@@ -316,10 +346,137 @@ std::string LspServer::workspaceSymbols(std::string_view query) {
         symbolsOfText(bytes, path, cached.symbols);
         cached.stamp = stamp;
       }
-      emit(cached.symbols, uriFromPath(path));
+      visit(cached.symbols, uriFromPath(path));
     }
   }
+}
+
+LspServer::Document& LspServer::treeOf(const json& params) {
+  const std::string& uri = stringParam(member(params, "textDocument"), "uri");
+  auto open = documents_.find(uri);
+  Document* document;
+  if (open != documents_.end()) {
+    document = &open->second;
+  } else {
+    // A document the client did not open is read from its file, when it has one.
+    auto path = pathFromUri(uri);
+    document = &scratch_;
+    document->changed();
+    if (!path || !files_.read(*path, document->text))
+      throw RequestError{LspError::InvalidParams, "unknown document: " + uri};
+    document->path = *path;
+  }
+  makeTree(uri, *document);
+  return *document;
+}
+
+const std::vector<LspServer::LocatedSymbol>& LspServer::symbolListOf(const std::string& uri,
+                                                                     Document& document) {
+  if (!document.symbolListCurrent) {
+    makeTree(uri, document);
+    document.symbols.clear();
+    symbolsOfTree(document.tree.get(), *document.lines, document.symbols);
+    document.symbolListCurrent = true;
+  }
+  return document.symbols;
+}
+
+namespace {
+
+Position positionParam(const json& params) {
+  const json& position = member(params, "position");
+  const json& line = member(position, "line");
+  const json& character = member(position, "character");
+  if (!line.is_number_integer() || !character.is_number_integer())
+    throw RequestError{LspError::InvalidParams, "position missing"};
+  auto clamped = [](const json& value) {
+    int64_t number = value.get<int64_t>();
+    return static_cast<int32_t>(std::clamp<int64_t>(number, 0, INT32_MAX));
+  };
+  return {clamped(line), clamped(character)};
+}
+
+void appendLocation(std::string& out, std::string_view uri, const Range& range) {
+  out += "{\"uri\":";
+  appendJsonText(out, uri);
+  out += ",\"range\":";
+  appendRange(out, range);
+  out += '}';
+}
+
+}  // namespace
+
+std::vector<LspServer::Definition> LspServer::definitions(const json& params) {
+  const std::string& uri = stringParam(member(params, "textDocument"), "uri");
+  Document& document = treeOf(params);
+  std::vector<Definition> out;
+  std::optional<NameAt> at = nameAt(*document.lines, positionParam(params));
+  if (!at) return out;
+  DocumentLookup lookup = lookupInDocument(document.tree.get(), *at);
+  for (const OutlineNode* node : lookup.found)
+    out.push_back({uri, nameRange(*document.lines, node->line, nameWord(node)), node, nullptr});
+  if (!out.empty()) return out;
+  // Not declared in the document: the other open documents, then the workspace's files.
+  auto consider = [&](const std::vector<LocatedSymbol>& symbols, const std::string& in) {
+    for (const LocatedSymbol& symbol : symbols)
+      if (answersElsewhere(symbol.entry, *at, lookup))
+        out.push_back({in, symbol.range, nullptr, &symbol});
+  };
+  std::set<std::string> openPaths;
+  for (auto& [otherUri, other] : documents_) {
+    if (!other.path.empty()) openPaths.insert(other.path);
+    if (&other != &document) consider(symbolListOf(otherUri, other), otherUri);
+  }
+  eachWorkspaceFile(openPaths, consider);
+  std::stable_sort(out.begin(), out.end(), [](const Definition& a, const Definition& b) {
+    return !a.symbol->entry.prototype && b.symbol->entry.prototype;
+  });
+  return out;
+}
+
+std::string LspServer::definitionJson(const json& params) {
+  std::vector<Definition> found = definitions(params);
+  std::string out = "[";
+  for (const Definition& definition : found) {
+    if (out.size() > 1) out += ',';
+    appendLocation(out, definition.uri, definition.range);
+  }
   out += ']';
+  return out;
+}
+
+std::string LspServer::hoverJson(const json& params) {
+  std::vector<Definition> found = definitions(params);
+  if (found.empty()) return "null";
+  const Definition& first = found.front();
+  const OutlineNode* node = first.node;
+  std::string file = first.uri;
+  Tree elsewhere;
+  if (node == nullptr) {
+    // A symbol of another document: its node, from that document's tree.
+    std::int32_t line = first.symbol->entry.line;
+    auto open = documents_.find(first.uri);
+    if (open != documents_.end()) {
+      Document& other = treeOf({{"textDocument", {{"uri", first.uri}}}});
+      node = declarationAt(other.tree.get(), line, first.symbol->entry.name);
+    } else if (auto path = pathFromUri(first.uri)) {
+      std::string bytes;
+      if (files_.read(*path, bytes)) {
+        elsewhere.reset(parseText(bytes, *path));
+        node = declarationAt(elsewhere.get(), line, first.symbol->entry.name);
+      }
+    }
+    if (node == nullptr) return "null";
+  }
+  json hover = {{"contents", {{"kind", "markdown"}, {"value", hoverMarkdown(node, file)}}}};
+  return dumped(hover);
+}
+
+std::string LspServer::foldingJson(const json& params) {
+  Document& document = treeOf(params);
+  std::string out;
+  appendFoldingRanges(out,
+                      foldingRanges(document.tree.get(), document.text, *document.lines, tokens_));
   return out;
 }
 

@@ -8,6 +8,9 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
+#include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +19,7 @@
 
 #include "document_symbols.h"
 #include "symbol_entries.h"
+#include "symbol_lookup.h"
 #include "token.h"
 
 namespace outline {
@@ -61,15 +65,40 @@ class LspServer {
   static bool matchesQuery(std::string_view name, std::string_view query);
 
  private:
+  struct TreeRelease {
+    void operator()(OutlineNode* root) const { destroyTree(root); }
+  };
+  using Tree = std::unique_ptr<OutlineNode, TreeRelease>;
+  struct LocatedSymbol {
+    SymbolEntry entry;
+    Range range;
+  };
   struct Document {
     std::string path;  // local path of the uri, "" for another scheme
     std::string text;
     bool symbolsCurrent = false;
     std::string symbolsJson;  // the last documentSymbol result, while the text is unchanged
+    // The tree and line index of the text, made on the first request that needs them after a
+    // change (document symbols, definition, hover, folding), and the symbols it gives the
+    // other documents' lookups.
+    Tree tree;
+    std::unique_ptr<LineIndex> lines;
+    bool symbolListCurrent = false;
+    std::vector<LocatedSymbol> symbols;
+    void changed() {
+      symbolsCurrent = false;
+      symbolListCurrent = false;
+      tree.reset();
+      lines.reset();
+    }
   };
-  struct LocatedSymbol {
-    SymbolEntry entry;
+  // A declaration a lookup found: a node of an open document's tree, or a symbol of another
+  // document's list.
+  struct Definition {
+    std::string uri;
     Range range;
+    const OutlineNode* node = nullptr;  // when the document is open
+    const LocatedSymbol* symbol = nullptr;
   };
   struct CachedFile {
     std::uint64_t stamp = 0;
@@ -83,12 +112,30 @@ class LspServer {
   const std::string* documentSymbols(const std::string& uri);
   std::string workspaceSymbols(std::string_view query);
   void symbolsOfText(std::string_view text, std::string_view name, std::vector<LocatedSymbol>& out);
+  void symbolsOfTree(const OutlineNode* root, const LineIndex& lines,
+                     std::vector<LocatedSymbol>& out);
+  // Makes the document's tree and line index when its text changed since the last.
+  void makeTree(const std::string& uri, Document& document);
   OutlineNode* parseText(std::string_view text, std::string_view name);
+  // The open document of a request's textDocument.uri, with its tree made.
+  Document& treeOf(const nlohmann::json& params);
+  const std::vector<LocatedSymbol>& symbolListOf(const std::string& uri, Document& document);
+  // The declarations for a request's position: of its document's scopes, else of the other
+  // open documents and the workspace folders, bodies first.
+  std::vector<Definition> definitions(const nlohmann::json& params);
+  std::string definitionJson(const nlohmann::json& params);
+  std::string hoverJson(const nlohmann::json& params);
+  std::string foldingJson(const nlohmann::json& params);
+  // Calls visit(symbols, uri) for the workspace files below the folders, each once, not those
+  // at `skipPaths`, from the cache when the file's stamp is unchanged.
+  template <typename Visit>
+  void eachWorkspaceFile(const std::set<std::string>& skipPaths, Visit visit);
 
   SourceFiles& files_;
   std::map<std::string, Document> documents_;  // by uri, as the client wrote it
   std::vector<std::string> folders_;           // workspace folder paths
   std::map<std::string, CachedFile> cache_;    // workspace files by path
+  Document scratch_;  // a document asked about without being opened, read from its file
   TokenList tokens_;
   std::string result_;  // a result that no document keeps
   bool initialized_ = false;

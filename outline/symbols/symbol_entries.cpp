@@ -81,11 +81,13 @@ void walkNames(const OutlineNode* root, const CompoundMap& compounds, Visit visi
       continue;
     }
     const OutlineNode* node = top.node->sons[static_cast<std::size_t>(top.nextSon++)];
-    const SymbolKindInfo* info = symbolKindOf(node->kind);
+    const SymbolKindInfo* info = symbolKindOfNode(node);
     if (info == nullptr) continue;
-    if (!info->tagged) {
-      // Scope and with blocks are transparent: what they hold keeps the scope around them.
-      if (node->kind == NodeKind::Scope || node->kind == NodeKind::With)
+    // Scope and with blocks, and types and unions without a name, are transparent: what they
+    // hold keeps the nearest named scope around them ("union Packed: type: lowPart").
+    bool anonymous = node->name().empty() && isCompound(node->kind);
+    if (!info->tagged || anonymous) {
+      if (anonymous || node->kind == NodeKind::Scope || node->kind == NodeKind::With)
         stack.push_back({node, 0, top.scope, top.scopeKind});
       continue;
     }
@@ -117,11 +119,7 @@ void walkNames(const OutlineNode* root, const CompoundMap& compounds, Visit visi
         name = name.substr(dot + 1);
       }
     } else {
-      // An array keeps its bounds after the name: "buf(0 to 9)" is looked up as "buf".
-      std::size_t bounds = name.find('(');
-      if (bounds != std::string_view::npos) name = name.substr(0, bounds);
-      while (!name.empty() && (name.back() == ' ' || name.back() == '\t'))
-        name.remove_suffix(1);
+      name = bareName(name);
     }
     if (entry.scope.empty()) entry.scopeKind = nullptr;
     if (name.empty()) continue;
@@ -133,7 +131,33 @@ void walkNames(const OutlineNode* root, const CompoundMap& compounds, Visit visi
   }
 }
 
+// Whether only the node's own file can see it: a private procedure outside any type, and a
+// variable of the module level (outside procedures and types) declared without shared,
+// common or const.
+bool seenByItsFileOnly(const OutlineNode* node) {
+  const OutlineNode* parent = node->parent;
+  while (parent != nullptr && (parent->kind == NodeKind::Namespace ||
+                               parent->kind == NodeKind::Scope || parent->kind == NodeKind::With))
+    parent = parent->parent;
+  bool moduleLevel = parent != nullptr && parent->parent == nullptr;
+  if (!moduleLevel) return false;
+  if (isProcedure(node->kind))
+    return node->prot() == "private" && node->name().find('.') == std::string_view::npos;
+  constexpr std::uint8_t seenElsewhere = NodeMark::Shared | NodeMark::Common | NodeMark::Constant;
+  return node->kind == NodeKind::Variable && (node->marks & seenElsewhere) == 0;
+}
+
 }  // namespace
+
+std::string_view bareName(std::string_view name) {
+  std::size_t bounds = name.find('(');
+  if (bounds != std::string_view::npos) name = name.substr(0, bounds);
+  while (!name.empty() && (name.back() == ' ' || name.back() == '\t'))
+    name.remove_suffix(1);
+  if (name.size() > 1 && std::string_view("%&!#$").find(name.back()) != std::string_view::npos)
+    name.remove_suffix(1);
+  return name;
+}
 
 void collectSymbols(const OutlineNode* root, std::vector<SymbolEntry>& out) {
   CompoundMap compounds;
@@ -154,6 +178,7 @@ void collectSymbols(const OutlineNode* root, std::vector<SymbolEntry>& out) {
     if (node->kind == NodeKind::Type || node->kind == NodeKind::Class)
       entry.inherits.assign(node->base());
     entry.prototype = isProcedure(node->kind) && node->sonCount == 0 && node->tail <= node->line;
+    entry.fileLocal = seenByItsFileOnly(node);
   });
 }
 

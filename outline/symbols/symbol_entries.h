@@ -27,12 +27,17 @@ struct SymbolEntry {
   std::string access;                         // "public", "private", "protected" or ""
   std::string inherits;                       // base of a type or class
   bool prototype = false;                     // a procedure (or pointer) without a body
+  bool fileLocal = false;  // only its own file sees it: a private procedure, a dim without shared
 };
 
 // Appends an entry per declaration that is looked up by name (the rows of symbolKinds() marked
 // tagged), in tree order. Parameters, includes, using, scope and with blocks give none; the
 // declarations inside scope and with blocks keep the scope around the block.
 void collectSymbols(const OutlineNode* root, std::vector<SymbolEntry>& out);
+
+// The name a variable is looked up by: without an array's bounds and without a type suffix
+// ("buf(0 to 9)" and "name$" are "buf" and "name").
+std::string_view bareName(std::string_view name);
 
 }  // namespace outline
 

@@ -17,12 +17,12 @@ constexpr int File = 1, Module = 2, Namespace = 3, Class = 5, Method = 6, Proper
 }
 
 constexpr std::array kKinds{
-    SymbolKindInfo{NodeKind::Variable, 'v', "variable", "variables, constants and fields",
-                   Lsp::Variable, true},
+    SymbolKindInfo{NodeKind::Variable, 'v', "variable", "variables and fields", Lsp::Variable,
+                   true},
     SymbolKindInfo{NodeKind::Function, 'f', "function", "functions", Lsp::Function, true},
     SymbolKindInfo{NodeKind::Sub, 's', "sub", "subs", Lsp::Function, true},
     SymbolKindInfo{NodeKind::Property, 'p', "property", "properties", Lsp::Property, true},
-    SymbolKindInfo{NodeKind::Constructor, 'c', "constructor", "constructors", Lsp::Constructor,
+    SymbolKindInfo{NodeKind::Constructor, 'r', "constructor", "constructors", Lsp::Constructor,
                    true},
     SymbolKindInfo{NodeKind::Destructor, 'D', "destructor", "destructors", Lsp::Method, true},
     SymbolKindInfo{NodeKind::Operator, 'o', "operator", "operators", Lsp::Operator, true},
@@ -45,6 +45,11 @@ constexpr std::array kKinds{
     SymbolKindInfo{NodeKind::With, 'w', "with", "with blocks", Lsp::Object, false},
 };
 
+// Constants are variables to the tree (with NodeMark::Constant); they have a kind of their own
+// here, with Universal Ctags' letter for the constants of Basic.
+constexpr SymbolKindInfo kConstant{NodeKind::Variable, 'c',           "constant",
+                                   "constants",        Lsp::Constant, true};
+
 }  // namespace
 
 std::span<const SymbolKindInfo> symbolKinds() {
@@ -55,6 +60,16 @@ const SymbolKindInfo* symbolKindOf(NodeKind kind) {
   for (const SymbolKindInfo& row : kKinds)
     if (row.kind == kind) return &row;
   return nullptr;
+}
+
+const SymbolKindInfo& constantKind() {
+  return kConstant;
+}
+
+const SymbolKindInfo* symbolKindOfNode(const OutlineNode* node) {
+  if (node->kind == NodeKind::Variable && (node->marks & NodeMark::Constant) != 0)
+    return &kConstant;
+  return symbolKindOf(node->kind);
 }
 
 }  // namespace outline

@@ -24,11 +24,19 @@ struct SymbolKindInfo {
   bool tagged;  // whether the node is a name one looks up (a tag, a workspace symbol)
 };
 
-// Every row, in the order the tags header lists them.
+// Every row keyed by a node kind, in the order the tags header lists them; the constants'
+// row (constantKind) comes after them.
 std::span<const SymbolKindInfo> symbolKinds();
+
+// The row of constants: variables whose node carries NodeMark::Constant.
+const SymbolKindInfo& constantKind();
 
 // The row of a node kind as stored, or null for a kind the table does not know (the roots).
 const SymbolKindInfo* symbolKindOf(NodeKind kind);
+
+struct OutlineNode;
+// The row of a node: constantKind() for a constant, else symbolKindOf(node->kind).
+const SymbolKindInfo* symbolKindOfNode(const OutlineNode* node);
 
 }  // namespace outline
 

@@ -3,13 +3,14 @@
 // read as bytes; a path that is not a readable regular file is named on stderr, the others are
 // still printed, and the exit status is then 1. With -R, folders are walked for .bas and .bi
 // files in sorted order (and no path means the current folder). Each file is parsed by a fresh
-// parser, so conditions do not carry over. `--format=ctags` and `--lsp` are the symbol commands
-// (symbols_tool.h); this file reads every command line and holds the usage text.
+// parser, so conditions do not carry over. `--format=ctags`, `--format=etags` and `--lsp` are the
+// symbol commands (symbols_tool.h); this file reads every command line and holds the usage text.
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,17 +65,29 @@ std::string readJob(const Job& job, Worker& worker) {
   return error;
 }
 
-// Appends the tree of the file just read (a JSON object without the separator before it).
-void appendOutline(const Job& job, bool json, Worker& worker, std::string& out,
+// What is said of a file whose tree did not fit in the memory left.
+const char kNoMemory[] = "there is not enough memory to read its declarations";
+
+// The tree of the file just read, or null with `error` set when memory ran out while it was
+// made (so that no empty or partial tree is printed for it).
+OutlineNode* treeOf(const Job& job, Worker& worker, std::string& error) {
+  try {
+    OutlineParser parser;
+    setText(parser, worker.list, worker.bytes);
+    if (tokensLostForMemory(parser, worker.list, worker.bytes)) throw std::bad_alloc();
+    // The list keeps its own copy: a large file's bytes need not stay while it is parsed.
+    if (worker.bytes.size() > (1u << 20)) std::string().swap(worker.bytes);
+    return parse(parser, job.path);
+  } catch (const std::bad_alloc&) {
+    std::string().swap(worker.bytes);
+    error = kNoMemory;
+    return nullptr;
+  }
+}
+
+// Appends a tree (a JSON object without the separator before it) and frees it.
+void appendOutline(const Job& job, bool json, OutlineNode* root, std::string& out,
                    std::FILE* flushTo) {
-  OutlineParser parser;
-  // A tree held whole takes its room at once: about the source's size, rarely twice it. Growing
-  // by doubling would copy it and take fresh pages at every step.
-  if (flushTo == nullptr) out.reserve(2 * worker.bytes.size());
-  setText(parser, worker.list, worker.bytes);
-  // The list keeps its own copy: a large file's bytes need not stay while it is parsed.
-  if (worker.bytes.size() > (1u << 20)) std::string().swap(worker.bytes);
-  OutlineNode* root = parse(parser, job.path);
   if (json) {
     out += "{\"file\":";
     appendJsonString(out, job.path);
@@ -85,6 +98,12 @@ void appendOutline(const Job& job, bool json, Worker& worker, std::string& out,
     appendTreeText(out, root, flushTo);
   }
   destroyTree(root);
+}
+
+// Reads and parses the file of a job; null with `error` set when it could not.
+OutlineNode* readAndParse(const Job& job, Worker& worker, std::string& error) {
+  error = readJob(job, worker);
+  return error.empty() ? treeOf(job, worker, error) : nullptr;
 }
 
 // While one thread parses a large file, the others go on with the files after it, whose trees
@@ -123,10 +142,12 @@ int outlineAll(const std::vector<Job>& jobs, bool json, unsigned threads) {
     // One file at a time, its tree written while it is printed.
     Worker worker;
     std::string out;
+    std::string error;
     for (const Job& job : jobs) {
-      if (!begin(job, readJob(job, worker))) continue;
+      OutlineNode* root = readAndParse(job, worker, error);
+      if (!begin(job, error)) continue;
       out.clear();
-      appendOutline(job, json, worker, out, stdout);
+      appendOutline(job, json, root, out, stdout);
       writeOut(out);
     }
   }
@@ -146,8 +167,22 @@ int outlineAll(const std::vector<Job>& jobs, bool json, unsigned threads) {
           written.wait(w);
         Result& result = results[i % window];
         result.out.clear();
-        result.error = readJob(jobs[i], worker);
-        if (result.error.empty()) appendOutline(jobs[i], json, worker, result.out, nullptr);
+        OutlineNode* root = readAndParse(jobs[i], worker, result.error);
+        if (root != nullptr) {
+          try {
+            // A tree held whole takes its room at once: about its source's size, rarely twice
+            // it. Growing by doubling would copy it and take fresh pages at every step. Where
+            // that much is not to be had, the tree still grows as it needs.
+            try {
+              result.out.reserve(2 * worker.list.length);
+            } catch (const std::bad_alloc&) {
+            }
+            appendOutline(jobs[i], json, root, result.out, nullptr);
+          } catch (const std::bad_alloc&) {
+            std::string().swap(result.out);
+            result.error = kNoMemory;
+          }
+        }
         held.fetch_add(result.out.size());
         ready[i % window].store(i + 1);
         ready[i % window].notify_one();
@@ -195,25 +230,27 @@ const char kTreeUsage[] =
     "  -R: a folder is walked for .bas and .bi files, in sorted order; no PATH means \".\".\n"
     "Files are read as bytes. A path that is not a readable regular file is named on stderr and\n"
     "the exit status is 1; the other files are still printed. Each file is parsed on its own.\n"
-    "fboutline --format=ctags [-R] [-o FILE] PATH... writes a tags file, and\n"
+    "fboutline --format=ctags|etags [-R] [-o FILE] PATH... writes a tags file, and\n"
     "fboutline --lsp runs a language server (see fboutline --lsp --help).\n";
 
 const char kSymbolsUsage[] =
-    "usage: fboutline --format=ctags [-R] [-o FILE] PATH...\n"
+    "usage: fboutline --format=ctags|etags [-R] [-o FILE] PATH...\n"
     "       fboutline --lsp\n"
     "--format=ctags writes a tags file in Universal Ctags' extended format (sorted, line-number\n"
     "  addresses, kind, line, end, scope, signature and typeref fields) to FILE, or to standard\n"
     "  output without -o or with -o -. With -R a folder stands for the .bas and .bi files below\n"
     "  it, and no PATH means \".\". The file names in a tags file written with -o are relative\n"
     "  to the tags file's folder.\n"
-    "--lsp runs a language server on standard input and output: document symbols and workspace\n"
-    "  symbols, full-text sync.\n";
+    "--format=etags writes the same declarations as a TAGS file for Emacs (etags' format).\n"
+    "--lsp runs a language server on standard input and output: document symbols, workspace\n"
+    "  symbols, definition, hover and folding ranges, full-text sync.\n";
 
 // What a command line asks for. An argument --lsp or --format=... before any "--" makes it a
 // symbol command, which takes its own options; the tree forms take --json.
 struct Command {
   bool symbols = false;  // --format=... or --lsp
-  bool json = false, recurse = false, lsp = false, ctags = false;
+  bool json = false, recurse = false, lsp = false, tags = false;
+  bool etags = false;  // with tags: --format=etags rather than --format=ctags
   std::string output;  // -o FILE
   std::vector<std::string> paths;
 };
@@ -243,8 +280,9 @@ Reading readCommand(int argc, char** argv, Command& command) {
       command.json = true;
     } else if (symbols && argument == "--lsp") {
       command.lsp = true;
-    } else if (symbols && argument == "--format=ctags") {
-      command.ctags = true;
+    } else if (symbols && (argument == "--format=ctags" || argument == "--format=etags")) {
+      command.tags = true;
+      command.etags = argument == "--format=etags";
     } else if (argument == "-R" || argument == "--recurse") {
       command.recurse = true;
     } else if (symbols && argument == "-o") {
@@ -262,12 +300,12 @@ Reading readCommand(int argc, char** argv, Command& command) {
     }
   }
   if (command.symbols && command.lsp) {
-    if (command.ctags || !command.paths.empty() || !command.output.empty() || command.recurse)
+    if (command.tags || !command.paths.empty() || !command.output.empty() || command.recurse)
       return Reading::Bad;
     return Reading::Run;
   }
   if (command.paths.empty() && command.recurse) command.paths.emplace_back(".");
-  if (command.paths.empty() || (command.symbols && !command.ctags)) return Reading::Bad;
+  if (command.paths.empty() || (command.symbols && !command.tags)) return Reading::Bad;
   return Reading::Run;
 }
 
@@ -284,7 +322,9 @@ int runTool(int argc, char** argv) {
   if (reading != Reading::Run) return usage(command, reading == Reading::Help);
 #if defined(FBOUTLINE_SYMBOLS)
   if (command.lsp) return runLanguageServer();
-  if (command.ctags) return runCtags(command.paths, command.recurse, command.output);
+  if (command.tags)
+    return runTags(command.etags ? TagsFormat::Etags : TagsFormat::Ctags, command.paths,
+                   command.recurse, command.output);
 #endif
   std::vector<Job> jobs = collectSources(command.paths, command.recurse);
 #if defined(_WIN32)
@@ -318,5 +358,13 @@ int runTool(int argc, char** argv) {
 }  // namespace outline
 
 int main(int argc, char** argv) {
-  return outline::runTool(argc, argv);
+  // Each file that does not fit in memory is named on its own; this is for what is left (the
+  // list of files, a tree too large to print).
+  try {
+    return outline::runTool(argc, argv);
+  } catch (const std::bad_alloc&) {
+    std::fflush(stdout);
+    std::fputs("fboutline: there is not enough memory to go on\n", stderr);
+    return 1;
+  }
 }

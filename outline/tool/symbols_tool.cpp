@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "etags_format.h"
 #include "file_read.h"
 #include "file_replace.h"
 #include "folder_walk.h"
@@ -61,7 +62,8 @@ bool writeAll(std::FILE* to, std::string_view bytes) {
 
 }  // namespace
 
-int runCtags(const std::vector<std::string>& paths, bool recursive, const std::string& output) {
+int runTags(TagsFormat format, const std::vector<std::string>& paths, bool recursive,
+            const std::string& output) {
   int status = 0;
   std::vector<SourceJob> jobs = collectSources(paths, recursive);
   files::FileSystem& disk = files::platformFileSystem();
@@ -77,6 +79,7 @@ int runCtags(const std::vector<std::string>& paths, bool recursive, const std::s
   std::string bytes, error;
   std::vector<SymbolEntry> entries;
   TagList tags;
+  std::string etags;
   std::uint32_t index = 0;
   for (const SourceJob& job : jobs) {
     const std::string& path = job.path;
@@ -92,9 +95,13 @@ int runCtags(const std::vector<std::string>& paths, bool recursive, const std::s
     entries.clear();
     collectSymbols(root, entries);
     destroyTree(root);
-    appendTagRecords(tags, entries, tagPath(path, tagsFolder, here), index++);
+    if (format == TagsFormat::Etags)
+      appendEtagsSection(etags, entries, tagPath(path, tagsFolder, here), bytes);
+    else
+      appendTagRecords(tags, entries, tagPath(path, tagsFolder, here), index++);
   }
-  std::string text = tagsFileText(tags, kSymbolsVersion);
+  std::string text =
+      format == TagsFormat::Etags ? std::move(etags) : tagsFileText(tags, kSymbolsVersion);
   if (toFile) {
     // Replaced whole, so that a failed run leaves the old tags file as it was.
     files::ReplaceOutcome written = files::replaceFile(files::platformFileSystem(), output, text);

@@ -1,5 +1,6 @@
 // The symbol commands of fboutline (its command line is read in fboutline_main.cpp):
-// `--format=ctags` writes a tags file, `--lsp` runs the language server on stdin and stdout.
+// `--format=ctags` and `--format=etags` write a tags file, `--lsp` runs the language server on
+// stdin and stdout.
 #ifndef OUTLINE_TOOL_SYMBOLS_TOOL_H
 #define OUTLINE_TOOL_SYMBOLS_TOOL_H
 
@@ -8,9 +9,13 @@
 
 namespace outline {
 
-// Writes the tags file of the sources `paths` names (folders walked with `recursive`) to
-// `output`, or to standard output when it is empty or "-"; returns the exit status.
-int runCtags(const std::vector<std::string>& paths, bool recursive, const std::string& output);
+// The tags formats: Universal Ctags' extended format, and the TAGS file of Emacs's etags.
+enum class TagsFormat { Ctags, Etags };
+
+// Writes the tags file of the sources `paths` names (folders walked with `recursive`) in
+// `format` to `output`, or to standard output when it is empty or "-"; returns the exit status.
+int runTags(TagsFormat format, const std::vector<std::string>& paths, bool recursive,
+            const std::string& output);
 
 // Serves messages until the client asks to exit or goes away; returns the exit status.
 int runLanguageServer();

@@ -668,6 +668,40 @@ const TreeCase kDirectiveCases[] = {
     {"other directives", "#if defined(X)\n#undef X\n#pragma once\n#libpath \"x\"\n#\n", ""},
 };
 
+// The marks kept beside the nodes of variable statements: const, common and shared in either
+// word order, on every name of the statement; the printed tree does not show them.
+TEST(ParserTest, VariableStatementsMarkConstCommonAndShared) {
+  OutlineParser parser;
+  OutlineNode* root = outlineText(parser,
+                                  "const LIMIT = 10\n"
+                                  "dim shared a as integer, b as integer\n"
+                                  "dim shared as integer c, d\n"
+                                  "redim preserve shared e(5) as integer\n"
+                                  "common f as integer\n"
+                                  "dim g as integer\n"
+                                  "var shared h = 1\n"
+                                  "var i = 1\n"
+                                  "sub s()\n  static j as integer\nend sub\n",
+                                  "marks.bas");
+  struct Expected {
+    const char* name;
+    uint8_t marks;
+  } expected[] = {{"LIMIT", NodeMark::Constant}, {"a", NodeMark::Shared},
+                  {"b", NodeMark::Shared},       {"c", NodeMark::Shared},
+                  {"d", NodeMark::Shared},       {"e(5)", NodeMark::Shared},
+                  {"f", NodeMark::Common},       {"g", 0},
+                  {"h", NodeMark::Shared},       {"i", 0}};
+  ASSERT_EQ(root->sonCount, 11);
+  for (int i = 0; i < 10; i++) {
+    EXPECT_EQ(root->sons[i]->name(), expected[i].name) << i;
+    EXPECT_EQ(root->sons[i]->marks, expected[i].marks) << expected[i].name;
+  }
+  ASSERT_EQ(root->sons[10]->sonCount, 1);
+  EXPECT_EQ(root->sons[10]->sons[0]->marks, 0);
+  EXPECT_EQ(root->sons[10]->marks, 0);
+  destroyTree(root);
+}
+
 TEST(ParserTest, PreprocessorLines) {
   expectTrees(kDirectiveCases);
 }

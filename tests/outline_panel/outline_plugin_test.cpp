@@ -16,6 +16,7 @@
 #include "frame/callbacks.h"
 #include "host.h"
 #include "host_test_support.h"
+#include "outline_documents.h"
 
 namespace {
 
@@ -654,15 +655,22 @@ TEST_F(OutlinePlugin, SearchStopsListingAtThirtyThousand) {
   start();
   marlpad::openText("many.bas", program);
   press();
-  ASSERT_EQ(IupGetInt(tree(), "COUNT"), 30011);
+  // 30,010 rows side by side are shown as 31 groups, each with its row that is not filled yet.
+  ASSERT_EQ(IupGetInt(tree(), "COUNT"), 1 + 31 * 2);
+  EXPECT_EQ(titleOf(1), "1-1000");
+  EXPECT_EQ(titleOf(61), "30001-30010");
   IupDriverType(searchList(), "v");
   IupDriverListDropdown(searchList(), 1);
   EXPECT_EQ(IupGetInt(searchList(), "COUNT"), 30000);
   EXPECT_EQ(attr(searchList(), "30000"), "v30000");
-  // The last item still maps to its node.
+  // The last item still maps to its node, in a group that its pick fills and opens.
   IupDriverKey(searchList(), K_DOWN);
   IupDriverListSelect(searchList(), 30000);
-  EXPECT_EQ(IupGetInt(tree(), "VALUE"), 30000);
+  const int hit = IupGetInt(tree(), "VALUE");
+  EXPECT_EQ(titleOf(hit), "v30000 : long  ...[30000]");
+  EXPECT_EQ(titleOf(IupGetIntId(tree(), "PARENT", hit)), "29001-30000");
+  EXPECT_EQ(attr(tree(), ("STATE" + std::to_string(IupGetIntId(tree(), "PARENT", hit))).c_str()),
+            "EXPANDED");
 }
 
 TEST_F(OutlinePlugin, DeeplyNestedBlocksFillWithoutRecursion) {
@@ -675,10 +683,130 @@ TEST_F(OutlinePlugin, DeeplyNestedBlocksFillWithoutRecursion) {
   marlpad::openText("deep.bas", program);
   press();
   ASSERT_NE(tree(), nullptr);
-  // The innermost scope has no sons and is not shown; every other one is a branch.
-  ASSERT_EQ(IupGetInt(tree(), "COUNT"), kDepth);
-  EXPECT_EQ(IupGetIntId(tree(), "DEPTH", kDepth - 1), kDepth - 1);
-  EXPECT_EQ(titleOf(kDepth - 1), "  ...[" + std::to_string(kDepth - 1) + "]");
+  // Too many rows to show whole: the outermost scope, closed, with its row not filled yet.
+  ASSERT_EQ(IupGetInt(tree(), "COUNT"), 3);
+  EXPECT_EQ(titleOf(1), "  ...[1]");
+  EXPECT_EQ(attr(tree(), "STATE1"), "COLLAPSED");
+  // Each opening fills one level.
+  for (int id = 1; id <= 3; ++id)
+    EXPECT_EQ(IupDriverTreeToggle(tree(), id), IUP_DEFAULT);
+  ASSERT_EQ(IupGetInt(tree(), "COUNT"), 6);  // and the innermost one's row not filled yet
+  EXPECT_EQ(IupGetIntId(tree(), "DEPTH", 4), 4);
+  EXPECT_EQ(titleOf(4), "  ...[4]");
+}
+
+// A 5 MB document: 22,788 units of 13 lines (outline_documents.h); unit n has counter<n> on line
+// 13n + 1, Point<n> (fields x, y) on 13n + 2, area<n> (local r) on 13n + 6 and Colour<n> (Red<n>,
+// Green<n>) on 13n + 10. Its 91,152 rows under the root are shown as 92 groups, none filled.
+class OutlineFiveMegabytes : public OutlinePlugin {
+ protected:
+  void SetUp() override {
+    OutlinePlugin::SetUp();
+    start();
+    static const std::string text = marlpad::testing::outlineDocument(5u << 20, &units_);
+    ASSERT_EQ(units_, 22788);
+    marlpad::openText("big.bas", text);
+    press();
+    ASSERT_NE(tree(), nullptr);
+  }
+  static std::string line(int unit, int offset) { return std::to_string(13 * unit + offset); }
+  // Types text in the search box, drops the list down and picks item `item` with the mouse.
+  static void pickByMouse(const char* text, int item) {
+    IupDriverType(searchList(), text);
+    IupDriverListDropdown(searchList(), 1);
+    IupDriverGlobalButton(IUP_BUTTON1, 1, 5, 5, "  1       ");
+    IupDriverGlobalButton(IUP_BUTTON1, 0, 5, 5, "          ");
+    IupDriverListSelect(searchList(), item);
+  }
+  static inline int units_ = 0;
+};
+
+TEST_F(OutlineFiveMegabytes, ShowsGroupsOfTheRootLevelAtOnce) {
+  EXPECT_EQ(IupGetInt(tree(), "COUNT"), 1 + 92 * 2);
+  EXPECT_EQ(titleOf(0), "big.bas");
+  EXPECT_EQ(attr(tree(), "STATE0"), "EXPANDED");
+  EXPECT_EQ(titleOf(1), "1-1000");
+  EXPECT_EQ(attr(tree(), "STATE1"), "COLLAPSED");
+  EXPECT_EQ(titleOf(183), "91001-91152");
+  // Opening a group fills it with its thousand rows, in order, with titles and images.
+  EXPECT_EQ(IupDriverTreeToggle(tree(), 183), IUP_DEFAULT);
+  EXPECT_EQ(attr(tree(), "STATE183"), "EXPANDED");
+  EXPECT_EQ(titleOf(184), "counter22750 : long  ...[" + line(22750, 1) + "]");
+  EXPECT_EQ(orNone(IupDriverTreeImage(tree(), 184)), "nVK_Outline_variable");
+  EXPECT_EQ(titleOf(185), "Point22750  ...[" + line(22750, 2) + "]");
+  EXPECT_EQ(attr(tree(), "STATE185"), "COLLAPSED");
+  EXPECT_EQ(orNone(IupDriverTreeImageExpanded(tree(), 185)), "nVK_Outline_struct");
+  // 38 units of four rows, three of them branches with a row not filled yet, in place of the
+  // group's own not-filled row.
+  EXPECT_EQ(IupGetInt(tree(), "COUNT"), 185 + 152 + 114 - 1);
+  // Closing and opening again keeps what was filled.
+  EXPECT_EQ(IupDriverTreeToggle(tree(), 183), IUP_DEFAULT);
+  EXPECT_EQ(IupDriverTreeToggle(tree(), 183), IUP_DEFAULT);
+  EXPECT_EQ(IupGetInt(tree(), "COUNT"), 185 + 152 + 114 - 1);
+}
+
+TEST_F(OutlineFiveMegabytes, SearchFindsNodesInBranchesNotFilledAndAPickJumps) {
+  // A field inside a type of the last group: the list finds it before anything was filled.
+  pickByMouse("y", 1);
+  ASSERT_EQ(IupGetInt(searchList(), "COUNT"), 22788);
+  EXPECT_EQ(caret(1), "3,0") << "the first unit's field y, on line 4";
+  IupSetAttribute(searchList(), "REMOVEITEM", "ALL");
+  pickByMouse("Green22787", 1);
+  ASSERT_EQ(IupGetInt(searchList(), "COUNT"), 1);
+  const int hit = IupGetInt(tree(), "VALUE");
+  EXPECT_EQ(titleOf(hit), "Green22787  ...[" + line(22787, 12) + "]");
+  EXPECT_EQ(caret(1), std::to_string(13 * 22787 + 11) + ",0");
+  EXPECT_EQ(IupGetFocus(), marlpad::editorAt(1));
+  // Everything above the hit is open: its enumeration and the enumeration's group.
+  const int colour = IupGetIntId(tree(), "PARENT", hit);
+  EXPECT_EQ(titleOf(colour), "Colour22787  ...[" + line(22787, 10) + "]");
+  EXPECT_EQ(attr(tree(), ("STATE" + std::to_string(colour)).c_str()), "EXPANDED");
+  const int group = IupGetIntId(tree(), "PARENT", colour);
+  EXPECT_EQ(titleOf(group), "91001-91152");
+  EXPECT_EQ(attr(tree(), ("STATE" + std::to_string(group)).c_str()), "EXPANDED");
+  // The row is now in the tree: a double click on it jumps too.
+  IupSetAttribute(marlpad::editorAt(1), "CARET", "0");
+  IupDriverTreeDoubleClick(tree(), hit);
+  EXPECT_EQ(caret(1), std::to_string(13 * 22787 + 11) + ",0");
+}
+
+TEST_F(OutlineFiveMegabytes, KeyboardMovesMarkAndEnterJumpsToNodesNotFilled) {
+  Ihandle* list = searchList();
+  IupDriverType(list, "red1234");  // Red1234, Red12340 .. Red12349
+  IupDriverListDropdown(list, 1);
+  ASSERT_EQ(IupGetInt(list, "COUNT"), 11);
+  EXPECT_EQ(attr(list, "1"), "Red1234");
+  EXPECT_EQ(titleOf(IupGetInt(tree(), "VALUE")), "Red1234  ...[" + line(1234, 11) + "]");
+  IupDriverKey(list, K_DOWN);
+  IupDriverListSelect(list, 2);
+  EXPECT_EQ(titleOf(IupGetInt(tree(), "VALUE")), "Red12340  ...[" + line(12340, 11) + "]");
+  EXPECT_EQ(caret(1), "0,0") << "a keyboard move only marks";
+  IupSetAttribute(list, "VALUE", "Red12340");
+  IupDriverKey(list, K_CR);
+  EXPECT_EQ(caret(1), std::to_string(13 * 12340 + 10) + ",0");
+}
+
+TEST_F(OutlineFiveMegabytes, EveryDetailModeTitlesRowsFilledLater) {
+  const std::string at = "  ...[" + line(22000, 6) + "]";
+  const std::string counterAt = "  ...[" + line(22000, 1) + "]";
+  // By mode: area22000 and counter22000 in the same group.
+  const std::vector<std::pair<std::string, std::string>> titles = {
+      {"area22000(s as single) : single" + at, "counter22000 : long" + counterAt},
+      {"area22000(s as single)" + at, "counter22000" + counterAt},
+      {"area22000 : single" + at, "counter22000 : long" + counterAt},
+      {"area22000" + at, "counter22000" + counterAt},
+  };
+  for (int presses = 1; presses <= 4; ++presses) {
+    marlpad::activateElement(detailButton());
+    const int mode = presses % 4;
+    SCOPED_TRACE("mode " + std::to_string(mode));
+    ASSERT_EQ(IupGetInt(tree(), "COUNT"), 1 + 92 * 2) << "each mode refills the view";
+    pickByMouse("area22000", 1);
+    EXPECT_EQ(titleOf(IupGetInt(tree(), "VALUE")), titles[std::size_t(mode)].first);
+    EXPECT_EQ(titleOf(nodeStarting("counter22000")), titles[std::size_t(mode)].second);
+    EXPECT_EQ(caret(1), std::to_string(13 * 22000 + 5) + ",0");
+    IupSetAttribute(searchList(), "REMOVEITEM", "ALL");
+  }
 }
 
 }  // namespace

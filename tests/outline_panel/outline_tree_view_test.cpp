@@ -275,10 +275,17 @@ TEST_F(OutlineTreeView, HundredThousandNestedBlocks) {
   ASSERT_NE(root, nullptr);
   ASSERT_TRUE(fillTree(root));
   Ihandle* tree = outlinePanel().outlineTree;
-  // Every with block is shown, the innermost one as a leaf.
-  ASSERT_EQ(IupGetInt(tree, "COUNT"), 100001);
-  EXPECT_EQ(IupGetIntId(tree, "DEPTH", 100000), 100000);
-  EXPECT_EQ(orEmpty(IupGetAttributeId(tree, "KIND", 100000)), "LEAF");
+  // The outermost block and its row not filled yet.
+  ASSERT_EQ(IupGetInt(tree, "COUNT"), 3);
+  // Showing a block far down fills and opens every level above it, one row each.
+  const OutlineNode* node = root;
+  for (int depth = 0; depth < 3000; ++depth)
+    node = sonAt(node, 0);
+  const int id = revealNode(node);
+  ASSERT_EQ(id, 3000);
+  EXPECT_EQ(IupGetIntId(tree, "DEPTH", id), 3000);
+  EXPECT_EQ(rowNode(id), node);
+  EXPECT_EQ(orEmpty(IupGetAttributeId(tree, "STATE", id - 1)), "EXPANDED");
   destroyTree(outlinePanel().heldRoot);  // the view no longer shows it
   outlinePanel().heldRoot = root;        // released at unload, after the view is gone
 }

@@ -106,6 +106,9 @@ TEST_F(ServerTest, InitializeAnnouncesSymbolsAndFullSync) {
   const json& capabilities = reply["result"]["capabilities"];
   EXPECT_EQ(capabilities["documentSymbolProvider"], true);
   EXPECT_EQ(capabilities["workspaceSymbolProvider"], true);
+  EXPECT_EQ(capabilities["definitionProvider"], true);
+  EXPECT_EQ(capabilities["hoverProvider"], true);
+  EXPECT_EQ(capabilities["foldingRangeProvider"], true);
   EXPECT_EQ(capabilities["textDocumentSync"]["change"], 1);
   EXPECT_EQ(capabilities["textDocumentSync"]["openClose"], true);
   EXPECT_EQ(reply["result"]["serverInfo"]["name"], "fboutline");
@@ -127,7 +130,7 @@ TEST_F(ServerTest, ErrorsCarryTheStandardCodes) {
        LspError::InvalidRequest, nullptr},
       {"a method that is a number", R"({"jsonrpc":"2.0","id":4,"method":5})",
        LspError::InvalidRequest, 4},
-      {"an unknown method", R"({"jsonrpc":"2.0","id":"s-5","method":"textDocument/hover"})",
+      {"an unknown method", R"({"jsonrpc":"2.0","id":"s-5","method":"textDocument/rename"})",
        LspError::MethodNotFound, "s-5"},
       {"params without a document", R"({"jsonrpc":"2.0","id":6,"method":
        "textDocument/documentSymbol","params":{}})",
@@ -139,6 +142,24 @@ TEST_F(ServerTest, ErrorsCarryTheStandardCodes) {
        "textDocument/documentSymbol","params":{"textDocument":{"uri":"file:///none.bas"}}})",
        LspError::InvalidParams, 8},
   };
+  // An id nested as deep as a body may be: refused without a copy, which would recurse.
+  std::vector<Case> deepIds;
+  for (const char* brackets : {"[]", "{}"}) {
+    std::string nested;
+    for (int i = 0; i < 100000; i++)
+      nested += brackets[0] == '[' ? "[" : "{\"a\":";
+    nested += "1";
+    nested += std::string(100000, brackets[1]);
+    deepIds.push_back({"an id nested 100000 deep",
+                       R"({"jsonrpc":"2.0","id":)" + nested + R"(,"method":"shutdown"})",
+                       LspError::InvalidRequest, nullptr});
+  }
+  for (const Case& c : deepIds) {
+    std::vector<json> replies = sendBody(c.body);
+    ASSERT_EQ(replies.size(), 1u) << c.what;
+    EXPECT_EQ(errorCode(replies[0]), c.code) << c.what;
+    EXPECT_EQ(replies[0]["id"], c.id) << c.what;
+  }
   for (const Case& c : cases) {
     std::vector<json> replies = sendBody(c.body);
     ASSERT_EQ(replies.size(), 1u) << c.what;
@@ -254,6 +275,64 @@ TEST_F(ServerTest, WorkspaceSymbolsOverOpenDocumentsAndFolders) {
   EXPECT_EQ(again[0]["location"]["uri"], "file:///w/lib.bi");
   EXPECT_EQ(files.reads["/w/lib.bi"], 2);
   EXPECT_EQ(files.reads.count("/w/open.bas"), 0u);
+}
+
+// Where definition and hover look when the document does not declare a name: the other open
+// documents (at their latest text) and the workspace's files, bodies first; what is local to a
+// procedure or seen only by its own file is never an answer elsewhere.
+TEST_F(ServerTest, DefinitionAndHoverLookInTheOtherDocumentsWhenTheDocumentHasNone) {
+  files.files["/w/lib.bi"] =
+      "declare sub Helper(byval n as integer)\n"
+      "type Shape\n  area as double\nend type\n";
+  files.files["/w/impl.bas"] =
+      "sub helper(byval n as integer)\n"
+      "  dim area as integer\n"
+      "end sub\n"
+      "private sub hidden()\nend sub\n";
+  initialize({{"workspaceFolders", json::array({{{"uri", "file:///w"}, {"name", "w"}}})}});
+  open("file:///w/other.bas", "sub HELPER(byval n as integer)\nend sub\n");
+  open("file:///w/main.bas", "helper 3\nhidden\ndim s as Shape\nprint s.area\n");
+  auto locations = [&](int line, int character) {
+    json reply = request(10 + line, "textDocument/definition",
+                         {{"textDocument", {{"uri", "file:///w/main.bas"}}},
+                          {"position", {{"line", line}, {"character", character}}}});
+    std::vector<std::string> out;
+    for (const json& location : reply["result"])
+      out.push_back(location["uri"].get<std::string>().substr(8) + ":" +
+                    std::to_string(location["range"]["start"]["line"].get<int>()));
+    return out;
+  };
+  // The bodies (the open document's, then a file's), then the declaration.
+  EXPECT_EQ(locations(0, 2),
+            (std::vector<std::string>{"w/other.bas:0", "w/impl.bas:0", "w/lib.bi:0"}));
+  EXPECT_EQ(locations(1, 1), std::vector<std::string>{});              // private to its own file
+  EXPECT_EQ(locations(3, 9), std::vector<std::string>{"w/lib.bi:2"});  // the member, no local
+  EXPECT_EQ(locations(2, 12), std::vector<std::string>{"w/lib.bi:1"});
+
+  json hover = request(30, "textDocument/hover",
+                       {{"textDocument", {{"uri", "file:///w/main.bas"}}},
+                        {"position", {{"line", 3}, {"character", 9}}}})["result"];
+  EXPECT_EQ(hover["contents"]["kind"], "markdown");
+  EXPECT_EQ(hover["contents"]["value"], "```freebasic\narea : double\n```\nlib.bi, line 3");
+  // Nothing under the cursor: a hover of null, no locations.
+  EXPECT_TRUE(request(31, "textDocument/hover",
+                      {{"textDocument", {{"uri", "file:///w/main.bas"}}},
+                       {"position", {{"line", 0}, {"character", 7}}}})["result"]
+                  .is_null());
+  // After a change the document's own declaration answers.
+  change("file:///w/main.bas", "sub helper()\nend sub\nhelper\n", 2);
+  json own = request(32, "textDocument/definition",
+                     {{"textDocument", {{"uri", "file:///w/main.bas"}}},
+                      {"position", {{"line", 2}, {"character", 0}}}})["result"];
+  ASSERT_EQ(own.size(), 1u);
+  EXPECT_EQ(own[0]["uri"], "file:///w/main.bas");
+  EXPECT_EQ(own[0]["range"]["start"], (json{{"line", 0}, {"character", 4}}));
+  EXPECT_EQ(errorCode(request(33, "textDocument/definition",
+                              {{"textDocument", {{"uri", "file:///w/main.bas"}}}})),
+            LspError::InvalidParams);
+  json folds = request(34, "textDocument/foldingRange",
+                       {{"textDocument", {{"uri", "file:///w/main.bas"}}}})["result"];
+  EXPECT_EQ(folds, json::parse(R"([{"startLine":0,"endLine":1}])"));
 }
 
 TEST(QueryTest, CaseInsensitiveSubsequence) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -167,9 +168,9 @@ TEST(ReadtagsTest, MembersAreFoundByTheirOwnNameWithTheirTypeAsScope) {
       {"distanceTo",
        {"kind:f line:43 type:Geometry.Point2D", "kind:f line:29 type:Geometry.Point2D"}},
       {"Point2D",
-       {"kind:t line:24 namespace:Geometry", "kind:c line:33 type:Geometry.Point2D",
-        "kind:c line:38 type:Geometry.Point2D", "kind:c line:27 type:Geometry.Point2D",
-        "kind:c line:28 type:Geometry.Point2D"}},
+       {"kind:t line:24 namespace:Geometry", "kind:r line:33 type:Geometry.Point2D",
+        "kind:r line:38 type:Geometry.Point2D", "kind:r line:27 type:Geometry.Point2D",
+        "kind:r line:28 type:Geometry.Point2D"}},
       {"sizes", {"kind:v line:55 type:Geometry.Shape"}},
       {"kindTriangle", {"kind:e line:19 enum:ShapeKind"}},
       {"s", {"kind:v line:90 function:Geometry.Shape.area"}},
@@ -261,6 +262,136 @@ TEST(NeovimTest, LspClientGetsTheSameTreeAsTheJsonForm) {
     expectSameTree(root["sons"][i], symbols[i], "");
 }
 
+// A copy of the navigation fixture (a program and its header) with a tags file of each
+// format beside it, written by fboutline -R.
+std::string navigationFolder() {
+  namespace fs = std::filesystem;
+  fs::path folder = fs::path(kBin) / "navigation";
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  for (const char* name : {"main.bas", "lib.bi"})
+    fs::copy_file(fs::path(SCRIPTS_DIR) / "navigation" / name, folder / name);
+  for (const char* format : {"ctags", "etags"}) {
+    std::string tags = (folder / (std::string(format) == "ctags" ? "tags" : "TAGS")).string();
+    ToolRun made = run(shellQuoted(FBOUTLINE_PATH) + " --format=" + format + " -R -o " +
+                       shellQuoted(tags) + " " + shellQuoted(folder.string()));
+    EXPECT_EQ(made.status, 0) << format;
+  }
+  return folder.string();
+}
+
+// Vim's :tag in a file sorted with folded case: with tagcase=ignore any spelling lands, found
+// by binary search (a name out of the folded order would be missed); with tagcase=match only
+// the spelling written.
+TEST(VimTest, FoldedTagsLandInAnySpellingWithTagcaseIgnore) {
+  if (!found(VIM_PATH, "vim")) return;
+  std::string folder = navigationFolder();
+  std::string out = kBin + "/tag_case.out";
+  auto jumps = [&](const std::string& tagcase, const std::string& tags, const std::string& names) {
+    std::remove(out.c_str());
+    ToolRun vim = run("env NAMES=" + shellQuoted(names) + " OUT=" + shellQuoted(out) + " " +
+                      shellQuoted(VIM_PATH) + " -N -u NONE -i NONE -Es -c " +
+                      shellQuoted("set tags=" + tags + " tagcase=" + tagcase) + " -S " +
+                      shellQuoted(std::string(SCRIPTS_DIR) + "/tag_case.vim"));
+    EXPECT_EQ(vim.status, 0) << vim.out;
+    return linesOf(fileBytes(out));
+  };
+  EXPECT_EQ(jumps("ignore", folder + "/tags", "describeitem DESCRIBEITEM vec2"),
+            (std::vector<std::string>{"describeitem main.bas:5", "DESCRIBEITEM main.bas:5",
+                                      "vec2 lib.bi:3"}));
+  std::vector<std::string> matched = jumps("match", folder + "/tags", "describeitem describeItem");
+  ASSERT_EQ(matched.size(), 2u);
+  EXPECT_NE(matched[0].find("E426"), std::string::npos) << matched[0];
+  EXPECT_EQ(matched[1], "describeItem main.bas:5");
+
+  // Every name of the examples, written in lower case, is found.
+  std::string tags = examplesTags();
+  std::set<std::string> names;
+  for (const std::string& line : linesOf(fileBytes(tags))) {
+    std::string name = line.substr(0, line.find('\t'));
+    if (line.rfind("!_", 0) == 0 || !std::isalpha(static_cast<unsigned char>(name[0]))) continue;
+    std::string lower;
+    for (char c : name)
+      lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    names.insert(lower);
+  }
+  ASSERT_GT(names.size(), 30u);
+  std::string all;
+  for (const std::string& name : names)
+    all += name + " ";
+  std::vector<std::string> landed = jumps("ignore", tags, all);
+  EXPECT_EQ(landed.size(), names.size());
+  for (const std::string& line : landed)
+    EXPECT_EQ(line.find("ERROR"), std::string::npos) << line;
+}
+
+// Emacs's own reader of the etags file: visit-tags-table, then xref's etags backend, which
+// matches names without regard to case.
+TEST(EmacsTest, EtagsTableFindsDefinitionsInAnyCase) {
+  if (!found(EMACS_PATH, "emacs-nox")) return;
+  std::string folder = navigationFolder();
+  std::string out = kBin + "/etags_jumps.out";
+  std::remove(out.c_str());
+  ToolRun emacs = run("env TAGS=" + shellQuoted(folder + "/TAGS") +
+                      " NAMES='describeitem Vec2 LENGTH nothing' OUT=" + shellQuoted(out) + " " +
+                      shellQuoted(EMACS_PATH) + " -Q --batch -l " +
+                      shellQuoted(std::string(SCRIPTS_DIR) + "/etags_jumps.el") + " 2>&1");
+  EXPECT_EQ(emacs.status, 0) << emacs.out;
+  EXPECT_EQ(
+      linesOf(fileBytes(out)),
+      (std::vector<std::string>{"describeitem lib.bi:8", "describeitem main.bas:5", "Vec2 lib.bi:3",
+                                "LENGTH lib.bi:6", "LENGTH main.bas:2", "nothing none"}));
+}
+
+// Positions in the navigation fixture's main.bas (1-based line, 0-based column): the call of
+// describeItem, v.length() inside it, and the field x in Vec2.length, which only lib.bi
+// declares (found through the workspace folder).
+const char* const kJumps = "12:0 6:26 3:13";
+const std::vector<std::string> kLandings = {"main.bas:5", "main.bas:2", "lib.bi:4"};
+
+// Emacs's eglot, Debian's elpa-eglot: xref-find-definitions through fboutline --lsp.
+TEST(EmacsTest, EglotFindsDefinitions) {
+  if (!found(EMACS_PATH, "emacs-nox")) return;
+  std::string folder = navigationFolder();
+  std::string out = kBin + "/eglot.out";
+  std::remove(out.c_str());
+  // Not -Q: Debian's site start makes the elpa packages (eglot) loadable.
+  ToolRun emacs = run("env FBOUTLINE=" + shellQuoted(FBOUTLINE_PATH) +
+                      " SOURCE=" + shellQuoted(folder + "/main.bas") + " JUMPS='" + kJumps +
+                      "' OUT=" + shellQuoted(out) + " HOME=" + shellQuoted(kBin) + " " +
+                      shellQuoted(EMACS_PATH) + " --batch -l " +
+                      shellQuoted(std::string(SCRIPTS_DIR) + "/eglot_definitions.el") + " 2>&1");
+  EXPECT_EQ(emacs.status, 0) << emacs.out;
+  EXPECT_EQ(linesOf(fileBytes(out)), kLandings) << emacs.out;
+}
+
+// Neovim's built-in client: vim.lsp.buf.definition() jumps, vim.lsp.buf.hover() shows the
+// declaration, and the folding ranges come back for a raw request.
+TEST(NeovimTest, DefinitionHoverAndFoldingRanges) {
+  if (!found(NVIM_PATH, "neovim")) return;
+  std::string folder = navigationFolder();
+  std::string out = kBin + "/lsp_navigation.out";
+  std::remove(out.c_str());
+  ToolRun nvim = run("env FBOUTLINE=" + shellQuoted(FBOUTLINE_PATH) +
+                     " SOURCE=" + shellQuoted(folder + "/main.bas") + " JUMPS='" + kJumps +
+                     "' HOVER=12:2 OUT=" + shellQuoted(out) + " " + shellQuoted(NVIM_PATH) +
+                     " --clean --headless -n -i NONE -c " +
+                     shellQuoted("luafile " + std::string(SCRIPTS_DIR) + "/lsp_navigation.lua"));
+  EXPECT_EQ(nvim.status, 0) << nvim.out;
+  std::string text = fileBytes(out);
+  ASSERT_FALSE(text.rfind("ERROR", 0) == 0 || text.empty()) << text;
+  json result = json::parse(text);
+  EXPECT_EQ(result["jumps"], json(kLandings));
+  // The client shows the code block's text and the place, whatever it makes of the fences.
+  std::string hover;
+  for (const json& line : result["hover"])
+    hover += line.get<std::string>() + "\n";
+  EXPECT_NE(hover.find("describeItem(v as Vec2)\n"), std::string::npos) << hover;
+  EXPECT_NE(hover.find("main.bas, line 5"), std::string::npos) << hover;
+  EXPECT_EQ(result["folds"], json::parse(R"([{"startLine":1,"endLine":3},
+    {"startLine":4,"endLine":7},{"startLine":8,"endLine":10}])"));
+}
+
 // The server as a process, fed a whole session at once from a file: bad headers, bad bodies,
 // unknown methods, a change to a document never opened, a 20 MB document and a burst of
 // changes; every request gets its answer, the last from the latest text.
@@ -279,7 +410,7 @@ TEST(ServerProcessTest, AnswersEveryRequestOfARoughSession) {
   std::string session =
       message({{"id", 1}, {"method", "initialize"}, {"params", json::object()}}) +
       "Content-Lenth: 3\r\n\r\nabc" + framed("{not json") +
-      message({{"id", 2}, {"method", "textDocument/definition"}, {"params", json::object()}}) +
+      message({{"id", 2}, {"method", "textDocument/rename"}, {"params", json::object()}}) +
       message({{"method", "textDocument/didChange"},
                {"params",
                 {{"textDocument", {{"uri", "file:///never.bas"}}},

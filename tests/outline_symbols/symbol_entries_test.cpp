@@ -12,7 +12,8 @@ namespace outline {
 
 namespace {
 
-// One entry as "name kind scopeKind:scope line-end sig=.. type=.. [proto] [access] [inherits]".
+// One entry as "name kind scopeKind:scope line-end sig=.. type=.. [proto] [access] [inherits]
+// [file]".
 std::string describe(const SymbolEntry& entry) {
   std::string out = entry.name + " " + entry.kind->letter;
   if (entry.scopeKind != nullptr)
@@ -23,6 +24,7 @@ std::string describe(const SymbolEntry& entry) {
   if (entry.prototype) out += " proto";
   if (!entry.access.empty()) out += " " + entry.access;
   if (!entry.inherits.empty()) out += " inherits=" + entry.inherits;
+  if (entry.fileLocal) out += " file";
   return out;
 }
 
@@ -77,9 +79,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "destructor Geo.Vec()\n"
                   "end destructor\n",
                   {"Geo n 1-6", "Vec t namespace:Geo 2-5",
-                   "Vec c type:Geo.Vec 3-3 sig=(x as integer) proto",
+                   "Vec r type:Geo.Vec 3-3 sig=(x as integer) proto",
                    "Vec D type:Geo.Vec 4-4 sig=() proto",
-                   "Vec c type:Geo.Vec 7-8 sig=(x as integer)", "Vec D type:Geo.Vec 9-10 sig=()"}},
+                   "Vec r type:Geo.Vec 7-8 sig=(x as integer)", "Vec D type:Geo.Vec 9-10 sig=()"}},
         EntryCase{
             "an owner found from inside the namespace, a union owner, an unknown owner",
             "union U\n"
@@ -106,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "  dim grid(1 to 3, 1 to 3) as single\n"
                   "end scope\n",
                   {"buf v 1-1 type=ubyte", "fill s 2-6 sig=()", "inner v sub:fill 4-4 type=integer",
-                   "grid v 8-8 type=single"}},
+                   "grid v 8-8 type=single file"}},
         EntryCase{"parameters, includes and using give no entries; access and base are kept",
                   "#include \"file.bi\"\n"
                   "using Geo\n"
@@ -138,7 +140,60 @@ INSTANTIATE_TEST_SUITE_P(
                   {"Color g 1-3", "red e enum:Color 2-2", "Big a 4-4 type=longint",
                    "LIMIT d 5-5 type=integer", "MAX F 6-6 sig=(a,b)", "SAY m 7-9 sig=(t)",
                    "P t 10-12", "cast o type:P 11-11 sig=() type=string proto",
-                   "cast o type:P 13-15 sig=() type=string"}}));
+                   "cast o type:P 13-15 sig=() type=string"}},
+        EntryCase{"members of types and unions without a name take the nearest named scope",
+                  "union Packed\n"
+                  "  type\n"
+                  "    lowPart as ushort\n"
+                  "    highPart as ushort\n"
+                  "  end type\n"
+                  "  whole as ulong\n"
+                  "end union\n"
+                  "type Outer\n"
+                  "  union\n"
+                  "    a as integer\n"
+                  "  end union\n"
+                  "end type\n",
+                  {"Packed u 1-7", "lowPart v union:Packed 3-3 type=ushort",
+                   "highPart v union:Packed 4-4 type=ushort", "whole v union:Packed 6-6 type=ulong",
+                   "Outer t 8-12", "a v type:Outer 10-10 type=integer"}},
+        EntryCase{
+            "constants have a kind of their own; suffixes and bounds leave the name",
+            "const LIMIT = 10\n"
+            "const as string GREETING = \"hi\"\n"
+            "dim shared title$ as string\n"
+            "dim counts(0 to 1) as integer\n"
+            "dim shared as integer wide(1 to 2)\n",
+            {"LIMIT c 1-1 type=integer", "GREETING c 2-2 type=string", "title v 3-3 type=string",
+             "counts v 4-4 type=integer file", "wide v 5-5 type=integer"}},
+        EntryCase{"what only its file sees: private procedures, module-level dim without shared",
+                  "private sub helper()\n"
+                  "end sub\n"
+                  "public sub api()\n"
+                  "  dim inner as integer\n"
+                  "end sub\n"
+                  "dim counter as integer\n"
+                  "var later = 5\n"
+                  "common total as integer\n"
+                  "namespace N\n"
+                  "  dim hidden as integer\n"
+                  "  private function tool() as integer\n"
+                  "  end function\n"
+                  "end namespace\n"
+                  "type T\n"
+                  "  private:\n"
+                  "  field as integer\n"
+                  "  declare sub m()\n"
+                  "end type\n"
+                  "private sub T.m()\n"
+                  "end sub\n",
+                  {"helper s 1-2 sig=() private file", "api s 3-5 sig=() public",
+                   "inner v sub:api 4-4 type=integer", "counter v 6-6 type=integer file",
+                   "later v 7-7 type=integer file", "total v 8-8 type=integer", "N n 9-13",
+                   "hidden v namespace:N 10-10 type=integer file",
+                   "tool f namespace:N 11-12 sig=() type=integer private file", "T t 14-18",
+                   "field v type:T 16-16 type=integer private",
+                   "m s type:T 17-17 sig=() proto private", "m s type:T 19-20 sig=() private"}}));
 
 TEST(SignaturePartsTest, SplitsAsTheOutlineShowsThem) {
   TreeHolder root = parseSource(
@@ -195,6 +250,10 @@ TEST(SymbolKindsTest, LettersAndNamesAreUniqueAndEveryKindHasARow) {
                         NodeKind::Using})
     EXPECT_NE(symbolKindOf(kind), nullptr) << kindBits(kind);
   EXPECT_EQ(symbolKindOf(NodeKind::BasRoot), nullptr);
+  // The constants' row has a letter and name of its own.
+  EXPECT_EQ(letters.find(constantKind().letter), std::string::npos);
+  EXPECT_EQ(symbolKindOf(constantKind().kind)->lspKind, 13);
+  EXPECT_EQ(constantKind().lspKind, 14);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The tags file: header, one line per entry with its fields, sorted for binary search.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -36,12 +37,23 @@ TEST(TagsFormatTest, HeaderComesFirstAndNamesTheFormat) {
   std::vector<std::string> lines = linesOf(tagsOf({{"a.bas", "dim x as integer\n"}}));
   ASSERT_GE(lines.size(), 3u);
   EXPECT_EQ(lines[0].rfind("!_TAG_FILE_FORMAT\t2\t", 0), 0u);
-  EXPECT_EQ(lines[1].rfind("!_TAG_FILE_SORTED\t1\t", 0), 0u);
+  EXPECT_EQ(lines[1].rfind("!_TAG_FILE_SORTED\t2\t", 0), 0u);
   EXPECT_NE(std::find(lines.begin(), lines.end(), "!_TAG_PROGRAM_VERSION\t9.9\t//"), lines.end());
   EXPECT_NE(std::find(lines.begin(), lines.end(),
                       "!_TAG_KIND_DESCRIPTION!FreeBASIC\tf,function\t/functions/"),
             lines.end());
-  EXPECT_EQ(lines.back(), "x\ta.bas\t1;\"\tv\tline:1\ttyperef:typename:integer\tend:1");
+  EXPECT_EQ(lines.back(), "x\ta.bas\t1;\"\tv\tline:1\tfile:\ttyperef:typename:integer\tend:1");
+  // The pseudo-tags are in the order of the file they head, as `LC_ALL=C sort -f` has them.
+  std::vector<std::string> header(lines.begin(), lines.end() - 1);
+  std::vector<std::string> sorted = header;
+  std::sort(sorted.begin(), sorted.end(), [](const std::string& a, const std::string& b) {
+    int order = compareFolded(a, b);
+    return order != 0 ? order < 0 : a < b;
+  });
+  EXPECT_EQ(header, sorted);
+  EXPECT_NE(std::find(header.begin(), header.end(),
+                      "!_TAG_KIND_DESCRIPTION!FreeBASIC\tc,constant\t/constants/"),
+            header.end());
 }
 
 TEST(TagsFormatTest, EveryFieldOfAMember) {
@@ -54,31 +66,50 @@ TEST(TagsFormatTest, EveryFieldOfAMember) {
                                                      "end type\n"
                                                      "end namespace\n"}}));
   std::vector<std::string> expected = {
-      "Geo\tdir/v.bas\t1;\"\tn\tline:1\tend:6",
-      "Vec\tdir/v.bas\t2;\"\tt\tline:2\tnamespace:Geo\tinherits:Object\tend:5",
       "dot\tdir/v.bas\t4;\"\tf\tline:4\ttype:Geo.Vec\taccess:private\tsignature:(o as "
-      "Vec)\ttyperef:typename:double\tend:4"};
+      "Vec)\ttyperef:typename:double\tend:4",
+      "Geo\tdir/v.bas\t1;\"\tn\tline:1\tend:6",
+      "Vec\tdir/v.bas\t2;\"\tt\tline:2\tnamespace:Geo\tinherits:Object\tend:5"};
   EXPECT_EQ(lines, expected);
 }
 
-TEST(TagsFormatTest, SortedByNameBytesThenBodiesThenFileAndLine) {
+TEST(TagsFormatTest, SortedByFoldedNameThenBodiesThenFileAndLine) {
   std::vector<std::string> lines =
       tagLines(tagsOf({{"b.bas",
                         "type T\n  declare sub run()\nend type\n"
                         "sub T.run()\nend sub\n"
                         "dim shared alpha as integer\n"
-                        "dim shared Zeta as integer\n"},
-                       {"a.bas", "dim shared alpha as integer\nsub run()\nend sub\n"}}));
+                        "dim shared Zeta as integer\n"
+                        "dim shared ALPHA_2 as integer\n"
+                        "dim shared alphabet as integer\n"
+                        "dim shared describeItemsLongName as integer\n"
+                        "dim shared DESCRIBEITEMS as integer\n"},
+                       {"a.bas", "dim shared Alpha as integer\nsub RUN()\nend sub\n"}}));
   std::vector<std::string> keys;
   for (const std::string& line : lines) {
     keys.push_back(line.substr(0, line.find(';')));
   }
-  // Uppercase before lowercase (bytes); of one name, the files in the order given, and the
-  // declaration without a body last.
-  std::vector<std::string> expected = {"T\tb.bas\t1",     "Zeta\tb.bas\t7", "alpha\tb.bas\t6",
-                                       "alpha\ta.bas\t1", "run\tb.bas\t4",  "run\ta.bas\t2",
-                                       "run\tb.bas\t2"};
+  // Letters folded to upper case, so "_" (after "Z") sorts after every letter; of one name in
+  // any spelling, the files in the order given, and the declaration without a body last.
+  std::vector<std::string> expected = {"alpha\tb.bas\t6",
+                                       "Alpha\ta.bas\t1",
+                                       "alphabet\tb.bas\t9",
+                                       "ALPHA_2\tb.bas\t8",
+                                       "DESCRIBEITEMS\tb.bas\t11",
+                                       "describeItemsLongName\tb.bas\t10",
+                                       "run\tb.bas\t4",
+                                       "RUN\ta.bas\t2",
+                                       "run\tb.bas\t2",
+                                       "T\tb.bas\t1",
+                                       "Zeta\tb.bas\t7"};
   EXPECT_EQ(keys, expected);
+  // What `LC_ALL=C sort -f` and Vim's folded binary search expect: each name folded is not
+  // below the one before.
+  for (size_t i = 1; i < lines.size(); i++) {
+    std::string before = lines[i - 1].substr(0, lines[i - 1].find('\t'));
+    std::string name = lines[i].substr(0, lines[i].find('\t'));
+    EXPECT_LE(compareFolded(before, name), 0) << before << " / " << name;
+  }
 }
 
 TEST(TagsFormatTest, FieldValuesAreEscapedAndUnwritableNamesLeftOut) {

@@ -583,4 +583,110 @@ TEST_F(Tree, ConvertXYAgreesWithClicks) {
   }
 }
 
+// ---- Opening branches and what changes cost the real drivers ----
+
+std::vector<int> gOpened;
+int onBranchOpen(Ihandle* t, int id) {
+  gOpened.push_back(id);
+  if (attrId(t, "TITLE", id + 1).empty()) {  // a row that stands for children not added yet
+    IupSetAttributeId(t, "ADDLEAF", id, "child");
+    IupSetAttributeId(t, "DELNODE", id + 2, "SELECTED");
+  }
+  return IUP_DEFAULT;
+}
+int refuseOpen(Ihandle*, int) {
+  return IUP_IGNORE;
+}
+
+TEST_F(Tree, BranchOpenRunsOnlyForTheUsersClickOnAnExpander) {
+  Ihandle* t = mapped(IupTree());
+  IupSetAttribute(t, "ADDEXPANDED", "NO");
+  IupSetCallback(t, "BRANCHOPEN_CB", cb(onBranchOpen));
+  IupSetAttribute(t, "ADDBRANCH0", "empty");
+  IupSetAttribute(t, "ADDBRANCH0", "lazy");
+  IupSetAttribute(t, "ADDLEAF1", "");  // the expander's only child
+  gOpened.clear();
+  EXPECT_EQ(attr(t, "STATE1"), "COLLAPSED");
+  // Neither a first child nor STATE calls it.
+  IupSetAttribute(t, "STATE1", "EXPANDED");
+  IupSetAttribute(t, "STATE1", "COLLAPSED");
+  EXPECT_TRUE(gOpened.empty());
+  // A branch without children has no expander; a leaf neither.
+  EXPECT_EQ(IupDriverTreeToggle(t, 3), IUP_IGNORE);
+  EXPECT_EQ(IupDriverTreeToggle(t, 2), IUP_IGNORE);
+  EXPECT_TRUE(gOpened.empty());
+  // The click: the callback fills the branch before it opens.
+  EXPECT_EQ(IupDriverTreeToggle(t, 1), IUP_DEFAULT);
+  EXPECT_EQ(gOpened, std::vector<int>{1});
+  EXPECT_EQ(shape(t), ";-lazy;--child;-empty;");
+  EXPECT_EQ(attr(t, "STATE1"), "EXPANDED");
+  // Clicking an open branch closes it (BRANCHCLOSE_CB), without BRANCHOPEN_CB.
+  EXPECT_EQ(IupDriverTreeToggle(t, 1), IUP_DEFAULT);
+  EXPECT_EQ(attr(t, "STATE1"), "COLLAPSED");
+  EXPECT_EQ(gOpened, std::vector<int>{1});
+  // IUP_IGNORE keeps it closed.
+  IupSetCallback(t, "BRANCHOPEN_CB", cb(refuseOpen));
+  EXPECT_EQ(IupDriverTreeToggle(t, 1), IUP_IGNORE);
+  EXPECT_EQ(attr(t, "STATE1"), "COLLAPSED");
+}
+
+TEST_F(Tree, CostsFollowTheDriversNodeArrayPathsAndRedraws) {
+  Ihandle* t = IupTree();
+  Ihandle* dialog = IupDialog(t);
+  IupShow(dialog);
+  IupSetAttribute(t, "ADDEXPANDED", "YES");
+  IupDriverTreeResetCosts(t);
+  IupDriverTreeCosts c{};
+  // Prepending under the root: the scan stops at the root; every row after the new one moves.
+  for (int i = 0; i < 4; ++i)
+    IupSetAttribute(t, "ADDLEAF0", "x");
+  IupDriverTreeGetCosts(t, &c);
+  EXPECT_EQ(c.cacheSteps, 4 * 1 + (0 + 1 + 2 + 3));
+  EXPECT_EQ(c.siblingSteps, 0);  // each new row is the first of its siblings
+  EXPECT_EQ(c.redraws, 4);       // shown rows, redraw on
+  EXPECT_EQ(c.shownRows, 5);
+  EXPECT_EQ(c.shownRowSteps, 0 + 0 + 1 + 2 + 3);
+  // Appending after the last row: the scan runs to it, nothing moves; GTK walks the 4 siblings
+  // before the new row, and a title set on it walks them again.
+  IupDriverTreeResetCosts(t);
+  IupSetAttribute(t, "ADDLEAF4", "last");
+  IupSetAttribute(t, "TITLE5", "last!");
+  IupDriverTreeGetCosts(t, &c);
+  EXPECT_EQ(c.cacheSteps, 5);
+  EXPECT_EQ(c.siblingSteps, 4 + 4);
+  EXPECT_EQ(c.redraws, 1);
+  // Held off: nothing is redrawn.
+  IupDriverTreeResetCosts(t);
+  IupSetAttribute(t, "AUTOREDRAW", "NO");
+  IupSetAttribute(t, "ADDLEAF0", "y");
+  IupSetAttribute(t, "DELNODE1", "SELECTED");
+  IupDriverTreeGetCosts(t, &c);
+  EXPECT_EQ(c.redraws, 0);
+  EXPECT_EQ(c.cacheSteps, (1 + 5) + (2 + 5));  // the add, then the removal of row 1 of 7
+  IupSetAttribute(t, "AUTOREDRAW", "YES");
+  // The root's children one by one move the array for each; ALL is one pass.
+  IupDriverTreeResetCosts(t);
+  IupSetAttribute(t, "DELNODE0", "CHILDREN");
+  IupDriverTreeGetCosts(t, &c);
+  EXPECT_EQ(c.cacheSteps, 5 * 2 + (4 + 3 + 2 + 1 + 0));
+  EXPECT_EQ(c.redraws, 5);
+  for (int i = 0; i < 5; ++i)
+    IupSetAttribute(t, "ADDLEAF0", "x");
+  IupDriverTreeResetCosts(t);
+  IupSetAttribute(t, "DELNODE", "ALL");
+  IupDriverTreeGetCosts(t, &c);
+  EXPECT_EQ(c.cacheSteps, 6);
+  EXPECT_EQ(c.redraws, 1);
+  EXPECT_EQ(c.shownRows, 0);
+  // A hidden dialog is not redrawn.
+  IupHide(dialog);
+  IupDriverTreeResetCosts(t);
+  IupSetAttribute(t, "ADDBRANCH-1", "root");
+  IupSetAttribute(t, "ADDLEAF0", "x");
+  IupDriverTreeGetCosts(t, &c);
+  EXPECT_EQ(c.redraws, 0);
+  EXPECT_EQ(c.cacheSteps, 0 + 1);
+  IupDestroy(dialog);
+}
+
 }  // namespace

@@ -51,6 +51,30 @@ IUP_EXPORT int IupDriverTreeDoubleClick(Ihandle* tree, int id);
  * default image). */
 IUP_EXPORT const char* IupDriverTreeImage(Ihandle* tree, int id);
 IUP_EXPORT const char* IupDriverTreeImageExpanded(Ihandle* tree, int id);
+/* The user clicks the expander of branch id: BRANCHOPEN_CB(tree, id) when it is collapsed,
+ * BRANCHCLOSE_CB when expanded, and the branch changes state unless the callback returned
+ * IUP_IGNORE. As on both drivers, only a branch with children has an expander, and setting STATE
+ * or adding a first child calls neither callback. Returns the callback's result (IUP_DEFAULT
+ * without one), or IUP_IGNORE when there is nothing to click. */
+IUP_EXPORT int IupDriverTreeToggle(Ihandle* tree, int id);
+
+/* What the real drivers pay for a tree's changes, counted since the tree was made or the last
+ * reset. The counts follow IUP's own code: both drivers keep one array of node handles in id
+ * order, which every add and delete scans for its reference node and then moves past the
+ * change; GTK finds a row's path by walking the siblings before it and before each ancestor, on
+ * every insert and every set of a node's title, image or colour; after a change its view
+ * validates every shown row, walking its siblings again; the Windows driver redraws the control
+ * for every shown row inserted or deleted, and every shown branch opened or closed, while
+ * AUTOREDRAW is on and the tree's dialog is shown. */
+typedef struct IupDriverTreeCosts {
+  long long cacheSteps;    /* node-array entries scanned or moved (both drivers) */
+  long long siblingSteps;  /* siblings walked to find the paths of inserts and sets (GTK) */
+  long long redraws;       /* redraws with AUTOREDRAW on (Windows) */
+  long long shownRows;     /* rows shown now: every ancestor expanded (read, not counted) */
+  long long shownRowSteps; /* siblings before each shown row: GTK's validation walk (read) */
+} IupDriverTreeCosts;
+IUP_EXPORT void IupDriverTreeGetCosts(Ihandle* tree, IupDriverTreeCosts* costs);
+IUP_EXPORT void IupDriverTreeResetCosts(Ihandle* tree);
 
 /* Lists. Select sets the selection as a user's click does and runs ACTION (old item with state 0,
  * then new with 1) and VALUECHANGED_CB; on a MULTIPLE list the click selects that item alone,

@@ -1,7 +1,10 @@
 // IupTree: nodes in one array in depth-first order, so a node's id is its index and its subtree
 // is the run of deeper nodes after it. Adding and removing renumber by moving the array, and
 // everything a node owns (title, USERDATA, marks, images) moves with it. Follows the Windows
-// driver where the drivers differ (single-mark MARKEDid moves the focus).
+// driver where the drivers differ (single-mark MARKEDid moves the focus). Every change also
+// counts what the real drivers pay for it (IupDriverTreeCosts), so that tests and benchmarks see a
+// fill pattern that would be slow there; BRANCHOPEN_CB runs only for the user's click on an
+// expander (IupDriverTreeToggle).
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -35,6 +38,8 @@ struct iTreeData : iData {
   iGapVector<iNode> nodes;
   int focus = -1;
   int lastAdd = -1;
+  bool autoRedraw = true;      // AUTOREDRAW (Windows: WM_SETREDRAW)
+  IupDriverTreeCosts costs{};  // what the real drivers would have paid so far
 };
 
 iTreeData* tdata(Ihandle* ih) {
@@ -96,6 +101,77 @@ int iRow(Ihandle* ih, int id) {
   return it != shown.end() && *it == id ? int(it - shown.begin()) : -1;
 }
 
+// ---- What the real drivers pay (IupDriverTreeCosts) ----
+
+// Walks from id back to the first node: counts the siblings before id and before each of its
+// ancestors, the walk GTK makes to find a row's path, and tells whether every ancestor is an
+// expanded branch (the row is shown). The walk itself is as long as the ids before id.
+bool iWalkPath(Ihandle* ih, int id, long long* siblings) {
+  const auto& n = tdata(ih)->nodes;
+  int depth = n[size_t(id)].depth;
+  bool shown = true;
+  long long before = 0;
+  for (int p = id - 1; p >= 0; --p) {
+    const iNode& nd = n[size_t(p)];
+    if (nd.depth == depth) {
+      before++;
+    } else if (nd.depth < depth) {
+      depth = nd.depth;
+      shown = shown && nd.branch && nd.expanded;
+    }
+  }
+  if (siblings) *siblings += before;
+  return shown;
+}
+
+// The Windows driver redraws only while AUTOREDRAW is on and the tree is on screen.
+bool iRedrawing(Ihandle* ih) {
+  if (!tdata(ih)->autoRedraw || !ih->mapped) return false;
+  const Ihandle* top = iupTopOf(ih);
+  return top != ih && top->visible;
+}
+
+// A GTK set of a node's title, image or colour finds the row's path first.
+void iCountSet(Ihandle* ih, int id) {
+  if (iValid(ih, id)) iWalkPath(ih, id, &tdata(ih)->costs.siblingSteps);
+}
+
+// An add at `at` whose reference node was `ref` (-1: none): the cache is scanned up to the
+// reference and every entry after the new one moves; GTK walks the new row's path; the Windows
+// driver redraws a shown row.
+void iCountInsert(Ihandle* ih, int ref, int at) {
+  iTreeData* d = tdata(ih);
+  d->costs.cacheSteps += (ref >= 0 ? ref + 1 : 0) + (iCount(ih) - 1 - at);
+  const bool shown = iWalkPath(ih, at, &d->costs.siblingSteps);
+  if (shown && iRedrawing(ih)) d->costs.redraws++;
+}
+
+// Removing the subtree of `row` as one driver call, where the driver's ids put it at [id, end)
+// of `count` nodes: the cache is scanned for id and the entries after the subtree move down; a
+// shown row is redrawn away.
+void iCountRemoval(Ihandle* ih, int row, int id, int end, int count) {
+  iTreeData* d = tdata(ih);
+  d->costs.cacheSteps += (id + 1) + (count - end);
+  if (iRedrawing(ih) && iWalkPath(ih, row, nullptr)) d->costs.redraws++;
+}
+
+// The shown rows, and the siblings before each of them, in one pass.
+void iShownRowCosts(Ihandle* ih, IupDriverTreeCosts* costs) {
+  const auto& n = tdata(ih)->nodes;
+  std::vector<long long> before;  // siblings seen so far at each depth of the current path
+  int hideBelow = -1;
+  for (size_t i = 0; i < n.size(); ++i) {
+    const iNode& nd = n[i];
+    before.resize(size_t(nd.depth) + 1);
+    const long long position = before[size_t(nd.depth)]++;
+    if (hideBelow >= 0 && nd.depth > hideBelow) continue;
+    hideBelow = -1;
+    costs->shownRows++;
+    costs->shownRowSteps += position;
+    if (nd.branch && !nd.expanded) hideBelow = nd.depth;
+  }
+}
+
 std::string iNodeColor(Ihandle* ih) {
   const char* c = IupGetAttribute(ih, "FGCOLOR");
   return c ? c : "0 0 0";
@@ -137,16 +213,22 @@ int iAdd(Ihandle* ih, int id, const char* v, bool branch, bool insert) {
   if (d->nodes.empty() && ref != -1) return IUP_SET_NOSTORE;
   if (ref == -1) {
     iInsertNode(ih, 0, 0, branch, v);
+    iCountInsert(ih, -1, 0);
     return IUP_SET_NOSTORE;
   }
   if (!iValid(ih, ref)) return IUP_SET_NOSTORE;
   const iNode& r = d->nodes[size_t(ref)];
-  if (insert)
-    iInsertNode(ih, iSubtreeEnd(ih, ref), r.depth, branch, v);
-  else if (r.branch)
-    iInsertNode(ih, ref + 1, r.depth + 1, branch, v);
-  else
-    iInsertNode(ih, ref + 1, r.depth, branch, v);
+  int at = ref + 1;
+  if (insert) {
+    at = iSubtreeEnd(ih, ref);
+    d->costs.cacheSteps += at - ref - 1;  // the driver counts the reference's descendants
+    iInsertNode(ih, at, r.depth, branch, v);
+  } else if (r.branch) {
+    iInsertNode(ih, at, r.depth + 1, branch, v);
+  } else {
+    iInsertNode(ih, at, r.depth, branch, v);
+  }
+  iCountInsert(ih, ref, at);
   return IUP_SET_NOSTORE;
 }
 
@@ -217,28 +299,45 @@ void iRemove(Ihandle* ih, const std::vector<int>& order) {
 int iSetDelNode(Ihandle* ih, int id, const char* v) {
   iTreeData* d = tdata(ih);
   std::vector<int> order;
+  const int count = iCount(ih);
+  int removed = 0;  // nodes before the current one already gone, as the driver sees the ids
   if (iupStrEqualNoCase(v, "ALL")) {
-    for (int i = 0; i < iCount(ih); ++i)
+    // One pass over the cache, nothing left to move, one redraw.
+    for (int i = 0; i < count; ++i)
       order.push_back(i);
+    d->costs.cacheSteps += count;
+    if (count > 0 && iRedrawing(ih)) d->costs.redraws++;
   } else if (iupStrEqualNoCase(v, "MARKED")) {
     // A marked node takes its whole subtree, so the walk jumps past it: one pass, however
     // many marked nodes are nested.
-    for (int i = 0; i < iCount(ih);) {
+    for (int i = 0; i < count;) {
       if (!d->nodes[size_t(i)].marked) {
         ++i;
         continue;
       }
       int end = iSubtreeEnd(ih, i);
+      iCountRemoval(ih, i, i - removed, end - removed, count - removed);
+      removed += end - i;
       iPostOrder(ih, i, end, order);
       i = end;
     }
   } else {
     int ref = iRef(ih, id);
     if (!iValid(ih, ref)) return IUP_SET_NOSTORE;
-    if (iupStrEqualNoCase(v, "SELECTED"))
-      iPostOrder(ih, ref, iSubtreeEnd(ih, ref), order);
-    else if (iupStrEqualNoCase(v, "CHILDREN"))
-      iPostOrder(ih, ref + 1, iSubtreeEnd(ih, ref), order);
+    const int end = iSubtreeEnd(ih, ref);
+    if (iupStrEqualNoCase(v, "SELECTED")) {
+      iCountRemoval(ih, ref, ref, end, count);
+      iPostOrder(ih, ref, end, order);
+    } else if (iupStrEqualNoCase(v, "CHILDREN")) {
+      // The drivers delete the children one by one, each a removal of the first child.
+      for (int c = ref + 1; c < end;) {
+        const int next = iSubtreeEnd(ih, c);
+        iCountRemoval(ih, c, ref + 1, ref + 1 + next - c, count - removed);
+        removed += next - c;
+        c = next;
+      }
+      iPostOrder(ih, ref + 1, end, order);
+    }
   }
   iRemove(ih, order);
   return IUP_SET_NOSTORE;
@@ -306,6 +405,7 @@ char* iGetTitle(Ihandle* ih, int id) {
 }
 
 int iSetTitle(Ihandle* ih, int id, const char* v) {
+  iCountSet(ih, iRef(ih, id));
   if (iNode* n = iNodeAt(ih, id)) n->title = v ? v : "";
   return IUP_SET_NOSTORE;
 }
@@ -328,11 +428,13 @@ std::string iImageName(const char* v) {
 }
 
 int iSetImage(Ihandle* ih, int id, const char* v) {
+  iCountSet(ih, iRef(ih, id));
   if (iNode* n = iNodeAt(ih, id)) n->image = iImageName(v);
   return IUP_SET_NOSTORE;
 }
 
 int iSetImageExpanded(Ihandle* ih, int id, const char* v) {
+  iCountSet(ih, iRef(ih, id));
   if (iNode* n = iNodeAt(ih, id)) n->imageExpanded = iImageName(v);
   return IUP_SET_NOSTORE;
 }
@@ -343,6 +445,7 @@ char* iGetColor(Ihandle* ih, int id) {
 }
 
 int iSetColor(Ihandle* ih, int id, const char* v) {
+  iCountSet(ih, iRef(ih, id));
   if (iNode* n = iNodeAt(ih, id)) n->color = v ? v : "0 0 0";
   return IUP_SET_NOSTORE;
 }
@@ -478,7 +581,16 @@ const iClass* iTreeClass() {
     k->map = iTreeMap;
     // Structure
     k->add("ADDROOT", nullptr, nullptr, "YES", nm);
+    // Read when a branch gets its first child: expanded with YES, collapsed with NO.
     k->add("ADDEXPANDED", nullptr, nullptr, "YES", nm);
+    // Windows: WM_SETREDRAW. With NO the control draws nothing until it is set to YES again.
+    k->add(
+        "AUTOREDRAW", nullptr,
+        [](Ihandle* ih, int, const char* v) -> int {
+          tdata(ih)->autoRedraw = iupStrBoolean(v);
+          return IUP_SET_NOSTORE;
+        },
+        "YES", wo);
     k->add("MARKMODE", nullptr, nullptr, "SINGLE", nm);
     k->add(
         "COUNT", [](Ihandle* ih, int) { return iupRingInt(iCount(ih)); }, nullptr, nullptr,
@@ -639,8 +751,13 @@ int IupConvertXYToPos(Ihandle* ih, int x, int y) {
 int IupTreeGetId(Ihandle* ih, void* userid) {
   if (!iIsTree(ih)) return -1;
   auto& n = tdata(ih)->nodes;
-  for (size_t i = 0; i < n.size(); ++i)
-    if (n[i].userdata == userid) return int(i);
+  for (size_t i = 0; i < n.size(); ++i) {
+    if (n[i].userdata == userid) {
+      tdata(ih)->costs.cacheSteps += (long long)(i) + 1;
+      return int(i);
+    }
+  }
+  tdata(ih)->costs.cacheSteps += (long long)(n.size());
   return -1;
 }
 
@@ -723,4 +840,41 @@ const char* IupDriverTreeImageExpanded(Ihandle* tree, int id) {
   if (!iIsTree(tree) || !iValid(tree, id)) return nullptr;
   const std::string& s = tdata(tree)->nodes[size_t(id)].imageExpanded;
   return s.empty() ? nullptr : s.c_str();
+}
+
+int IupDriverTreeToggle(Ihandle* tree, int id) {
+  if (!iIsTree(tree) || !tree->mapped || !iValid(tree, id) || !iupDriverIsActive(tree))
+    return IUP_IGNORE;
+  auto hasExpander = [&] {
+    return iValid(tree, id) && tdata(tree)->nodes[size_t(id)].branch &&
+           iSubtreeEnd(tree, id) > id + 1;
+  };
+  if (!hasExpander()) return IUP_IGNORE;
+  const bool opening = !tdata(tree)->nodes[size_t(id)].expanded;
+  tdata(tree)->costs.cacheSteps += id + 1;  // the driver looks up the row's id
+  using BranchCb = int (*)(Ihandle*, int);
+  int r = IUP_DEFAULT;
+  if (auto cb = iupCallbackAs<BranchCb>(tree, opening ? "BRANCHOPEN_CB" : "BRANCHCLOSE_CB"))
+    r = cb(tree, id);
+  if (!iupIsAlive(tree) || r == IUP_IGNORE) return r;
+  // The callback may have filled or emptied the branch: the control opens what is there.
+  if (hasExpander()) {
+    tdata(tree)->nodes[size_t(id)].expanded = opening;
+    if (iRedrawing(tree) && iWalkPath(tree, id, nullptr)) tdata(tree)->costs.redraws++;
+  }
+  return iupCallbackResult(r);
+}
+
+void IupDriverTreeGetCosts(Ihandle* tree, IupDriverTreeCosts* costs) {
+  if (costs == nullptr) return;
+  *costs = IupDriverTreeCosts{};
+  if (!iIsTree(tree)) return;
+  *costs = tdata(tree)->costs;
+  costs->shownRows = 0;
+  costs->shownRowSteps = 0;
+  iShownRowCosts(tree, costs);
+}
+
+void IupDriverTreeResetCosts(Ihandle* tree) {
+  if (iIsTree(tree)) tdata(tree)->costs = IupDriverTreeCosts{};
 }

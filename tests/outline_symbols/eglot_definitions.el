@@ -1,0 +1,33 @@
+;; Emacs's eglot (Debian's elpa-eglot), in batch: opens $SOURCE in a FreeBASIC mode, connects
+;; `$FBOUTLINE --lsp' for it, and for each "LINE:COLUMN" in $JUMPS (1-based line, 0-based
+;; column) runs xref-find-definitions there and writes where it lands, "file:line", to $OUT
+;; ("ERROR ..." when anything fails).
+(require 'eglot)
+(define-derived-mode freebasic-mode prog-mode "FreeBASIC")
+(add-to-list 'auto-mode-alist '("\\.\\(bas\\|bi\\)\\'" . freebasic-mode))
+(add-to-list 'eglot-server-programs `(freebasic-mode . (,(getenv "FBOUTLINE") "--lsp")))
+(setq eglot-sync-connect t)
+(defun report (text)
+  (with-temp-file (getenv "OUT") (insert text)))
+(condition-case err
+    (let ((lines '()))
+      (find-file (getenv "SOURCE"))
+      (apply #'eglot (eglot--guess-contact))
+      (let ((tries 0))
+        (while (and (not (eglot-current-server)) (< tries 100))
+          (accept-process-output nil 0.1)
+          (setq tries (1+ tries))))
+      (unless (eglot-current-server) (error "no server"))
+      (let ((home (current-buffer)))
+        (dolist (spec (split-string (getenv "JUMPS")))
+          (switch-to-buffer home)
+          (let ((parts (split-string spec ":")))
+            (goto-char (point-min))
+            (forward-line (1- (string-to-number (car parts))))
+            (forward-char (string-to-number (cadr parts))))
+          (call-interactively #'xref-find-definitions)
+          (push (format "%s:%d" (file-name-nondirectory (buffer-file-name)) (line-number-at-pos))
+                lines)))
+      (report (mapconcat #'identity (nreverse lines) "\n")))
+  (error (report (format "ERROR %S" err))))
+(kill-emacs 0)
