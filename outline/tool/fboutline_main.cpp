@@ -6,7 +6,6 @@
 // parser, so conditions do not carry over. `--format=ctags`, `--format=etags` and `--lsp` are the
 // symbol commands (symbols_tool.h); this file reads every command line and holds the usage text.
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -14,13 +13,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-// Trees are made on several threads where the C++ library has them (not the win32 thread model
-// of MinGW); elsewhere one file after another.
-#if defined(_GLIBCXX_HAS_GTHREADS) || !defined(__GLIBCXX__)
-#define FBOUTLINE_THREADS 1
-#include <thread>
-#endif
 
 #if defined(__GLIBC__)
 #include <malloc.h>  // mallopt
@@ -32,6 +24,7 @@
 #endif
 
 #include "file_read.h"
+#include "ordered_work.h"
 #include "outline_parser.h"
 #include "source_text.h"
 #include "source_walk.h"
@@ -106,13 +99,7 @@ OutlineNode* readAndParse(const Job& job, Worker& worker, std::string& error) {
   return error.empty() ? treeOf(job, worker, error) : nullptr;
 }
 
-// While one thread parses a large file, the others go on with the files after it, whose trees
-// then wait for their turn. Up to kWindowPerThread of them a thread may wait, so that the
-// others need not stop for a file of megabytes; but once the waiting trees (larger than their
-// sources) hold kHeldBytes, only the file next in turn is started. A slot keeps a tree's room
-// for its next file up to kKeptResultRoom bytes.
-constexpr std::size_t kWindowPerThread = 256;
-constexpr std::size_t kHeldBytes = 8 << 20;
+// A slot keeps a tree's room for its next file up to kKeptResultRoom bytes.
 constexpr std::size_t kKeptResultRoom = 16 << 10;
 
 struct Result {
@@ -121,7 +108,7 @@ struct Result {
 };
 
 // Outlines the jobs and writes each result in the order of the jobs. On more than one thread,
-// at most `window` results and about kHeldBytes of trees wait at a time, so memory stays bounded.
+// only so many trees wait to be written (ordered_work.h), so memory stays bounded.
 int outlineAll(const std::vector<Job>& jobs, bool json, unsigned threads) {
   int status = 0;
   bool firstObject = true;
@@ -153,59 +140,33 @@ int outlineAll(const std::vector<Job>& jobs, bool json, unsigned threads) {
   }
 #if defined(FBOUTLINE_THREADS)
   else {
-    const std::size_t window = kWindowPerThread * threads;
-    std::vector<Result> results(window);
-    std::vector<std::atomic<std::size_t>> ready(window);  // 1 + the job a slot holds, or 0
-    std::atomic<std::size_t> next{0}, written{0}, held{0};
-    auto work = [&] {
-      Worker worker;
-      for (std::size_t i; (i = next.fetch_add(1)) < jobs.size();) {
-        // The slot is free once the job `window` places before this one has been written; the
-        // file next in turn never waits, so the writer always has one to wait for.
-        for (std::size_t w = written.load(); i >= w + window || (i > w && held.load() > kHeldBytes);
-             w = written.load())
-          written.wait(w);
-        Result& result = results[i % window];
-        result.out.clear();
-        OutlineNode* root = readAndParse(jobs[i], worker, result.error);
-        if (root != nullptr) {
+    auto make = [&](std::size_t i, Worker& worker, Result& result) {
+      result.out.clear();
+      OutlineNode* root = readAndParse(jobs[i], worker, result.error);
+      if (root != nullptr) {
+        try {
+          // A tree held whole takes its room at once: about its source's size, rarely twice
+          // it. Growing by doubling would copy it and take fresh pages at every step. Where
+          // that much is not to be had, the tree still grows as it needs.
           try {
-            // A tree held whole takes its room at once: about its source's size, rarely twice
-            // it. Growing by doubling would copy it and take fresh pages at every step. Where
-            // that much is not to be had, the tree still grows as it needs.
-            try {
-              result.out.reserve(2 * worker.list.length);
-            } catch (const std::bad_alloc&) {
-            }
-            appendOutline(jobs[i], json, root, result.out, nullptr);
+            result.out.reserve(2 * worker.list.length);
           } catch (const std::bad_alloc&) {
-            std::string().swap(result.out);
-            result.error = kNoMemory;
           }
+          appendOutline(jobs[i], json, root, result.out, nullptr);
+        } catch (const std::bad_alloc&) {
+          std::string().swap(result.out);
+          result.error = kNoMemory;
         }
-        held.fetch_add(result.out.size());
-        ready[i % window].store(i + 1);
-        ready[i % window].notify_one();
       }
+      return result.out.size();
     };
-    std::vector<std::thread> pool;
-    for (unsigned t = 0; t < threads; t++)
-      pool.emplace_back(work);
-    for (std::size_t i = 0; i < jobs.size(); i++) {
-      std::atomic<std::size_t>& slot = ready[i % window];
-      for (std::size_t holds = slot.load(); holds != i + 1; holds = slot.load())
-        slot.wait(holds);
-      const Result& result = results[i % window];
+    auto take = [&](std::size_t i, Result& result) {
       if (begin(jobs[i], result.error)) writeOut(result.out);
-      held.fetch_sub(result.out.size());
       // A large tree's room goes back to the heap, where any thread's next file finds it,
       // instead of staying with its slot until the slot holds another large one.
-      if (result.out.capacity() > kKeptResultRoom) std::string().swap(results[i % window].out);
-      written.store(i + 1);
-      written.notify_all();
-    }
-    for (std::thread& thread : pool)
-      thread.join();
+      if (result.out.capacity() > kKeptResultRoom) std::string().swap(result.out);
+    };
+    runInOrder<Worker, Result>(jobs.size(), threads, make, take);
   }
 #endif
   if (json) std::fputs("\n]\n", stdout);

@@ -15,10 +15,12 @@
 #include "folder_walk.h"
 #include "lsp_framing.h"
 #include "lsp_server.h"
+#include "ordered_work.h"
 #include "outline_parser.h"
 #include "source_text.h"
 #include "source_walk.h"
 #include "tags_format.h"
+#include "worker_count.h"
 
 #include <fcntl.h>
 #if defined(_WIN32)
@@ -75,30 +77,72 @@ int runTags(TagsFormat format, const std::vector<std::string>& paths, bool recur
     const std::string absolute = files::absolutePath(disk, output);
     if (!absolute.empty()) tagsFolder = fs::path(absolute).lexically_normal().parent_path();
   }
-  TokenList tokens;
-  std::string bytes, error;
-  std::vector<SymbolEntry> entries;
+  // Each file's tags are made on the tree's threads, then added in the order of the files.
+  struct Worker {
+    TokenList tokens;
+    std::string bytes;
+    std::vector<SymbolEntry> entries;
+  };
+  struct FileTags {
+    std::string error;  // why the file could not be read, or ""
+    TagList tags;       // its lines, for ctags
+    std::string etags;  // its section, for etags
+  };
+  auto make = [&](std::size_t i, Worker& worker, FileTags& result) {
+    const std::string& path = jobs[i].path;
+    result.tags.bytes.clear();
+    result.tags.records.clear();
+    result.etags.clear();
+    result.error = jobs[i].walkError;
+    if (!result.error.empty() || !readSource(path, worker.bytes, result.error))
+      return std::size_t{0};
+    OutlineParser parser;
+    setText(parser, worker.tokens, worker.bytes);
+    OutlineNode* root = parse(parser, path);
+    worker.entries.clear();
+    collectSymbols(root, worker.entries);
+    destroyTree(root);
+    if (format == TagsFormat::Etags)
+      appendEtagsSection(result.etags, worker.entries, tagPath(path, tagsFolder, here),
+                         worker.bytes);
+    else
+      appendTagRecords(result.tags, worker.entries, tagPath(path, tagsFolder, here), 0);
+    return result.etags.size() + result.tags.bytes.size() +
+           result.tags.records.size() * sizeof(TagRecord);
+  };
   TagList tags;
   std::string etags;
   std::uint32_t index = 0;
-  for (const SourceJob& job : jobs) {
-    const std::string& path = job.path;
-    error = job.walkError;
-    if (!error.empty() || !readSource(path, bytes, error)) {
-      std::fprintf(stderr, "fboutline: cannot read %s: %s\n", path.c_str(), error.c_str());
+  auto take = [&](std::size_t i, FileTags& result) {
+    if (!result.error.empty()) {
+      std::fprintf(stderr, "fboutline: cannot read %s: %s\n", jobs[i].path.c_str(),
+                   result.error.c_str());
       status = 1;
-      continue;
+      return;
     }
-    OutlineParser parser;
-    setText(parser, tokens, bytes);
-    OutlineNode* root = parse(parser, path);
-    entries.clear();
-    collectSymbols(root, entries);
-    destroyTree(root);
-    if (format == TagsFormat::Etags)
-      appendEtagsSection(etags, entries, tagPath(path, tagsFolder, here), bytes);
-    else
-      appendTagRecords(tags, entries, tagPath(path, tagsFolder, here), index++);
+    etags += result.etags;
+    const std::size_t base = tags.bytes.size();
+    tags.bytes += result.tags.bytes;
+    for (TagRecord record : result.tags.records) {
+      record.offset += base;
+      record.fileIndex = index;
+      tags.records.push_back(record);
+    }
+    index++;
+  };
+#if defined(FBOUTLINE_THREADS)
+  const unsigned threads = workersFor(usableProcessors(), jobs.size());
+  if (threads > 1) {
+    runInOrder<Worker, FileTags>(jobs.size(), threads, make, take);
+  } else
+#endif
+  {
+    Worker worker;
+    FileTags result;
+    for (std::size_t i = 0; i < jobs.size(); i++) {
+      make(i, worker, result);
+      take(i, result);
+    }
   }
   std::string text =
       format == TagsFormat::Etags ? std::move(etags) : tagsFileText(tags, kSymbolsVersion);
