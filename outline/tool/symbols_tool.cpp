@@ -129,6 +129,10 @@ int runTags(TagsFormat format, const std::vector<std::string>& paths, bool recur
       tags.records.push_back(record);
     }
     index++;
+    // The slot's room goes back to the heap: the lines of all files are kept once, in `tags`.
+    std::vector<TagRecord>().swap(result.tags.records);
+    std::string().swap(result.tags.bytes);
+    std::string().swap(result.etags);
   };
 #if defined(FBOUTLINE_THREADS)
   const unsigned threads = workersFor(usableProcessors(), jobs.size());
