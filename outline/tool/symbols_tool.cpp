@@ -3,6 +3,9 @@
 #include "symbols_tool.h"
 
 #include <cerrno>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -137,6 +140,12 @@ int runTags(TagsFormat format, const std::vector<std::string>& paths, bool recur
 #if defined(FBOUTLINE_THREADS)
   const unsigned threads = workersFor(usableProcessors(), jobs.size());
   if (threads > 1) {
+#if defined(__GLIBC__)
+    // A large file's token array and tree are mapped apart and given back when it is done.
+    // Left to itself, glibc raises this bound after the first such block, and each thread
+    // then keeps its largest file's room beside the lines of the whole tags file.
+    mallopt(M_MMAP_THRESHOLD, 128 << 10);
+#endif
     runInOrder<Worker, FileTags>(jobs.size(), threads, make, take);
   } else
 #endif
