@@ -8,8 +8,9 @@
 namespace frame {
 
 bool windowsDriver() {
+  // The Windows driver names itself "Win32"; the others "GTK", "Motif", "Haiku" ...
   const char* driver = IupGetGlobal("DRIVER");
-  return driver != nullptr && std::strcmp(driver, "Win") == 0;
+  return driver != nullptr && std::strncmp(driver, "Win", 3) == 0;
 }
 
 }  // namespace frame

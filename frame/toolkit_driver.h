@@ -5,8 +5,8 @@
 
 namespace frame {
 
-// True on the Windows driver (the global DRIVER reads "Win"), which every plug-in was first
-// made for; false on the others (GTK, Motif).
+// True on the Windows driver (the global DRIVER reads "Win32"), which every plug-in was first
+// made for; false on the others ("GTK", "Motif", "Haiku").
 bool windowsDriver();
 
 }  // namespace frame

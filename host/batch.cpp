@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <iostream>
@@ -137,6 +138,12 @@ bool parseKeyCode(std::string_view text, int* code) {
   if (parsed < 0 || parsed > 0x7FFFFFFF) return false;
   *code = static_cast<int>(parsed);
   return true;
+}
+
+// A dialog in IupPopup (the toolkit's read-only MODAL); one shown with IupShow is not.
+bool isModal(Ihandle* dialog) {
+  const char* modal = IupGetAttribute(dialog, "MODAL");
+  return modal != nullptr && std::strcmp(modal, "YES") == 0;
 }
 
 bool isInactive(Ihandle* element) {
@@ -522,6 +529,7 @@ class BatchRun {
   bool havePendingFields_ = false;
   int messagesShown_ = 0;
   int jobsShown_ = 0;
+  ForeignModalWatch foreignModal_;  // counts the ticks of one command inside a nested loop
 };
 
 BatchRun* runningBatch = nullptr;
@@ -577,6 +585,18 @@ void BatchRun::finish() {
   IupExitLoop();
 }
 
+}  // namespace
+
+bool ForeignModalWatch::tick(bool commandRunning, bool mainWindowActive) {
+  if (!commandRunning || !mainWindowActive) {
+    ticks_ = 0;
+    return false;
+  }
+  return ++ticks_ >= kPatienceTicks;
+}
+
+namespace {
+
 int BatchRun::dialogTick() {
   // A command is running, so a nested loop (a modal dialog) runs this tick.
   if (!finished_ && busy_) answerModalDialog();
@@ -602,23 +622,39 @@ int BatchRun::tick() {
   busy_ = true;
   const bool ok = execute(command);
   busy_ = false;
+  foreignModal_.tick(false, true);
   if (!ok || quitRequested_ || status_ != 0) finish();
   return IUP_DEFAULT;
 }
 
-// The newest shown dialog that was not shown when the running command started.
+// The newest modal dialog that was not shown when the running command started. A dialog the
+// command showed with IupShow stays for `dialog` and `click`, also while the command lets the
+// toolkit run (IupFlush), which runs this check too.
 Ihandle* BatchRun::newModalDialog() {
   const std::vector<Ihandle*> dialogs = existingDialogs();
   for (auto it = dialogs.rbegin(); it != dialogs.rend(); ++it) {
     Ihandle* dialog = *it;
-    if (dialog != mainDialog() && isShown(dialog) && shownBefore_.count(dialog) == 0) return dialog;
+    if (dialog != mainDialog() && isShown(dialog) && isModal(dialog) &&
+        shownBefore_.count(dialog) == 0) {
+      return dialog;
+    }
   }
   return nullptr;
 }
 
 void BatchRun::answerModalDialog() {
   if (!seesEveryDialog()) {
-    // A nested loop that is no popup (IupFlush) leaves the main window active.
+    // A nested loop that is no popup (IupFlush) leaves the main window active; so does a
+    // dialog of the toolkit's own that no main-loop call can end (GTK's print dialog). Left
+    // alone, that one would wait for a user forever: the script stops and so does the program.
+    if (foreignModal_.tick(true, !isInactive(mainDialog()))) {
+      fail(currentLine_,
+           "a dialog of the toolkit's own opened (a print dialog or a message box), which the "
+           "batch mode can neither answer nor close; the program ends here");
+      err_.flush();
+      out_.flush();
+      std::_Exit(1);
+    }
     if (!isInactive(mainDialog())) return;
     // A command's modal dialog, which this toolkit cannot show us: left alone it would wait for
     // a user forever. Refuse it once and end its loop; the script stops with status 1.

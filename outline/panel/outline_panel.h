@@ -132,6 +132,8 @@ int cycleDetailMode(Ihandle* button);  // detail button "ACTION"
 
 int goToNode(int id);
 int treeClick(Ihandle* tree, int button, int pressed, int x, int y, char* status);
+// The tree's "K_CR": Enter jumps to the focus node as a double click does.
+int treeEnter(Ihandle* tree);
 int searchDropdown(Ihandle* list, int state);
 // The search box's "EDIT_CB" off the Windows driver: fills the list with the matches of the
 // text as it will read (newValue), so that the list holds them before it drops down.
@@ -144,8 +146,9 @@ int globalKeyPress(int code, int pressed);
 // ---- Settings -----------------------------------------------------------------------------
 
 // Fills windowX, windowY, windowSize, treeForeground, treeBackground from the defaults and the
-// settings file (whose path is fixed here at the first call).
-void loadOutlineSettings();
+// settings file (whose path is fixed here at the first call). True when the file gave no place,
+// so that windowX, windowY are the fixed default.
+bool loadOutlineSettings();
 // The window's "DESTROY_CB": writes the settings file, then stops the timer and forgets the
 // window, whose elements the toolkit is destroying.
 int saveOutlineSettings(Ihandle* dialog);

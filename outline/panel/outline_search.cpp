@@ -1,5 +1,5 @@
-// outline_search.cpp: jumps from the outline into the editor: the tree's double click, the
-// search list (drop-down, pick, keys) and the process-wide input callbacks that tell a mouse
+// outline_search.cpp: jumps from the outline into the editor: the tree's double click and Enter,
+// the search list (drop-down, pick, keys) and the process-wide input callbacks that tell a mouse
 // pick from a keyboard move.
 //
 // A jump moves the caret to the start of the node's line only while the outline shows the
@@ -90,6 +90,35 @@ int showSearchHit(Ihandle* tree, const OutlineNode* node) {
   return id;
 }
 
+// A name as the search box compares it: spaces at both ends dropped, cut before a "(" (the list
+// shows an array with its bounds, "buf(0 to 9)"), in lower case.
+std::string comparedName(std::string_view name) {
+  name = trimmedSpaces(name);
+  name = trimmedSpaces(name.substr(0, name.find('(')));
+  return textrules::asciiLowered(name);
+}
+
+// The node that the search box's text names: the focus node when it has that name (so a pick
+// among nodes of one name is kept), else the first node of the view with it, also one in a
+// branch not filled yet; null for none.
+const OutlineNode* namedNode(Ihandle* tree, std::string_view text) {
+  const std::string wanted = comparedName(text);
+  if (wanted.empty()) return nullptr;
+  const auto named = [&](const OutlineNode* node) {
+    return node != nullptr && comparedName(node->name()) == wanted;
+  };
+  const OutlineNode* focus = nodeAt(IupGetInt(tree, "VALUE"));
+  if (named(focus)) return focus;
+  const OutlineNode* found = nullptr;
+  if (const OutlineNode* root = outlinePanel().shownRoot) {
+    forEachRow(*root, [&](const OutlineNode& node) {
+      if (named(&node)) found = &node;
+      return found == nullptr;
+    });
+  }
+  return found;
+}
+
 }  // namespace
 
 int goToNode(int id) {
@@ -111,6 +140,10 @@ int treeClick(Ihandle* tree, int button, int /*pressed*/, int x, int y, char* st
   if (node == nullptr) return IUP_DEFAULT;
   jumpToNode(*node);
   return IUP_IGNORE;
+}
+
+int treeEnter(Ihandle* tree) {
+  return goToNode(IupGetInt(tree, "VALUE"));
 }
 
 int searchDropdown(Ihandle* list, int state) {
@@ -170,15 +203,9 @@ int searchKey(Ihandle* list, int key) {
   if (key == kKeyEnter) {
     Ihandle* tree = panel.outlineTree;
     if (tree == nullptr) return IUP_DEFAULT;
-    const int id = IupGetInt(tree, "VALUE");
-    const std::string title = textrules::orEmpty(IupGetAttributeId(tree, "TITLE", id));
-    std::size_t cut = title.find('(');
-    if (cut == std::string::npos) cut = title.find(' ');
-    if (cut == std::string::npos || cut == 0) return IUP_DEFAULT;
-    // The list shows an array with its bounds ("buf(0 to 9)"): compare up to its "(" as well.
-    std::string_view listed = textrules::orEmpty(IupGetAttribute(list, "VALUE"));
-    listed = listed.substr(0, listed.find('('));
-    if (std::string_view(title).substr(0, cut) == listed) return goToNode(id);
+    const OutlineNode* node = namedNode(tree, textrules::orEmpty(IupGetAttribute(list, "VALUE")));
+    const int id = node != nullptr ? showSearchHit(tree, node) : -1;
+    if (id > 0) return goToNode(id);
     IupSetAttribute(list, "REMOVEITEM", "ALL");
   } else if (panel.lastInput == kKeyEsc) {
     IupSetAttribute(list, "REMOVEITEM", "ALL");

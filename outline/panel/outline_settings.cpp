@@ -41,10 +41,10 @@ bool isSaneSize(std::string_view size) {
 
 std::int32_t parsePositionNumber(std::string_view text) {
   const std::size_t start = std::min(text.find_first_not_of(' '), text.size());
-  return static_cast<std::int32_t>(textrules::leadingInteger(text.substr(start),
-                                                         std::numeric_limits<std::int32_t>::min(),
-                                                         std::numeric_limits<std::int32_t>::max())
-                                       .value_or(0));
+  return static_cast<std::int32_t>(
+      textrules::leadingInteger(text.substr(start), std::numeric_limits<std::int32_t>::min(),
+                                std::numeric_limits<std::int32_t>::max())
+          .value_or(0));
 }
 
 void splitSettingsLines(std::string_view bytes, std::string* lines, int count) {
@@ -66,9 +66,10 @@ void splitSettingsLines(std::string_view bytes, std::string* lines, int count) {
 OutlineSettings parseOutlineSettings(const std::string* file) {
   std::string lines[4] = {kDefaultPosition, kDefaultWindowSize, kDefaultForeground,
                           kDefaultBackground};
-  if (file != nullptr && !file->empty()) splitSettingsLines(*file, lines, 4);
-
   OutlineSettings settings;
+  settings.defaultPlace = file == nullptr || file->empty();
+  if (!settings.defaultPlace) splitSettingsLines(*file, lines, 4);
+
   settings.windowSize = lines[1];
   settings.treeForeground = lines[2];
   settings.treeBackground = lines[3];
@@ -85,8 +86,24 @@ OutlineSettings parseOutlineSettings(const std::string* file) {
   if (isPlacementCode(settings.windowX) || isPlacementCode(settings.windowY)) {
     settings.windowX = kDefaultWindowX;
     settings.windowY = kDefaultWindowY;
+    settings.defaultPlace = true;
   }
   return settings;
+}
+
+void defaultWindowPlace(const MainWindowPlace& main, std::int32_t windowWidth, std::int32_t* x,
+                        std::int32_t* y) {
+  *x = kDefaultWindowX;
+  *y = kDefaultWindowY;
+  if (main.width <= 0 || main.height <= 0) return;
+  const std::int64_t right = std::int64_t{main.x} + main.width;
+  if (main.screenWidth > 0 && right + kWindowGap + windowWidth <= main.screenWidth) {
+    *x = static_cast<std::int32_t>(right + kWindowGap);
+    *y = main.y;
+    return;
+  }
+  *x = static_cast<std::int32_t>(std::max<std::int64_t>(main.x, right - windowWidth));
+  *y = std::max(main.y, main.toolbarBottom);
 }
 
 std::string formatOutlineSettings(std::string_view position, std::string_view size,

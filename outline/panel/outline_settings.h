@@ -30,12 +30,33 @@ struct OutlineSettings {
   std::string windowSize;      // "RASTERSIZE" text, "WxH"
   std::string treeForeground;  // "FGCOLOR" of the tree view
   std::string treeBackground;  // "BGCOLOR" of the tree view
+  bool defaultPlace = false;   // no place from the file: windowX, windowY are the default ones
 };
+
+// Where the main window and its toolbar are on the screen, for the window's default place.
+struct MainWindowPlace {
+  std::int32_t x = 0, y = 0;           // the main window's top left corner
+  std::int32_t width = 0, height = 0;  // its size; 0 when unknown
+  std::int32_t toolbarBottom = 0;      // screen y below the toolbar; 0 when unknown
+  std::int32_t screenWidth = 0;        // 0 when unknown
+};
+
+// Room left between the main window and the outline window beside it (a window's frame may
+// reach a little beyond the size read for it).
+inline constexpr std::int32_t kWindowGap = 8;
+
+// The outline window's default place, clear of the main window's toolbar: just right of the
+// main window (kWindowGap apart) when a window `windowWidth` wide fits there on the screen,
+// else inside its right edge below the toolbar. Without a known main window, the fixed default
+// (600, 100).
+void defaultWindowPlace(const MainWindowPlace& main, std::int32_t windowWidth, std::int32_t* x,
+                        std::int32_t* y);
 
 // Applies the settings file's bytes over the defaults. `file` is null when there is no file (or
 // it could not be read); an empty file counts as none. Missing lines read as empty texts. A first
-// line without "," leaves the position at 0,0 (the values before the first load). A position that
-// is one of the toolkit's placement codes (0xFFF8..0xFFFF) gives the default place; a size that
+// line without "," leaves the position at 0,0 (the values before the first load). No file, or a
+// position that is one of the toolkit's placement codes (0xFFF8..0xFFFF), gives the default
+// place (defaultPlace); a size that
 // is neither empty nor two sensible positive numbers gives the default size. Colours are kept
 // byte for byte.
 OutlineSettings parseOutlineSettings(const std::string* file);

@@ -17,6 +17,7 @@
 
 #include "outline_levels.h"
 #include "outline_panel.h"
+#include "outline_settings.h"
 #include "outline_titles.h"
 
 namespace outline {
@@ -186,6 +187,12 @@ void openAbove(Ihandle* tree, int id) {
   }
 }
 
+// GTK paints a tree's BGCOLOR over its marked row, so there the default background is left to
+// the tree, and only a colour the user chose is set.
+bool backgroundIsSet(const std::string& background) {
+  return frame::windowsDriver() || background != kDefaultBackground;
+}
+
 }  // namespace
 
 Ihandle* createOutlineTree() {
@@ -195,6 +202,7 @@ Ihandle* createOutlineTree() {
   IupSetAttribute(tree, "NAME", kTreeName);
   IupSetCallback(tree, "BUTTON_CB", asCallback(treeClick));
   IupSetCallback(tree, "BRANCHOPEN_CB", asCallback(openBranch));
+  IupSetCallback(tree, "K_CR", treeEnter);
   return tree;
 }
 
@@ -226,7 +234,9 @@ bool fillTree(const OutlineNode* root) {
   IupSetStrAttributeId(tree, "TITLE", 0, root->name().data());
   // Stored by the toolkit (and inherited): copies, never the panel's buffers.
   IupSetStrAttribute(tree, "FGCOLOR", panel.treeForeground.c_str());
-  IupSetStrAttribute(tree, "BGCOLOR", panel.treeBackground.c_str());
+  if (backgroundIsSet(panel.treeBackground)) {
+    IupSetStrAttribute(tree, "BGCOLOR", panel.treeBackground.c_str());
+  }
   IupSetAttribute(tree, "FONT", kOutlineFont);
   IupMap(tree);
   IupRefresh(tree);
@@ -247,6 +257,8 @@ bool fillTree(const OutlineNode* root) {
   }
   IupMap(tree);
   holdRedraw(tree, false);
+  // The GTK tree can leave a fresh fill scrolled a row down, the root out of sight.
+  IupSetAttribute(tree, "TOPITEM", "0");
   return true;
 }
 

@@ -4,6 +4,8 @@
 //
 // A rebuild tokenizes and parses the active editor's whole text; a tick rebuilds only when the
 // active tab's title or editor changed, so typing does not rebuild.
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <new>
 #include <string>
@@ -41,6 +43,42 @@ void rememberWindowPlace(Ihandle* dialog) {
     panel.knownPosition = position;
   }
   if (const char* size = IupGetAttribute(dialog, windowSizeAttribute())) panel.knownSize = size;
+}
+
+// The window's default place, worked out from where the main window and its toolbar are, so
+// that the window covers none of the toolbar's buttons. The main window's size is read as this
+// window's is (GTK's window sizes come out wrong); the toolbar's bottom is that of its buttons
+// (a box has no place of its own on the screen).
+void placeBesideMainWindow() {
+  OutlinePanel& panel = outlinePanel();
+  MainWindowPlace main;
+  int x = 0, y = 0, width = 0, height = 0;
+  Ihandle* dialog = frame::mainDialog();
+  if (dialog != nullptr && IupGetIntInt(dialog, "SCREENPOSITION", &x, &y) == 2 &&
+      IupGetIntInt(dialog, windowSizeAttribute(), &width, &height) == 2) {
+    main.x = x, main.y = y, main.width = width, main.height = height;
+  }
+  Ihandle* toolbar = frame::toolbarBox();
+  for (int i = 0; toolbar != nullptr && i < IupGetChildCount(toolbar); ++i) {
+    Ihandle* button = IupGetChild(toolbar, i);
+    if (IupGetIntInt(button, "SCREENPOSITION", &x, &y) == 2 &&
+        IupGetIntInt(button, "RASTERSIZE", &width, &height) == 2) {
+      main.toolbarBottom = std::max(main.toolbarBottom, y + height);
+    }
+  }
+  const char* screen = IupGetGlobal("SCREENSIZE");
+  if (screen != nullptr && std::sscanf(screen, "%dx%d", &width, &height) == 2) {
+    main.screenWidth = width;
+  }
+  width = 0;
+  std::sscanf(panel.windowSize.c_str(), "%dx", &width);
+  defaultWindowPlace(main, width, &panel.windowX, &panel.windowY);
+}
+
+// Escape closes the window as its close box does: it is hidden, and the button shows it again.
+int closeOnEscape(Ihandle* dialog) {
+  IupHide(dialog);
+  return IUP_IGNORE;
 }
 
 // Replaces the host's global input callbacks with ours; theirs are still called, after ours.
@@ -93,7 +131,7 @@ Ihandle* createSearchList() {
 // Builds and shows the window, fills it and starts the timer (the first successful press).
 void createOutlineWindow() {
   OutlinePanel& panel = outlinePanel();
-  loadOutlineSettings();
+  if (loadOutlineSettings()) placeBesideMainWindow();
   if (panel.outlineTree == nullptr) panel.outlineTree = createOutlineTree();
 
   panel.detailButton = createDetailButton();
@@ -111,6 +149,7 @@ void createOutlineWindow() {
   IupSetStrAttribute(dialog, windowSizeAttribute(), panel.windowSize.c_str());
   if (Ihandle* parent = frame::mainDialog()) IupSetAttributeHandle(dialog, "PARENTDIALOG", parent);
   IupSetCallback(dialog, "DESTROY_CB", saveOutlineSettings);
+  IupSetCallback(dialog, "K_ESC", closeOnEscape);
   panel.knownPosition = std::to_string(panel.windowX) + "," + std::to_string(panel.windowY);
   panel.knownSize = panel.windowSize;
 
@@ -267,7 +306,7 @@ int refreshTick(Ihandle* /*timer*/) {
   }
 }
 
-void loadOutlineSettings() {
+bool loadOutlineSettings() {
   OutlinePanel& panel = outlinePanel();
   if (!panel.settingsPathFixed) {
     panel.settingsPath = absoluteSettingsPath(kSettingsFileName);
@@ -280,6 +319,7 @@ void loadOutlineSettings() {
   panel.windowSize = std::move(settings.windowSize);
   panel.treeForeground = std::move(settings.treeForeground);
   panel.treeBackground = std::move(settings.treeBackground);
+  return settings.defaultPlace;
 }
 
 int saveOutlineSettings(Ihandle* dialog) {

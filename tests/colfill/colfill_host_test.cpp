@@ -9,10 +9,12 @@
 #include <iup.h>
 #include <iup_config.h>
 #include <iup_driver.h>
+#include <iupkey.h>
 
 #include "element_shape.h"
 #include "host/host.h"
 #include "host_test_support.h"
+#include "played_driver.h"
 #include "popup_answer.h"
 
 namespace {
@@ -301,6 +303,11 @@ TEST_F(Colfill, DialogStartsFromTheDocumentsLineCount) {
               EXPECT_EQ(text(IupGetAttribute(first, "VALUE")), "1");
               EXPECT_EQ(text(IupGetAttribute(column, "VALUE")), "0");
               EXPECT_EQ(text(IupGetAttribute(column, "SPINMAX")), "2000");
+              // Each spin's control stands at the number its text shows, so its + and - are
+              // enabled for that number: the last line's + is off, its - on.
+              EXPECT_EQ(text(IupGetAttribute(last, "SPINVALUE")), "7");
+              EXPECT_EQ(text(IupGetAttribute(first, "SPINVALUE")), "1");
+              EXPECT_EQ(text(IupGetAttribute(column, "SPINVALUE")), "0");
               EXPECT_EQ(text(IupGetAttribute(IupGetDialogChild(dialog, "PLUG_BPCHECK"), "VALUE")),
                         "OFF");
             }),
@@ -326,20 +333,21 @@ TEST_F(Colfill, DialogLayout) {
     shape = shapeOf(IupGetChild(dialog, 0), kShownAttributes, ZeroValues::leftOut);
   });
   auto label = [](const char* key) { return "label TITLE=" + pluginCaption(key); };
-  EXPECT_EQ(shape,
-            "vbox NGAP=8 [hbox [vbox NGAP=3 [" + label("plug_bplbltext") +
-                ", text NAME=PLUG_BPTXT EXPAND=YES]], "
-                "hbox NGAP=10 [fill, vbox NGAP=3 [" +
-                label("plug_bplblcolumn") +
-                ", text NAME=PLUG_BPUPDOWNCOLUMN MAXSIZE=50x, toggle NAME=PLUG_BPCHECK TITLE=" +
-                pluginCaption("plug_bpcheck") + ", toggle NAME=PLUG_BPCHECKADDSPACE TITLE=" +
-                pluginCaption("plug_bpcheckaddspace") + "], fill, fill, vbox NGAP=3 [" +
-                label("plug_bplblfstr") +
-                ", text NAME=PLUG_BPUPDOWNFSTR MAXSIZE=50x], fill, fill, vbox NGAP=3 [" +
-                label("plug_bplbllstr") +
-                ", text NAME=PLUG_BPUPDOWNLSTR MAXSIZE=50x], fill], "
-                "hbox MARGIN=10x [fill, fill, button NAME=PLUG_BPOK TITLE=" +
-                pluginCaption("plug_bpok") + " MINSIZE=85x], fill]");
+  // The spins are held to 50 pixels on Windows; a GTK spin needs about 90 and keeps its own.
+  const std::string spin = playedDriverIs("Win32") ? " MAXSIZE=50x" : "";
+  EXPECT_EQ(shape, "vbox NGAP=8 [hbox [vbox NGAP=3 [" + label("plug_bplbltext") +
+                       ", text NAME=PLUG_BPTXT EXPAND=YES]], "
+                       "hbox NGAP=10 [fill, vbox NGAP=3 [" +
+                       label("plug_bplblcolumn") + ", text NAME=PLUG_BPUPDOWNCOLUMN" + spin +
+                       ", toggle NAME=PLUG_BPCHECK TITLE=" + pluginCaption("plug_bpcheck") +
+                       ", toggle NAME=PLUG_BPCHECKADDSPACE TITLE=" +
+                       pluginCaption("plug_bpcheckaddspace") + "], fill, fill, vbox NGAP=3 [" +
+                       label("plug_bplblfstr") + ", text NAME=PLUG_BPUPDOWNFSTR" + spin +
+                       "], fill, fill, vbox NGAP=3 [" + label("plug_bplbllstr") +
+                       ", text NAME=PLUG_BPUPDOWNLSTR" + spin +
+                       "], fill], "
+                       "hbox MARGIN=10x [fill, fill, button NAME=PLUG_BPOK TITLE=" +
+                       pluginCaption("plug_bpok") + " MINSIZE=85x], fill]");
 }
 
 TEST_F(Colfill, ReopenedDialogRemembersNothing) {
@@ -389,6 +397,27 @@ TEST_F(Colfill, CloseBoxEndsThePopupAndLeavesNoElementAlsoAfterOk) {
     EXPECT_EQ(IupDriverElementCount(), elementsBefore) << way.how;
     EXPECT_EQ(marlpad::documentText(position), way.text) << way.how;
   }
+  IupDestroy(ticker);
+}
+
+// A ticking timer keeps a popup that Escape failed to end running for minutes of virtual time.
+TEST_F(Colfill, EscapeEndsThePopupAsTheCloseBoxDoes) {
+  const int position = marlpad::openText("escape", "xyz\n");
+  Ihandle* ticker = IupTimer();
+  IupSetAttribute(ticker, "TIME", "1000");
+  IupSetAttribute(ticker, "RUN", "YES");
+  const unsigned long clockBefore = IupDriverClock();
+  Ihandle* shownDialog = nullptr;
+  PopupAnswer answer([&](Ihandle* dialog) {
+    shownDialog = dialog;
+    fillIn(dialog, Entry{});
+    IupDriverKey(IupGetDialogChild(dialog, "PLUG_BPTXT"), K_ESC);
+  });
+  EXPECT_EQ(marlpad::activateElement(menuItem_), IUP_DEFAULT);
+  EXPECT_EQ(answer.shown(), 1);
+  EXPECT_LT(IupDriverClock() - clockBefore, 1000u) << "the popup kept running";
+  EXPECT_FALSE(IupDriverIsElement(shownDialog));
+  EXPECT_EQ(marlpad::documentText(position), "xyz\n");
   IupDestroy(ticker);
 }
 

@@ -17,6 +17,7 @@
 #include "host.h"
 #include "host_test_support.h"
 #include "outline_documents.h"
+#include "played_driver.h"
 
 namespace {
 
@@ -115,6 +116,17 @@ class OutlinePlugin : public ::testing::Test {
     return -1;
   }
   static std::string caret(int position) { return attr(marlpad::editorAt(position), "CARET"); }
+  // The attribute the window's size is set and stored with: the window's size on Windows, its
+  // client size on GTK, whose window sizes come out wrong.
+  static const char* sizeAttribute() { return playedDriverIs("GTK") ? "CLIENTSIZE" : "RASTERSIZE"; }
+  // The place just right of the main window (8 pixels apart), at its top; its size read as the
+  // outline window's is.
+  static std::string rightOfMainWindow() {
+    int x = 0, y = 0, width = 0, height = 0;
+    IupGetIntInt(marlpad::mainDialog(), "SCREENPOSITION", &x, &y);
+    IupGetIntInt(marlpad::mainDialog(), sizeAttribute(), &width, &height);
+    return std::to_string(x + width + 8) + "," + std::to_string(y);
+  }
 
   std::unique_ptr<marlpad::testing::TestHostDir> dir_;
 };
@@ -157,11 +169,14 @@ TEST_F(OutlinePlugin, FirstPressOpensAtTheDefaultPlaceAndFillsTheTree) {
   Ihandle* dialog = outlineDialog();
   ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(IupGetInt(dialog, "VISIBLE"), 1);
-  EXPECT_EQ(attr(dialog, "SCREENPOSITION"), "600,100");
-  EXPECT_EQ(attr(dialog, "RASTERSIZE"), "400x600");
+  // Beside the main window, not over its toolbar (the screen has room on its right).
+  EXPECT_EQ(attr(dialog, "SCREENPOSITION"), rightOfMainWindow());
+  EXPECT_EQ(attr(dialog, sizeAttribute()), "400x600");
   ASSERT_NE(tree(), nullptr);
   EXPECT_EQ(attr(tree(), "FGCOLOR"), "0 0 0");
   EXPECT_EQ(attr(tree(), "BGCOLOR"), "255 255 255");
+  EXPECT_EQ(IupDriverTreeMarkShown(tree()), 1) << "the default background hides no mark";
+  EXPECT_EQ(IupDriverTreeTopItem(tree()), 0) << "the root shows";
   EXPECT_EQ(titleOf(0), "shapes.bas");
   EXPECT_GE(nodeStarting("Vec  ...[2]"), 1);
   EXPECT_GE(nodeStarting("strlen("), 1);
@@ -181,7 +196,7 @@ TEST_F(OutlinePlugin, StoredPlaceSizeAndColours) {
   press();
   ASSERT_NE(outlineDialog(), nullptr);
   EXPECT_EQ(attr(outlineDialog(), "SCREENPOSITION"), "-300,50");
-  EXPECT_EQ(attr(outlineDialog(), "RASTERSIZE"), "500x400");
+  EXPECT_EQ(attr(outlineDialog(), sizeAttribute()), "500x400");
   EXPECT_EQ(attr(tree(), "FGCOLOR"), "10 20 30");
   EXPECT_EQ(attr(tree(), "BGCOLOR"), "1 2 3");
 }
@@ -202,7 +217,7 @@ TEST_F(OutlinePlugin, AbsurdSettingsStillOpenTheWindow) {
   press();
   ASSERT_NE(outlineDialog(), nullptr);
   EXPECT_EQ(IupGetInt(outlineDialog(), "VISIBLE"), 1);
-  EXPECT_EQ(attr(outlineDialog(), "RASTERSIZE"), "400x600");
+  EXPECT_EQ(attr(outlineDialog(), sizeAttribute()), "400x600");
   EXPECT_GE(nodeStarting("strlen("), 1);
 }
 
@@ -213,7 +228,7 @@ TEST_F(OutlinePlugin, DestroyWritesNewPlaceAndSizeAndKeepsTheColours) {
   press();
   Ihandle* dialog = outlineDialog();
   ASSERT_NE(dialog, nullptr);
-  IupSetAttribute(dialog, "RASTERSIZE", "350x450");  // the user resizes and moves the window
+  IupSetAttribute(dialog, sizeAttribute(), "350x450");  // the user resizes and moves the window
   IupShowXY(dialog, 70, 80);
   marlpad::stopHost();  // the host destroys the window
   EXPECT_EQ(readSettings(), "70,80\r\n350x450\r\n9 8 7\r\nsome colour\r\n");
@@ -386,6 +401,103 @@ TEST_F(OutlineOfShapes, DoubleClickMovesTheCaretToTheLineAndFocusesTheEditor) {
 
 // A double-click while another tab is active (no tick has run yet) moves no caret: a tab of
 // another title, and one of the same title (two main.bas of two folders).
+// Enter on a row jumps as a double click does, branches too; on the root the tree keeps the key.
+TEST_F(OutlineOfShapes, EnterOnATreeRowJumps) {
+  const struct {
+    const char* node;
+    const char* caret;
+  } rows[] = {{"drawAll", "12,0"}, {"Vec  ...[2]", "1,0"}, {"strlen", "6,0"}};
+  for (const auto& row : rows) {
+    IupDriverTreeClick(tree(), nodeStarting(row.node));
+    EXPECT_EQ(IupDriverKey(tree(), K_CR), IUP_IGNORE) << row.node;
+    EXPECT_EQ(caret(1), row.caret) << row.node;
+    EXPECT_EQ(IupGetFocus(), marlpad::editorAt(1));
+  }
+  IupDriverTreeClick(tree(), 0);
+  EXPECT_EQ(IupDriverKey(tree(), K_CR), IUP_DEFAULT);
+  EXPECT_EQ(caret(1), "6,0");
+}
+
+// Enter in the search box jumps to the node whose name was typed, without the list having
+// been opened: the marked node when it has that name, else the first one in the view.
+TEST_F(OutlineOfShapes, EnterInTheSearchBoxJumpsToTheTypedName) {
+  Ihandle* list = searchList();
+  const struct {
+    const char* typed;
+    const char* node;  // the node then marked
+    const char* caret;
+  } rows[] = {{"drawall", "drawAll", "12,0"},
+              {"  strlen ", "strlen", "6,0"},
+              {"buf", "buf", "5,0"},
+              {"Length", "Length", "3,0"},  // the declaration comes before the body
+              {"vec.length", "Vec.Length", "9,0"}};
+  for (const auto& row : rows) {
+    IupSetAttribute(list, "VALUE", "");
+    IupDriverType(list, row.typed);
+    IupDriverKey(list, K_CR);
+    EXPECT_EQ(caret(1), row.caret) << row.typed;
+    EXPECT_EQ(IupGetInt(tree(), "VALUE"), nodeStarting(row.node)) << row.typed;
+  }
+  // A name that is no node's: the list is emptied and nothing moves.
+  IupDriverType(list, "len");
+  IupDriverListDropdown(list, 1);
+  IupSetAttribute(list, "VALUE", "");
+  IupDriverType(list, "lengthy");
+  IupDriverKey(list, K_CR);
+  EXPECT_EQ(IupGetInt(list, "COUNT"), 0);
+  EXPECT_EQ(caret(1), "9,0");
+}
+
+// Escape closes the window as its close box does: hidden, and the button shows it again. In
+// the search box Escape only empties the list.
+TEST_F(OutlineOfShapes, EscapeClosesTheWindow) {
+  Ihandle* list = searchList();
+  IupDriverType(list, "len");
+  IupDriverListDropdown(list, 1);
+  IupDriverKey(list, K_ESC);
+  EXPECT_EQ(IupGetInt(outlineDialog(), "VISIBLE"), 1);
+  EXPECT_EQ(IupGetInt(list, "COUNT"), 0);
+  EXPECT_EQ(IupDriverKey(tree(), K_ESC), IUP_IGNORE);
+  EXPECT_EQ(IupGetInt(outlineDialog(), "VISIBLE"), 0);
+  EXPECT_EQ(IupGetInt(marlpad::mainDialog(), "VISIBLE"), 1);
+  press();
+  EXPECT_EQ(IupGetInt(outlineDialog(), "VISIBLE"), 1);
+  EXPECT_EQ(IupDriverClose(outlineDialog()), IUP_DEFAULT);  // the close box does the same
+  EXPECT_EQ(IupGetInt(outlineDialog(), "VISIBLE"), 0);
+}
+
+// Every fill leaves the root in the view's first row (GTK can leave a fill scrolled down).
+TEST_F(OutlineOfShapes, TheRootShowsAfterEveryFill) {
+  EXPECT_EQ(IupDriverTreeTopItem(tree()), 0) << "first fill";
+  IupDriverActivate(detailButton());
+  EXPECT_EQ(IupDriverTreeTopItem(tree()), 0) << "detail mode";
+  marlpad::openText("other.bas", kOther);
+  marlpad::runTimers(600);
+  ASSERT_EQ(titleOf(0), "other.bas");
+  EXPECT_EQ(IupDriverTreeTopItem(tree()), 0) << "the timer's rebuild";
+  press();
+  EXPECT_EQ(IupDriverTreeTopItem(tree()), 0) << "a later press";
+}
+
+// The marked row stays visible with the default background on both drivers. GTK paints a
+// colour the user chose over it; Windows shows it.
+TEST_F(OutlinePlugin, MarkedRowShowsWithTheDefaultBackground) {
+  writeSettings("10,10\r\n400x600\r\n0 0 0\r\n255 255 255\r\n");
+  start();
+  marlpad::openText("shapes.bas", kShapes);
+  press();
+  IupDriverTreeClick(tree(), nodeStarting("strlen"));
+  EXPECT_EQ(IupDriverTreeMarkShown(tree()), 1);
+  EXPECT_EQ(attr(tree(), "BGCOLOR"), "255 255 255");
+  marlpad::stopHost();
+  writeSettings("10,10\r\n400x600\r\n0 0 0\r\n250 240 200\r\n");
+  start();
+  marlpad::openText("shapes.bas", kShapes);
+  press();
+  EXPECT_EQ(attr(tree(), "BGCOLOR"), "250 240 200");
+  EXPECT_EQ(IupDriverTreeMarkShown(tree()), playedDriverIs("GTK") ? 0 : 1);
+}
+
 TEST_F(OutlinePlugin, NothingJumpsWhileTheOutlineShowsAnotherTab) {
   const struct {
     const char* shown;
@@ -475,7 +587,7 @@ TEST_F(OutlineOfShapes, DropdownClosedByEnterJumpsToTheMarkedNodeAndByEscEmpties
   ASSERT_EQ(IupGetInt(tree(), "VALUE"), nodeStarting("drawAll"));
 
   // Enter typed while the list was open (seen by the global key hook), then the list closes.
-  IupDriverKey(tree(), K_CR);
+  IupDriverKey(nullptr, K_CR);
   EXPECT_EQ(caret(1), "0,0") << "the key alone does not jump";
   EXPECT_EQ(IupDriverListDropdown(list, 0), IUP_IGNORE);
   EXPECT_EQ(caret(1), "12,0");
@@ -487,7 +599,7 @@ TEST_F(OutlineOfShapes, DropdownClosedByEnterJumpsToTheMarkedNodeAndByEscEmpties
   IupDriverType(list, "strlen");
   IupDriverListDropdown(list, 1);
   ASSERT_EQ(IupGetInt(list, "COUNT"), 1);
-  IupDriverKey(tree(), K_ESC);
+  IupDriverKey(nullptr, K_ESC);
   EXPECT_EQ(IupDriverListDropdown(list, 0), IUP_DEFAULT);
   EXPECT_EQ(IupGetInt(list, "COUNT"), 0);
   EXPECT_EQ(caret(1), "0,0");
@@ -495,22 +607,21 @@ TEST_F(OutlineOfShapes, DropdownClosedByEnterJumpsToTheMarkedNodeAndByEscEmpties
   // Closed after any other input: the list stays, nothing jumps.
   IupDriverType(list, "strlen");
   IupDriverListDropdown(list, 1);
-  IupDriverKey(tree(), 'a');
+  IupDriverKey(nullptr, 'a');
   EXPECT_EQ(IupDriverListDropdown(list, 0), IUP_DEFAULT);
   EXPECT_EQ(IupGetInt(list, "COUNT"), 1);
   EXPECT_EQ(caret(1), "0,0");
 }
 
-TEST_F(OutlineOfShapes, PickByEnterReportedAfterTheListClosedJumpsToThePickedNode) {
-  // The GTK order: the list closes on Enter, then reports the item the keyboard had reached.
+TEST_F(OutlineOfShapes, PickByEnterJumpsToThePickedNode) {
+  // On GTK the list closes on Enter and reports the item the keyboard had reached only then;
+  // on Windows the arrow key picks it before Enter closes the list.
   Ihandle* list = searchList();
   IupDriverType(list, "len");
   IupDriverListDropdown(list, 1);
   ASSERT_EQ(IupGetInt(list, "COUNT"), 3);
   ASSERT_EQ(IupGetInt(tree(), "VALUE"), nodeStarting("Length"));
-  IupDriverKey(tree(), K_CR);
-  IupDriverListDropdown(list, 0);
-  IupDriverListSelect(list, 2);
+  IupDriverListPick(list, 2, 1);
   EXPECT_EQ(IupGetInt(tree(), "VALUE"), nodeStarting("strlen"));
   EXPECT_EQ(caret(1), "6,0");
   EXPECT_EQ(IupGetFocus(), marlpad::editorAt(1));
@@ -527,11 +638,26 @@ TEST_F(OutlineOfShapes, PickByEnterReportedAfterTheListClosedJumpsToThePickedNod
 }
 
 TEST_F(OutlineOfShapes, OnTheWindowsDriverTheListFillsOnlyWhenItDropsDown) {
+  SKIP_UNLESS_DRIVER("Win32", "GTK opens no list that was empty when it dropped down");
   Ihandle* list = searchList();
   IupDriverType(list, "len");
+  EXPECT_EQ(attr(list, "VALUE"), "len") << "the box keeps every character typed";
   EXPECT_EQ(IupGetInt(list, "COUNT"), 0);
-  EXPECT_EQ(IupGetCallback(list, "EDIT_CB"), nullptr);
   IupDriverListDropdown(list, 1);
+  EXPECT_EQ(IupGetInt(list, "COUNT"), 3);
+}
+
+TEST_F(OutlineOfShapes, OnTheGtkDriverTheListIsFilledWhileTyping) {
+  SKIP_UNLESS_DRIVER("GTK", "Windows fills the list when it drops down");
+  Ihandle* list = searchList();
+  IupDriverType(list, "le");
+  IupDriverType(list, "len");
+  EXPECT_EQ(attr(list, "VALUE"), "len");
+  EXPECT_EQ(IupGetInt(list, "COUNT"), 3) << "filled before the list drops down";
+  EXPECT_NE(IupDriverListDropdown(list, 1), IUP_IGNORE) << "a list with items opens";
+  EXPECT_EQ(IupGetInt(tree(), "VALUE"), nodeStarting("Length"));
+  IupDriverListPick(list, 3, 0);  // the mouse: the box gets the text first, then the pick
+  EXPECT_EQ(caret(1), "9,0");
   EXPECT_EQ(IupGetInt(list, "COUNT"), 3);
 }
 

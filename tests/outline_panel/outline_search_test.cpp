@@ -11,6 +11,7 @@
 #include <iup_driver.h>
 
 #include "outline_panel.h"
+#include "played_driver.h"
 
 namespace outline {
 namespace {
@@ -69,6 +70,7 @@ class OutlineSearch : public ::testing::Test {
 };
 
 TEST_F(OutlineSearch, EditingFillsTheListAsTheDropDownWouldAndChangesNothingElse) {
+  SKIP_UNLESS_DRIVER("GTK", "on Windows emptying the list empties the box being typed in");
   Ihandle* tree = outlinePanel().outlineTree;
   struct Case {
     const char* text;
@@ -95,6 +97,7 @@ TEST_F(OutlineSearch, EditingFillsTheListAsTheDropDownWouldAndChangesNothingElse
 }
 
 TEST_F(OutlineSearch, ATextThatIsOneOfTheItemsLeavesTheListAlone) {
+  SKIP_UNLESS_DRIVER("GTK", "on Windows emptying the list empties the box being typed in");
   IupDriverType(list_, "r");
   const std::vector<std::string> before = itemsOf(list_);
   ASSERT_EQ(before.size(), 6u);

@@ -71,6 +71,46 @@ TEST(OutlineSettingsParse, TableOfFiles) {
   }
 }
 
+// Only a file with a place in it gives no default place.
+TEST(OutlineSettingsParse, DefaultPlaceWhenTheFileGivesNone) {
+  const struct {
+    const char* file;  // null: no file
+    bool defaultPlace;
+  } rows[] = {{nullptr, true},        {"", true},
+              {"65535,10\r\n", true}, {"600,100\r\n", false},
+              {"600 100\r\n", false}, {"1,2\r\n", false}};
+  for (const auto& row : rows) {
+    std::string bytes = row.file ? row.file : "";
+    EXPECT_EQ(parseOutlineSettings(row.file ? &bytes : nullptr).defaultPlace, row.defaultPlace)
+        << (row.file ? row.file : "no file");
+  }
+}
+
+// The default place: right of the main window when the screen has room, else inside its right
+// edge below the toolbar; the fixed place when the main window is unknown.
+TEST(OutlineSettingsPlace, BesideTheMainWindowClearOfItsToolbar) {
+  const struct {
+    const char* label;
+    MainWindowPlace main;
+    std::int32_t width, x, y;
+  } rows[] = {
+      {"room on the right", {460, 190, 1000, 700, 260, 1920}, 400, 1468, 190},
+      {"just fits", {460, 190, 1000, 700, 260, 1868}, 400, 1468, 190},
+      {"a pixel short", {460, 190, 1000, 700, 260, 1867}, 400, 1060, 260},
+      {"no room: inside, below the toolbar", {100, 50, 1000, 700, 120, 1280}, 400, 700, 120},
+      {"toolbar unknown", {100, 50, 1000, 700, 0, 1280}, 400, 700, 50},
+      {"screen unknown", {100, 50, 1000, 700, 120, 0}, 400, 700, 120},
+      {"wider than the main window", {100, 50, 300, 700, 120, 700}, 400, 100, 120},
+      {"main window unknown", {0, 0, 0, 0, 0, 1920}, 400, 600, 100},
+  };
+  for (const auto& row : rows) {
+    std::int32_t x = 0, y = 0;
+    defaultWindowPlace(row.main, row.width, &x, &y);
+    EXPECT_EQ(x, row.x) << row.label;
+    EXPECT_EQ(y, row.y) << row.label;
+  }
+}
+
 TEST(OutlineSettingsParse, PositionNumbers) {
   struct {
     const char* text;

@@ -70,4 +70,26 @@ TEST_F(StencilBatchTest, ACrLfListAndAnEmptyTemplate) {
   EXPECT_EQ(fileBytes(folder() / "options_template.ini"), "empty\nfull\n");
 }
 
+// The template editor is shown with IupShow, not as a modal dialog: a second Add that shows it
+// again and lets the toolkit run its pending work leaves it to `dialog` and `click`.
+TEST_F(StencilBatchTest, TwoAddsInOneManagerSession) {
+  writeFile(folder() / "full", "FULL ");
+  writeFile(folder() / "options_template.ini", "full\r\n");
+  writeFile(host_ / "doc.bas", "x\n");
+  int status = -1;
+  run("open doc.bas\n"
+      "key F11\n"
+      "dialog Code templates\n"
+      "click Add template\n"
+      "dialog Add template\n"
+      "click Cancel\n"
+      "dialog Code templates\n"
+      "click Add template\n"
+      "dialog Add template\n"
+      "click Cancel\n"
+      "quit\n",
+      &status);
+  EXPECT_EQ(status, 0) << fileBytes(host_ / "stderr.txt");
+}
+
 }  // namespace

@@ -414,6 +414,50 @@ TEST_F(Attributes, KeysClimbTheParentsAndNamedKeysWin) {
   EXPECT_EQ(IupLoopStep(), IUP_CLOSE);
 }
 
+int gPressed = 0;
+int pressButton(Ihandle*) {
+  ++gPressed;
+  return IUP_DEFAULT;
+}
+
+// Escape presses the dialog's DEFAULTESC button and Enter its DEFAULTENTER button, after the
+// key callbacks and before the control's own handling; without one a dialog ignores Escape.
+TEST_F(Attributes, DefaultButtonsTakeEscapeAndEnter) {
+  Ihandle* text = IupText(nullptr);
+  Ihandle* notes = IupText(nullptr);
+  IupSetAttribute(notes, "MULTILINE", "YES");
+  Ihandle* cancel = IupButton("Cancel", nullptr);
+  Ihandle* ok = IupButton("OK", nullptr);
+  IupSetCallback(cancel, "ACTION", pressButton);
+  IupSetCallback(
+      ok, "ACTION", +[](Ihandle*) { return IUP_CLOSE; });
+  Ihandle* dlg = IupDialog(IupVbox(text, notes, ok, cancel, nullptr));
+  IupMap(dlg);
+  gPressed = 0;
+  EXPECT_EQ(IupDriverKey(text, K_ESC), IUP_DEFAULT);
+  EXPECT_EQ(gPressed, 0) << "no DEFAULTESC: Escape does nothing";
+
+  IupSetAttributeHandle(dlg, "DEFAULTESC", cancel);
+  IupSetAttributeHandle(dlg, "DEFAULTENTER", ok);
+  EXPECT_EQ(IupDriverKey(text, K_ESC), IUP_DEFAULT);
+  EXPECT_EQ(IupDriverKey(cancel, K_ESC), IUP_DEFAULT);
+  EXPECT_EQ(gPressed, 2);
+  EXPECT_EQ(IupDriverKey(text, K_CR), IUP_CLOSE) << "OK's result";
+  EXPECT_EQ(IupLoopStep(), IUP_CLOSE);
+  EXPECT_EQ(IupDriverKey(notes, K_CR), IUP_DEFAULT) << "a multi-line text takes Enter";
+  EXPECT_EQ(IupDriverKey(cancel, K_CR), IUP_DEFAULT) << "Enter on a button is its own";
+  EXPECT_EQ(IupLoopStep(), IUP_DEFAULT);
+
+  // A key callback that takes the key keeps it from the default button; an inactive button
+  // is not pressed.
+  IupSetCallback(
+      text, "K_ESC", +[](Ihandle*) { return IUP_IGNORE; });
+  EXPECT_EQ(IupDriverKey(text, K_ESC), IUP_IGNORE);
+  IupSetAttribute(cancel, "ACTIVE", "NO");
+  IupDriverKey(notes, K_ESC);
+  EXPECT_EQ(gPressed, 2);
+}
+
 TEST_F(Attributes, DeadHandleStopsTheProgramInEveryBuild) {
   Ihandle* b = IupButton("ok", nullptr);
   IupDestroy(b);

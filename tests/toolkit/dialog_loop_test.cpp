@@ -3,6 +3,7 @@
 // with the last dialog, timer rules, and IupMessage recording.
 #include <vector>
 
+#include "played_driver.h"
 #include "toolkit_fixture.h"
 
 namespace {
@@ -67,6 +68,24 @@ TEST_F(Dialogs, RasterSizeIsTheUserSizeBeforeMapAndTheCurrentSizeAfter) {
   EXPECT_EQ(IupGetIntInt(plain, "RASTERSIZE", &w, &h), 2);  // some current size once mapped
   EXPECT_GT(w, 0);
   EXPECT_GT(h, 0);
+}
+
+// CLIENTSIZE is the window's size without its frame, both ways.
+TEST_F(Dialogs, ClientSizeLeavesOutTheFrame) {
+  Ihandle* dlg = IupDialog(nullptr);
+  EXPECT_EQ(attr(dlg, "CLIENTSIZE"), "(null)");
+  IupSetAttribute(dlg, "CLIENTSIZE", "400x600");
+  EXPECT_EQ(attr(dlg, "CLIENTSIZE"), "400x600");
+  IupShow(dlg);
+  EXPECT_EQ(attr(dlg, "CLIENTSIZE"), "400x600");
+  int w = 0, h = 0;
+  IupGetIntInt(dlg, "RASTERSIZE", &w, &h);
+  EXPECT_GT(w, 400);
+  EXPECT_GT(h, 600);
+  IupSetAttribute(dlg, "RASTERSIZE", "500x700");
+  IupGetIntInt(dlg, "CLIENTSIZE", &w, &h);
+  EXPECT_LT(w, 500);
+  EXPECT_LT(h, 700);
 }
 
 TEST_F(Dialogs, ControlsShowHideAndScreenPosition) {
@@ -453,6 +472,7 @@ int scriptTick(Ihandle*) {
 }
 
 TEST_F(Dialogs, ScriptTimerAnswersAPopupOpenedByItsOwnTick) {
+  SKIP_UNLESS_DRIVER("Win32", "GTK never runs a timer's action inside that action");
   Script script;
   gScript = &script;
   script.button = IupButton("Open", nullptr);
@@ -469,6 +489,39 @@ TEST_F(Dialogs, ScriptTimerAnswersAPopupOpenedByItsOwnTick) {
   EXPECT_EQ(script.seenByButton, "42");
   EXPECT_EQ(attr(main, "VISIBLE"), "YES");
   gScript = nullptr;
+}
+
+// GTK: a popup opened from a timer's action gets no ticks of that timer, only of others.
+int gOwnTicks = 0, gOtherTicks = 0;
+Ihandle* gPopupOfTick = nullptr;
+int popupFromTick(Ihandle*) {
+  if (++gOwnTicks == 1) IupPopup(gPopupOfTick, IUP_CENTER, IUP_CENTER);
+  return IUP_DEFAULT;
+}
+
+TEST_F(Dialogs, GtkRunsNoTimerInsideItsOwnAction) {
+  SKIP_UNLESS_DRIVER("GTK", "the Windows driver's timers fire inside a nested loop");
+  gOwnTicks = gOtherTicks = 0;
+  gPopupOfTick = IupDialog(nullptr);
+  Ihandle* own = IupTimer();
+  IupSetAttribute(own, "TIME", "10");
+  IupSetCallback(own, "ACTION_CB", popupFromTick);
+  Ihandle* other = IupTimer();
+  IupSetAttribute(other, "TIME", "15");
+  IupSetCallback(
+      other, "ACTION_CB", +[](Ihandle*) {
+        if (++gOtherTicks == 3) IupHide(gPopupOfTick);
+        return IUP_DEFAULT;
+      });
+  IupSetAttribute(own, "RUN", "YES");
+  IupSetAttribute(other, "RUN", "YES");
+  IupDriverAdvance(10);  // the first tick opens the popup; the other timer closes it
+  EXPECT_EQ(gOwnTicks, 1);
+  EXPECT_EQ(gOtherTicks, 3);
+  IupDriverAdvance(10);
+  EXPECT_GE(gOwnTicks, 2) << "after its action returned the timer ticks again";
+  IupSetAttribute(own, "RUN", "NO");
+  IupSetAttribute(other, "RUN", "NO");
 }
 
 TEST_F(Dialogs, MessagesAreRecordedNotBlocking) {

@@ -3,6 +3,7 @@
 // selection after a removal, and the user's selection through the driver.
 #include <vector>
 
+#include "played_driver.h"
 #include "toolkit_fixture.h"
 
 namespace {
@@ -121,7 +122,7 @@ TEST_F(List, ValueByKind) {
   IupSetAttribute(edit, "VALUE", "typed text");
   EXPECT_EQ(attr(edit, "VALUE"), "typed text");
   IupSetAttribute(edit, "REMOVEITEM", "ALL");  // Windows empties the edit text as well
-  EXPECT_EQ(attr(edit, "VALUE"), "");
+  EXPECT_EQ(attr(edit, "VALUE"), playedDriverIs("GTK") ? "typed text" : "");
 }
 
 TEST_F(List, ValueBeforeMapIsAppliedAtMap) {
@@ -234,11 +235,156 @@ TEST_F(List, EditBoxTypingAndSelection) {
   gEvents.clear();
   Ihandle* l = make("EDITBOX");
   IupSetCallback(l, "VALUECHANGED_CB", onChanged);
-  IupDriverType(l, "new text");
-  EXPECT_EQ(attr(l, "VALUE"), "new text");
+  IupDriverType(l, "ne");  // typed a character at a time
+  EXPECT_EQ(attr(l, "VALUE"), "ne");
   IupDriverListSelect(l, 2);
   EXPECT_EQ(attr(l, "VALUE"), "b");
-  EXPECT_EQ(gEvents, (std::vector<std::string>{"changed", "changed"}));
+  IupDriverType(l, "x");  // not a continuation: replaces the text at once
+  EXPECT_EQ(attr(l, "VALUE"), "x");
+  EXPECT_EQ(gEvents, (std::vector<std::string>{"changed", "changed", "changed", "changed"}));
+}
+
+// What a drop-down with an edit box reports, in the order of the played driver.
+std::vector<std::string> gTrail;
+int trailEdit(Ihandle*, int, char* text) {
+  gTrail.push_back(std::string("edit ") + text);
+  return IUP_DEFAULT;
+}
+int trailAction(Ihandle*, char* text, int item, int state) {
+  gTrail.push_back("action " + std::to_string(item) + text + std::to_string(state));
+  return IUP_DEFAULT;
+}
+int trailChanged(Ihandle*) {
+  gTrail.push_back("changed");
+  return IUP_DEFAULT;
+}
+int trailDrop(Ihandle*, int state) {
+  gTrail.push_back("drop " + std::to_string(state));
+  return IUP_DEFAULT;
+}
+int trailGlobalKey(int code, int pressed) {
+  if (pressed) gTrail.push_back(code == K_CR ? "global Enter" : "global key");
+  return IUP_DEFAULT;
+}
+int trailGlobalButton(int, int pressed, int, int, char*) {
+  if (!pressed) gTrail.push_back("global release");
+  return IUP_DEFAULT;
+}
+int trailKey(Ihandle*, int code) {
+  gTrail.push_back(code == K_DOWN ? "K_ANY down" : "K_ANY other");
+  return IUP_DEFAULT;
+}
+
+void fillThree(Ihandle* list) {
+  IupSetAttribute(list, "REMOVEITEM", "ALL");
+  for (const char* item : {"a", "b", "c"})
+    IupSetAttribute(list, "APPENDITEM", item);
+}
+
+class SearchBox : public List {
+ protected:
+  Ihandle* box() {
+    Ihandle* l = IupList(nullptr);
+    IupSetAttributes(l, "DROPDOWN=YES,EDITBOX=YES");
+    IupSetCallback(l, "EDIT_CB", cb(trailEdit));
+    IupSetCallback(l, "ACTION", cb(trailAction));
+    IupSetCallback(l, "VALUECHANGED_CB", trailChanged);
+    IupSetCallback(l, "DROPDOWN_CB", cb(trailDrop));
+    IupSetCallback(l, "K_ANY", cb(trailKey));
+    IupSetGlobal("INPUTCALLBACKS", "YES");
+    IupSetFunction("GLOBALKEYPRESS_CB", cb(trailGlobalKey));
+    IupSetFunction("GLOBALBUTTON_CB", cb(trailGlobalButton));
+    IupMap(IupDialog(l));
+    gTrail.clear();
+    return l;
+  }
+  void fill(Ihandle* l) {
+    IupSetAttribute(l, "APPENDITEM", "alpha");
+    IupSetAttribute(l, "APPENDITEM", "beta");
+  }
+};
+
+TEST_F(SearchBox, TypingAndOpening) {
+  Ihandle* l = box();
+  IupDriverType(l, "al");
+  EXPECT_EQ(attr(l, "VALUE"), "al");
+  IupDriverListDropdown(l, 1);  // empty
+  fill(l);
+  IupDriverListDropdown(l, 1);
+  // GTK: no VALUECHANGED_CB, and no popup for the empty list.
+  std::vector<std::string> want =
+      playedDriverIs("GTK")
+          ? std::vector<std::string>{"edit a", "edit al", "drop 1"}
+          : std::vector<std::string>{"edit a", "changed", "edit al", "changed", "drop 1", "drop 1"};
+  EXPECT_EQ(gTrail, want);
+}
+
+// Windows reports the opening before it sizes the popup; GTK after, so a list filled in
+// DROPDOWN_CB(1) opens with the rows it had.
+TEST_F(SearchBox, PopupSizedBeforeOrAfterTheOpeningIsReported) {
+  Ihandle* l = box();
+  IupSetAttribute(l, "APPENDITEM", "old");
+  IupSetCallback(l, "DROPDOWN_CB", cb(+[](Ihandle* list, int state) {
+                   if (state == 1) fillThree(list);
+                   return IUP_DEFAULT;
+                 }));
+  EXPECT_EQ(IupDriverListPopupRows(l), -1);
+  IupDriverListDropdown(l, 1);
+  EXPECT_EQ(IupDriverListPopupRows(l), playedDriverIs("GTK") ? 1 : 3);
+  IupDriverListDropdown(l, 0);
+  EXPECT_EQ(IupDriverListPopupRows(l), -1);
+}
+
+// A callback that empties an edit box while a character is typed leaves only that character;
+// on Windows emptying the list empties the box too.
+TEST_F(SearchBox, TypingGoesOnFromTheTextTheCallbackLeft) {
+  Ihandle* l = box();
+  fill(l);
+  IupSetCallback(l, "EDIT_CB", cb(+[](Ihandle* list, int, char*) {
+                   IupSetAttribute(list, "REMOVEITEM", "ALL");
+                   return IUP_DEFAULT;
+                 }));
+  IupDriverType(l, "len");
+  EXPECT_EQ(attr(l, "VALUE"), playedDriverIs("GTK") ? "len" : "n");
+  EXPECT_EQ(attr(l, "COUNT"), "0");
+}
+
+TEST_F(SearchBox, PickByEnterAndByMouse) {
+  Ihandle* l = box();
+  fill(l);
+  IupDriverListDropdown(l, 1);
+  gTrail.clear();
+  EXPECT_EQ(IupDriverListPick(l, 2, 1), IUP_DEFAULT);
+  EXPECT_EQ(attr(l, "VALUE"), "beta");
+  std::vector<std::string> byKey =
+      playedDriverIs("GTK")
+          ? std::vector<std::string>{"global key", "global Enter", "drop 0", "edit beta",
+                                     "action 2beta1"}
+          : std::vector<std::string>{"global key", "K_ANY down",   "action 2beta1",
+                                     "changed",    "global Enter", "drop 0"};
+  EXPECT_EQ(gTrail, byKey);
+  gTrail.clear();
+  IupDriverListPick(l, 1, 0);
+  std::vector<std::string> byMouse =
+      playedDriverIs("GTK") ? std::vector<std::string>{"global release", "edit alpha",
+                                                       "action 2beta0", "action 1alpha1", "drop 0"}
+                            : std::vector<std::string>{"global release", "action 2beta0",
+                                                       "action 1alpha1", "changed", "drop 0"};
+  EXPECT_EQ(gTrail, byMouse);
+  EXPECT_EQ(IupDriverListPick(l, 3, 0), IUP_IGNORE) << "no such item";
+  EXPECT_EQ(IupDriverListPick(make(), 1, 0), IUP_IGNORE) << "not a drop-down";
+}
+
+// CUEBANNER: the hint of an empty edit box, never its VALUE. Windows keeps it only on a list
+// with an edit box.
+TEST_F(List, CueBannerOfAnEditBox) {
+  Ihandle* edit = make("EDITBOX");
+  IupSetAttribute(edit, "CUEBANNER", "Search");
+  EXPECT_EQ(attr(edit, "CUEBANNER"), "Search");
+  EXPECT_EQ(attr(edit, "VALUE"), "");
+  Ihandle* plain = make();
+  IupSetAttribute(plain, "CUEBANNER", "Search");
+  EXPECT_EQ(attr(plain, "CUEBANNER"), playedDriverIs("GTK") ? "Search" : "(null)");
 }
 
 TEST_F(List, ImagesNeedShowImage) {

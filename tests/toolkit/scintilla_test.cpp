@@ -439,7 +439,7 @@ TEST_F(Editor, LineValueCutsOnlyTheLf) {
 
 TEST_F(Editor, StartsWithoutExpand) {
   // Unlike a canvas the editor control does not expand until told to.
-  EXPECT_NE(attr(IupScintilla(), "EXPAND"), "YES");
+  EXPECT_EQ(attr(IupScintilla(), "EXPAND"), "NO");  // the element's state, never NULL
   EXPECT_EQ(attr(IupTree(), "EXPAND"), "YES");
   Ihandle* told = IupScintilla();
   IupSetAttribute(told, "EXPAND", "YES");

@@ -73,7 +73,8 @@ TEST_F(Text, SpinLimits) {
 }
 
 // Windows: before map VALUE reads NULL and SPINVALUE 0; at map the text shows the spin
-// position inside the limits unless VALUE was set; VALUE never moves SPINVALUE.
+// position inside the limits unless VALUE was set; after map a VALUE inside the limits moves
+// SPINVALUE, one outside them does not.
 TEST_F(Text, SpinBeforeAndAfterMap) {
   struct Row {
     const char* what;
@@ -104,11 +105,32 @@ TEST_F(Text, SpinBeforeAndAfterMap) {
     IupMap(IupDialog(t));
     EXPECT_EQ(attr(t, "VALUE"), r.valueAfter) << r.what;
     EXPECT_EQ(attr(t, "SPINVALUE"), r.spinAfter) << r.what;
-    IupSetAttribute(t, "VALUE", "50");
-    EXPECT_EQ(attr(t, "SPINVALUE"), r.spinAfter) << r.what << ": VALUE moved the spin";
+    IupSetAttribute(t, "VALUE", "500");
+    EXPECT_EQ(attr(t, "SPINVALUE"), r.spinAfter) << r.what << ": VALUE outside moved the spin";
+    IupSetAttribute(t, "VALUE", "abc");
+    EXPECT_EQ(attr(t, "SPINVALUE"), r.spinAfter) << r.what << ": a text moved the spin";
+    IupSetAttribute(t, "VALUE", "5");
+    EXPECT_EQ(attr(t, "SPINVALUE"), "5") << r.what << ": VALUE inside left the spin";
     IupSetAttribute(t, "SPINVALUE", "0");
     EXPECT_EQ(attr(t, "VALUE"), r.spinMin ? r.spinMin : "0") << r.what;
   }
+}
+
+// CUEBANNER is the hint of an empty single-line text, never its text; a multi-line text drops
+// it at map.
+TEST_F(Text, CueBannerIsAHintNotTheValue) {
+  Ihandle* line = IupText(nullptr);
+  Ihandle* notes = IupText(nullptr);
+  IupSetAttribute(notes, "MULTILINE", "YES");
+  IupSetAttribute(line, "CUEBANNER", "Name of the template");
+  IupSetAttribute(notes, "CUEBANNER", "Notes");
+  IupMap(IupDialog(IupVbox(line, notes, nullptr)));
+  EXPECT_EQ(attr(line, "VALUE"), "");
+  EXPECT_EQ(attr(line, "CUEBANNER"), "Name of the template");
+  EXPECT_EQ(attr(notes, "CUEBANNER"), "(null)");
+  IupSetAttribute(notes, "CUEBANNER", "Notes");
+  EXPECT_EQ(attr(notes, "CUEBANNER"), "(null)");
+  EXPECT_EQ(attr(IupGetParent(line), "CUEBANNER"), "(null)");
 }
 
 TEST_F(Text, ReadOnlyIsInherited) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "played_driver.h"
 #include "toolkit_fixture.h"
 
 namespace {
@@ -414,6 +415,7 @@ TEST_F(Tree, MarkedNodesReadsOneCharacterPerNode) {
 
 // Windows, single mark: MARKEDid moves the focus.
 TEST_F(Tree, MarkedSingleModeMovesTheFocus) {
+  SKIP_UNLESS_DRIVER("Win32", "on GTK a mark leaves the focus");
   Ihandle* t = sample();
   IupSetAttribute(t, "VALUE", "1");
   IupSetAttribute(t, "MARKED3", "YES");
@@ -426,6 +428,60 @@ TEST_F(Tree, MarkedSingleModeMovesTheFocus) {
   EXPECT_EQ(attr(t, "VALUE"), "4");
   for (int i = 0; i < 5; ++i)
     EXPECT_EQ(attrId(t, "MARKED", i), "NO") << i;
+}
+
+// GTK, single mark: a mark moves alone and the focus stays.
+TEST_F(Tree, MarkedSingleModeOnGtkKeepsTheFocus) {
+  SKIP_UNLESS_DRIVER("GTK", "on Windows a mark moves the focus");
+  Ihandle* t = sample();
+  IupSetAttribute(t, "VALUE", "1");
+  IupSetAttribute(t, "MARKED3", "YES");
+  EXPECT_EQ(attr(t, "VALUE"), "1");
+  EXPECT_EQ(attr(t, "MARKEDNODES"), "---+-");
+  IupSetAttribute(t, "MARKED2", "YES");
+  EXPECT_EQ(attr(t, "MARKEDNODES"), "--+--");
+  IupSetAttribute(t, "MARKED4", "NO");  // another node's NO changes nothing
+  EXPECT_EQ(attr(t, "MARKEDNODES"), "--+--");
+  IupSetAttribute(t, "MARKED2", "NO");
+  EXPECT_EQ(attr(t, "MARKEDNODES"), "-----");
+  EXPECT_EQ(attr(t, "VALUE"), "1");
+}
+
+// The view's first row: adds leave it where it was on Windows; on GTK a fill can leave it a
+// row further down. TOPITEM opens the branches above the node and scrolls: on GTK the node to
+// the top, on Windows only into view.
+TEST_F(Tree, TopItemScrollsTheNodeIntoView) {
+  const bool gtk = playedDriverIs("GTK");
+  EXPECT_EQ(IupDriverTreeTopItem(IupTree()), -1) << "unmapped";
+  Ihandle* t = sample();
+  EXPECT_EQ(IupDriverTreeTopItem(t), gtk ? 1 : 0);
+  IupSetAttribute(t, "TOPITEM", "0");
+  EXPECT_EQ(IupDriverTreeTopItem(t), 0);
+  IupSetAttribute(t, "STATE1", "COLLAPSED");
+  IupSetAttribute(t, "TOPITEM", "3");
+  EXPECT_EQ(attr(t, "STATE1"), "EXPANDED");
+  EXPECT_EQ(IupDriverTreeTopItem(t), gtk ? 3 : 0);
+  IupSetAttribute(t, "TOPITEM", "0");
+  IupSetAttribute(t, "TOPITEM", "9");  // no such node
+  EXPECT_EQ(IupDriverTreeTopItem(t), 0);
+  EXPECT_EQ(attr(t, "TOPITEM"), "(null)") << "write-only";
+  IupSetAttribute(t, "ADDLEAF4", "c");
+  EXPECT_EQ(IupDriverTreeTopItem(t), gtk ? 1 : 0);
+}
+
+// GTK draws a tree's BGCOLOR, its own or one from a box around it, over the marked rows.
+TEST_F(Tree, GtkHidesTheMarkedRowsUnderBgcolor) {
+  const int shownWithColour = playedDriverIs("GTK") ? 0 : 1;
+  Ihandle* t = sample();
+  EXPECT_EQ(IupDriverTreeMarkShown(t), 1);
+  EXPECT_EQ(attr(t, "BGCOLOR"), "255 255 255") << "the default, not set";
+  IupSetAttribute(IupGetParent(t), "BGCOLOR", "10 20 30");
+  EXPECT_EQ(IupDriverTreeMarkShown(t), shownWithColour);
+  IupSetAttribute(IupGetParent(t), "BGCOLOR", nullptr);
+  IupSetAttribute(t, "BGCOLOR", "255 255 255");
+  EXPECT_EQ(IupDriverTreeMarkShown(t), shownWithColour) << "even white, once it is set";
+  IupSetAttribute(t, "BGCOLOR", nullptr);
+  EXPECT_EQ(IupDriverTreeMarkShown(t), 1);
 }
 
 TEST_F(Tree, MarkedMultipleModeKeepsTheFocus) {

@@ -24,15 +24,22 @@ IUP_EXPORT int IupDriverClose(Ihandle* dialog);
 
 /* Keys. A key goes first to GLOBALKEYPRESS_CB (only while INPUTCALLBACKS=YES), pressed then
  * released, then to K_xxx or K_ANY of ih and its ancestors (IUP_CONTINUE passes it on). Unless a
- * callback returned IUP_IGNORE the control then handles it: Enter on a tree runs EXECUTELEAF_CB
- * for the focus leaf. Returns IUP_IGNORE when refused, IUP_CLOSE when a callback asked the loop
- * to end, else what the control's handling gave (IUP_DEFAULT when it did nothing). */
+ * callback returned IUP_IGNORE the dialog's default buttons take Escape (DEFAULTESC) and Enter
+ * (DEFAULTENTER, not from a button or a multi-line text) and the driver returns the button's
+ * ACTION result; otherwise the control handles it: Enter on a tree runs EXECUTELEAF_CB for the
+ * focus leaf. A NULL ih reaches the global hook alone (a key in a list's open popup on GTK).
+ * Returns IUP_IGNORE when refused, IUP_CLOSE when a callback asked the loop to end, else what the
+ * control's handling gave (IUP_DEFAULT when it did nothing). */
 IUP_EXPORT int IupDriverKey(Ihandle* ih, int code);
 /* The global mouse hook alone (only while INPUTCALLBACKS=YES). */
 IUP_EXPORT int IupDriverGlobalButton(int button, int pressed, int x, int y, const char* status);
 
-/* Typing into a text or edit-box list: sets VALUE as the user would, then VALUECHANGED_CB.
+/* Typing into a text or edit-box list: sets VALUE as the user would, then VALUECHANGED_CB
+ * (which GTK does not call for a dropdown list with an edit box).
  * ACTION(ih, 0, value) of a text (EDIT_CB of a list) runs first and may refuse with IUP_IGNORE.
+ * Into an edit box, text that goes on from the box's text is typed a character at a time:
+ * EDIT_CB(ih, c, new text), then c goes in at the end of the box's text as the callback left it,
+ * then VALUECHANGED_CB, for each character.
  * On an editor control the text replaces the selection (or goes in at the caret) as one undo
  * step, with ACTION, VALUECHANGED_CB and CARET_CB. On a val it moves the slider to the number
  * (kept inside MIN..MAX), then VALUECHANGED_CB. */
@@ -46,6 +53,13 @@ IUP_EXPORT int IupDriverTreeRowHeight(void);
 IUP_EXPORT int IupDriverTreeRowY(Ihandle* tree, int id); /* -1 when the node is not shown */
 IUP_EXPORT int IupDriverTreeClick(Ihandle* tree, int id);
 IUP_EXPORT int IupDriverTreeDoubleClick(Ihandle* tree, int id);
+/* The node in the view's first row, or -1 for an empty or unmapped tree. The view starts at the
+ * first row and moves only by TOPITEM, except on GTK, where adding nodes to a mapped tree can
+ * leave it scrolled down: the stand-in then shows it one row down until the next TOPITEM. */
+IUP_EXPORT int IupDriverTreeTopItem(Ihandle* tree);
+/* 1 when the marked rows are drawn marked. On GTK a tree whose BGCOLOR is set (on it or on a
+ * box around it) paints that colour over them: 0. */
+IUP_EXPORT int IupDriverTreeMarkShown(Ihandle* tree);
 /* IMAGEid and IMAGEEXPANDEDid are write-only in IUP; these read the image name last set on
  * node id, or NULL when none was set or the name named no image (the node then shows its
  * default image). */
@@ -79,11 +93,25 @@ IUP_EXPORT void IupDriverTreeResetCosts(Ihandle* tree);
 /* Lists. Select sets the selection as a user's click does and runs ACTION (old item with state 0,
  * then new with 1) and VALUECHANGED_CB; on a MULTIPLE list the click selects that item alone,
  * with ACTION per changed item, or one MULTISELECT_CB when set; on an edit box the item's text
- * goes into the edit text. DoubleClick selects and then runs DBLCLICK_CB. Dropdown opens (1) or
- * closes (0) a dropdown list with DROPDOWN_CB. All need a mapped list. */
+ * goes into the edit text (on GTK through EDIT_CB, and a dropdown edit box gets no
+ * VALUECHANGED_CB). DoubleClick selects and then runs DBLCLICK_CB. Dropdown opens (1) or closes
+ * (0) a dropdown list with DROPDOWN_CB; on GTK an empty list opens nothing and reports nothing
+ * (IUP_IGNORE). All need a mapped list. */
 IUP_EXPORT int IupDriverListSelect(Ihandle* list, int item);
 IUP_EXPORT int IupDriverListDoubleClick(Ihandle* list, int item);
 IUP_EXPORT int IupDriverListDropdown(Ihandle* list, int state);
+/* The user picks item in the open popup of a single-selection dropdown list, with the mouse
+ * (byKey 0) or by moving to it with an arrow key and pressing Enter (1), and the popup closes.
+ * The steps come in the played driver's order. Windows: the mouse's release (global hook), the
+ * pick (ACTION, VALUECHANGED_CB), DROPDOWN_CB(0); by key: K_DOWN to the list's key callbacks,
+ * the pick, Enter to the global hook only, DROPDOWN_CB(0). GTK: the keys reach only the global
+ * hook, and the pick comes after DROPDOWN_CB(0); an edit box gets the item's text through
+ * EDIT_CB before the ACTION calls. Returns the ACTION result of the new item. */
+IUP_EXPORT int IupDriverListPick(Ihandle* list, int item, int byKey);
+/* The rows the open popup of a dropdown list was sized for, -1 while it is closed: the items
+ * after DROPDOWN_CB(1) on Windows, the items before it on GTK (a list filled in the callback
+ * opens as a strip of the old rows). */
+IUP_EXPORT int IupDriverListPopupRows(Ihandle* list);
 
 /* Tabs: the user picks a tab; TABCHANGE_CB or TABCHANGEPOS_CB runs. */
 IUP_EXPORT int IupDriverTabsSelect(Ihandle* tabs, int pos);

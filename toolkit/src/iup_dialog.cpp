@@ -1,7 +1,9 @@
 // Dialogs on a virtual screen: IupShow/IupShowXY/IupHide, the modal IupPopup with its nested
 // loop, CLOSE_CB through the driver's close box, and IupMessage, which only records.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "iup_driver.h"
 #include "iup_object.h"
@@ -9,6 +11,8 @@
 namespace {
 
 constexpr int kScreenW = 1920, kScreenH = 1080;
+// The window frame around a dialog's client area: borders and the title bar.
+constexpr int kFrameW = 16, kFrameH = 39;
 
 struct iDialogData : iData {
   bool modal = false;
@@ -182,6 +186,24 @@ const iClass* iupDialogClass() {
           return iupRingf("%dx%d", w, h);
         },
         [](Ihandle* ih, int, const char* v) { return iupSetRasterSize(ih, v); }, nullptr, nm);
+    // The client area: the window's size without its frame. Setting it sets RASTERSIZE.
+    k->add(
+        "CLIENTSIZE",
+        [](Ihandle* ih, int) -> char* {
+          int w, h;
+          iSize(ih, &w, &h);
+          if (!ih->mapped && !iupTableGet(ih, "RASTERSIZE")) return nullptr;
+          return iupRingf("%dx%d", std::max(0, w - kFrameW), std::max(0, h - kFrameH));
+        },
+        [](Ihandle* ih, int, const char* v) {
+          int w = 0, h = 0;
+          iupStrToIntInt(v, &w, &h);
+          std::string raster = std::to_string(w > 0 ? w + kFrameW : 0) + "x" +
+                               std::to_string(h > 0 ? h + kFrameH : 0);
+          IupSetStrAttribute(ih, "RASTERSIZE", raster.c_str());
+          return int(IUP_SET_NOSTORE);
+        },
+        nullptr, nm);
     k->add("MINSIZE", nullptr, nullptr, "1x1", nm);
     k->add("MAXSIZE", nullptr, nullptr, "65535x65535", nm);
     k->add("RESIZE", nullptr, nullptr, "YES", nm);
@@ -189,6 +211,9 @@ const iClass* iupDialogClass() {
     k->add("MINBOX", nullptr, nullptr, "YES", nm);
     k->add("PARENTDIALOG", nullptr, nullptr, nullptr, nm);
     k->add("OPACITY", nullptr, nullptr, nullptr, nm);
+    // Names of the buttons that Escape and Enter press (see IupDriverKey), not inherited.
+    k->add("DEFAULTESC", nullptr, nullptr, nullptr, nm);
+    k->add("DEFAULTENTER", nullptr, nullptr, nullptr, nm);
     iupAddCommonAttribs(*k);
     return k;
   }();

@@ -72,6 +72,31 @@ std::string iKeyName(int code) {
   return "K_" + prefix + name;
 }
 
+bool iIsButton(const Ihandle* ih) {
+  return std::strcmp(ih->cls->name, "button") == 0;
+}
+
+// Escape presses the dialog's DEFAULTESC button, Enter its DEFAULTENTER button (not from a
+// button, which Enter presses itself, nor from a multi-line text, which takes the line end),
+// as the toolkit's key navigation does on both drivers. True when a button took the key; *result
+// is then what its ACTION gave.
+bool iDefaultButton(Ihandle* ih, int code, int* result) {
+  const char* name = nullptr;
+  if (code == K_ESC) {
+    name = "DEFAULTESC";
+  } else if (code == K_CR && !iIsButton(ih)) {
+    bool multiline =
+        std::strcmp(ih->cls->name, "text") == 0 && iupStrBoolean(iupTableGet(ih, "MULTILINE"));
+    if (!multiline && !iupIsScintilla(ih)) name = "DEFAULTENTER";
+  }
+  Ihandle* dialog = name ? iupTopOf(ih) : nullptr;
+  if (!dialog || !iupIsDialog(dialog)) return false;
+  Ihandle* button = IupGetAttributeHandle(dialog, name);
+  if (!button || !iupIsAlive(button) || !iIsButton(button)) return false;
+  *result = IupDriverActivate(button);
+  return true;
+}
+
 }  // namespace
 
 // ---- Records made by the library ----
@@ -195,8 +220,12 @@ int IupDriverKey(Ihandle* ih, int code) {
       break;
     }
   }
+  if (!iupIsAlive(ih)) return IUP_DEFAULT;
+  // The dialog's default buttons come before the control's own handling of the key.
+  int navigation = IUP_DEFAULT;
+  if (iDefaultButton(ih, code, &navigation)) return navigation;
   // What the native control does with the key.
-  if (code == K_CR && iupIsAlive(ih)) return iupTreeEnter(ih);
+  if (code == K_CR) return iupTreeEnter(ih);
   return IUP_DEFAULT;
 }
 

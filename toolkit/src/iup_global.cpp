@@ -1,5 +1,6 @@
 // Global attributes (IupSetGlobal keeps the pointer, IupSetStrGlobal a copy), the few that the
 // driver computes on every read, and IupOpen/IupClose which set up and tear down the library.
+#include <cstdlib>
 #include <cstring>
 
 #include "iup_driver.h"
@@ -13,6 +14,7 @@ struct iGlobals {
   bool utf8 = false;
   bool display = true;      // the virtual screen: there unless the driver unplugs it
   bool openFailed = false;  // the last IupOpen found no display
+  bool gtk = false;         // playing the GTK driver (MARLPAD_IUP_DRIVER=GTK at IupOpen)
 };
 
 iGlobals& globals() {
@@ -58,7 +60,7 @@ const char* iupGlobalGet(const char* name) {
   if (std::strcmp(name, "SHIFTKEY") == 0 || std::strcmp(name, "CONTROLKEY") == 0) return "OFF";
   if (std::strcmp(name, "MODKEYSTATE") == 0) return "    ";
   if (std::strcmp(name, "VERSION") == 0) return "3.30";
-  if (std::strcmp(name, "DRIVER") == 0) return "Win";
+  if (std::strcmp(name, "DRIVER") == 0) return globals().gtk ? "GTK" : "Win32";
   auto& t = globals().table;
   if (std::strcmp(name, "CURSORPOS") == 0) {
     auto it = t.find(name);
@@ -66,6 +68,10 @@ const char* iupGlobalGet(const char* name) {
   }
   auto it = t.find(name);
   return it == t.end() ? nullptr : it->second.ptr;
+}
+
+bool iupDriverGtk() {
+  return globals().gtk;
 }
 
 bool iupInputCallbacksOn() {
@@ -102,6 +108,9 @@ int IupOpen(int* argc, char*** argv) {
   iupGlobalsReset();
   iupTimersReset();
   iupDriverReset();
+  // The driver is chosen once per open, as a real program is linked with one of them.
+  const char* driver = std::getenv("MARLPAD_IUP_DRIVER");
+  globals().gtk = driver != nullptr && std::strcmp(driver, "GTK") == 0;
   globals().open = true;
   iupTreeOpen();
   return IUP_NOERROR;

@@ -1,6 +1,7 @@
 // IupList: items "1".."n" (stored before map, appended at map), VALUE for plain, dropdown,
 // multiple and edit-box lists as the Windows driver reads them, APPENDITEM / INSERTITEMid /
-// REMOVEITEM after map only, and the user's selection through the driver.
+// REMOVEITEM after map only, and the user's selection through the driver, in the order of the
+// driver the stand-in plays.
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -24,6 +25,7 @@ struct iListData : iData {
   // entry was removed since (storedRemovals), so filling by COUNT+1 stays linear.
   int storedCount = 0;
   unsigned long storedRemovals = 0;
+  int popupRows = -1;  // rows the open drop-down's popup was sized for; -1 while closed
 };
 
 iListData* ldata(Ihandle* ih) {
@@ -72,7 +74,8 @@ void iRemoveAll(Ihandle* ih) {
   d->items.clear();
   d->marks.clear();
   d->current = 0;
-  if (iEditBox(ih)) d->edit.clear();  // Windows empties the edit text too, without a callback
+  // Windows empties the edit text too, without a callback; GTK keeps it.
+  if (iEditBox(ih) && !iupDriverGtk()) d->edit.clear();
 }
 
 // Items "1".."n" up to the first gap.
@@ -184,6 +187,14 @@ const iClass* iListClass() {
           return int(iFlag(ih, "SHOWIMAGE") ? IUP_SET_STORE : IUP_SET_NOSTORE);
         },
         nullptr, IUPAF_HAS_ID);
+    // The hint of an empty edit box, never its VALUE. The Windows driver keeps it only on a
+    // list with an edit box; GTK has no such attribute and just stores it.
+    k->add(
+        "CUEBANNER", nullptr,
+        [](Ihandle* ih, int, const char*) {
+          return int(iEditBox(ih) || iupDriverGtk() ? IUP_SET_STORE : IUP_SET_NOSTORE);
+        },
+        nullptr, 0);
     for (const char* n : {"DROPDOWN", "EDITBOX", "MULTIPLE", "SHOWIMAGE"})
       k->add(n, nullptr, nullptr, "NO", nm);
     iupAddCommonAttribs(*k);
@@ -203,6 +214,55 @@ int iAction(Ihandle* ih, int item, int state) {
   if (!cb) return IUP_DEFAULT;
   std::string text = ldata(ih)->items[size_t(item - 1)];
   return iupCallbackResult(cb(ih, text.data(), item, state));
+}
+
+// GTK's drop-down with an edit box reports typing and picks through EDIT_CB alone.
+bool iValueChangedCalled(Ihandle* ih) {
+  return !(iupDriverGtk() && iDropdown(ih) && iEditBox(ih));
+}
+
+void iValueChanged(Ihandle* ih) {
+  if (!iupIsAlive(ih) || !iValueChangedCalled(ih)) return;
+  if (Icallback vc = iupGetCallback(ih, "VALUECHANGED_CB")) iupCallbackResult(vc(ih));
+}
+
+// EDIT_CB(ih, 0, new text), then the text is the box's unless it returned IUP_IGNORE.
+int iEdit(Ihandle* ih, const char* value) {
+  using EditCb = int (*)(Ihandle*, int, char*);
+  std::string text = value ? value : "";
+  if (auto cb = iupCallbackAs<EditCb>(ih, "EDIT_CB")) {
+    int r = cb(ih, 0, text.data());
+    if (r == IUP_IGNORE || !iupIsAlive(ih)) return r;
+  }
+  ldata(ih)->edit = text;
+  return IUP_DEFAULT;
+}
+
+// A single-selection list's pick of item: ACTION for the old item (0) and the new one (1). On
+// GTK an edit box first gets the item's text through EDIT_CB; on Windows the text just changes.
+int iPickSingle(Ihandle* list, int item) {
+  iListData* d = ldata(list);
+  int old = d->current;
+  if (old == item) return IUP_DEFAULT;
+  d->current = item;
+  if (iEditBox(list)) {
+    std::string text = d->items[size_t(item - 1)];
+    if (iupDriverGtk()) {
+      iEdit(list, text.c_str());
+      if (!iupIsAlive(list)) return IUP_DEFAULT;
+    } else {
+      d->edit = text;
+    }
+  }
+  if (old >= 1) iAction(list, old, 0);
+  if (!iupIsAlive(list)) return IUP_DEFAULT;
+  return iAction(list, item, 1);
+}
+
+int iDropdownCb(Ihandle* list, int state) {
+  using DropCb = int (*)(Ihandle*, int);
+  auto cb = iupCallbackAs<DropCb>(list, "DROPDOWN_CB");
+  return cb ? iupCallbackResult(cb(list, state)) : IUP_IGNORE;
 }
 
 }  // namespace
@@ -245,16 +305,10 @@ int IupDriverListSelect(Ihandle* list, int item) {
       }
     }
   } else {
-    int old = d->current;
-    if (old == item) return IUP_DEFAULT;
-    d->current = item;
-    if (iEditBox(list)) d->edit = d->items[size_t(item - 1)];
-    if (old >= 1) iAction(list, old, 0);
-    if (!iupIsAlive(list)) return IUP_DEFAULT;
-    r = iAction(list, item, 1);
+    if (d->current == item) return IUP_DEFAULT;
+    r = iPickSingle(list, item);
   }
-  if (iupIsAlive(list))
-    if (Icallback vc = iupGetCallback(list, "VALUECHANGED_CB")) iupCallbackResult(vc(list));
+  iValueChanged(list);
   return r;
 }
 
@@ -272,20 +326,96 @@ int IupDriverListDoubleClick(Ihandle* list, int item) {
 
 int IupDriverListDropdown(Ihandle* list, int state) {
   if (!iIsList(list) || !iDropdown(list) || !iupDriverIsActive(list)) return IUP_IGNORE;
-  using DropCb = int (*)(Ihandle*, int);
-  auto cb = iupCallbackAs<DropCb>(list, "DROPDOWN_CB");
-  return cb ? iupCallbackResult(cb(list, state ? 1 : 0)) : IUP_IGNORE;
+  // GTK sizes the popup for the items the list holds before it reports the opening, and an
+  // empty list opens no popup at all, so nothing is reported. Windows reports first.
+  iListData* d = ldata(list);
+  if (!state) {
+    d->popupRows = -1;
+    return iDropdownCb(list, 0);
+  }
+  if (!iupDriverGtk()) {
+    int r = iDropdownCb(list, 1);
+    if (iupIsAlive(list)) ldata(list)->popupRows = iCount(list);
+    return r;
+  }
+  if (iCount(list) == 0) return IUP_IGNORE;
+  d->popupRows = iCount(list);
+  return iDropdownCb(list, 1);
 }
 
-// Typing into an edit-box list: EDIT_CB(ih, 0, new_value) may refuse; then VALUECHANGED_CB.
-int iupListType(Ihandle* ih, const char* value) {
-  if (!iEditBox(ih)) return IUP_IGNORE;
+int IupDriverListPopupRows(Ihandle* list) {
+  return iIsList(list) && list->mapped ? ldata(list)->popupRows : -1;
+}
+
+int IupDriverListPick(Ihandle* list, int item, int byKey) {
+  if (!iIsList(list) || !list->mapped || !iDropdown(list) || iMultiple(list)) return IUP_IGNORE;
+  if (item < 1 || item > iCount(list) || !iupDriverIsActive(list)) return IUP_IGNORE;
+  bool gtk = iupDriverGtk();
+  int r = IUP_DEFAULT;
+  if (byKey) {
+    // Windows: the arrow key reaches the list's own key callbacks and moves the selection at
+    // once; Enter only closes the popup. GTK: both keys go to the popup, the global hook alone
+    // sees them, and the pick is reported after the popup closed.
+    IupDriverKey(gtk ? nullptr : list, K_DOWN);
+    if (!iupIsAlive(list)) return IUP_DEFAULT;
+    if (!gtk) {
+      r = iPickSingle(list, item);
+      iValueChanged(list);
+      if (!iupIsAlive(list)) return r;
+    }
+    IupDriverKey(nullptr, K_CR);
+    ldata(list)->popupRows = -1;
+    iDropdownCb(list, 0);
+    if (gtk && iupIsAlive(list)) {
+      r = iPickSingle(list, item);
+      iValueChanged(list);
+    }
+    return r;
+  }
+  // The mouse: the button's release, the pick, then the popup closes.
+  IupDriverGlobalButton(IUP_BUTTON1, 0, 0, 0, nullptr);
+  if (!iupIsAlive(list)) return IUP_DEFAULT;
+  r = iPickSingle(list, item);
+  iValueChanged(list);
+  if (!iupIsAlive(list)) return r;
+  ldata(list)->popupRows = -1;
+  iDropdownCb(list, 0);
+  return r;
+}
+
+// One change of the edit text: EDIT_CB(ih, c, new text) may refuse; else the control makes the
+// change to its text as it is after the callback (a typed character goes in at the end, so a
+// callback that emptied the box leaves only that character), then VALUECHANGED_CB (except on
+// GTK's drop-down).
+int iEditStep(Ihandle* ih, int c, const std::string& text) {
   using EditCb = int (*)(Ihandle*, int, char*);
   if (auto cb = iupCallbackAs<EditCb>(ih, "EDIT_CB")) {
-    int r = cb(ih, 0, const_cast<char*>(value ? value : ""));
+    std::string arg = text;
+    int r = cb(ih, c, arg.data());
     if (r == IUP_IGNORE || !iupIsAlive(ih)) return r;
   }
-  ldata(ih)->edit = value ? value : "";
+  std::string& edit = ldata(ih)->edit;
+  if (c)
+    edit += char(c);
+  else
+    edit = text;
+  if (!iValueChangedCalled(ih)) return IUP_DEFAULT;
   if (Icallback vc = iupGetCallback(ih, "VALUECHANGED_CB")) return iupCallbackResult(vc(ih));
   return IUP_DEFAULT;
+}
+
+// Typing into an edit-box list: text that goes on from the box's text is typed a character at a
+// time; any other text replaces the box's text in one change.
+int iupListType(Ihandle* ih, const char* value) {
+  if (!iEditBox(ih)) return IUP_IGNORE;
+  const std::string want = value ? value : "";
+  const std::string& edit = ldata(ih)->edit;
+  if (want.size() <= edit.size() || want.compare(0, edit.size(), edit) != 0)
+    return iEditStep(ih, 0, want);
+  int r = IUP_DEFAULT;
+  for (size_t typed = edit.size(); typed < want.size(); ++typed) {
+    r = iEditStep(ih, static_cast<unsigned char>(want[typed]), ldata(ih)->edit + want[typed]);
+    if (r == IUP_IGNORE || !iupIsAlive(ih)) return r;
+  }
+  return r;
 }

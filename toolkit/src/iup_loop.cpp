@@ -20,6 +20,7 @@ struct iTimerData : iData {
   unsigned long start = 0;
   unsigned long due = 0;
   bool running = false;
+  bool inAction = false;  // its ACTION_CB has not returned yet
 };
 
 struct iLoop {
@@ -57,18 +58,29 @@ void iTimerStart(Ihandle* ih) {
   loop().timers.push_back(ih);
 }
 
-// The running timer due first (start order breaks ties), or NULL.
+// The running timer due first (start order breaks ties), or NULL. GTK never runs a timer's
+// action again while that action runs (a loop inside it gets no ticks of that timer); the
+// Windows driver does.
 Ihandle* iNextTimer() {
   Ihandle* best = nullptr;
-  for (Ihandle* ih : loop().timers)
+  bool gtk = iupDriverGtk();
+  for (Ihandle* ih : loop().timers) {
+    if (gtk && tdata(ih)->inAction) continue;
     if (!best || tdata(ih)->due < tdata(best)->due) best = ih;
+  }
   return best;
 }
 
 void iFire(Ihandle* ih) {
   iTimerData* t = tdata(ih);
   t->due += t->time;
-  if (Icallback cb = iupGetCallback(ih, "ACTION_CB")) iupCallbackResult(cb(ih));
+  Icallback cb = iupGetCallback(ih, "ACTION_CB");
+  if (!cb) return;
+  bool outer = !t->inAction;
+  t->inAction = true;
+  int r = cb(ih);
+  if (outer && iupIsAlive(ih)) tdata(ih)->inAction = false;
+  iupCallbackResult(r);
 }
 
 bool iQuitTaken() {

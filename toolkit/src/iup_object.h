@@ -150,6 +150,10 @@ bool iupStrToRGB(const char* s, unsigned char* r, unsigned char* g, unsigned cha
 // ---- Globals and functions (iup_global.cpp) ----
 const char* iupGlobalGet(const char* name);
 bool iupInputCallbacksOn();
+// The stand-in plays the Windows driver ("Win32") unless MARLPAD_IUP_DRIVER=GTK was set when the
+// toolkit was opened; then DRIVER reads "GTK" and the rules of the GTK driver hold where the two
+// differ.
+bool iupDriverGtk();
 void iupGlobalsReset();
 
 // ---- Callbacks ----

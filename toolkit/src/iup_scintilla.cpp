@@ -419,6 +419,8 @@ const iClass* iSciClass() {
     const unsigned ro = IUPAF_READONLY, wo = IUPAF_WRITEONLY, id = IUPAF_HAS_ID;
     k->map = [](Ihandle* ih) { iupTableSet(ih, "_IUP_EOLMODE", "LF", true); };
     // Text
+    // Made with EXPAND off: the common EXPAND reads the element's own state, "NO" until set.
+    k->add("EXPAND", nullptr, nullptr, "NO", IUPAF_NOT_MAPPED);
     k->add("VALUE", iGetValue, iSetValue, nullptr, 0);
     k->add(
         "COUNT",

@@ -57,6 +57,15 @@ void iStoreValue(Ihandle* ih, const char* v) {
   tdata(ih)->hasValue = true;
 }
 
+// After map a spin's position follows a VALUE that is a number inside its limits (VALUE=5 reads
+// SPINVALUE 5); any other text leaves the position where it was.
+void iSpinFollowValue(Ihandle* ih) {
+  if (!ih->mapped || !iupStrBoolean(iupTableGet(ih, "SPIN"))) return;
+  int n = 0, lo = iSpinLimit(ih, "SPINMIN", 0), hi = iSpinLimit(ih, "SPINMAX", 100);
+  if (iupStrToInt(tdata(ih)->value.c_str(), &n) && n >= std::min(lo, hi) && n <= std::max(lo, hi))
+    tdata(ih)->spinValue = n;
+}
+
 // At map the spin control takes its position inside the limits, and unless VALUE was set
 // before map the text shows that position (SPINMIN=1 reads "1", the default limits "0").
 void iTextMap(Ihandle* ih) {
@@ -88,6 +97,7 @@ const iClass* iTextClass() {
             return int(IUP_SET_NOSTORE);
           }
           iStoreValue(ih, v);  // no callbacks for a programmatic set
+          iSpinFollowValue(ih);
           return int(IUP_SET_NOSTORE);
         },
         nullptr, nm);
@@ -142,6 +152,14 @@ const iClass* iTextClass() {
           return int(IUP_SET_NOSTORE);
         },
         nullptr, nm);
+    // The hint an empty single-line text shows; it is never the text's VALUE. A multi-line
+    // text has none (both drivers drop it).
+    k->add(
+        "CUEBANNER", nullptr,
+        [](Ihandle* ih, int, const char*) {
+          return int(iMultiline(ih) ? IUP_SET_NOSTORE : IUP_SET_STORE);
+        },
+        nullptr, 0);
     k->add("READONLY", nullptr, nullptr, "NO", IUPAF_INHERIT | nm);
     k->add("NC", nullptr, nullptr, nullptr, nm);
     iupAddCommonAttribs(*k);

@@ -1,10 +1,12 @@
 // IupTree: nodes in one array in depth-first order, so a node's id is its index and its subtree
 // is the run of deeper nodes after it. Adding and removing renumber by moving the array, and
 // everything a node owns (title, USERDATA, marks, images) moves with it. Follows the Windows
-// driver where the drivers differ (single-mark MARKEDid moves the focus). Every change also
-// counts what the real drivers pay for it (IupDriverTreeCosts), so that tests and benchmarks see a
-// fill pattern that would be slow there; BRANCHOPEN_CB runs only for the user's click on an
-// expander (IupDriverTreeToggle).
+// driver where the drivers differ (single-mark MARKEDid moves the focus), and the GTK driver
+// when the stand-in plays it (a mark leaves the focus; a fill can leave the view scrolled off its
+// first row; a tree with BGCOLOR paints over its marked rows). Every change also counts what the
+// real drivers pay for it (IupDriverTreeCosts), so that tests and benchmarks see a fill pattern
+// that would be slow there; BRANCHOPEN_CB runs only for the user's click on an expander
+// (IupDriverTreeToggle).
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -38,7 +40,9 @@ struct iTreeData : iData {
   iGapVector<iNode> nodes;
   int focus = -1;
   int lastAdd = -1;
-  bool autoRedraw = true;      // AUTOREDRAW (Windows: WM_SETREDRAW)
+  int topRow = 0;          // the shown row at the top of the view, as TOPITEM last left it
+  bool drifted = false;    // GTK: nodes were added since, and the view sits one row further down
+  bool autoRedraw = true;  // AUTOREDRAW (Windows: WM_SETREDRAW)
   IupDriverTreeCosts costs{};  // what the real drivers would have paid so far
 };
 
@@ -198,6 +202,7 @@ void iInsertNode(Ihandle* ih, int at, int depth, bool branch, const char* title)
   }
   if (d->focus >= at) d->focus++;
   d->lastAdd = at;
+  if (ih->mapped && iupDriverGtk()) d->drifted = true;
   if (wasEmpty) {
     d->focus = at;
     if (iSingle(ih)) d->nodes[size_t(at)].marked = true;
@@ -456,13 +461,18 @@ char* iGetMarked(Ihandle* ih, int id) {
 }
 
 // Windows, single mark: any MARKEDid moves the focus to id; YES marks it, NO leaves nothing
-// marked. Multiple marks: only the node's mark changes.
+// marked. GTK, single mark: YES marks id alone, NO unmarks it, and the focus stays. Multiple
+// marks: only the node's mark changes.
 int iSetMarked(Ihandle* ih, int id, const char* v) {
   int ref = iRef(ih, id);
   if (!iValid(ih, ref)) return IUP_SET_NOSTORE;
   iTreeData* d = tdata(ih);
   bool on = iupStrBoolean(v);
-  if (iSingle(ih)) {
+  if (iSingle(ih) && iupDriverGtk()) {
+    if (on)
+      for (iNode& n : d->nodes)
+        n.marked = false;
+  } else if (iSingle(ih)) {
     for (iNode& n : d->nodes)
       n.marked = false;
     d->focus = ref;
@@ -570,6 +580,21 @@ void iTreeMap(Ihandle* ih) {
   }
 }
 
+// TOPITEM: the branches above the node open, and the view scrolls: on GTK the node's row goes to
+// the top; on Windows only as far as it takes to bring the row into view from above (the
+// stand-in keeps no view height, so a row below the top counts as in view).
+int iSetTopItem(Ihandle* ih, int, const char* v) {
+  int id = 0;
+  if (!iupStrToInt(v, &id) || !iValid(ih, id)) return IUP_SET_NOSTORE;
+  iTreeData* d = tdata(ih);
+  for (int p = iParent(ih, id); p >= 0; p = iParent(ih, p))
+    d->nodes[size_t(p)].expanded = true;
+  int row = iRow(ih, id);
+  if (iupDriverGtk() || row < d->topRow) d->topRow = row;
+  d->drifted = false;
+  return IUP_SET_NOSTORE;
+}
+
 char* iIntOrNull(Ihandle* ih, int id, int v) {
   return iNodeAt(ih, id) ? iupRingInt(v) : nullptr;
 }
@@ -672,6 +697,7 @@ const iClass* iTreeClass() {
         nullptr, nullptr, id | IUPAF_READONLY);
     // Focus and marks
     k->add("VALUE", iGetValue, iSetValue, nullptr, 0);
+    k->add("TOPITEM", nullptr, iSetTopItem, nullptr, wo);
     k->add(
         "MARKEDNODES",
         [](Ihandle* ih, int) -> char* {  // one character per node: '+' marked, '-' not
@@ -840,6 +866,23 @@ const char* IupDriverTreeImageExpanded(Ihandle* tree, int id) {
   if (!iIsTree(tree) || !iValid(tree, id)) return nullptr;
   const std::string& s = tdata(tree)->nodes[size_t(id)].imageExpanded;
   return s.empty() ? nullptr : s.c_str();
+}
+
+int IupDriverTreeTopItem(Ihandle* tree) {
+  if (!iIsTree(tree) || !tree->mapped) return -1;
+  iTreeData* d = tdata(tree);
+  std::vector<int> shown = iShownNodes(tree);
+  if (shown.empty()) return -1;
+  size_t row = size_t(std::max(0, d->topRow + (d->drifted ? 1 : 0)));
+  return shown[std::min(row, shown.size() - 1)];
+}
+
+int IupDriverTreeMarkShown(Ihandle* tree) {
+  if (!iIsTree(tree) || !tree->mapped) return 0;
+  if (!iupDriverGtk()) return 1;
+  // GTK turns BGCOLOR, the tree's own or one inherited from its boxes, into every cell's
+  // background, which is drawn over the selection.
+  return iupTableGet(tree, "BGCOLOR") || iupInheritedValue(tree, "BGCOLOR") ? 0 : 1;
 }
 
 int IupDriverTreeToggle(Ihandle* tree, int id) {
