@@ -6,13 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-// The machine's count where the C++ library has threads (not the win32 thread model of MinGW).
-#if defined(_GLIBCXX_HAS_GTHREADS) || !defined(__GLIBCXX__)
-#define OUTLINE_HAS_THREADS 1
-#include <thread>
-#endif
-
 #include "file_read.h"
+#include "ordered_work.h"  // FBOUTLINE_THREADS, and <thread> with it
 
 #if defined(__linux__)
 #include <sched.h>
@@ -156,7 +151,7 @@ unsigned usableProcessors() {
   if (std::optional<std::string> groups = readFile("/proc/self/cgroup"))
     limit = cgroupProcessorLimit(*groups, readFile);
 #endif
-#if defined(OUTLINE_HAS_THREADS)
+#if defined(FBOUTLINE_THREADS)
   const unsigned machine = std::thread::hardware_concurrency();
 #else
   const unsigned machine = 1;
