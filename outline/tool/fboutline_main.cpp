@@ -58,9 +58,6 @@ std::string readJob(const Job& job, Worker& worker) {
   return error;
 }
 
-// What is said of a file whose tree did not fit in the memory left.
-const char kNoMemory[] = "there is not enough memory to read its declarations";
-
 // The tree of the file just read, or null with `error` set when memory ran out while it was
 // made (so that no empty or partial tree is printed for it).
 OutlineNode* treeOf(const Job& job, Worker& worker, std::string& error) {
@@ -73,7 +70,7 @@ OutlineNode* treeOf(const Job& job, Worker& worker, std::string& error) {
     return parse(parser, job.path);
   } catch (const std::bad_alloc&) {
     std::string().swap(worker.bytes);
-    error = kNoMemory;
+    error = kNoMemoryForTree;
     return nullptr;
   }
 }
@@ -155,7 +152,7 @@ int outlineAll(const std::vector<Job>& jobs, bool json, unsigned threads) {
           appendOutline(jobs[i], json, root, result.out, nullptr);
         } catch (const std::bad_alloc&) {
           std::string().swap(result.out);
-          result.error = kNoMemory;
+          result.error = kNoMemoryForTree;
         }
       }
       return result.out.size();
@@ -201,7 +198,9 @@ const char kSymbolsUsage[] =
     "  addresses, kind, line, end, scope, signature and typeref fields) to FILE, or to standard\n"
     "  output without -o or with -o -. With -R a folder stands for the .bas and .bi files below\n"
     "  it, and no PATH means \".\". The file names in a tags file written with -o are relative\n"
-    "  to the tags file's folder.\n"
+    "  to the tags file's folder. FILE is replaced only when it is a tags file (empty, or first\n"
+    "  a !_TAG_ line, a tag line or an etags section) or missing; a link only when its target\n"
+    "  is one. What cannot be read is named on stderr, the rest written, and the status is 1.\n"
     "--format=etags writes the same declarations as a TAGS file for Emacs (etags' format).\n"
     "--lsp runs a language server on standard input and output: document symbols, workspace\n"
     "  symbols, definition, hover and folding ranges, full-text sync.\n";
