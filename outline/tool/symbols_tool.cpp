@@ -3,6 +3,9 @@
 #include "symbols_tool.h"
 
 #include <cerrno>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <cstdio>
 #include <filesystem>
 #include <new>
@@ -16,11 +19,13 @@
 #include "folder_walk.h"
 #include "lsp_framing.h"
 #include "lsp_server.h"
+#include "ordered_work.h"
 #include "outline_parser.h"
 #include "source_text.h"
 #include "source_walk.h"
 #include "tags_format.h"
 #include "tags_output.h"
+#include "worker_count.h"
 
 #include <fcntl.h>
 #if defined(_WIN32)
@@ -105,34 +110,87 @@ int runTags(TagsFormat format, const std::vector<std::string>& paths, bool recur
   std::vector<SourceJob> jobs = collectSources(paths, recursive);
   std::string here;
   disk.currentDirectory(here);
-  TokenList tokens;
-  std::string bytes, error;
-  std::vector<SymbolEntry> entries;
+  // Each file's tags are made on the tree's threads, then added in the order of the files.
+  struct Worker {
+    TokenList tokens;
+    std::string bytes;
+    std::vector<SymbolEntry> entries;
+  };
+  struct FileTags {
+    std::string error;     // why the file could not be read, or ""
+    bool written = false;  // its name could be written in a tags file
+    TagList tags;          // its lines, for ctags
+    std::string etags;     // its section, for etags
+  };
+  auto make = [&](std::size_t i, Worker& worker, FileTags& result) {
+    const std::string& path = jobs[i].path;
+    result.tags.bytes.clear();
+    result.tags.records.clear();
+    result.etags.clear();
+    result.error = jobs[i].walkError;
+    if (result.error.empty() && readSource(path, worker.bytes, result.error) &&
+        !symbolsOf(path, worker.bytes, worker.tokens, worker.entries))
+      result.error = kNoMemoryForTree;
+    if (!result.error.empty()) return std::size_t{0};
+    std::string name = tagPath(path, tagsFolder, here);
+    result.written = format == TagsFormat::Etags
+                         ? appendEtagsSection(result.etags, worker.entries, name, worker.bytes)
+                         : appendTagRecords(result.tags, worker.entries, name, 0);
+    return result.etags.size() + result.tags.bytes.size() +
+           result.tags.records.size() * sizeof(TagRecord);
+  };
   TagList tags;
   std::string etags;
   std::uint32_t index = 0;
-  for (const SourceJob& job : jobs) {
-    const std::string& path = job.path;
-    error = job.walkError;
-    if (error.empty() && readSource(path, bytes, error) && !symbolsOf(path, bytes, tokens, entries))
-      error = kNoMemoryForTree;
-    if (!error.empty()) {
-      std::fprintf(stderr, "fboutline: cannot read %s: %s\n", path.c_str(), error.c_str());
+  auto take = [&](std::size_t i, FileTags& result) {
+    const std::string& path = jobs[i].path;
+    if (!result.error.empty()) {
+      std::fprintf(stderr, "fboutline: cannot read %s: %s\n", path.c_str(), result.error.c_str());
       status = 1;
-      continue;
+      return;
     }
-    std::string name = tagPath(path, tagsFolder, here);
-    bool written = format == TagsFormat::Etags ? appendEtagsSection(etags, entries, name, bytes)
-                                               : appendTagRecords(tags, entries, name, index++);
-    if (!written) {
+    if (!result.written) {
       std::fprintf(stderr,
                    "fboutline: %s is left out: its name holds a tab, a line break or another "
                    "byte that a tags file cannot hold\n",
                    path.c_str());
       status = 1;
-      continue;
+      return;
     }
+    etags += result.etags;
+    const std::size_t base = tags.bytes.size();
+    tags.bytes += result.tags.bytes;
+    for (TagRecord record : result.tags.records) {
+      record.offset += base;
+      record.fileIndex = index;
+      tags.records.push_back(record);
+    }
+    index++;
     tagged++;
+    // The slot's room goes back to the heap: the lines of all files are kept once, in `tags`.
+    std::vector<TagRecord>().swap(result.tags.records);
+    std::string().swap(result.tags.bytes);
+    std::string().swap(result.etags);
+  };
+#if defined(FBOUTLINE_THREADS)
+  const unsigned threads = workersFor(usableProcessors(), jobs.size());
+  if (threads > 1) {
+#if defined(__GLIBC__)
+    // A large file's token array and tree are mapped apart and given back when it is done.
+    // Left to itself, glibc raises this bound after the first such block, and each thread
+    // then keeps its largest file's room beside the lines of the whole tags file.
+    mallopt(M_MMAP_THRESHOLD, 128 << 10);
+#endif
+    runInOrder<Worker, FileTags>(jobs.size(), threads, make, take);
+  } else
+#endif
+  {
+    Worker worker;
+    FileTags result;
+    for (std::size_t i = 0; i < jobs.size(); i++) {
+      make(i, worker, result);
+      take(i, result);
+    }
   }
   if (tagged == 0 && status != 0 && toFile) {
     // Every source failed: the old tags file is worth more than an empty one.

@@ -158,6 +158,44 @@ TEST(TagsCommandTest, FoldersPathsAndFailures) {
   EXPECT_FALSE(fs::exists(root / "no"));
 }
 
+// Many files are read on several threads: the tags file (both forms) and the messages of the
+// files that cannot be read are those of one thread (taskset -c 0), which reads them in turn.
+TEST(TagsCommandTest, ManyFilesOnThreadsGiveWhatOneThreadGives) {
+  namespace fs = std::filesystem;
+  fs::path root = fs::path(kBin) / "tags_threads";
+  fs::remove_all(root);
+  fs::create_directories(root);
+  std::string names;
+  for (int i = 0; i < 300; i++) {
+    const std::string name = "m" + std::to_string(i) + (i % 4 == 3 ? ".bi" : ".bas");
+    std::ofstream(root / name) << "type Shape" << i % 7 << "\n  x as integer\nend type\n"
+                               << "sub draw" << i % 11 << "(byval s as Shape" << i % 7
+                               << ")\nend sub\nconst LIMIT = " << i << "\n";
+    names += " " + name;
+    if (i % 100 == 50) names += " missing" + std::to_string(i) + ".bas";
+  }
+  const std::string in = "cd " + shellQuoted(root.string()) + " && ";
+  for (const char* format : {"--format=ctags", "--format=etags"}) {
+    const std::string tool = shellQuoted(FBOUTLINE_PATH) + " " + format + names + " 2>&1";
+    ToolRun threads = run("sh -c " + shellQuoted(in + tool));
+    ToolRun one = run("sh -c " + shellQuoted(in + "taskset -c 0 " + tool));
+    EXPECT_EQ(threads.status, 1) << format;
+    EXPECT_EQ(one.status, 1) << format;
+    EXPECT_NE(threads.out.find("missing150.bas"), std::string::npos) << format;
+    EXPECT_TRUE(threads.out == one.out) << format << " differs from one thread's";
+  }
+  // A name declared in many files is listed in the order the files were given.
+  ToolRun tags = run("sh -c " + shellQuoted(in + shellQuoted(FBOUTLINE_PATH) + " --format=ctags" +
+                                            names + " 2>/dev/null"));
+  std::vector<std::string> files, given;
+  for (const std::string& line : linesOf(tags.out))
+    if (line.rfind("draw0\t", 0) == 0) files.push_back(fieldsOf(line)[1]);
+  for (int i = 0; i < 300; i += 11)
+    given.push_back("m" + std::to_string(i) + (i % 4 == 3 ? ".bi" : ".bas"));
+  EXPECT_EQ(files, given);
+  fs::remove_all(root);
+}
+
 TEST(ReadtagsTest, MembersAreFoundByTheirOwnNameWithTheirTypeAsScope) {
   if (!found(READTAGS_PATH, "universal-ctags")) return;
   std::string tags = examplesTags();
