@@ -109,6 +109,9 @@ TEST(DocumentSymbolsTest, TheNameIsFoundAsAWholeWord) {
       {"DECLARE SUB Shout()\n", "0:12-0:17"},             // any case
       {"#include \"crt/math.bi\"\n", "0:10-0:21"},        // the file name
       {"type T\n  declare operator += (byval v as T)\nend type\n", "1:19-1:21"},
+      {"sub A.B.c()\nend sub\n", "0:8-0:9"},        // after the owner's dots
+      {"dim as integer UDT.count\n", "0:19-0:24"},  // a static member's definition
+      {"var label$ = \"x\"\n", "0:4-0:10"},         // the suffix as written
   };
   for (const Case& c : cases) {
     json symbols = symbolsOf(c.source);
