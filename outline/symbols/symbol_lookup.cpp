@@ -192,10 +192,14 @@ void considerMembers(Found& found, const OutlineNode* root, std::string_view own
 
 // What a namespace or the file declares itself: its sons, through scope and with blocks and
 // into enumerations (their members are seen without the enumeration's name) and namespaces,
-// leaving out what procedures hold, the members of types and methods defined outside them.
+// leaving out what procedures hold, the members of types and members defined outside them.
 void considerDeclarations(Found& found, const OutlineNode* block) {
   eachBelow(block, [&](const OutlineNode* node) {
     if (isProcedureKind(node->kind) && !ownerOf(node).empty()) return false;
+    // A static member's definition outside its type ("dim as integer UDT.count") names no
+    // variable of the namespace or the file.
+    if (node->kind == NodeKind::Variable && !lookupName(node->kind, node->name()).owner.empty())
+      return false;
     if (node->kind != NodeKind::Parameter) found.consider(node);
     return node->kind == NodeKind::Scope || node->kind == NodeKind::With ||
            node->kind == NodeKind::Enum || node->kind == NodeKind::Namespace;

@@ -109,7 +109,14 @@ INSTANTIATE_TEST_SUITE_P(
                       LookupCase{"no name in a string or a comment, nor on a number",
                                  "sub helper()\nend sub\nprint \"@helper\"\n",
                                  {}},
-                      LookupCase{"in a comment", "sub helper()\nend sub\n' @helper\n", {}}));
+                      LookupCase{"in a comment", "sub helper()\nend sub\n' @helper\n", {}},
+                      LookupCase{"a static member's definition is no variable of the file",
+                                 "type UDT\n"
+                                 "  static count as integer\n"
+                                 "end type\n"
+                                 "dim as integer UDT.count\n"
+                                 "print @count\n",
+                                 {}}));
 
 INSTANTIATE_TEST_SUITE_P(
     Members, LookupTest,
