@@ -806,8 +806,12 @@ TEST_F(OutlinePlugin, SearchListsTheFirstMatchesAndEnterFindsAnyOther) {
   IupDriverListPick(list, 300, 0);
   EXPECT_EQ(titleOf(IupGetInt(tree(), "VALUE")), "v300 : long  ...[300]");
   EXPECT_EQ(caret(1), "299,0");
-  // A name typed whole is found by Enter among all nodes, in a group the lookup fills and opens.
-  IupDriverType(list, "v30000");
+  // A name in the box is found by Enter among all nodes, not only the listed ones, in a group the
+  // lookup fills and opens.
+  IupDriverType(list, "v");
+  IupDriverListDropdown(list, 1);
+  ASSERT_EQ(IupGetInt(list, "COUNT"), 301);
+  IupSetAttribute(list, "VALUE", "v30000");
   IupDriverKey(list, K_CR);
   const int hit = IupGetInt(tree(), "VALUE");
   EXPECT_EQ(titleOf(hit), "v30000 : long  ...[30000]");
