@@ -76,6 +76,12 @@ int closePasteDialog(Ihandle*) {
   return IUP_CLOSE;
 }
 
+// Escape does what the close box does. The dialog has no Cancel button for a DEFAULTESC, and a
+// key callback of the dialog gets every key its fields do not take.
+int escapePasteDialog(Ihandle* dialog, int) {
+  return closePasteDialog(dialog);
+}
+
 }  // namespace
 
 int openColumnPasteMenuAction(Ihandle*) {
@@ -136,7 +142,11 @@ void openColumnPasteDialog() {
   colfillState().pasteDialog = dialog;
   IupSetStrAttribute(dialog, "TITLE", frame::lookupCaption("plug_bptitle"));
   IupSetCallback(dialog, "CLOSE_CB", closePasteDialog);
+  IupSetCallback(dialog, "K_ESC", frame::asCallback(escapePasteDialog));
   if (Ihandle* parent = frame::mainDialog()) IupSetAttributeHandle(dialog, "PARENTDIALOG", parent);
+  IupMap(dialog);
+  for (Ihandle* spin : {columnField, firstField, lastField})
+    frame::matchSpinToText(spin);
   IupPopup(dialog, IUP_CURRENT, IUP_CURRENT);
   destroyPasteDialog();
 }

@@ -34,6 +34,11 @@ const char* captionOrEmpty(const char* key) {
   return textrules::orEmpty(lookupCaption(key));
 }
 
+const char* captionOr(const char* key, const char* fallback) {
+  const char* text = lookupCaption(key);
+  return text != nullptr ? text : fallback;
+}
+
 Ihandle* makeLabel(const char* captionKey) {
   Ihandle* label = IupLabel(nullptr);
   IupSetStrAttribute(label, "TITLE", lookupCaption(captionKey));

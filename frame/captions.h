@@ -23,6 +23,10 @@ const char* lookupHostCaption(const char* key);
 // lookupCaption with a missing caption as "": for concatenations and comparisons.
 const char* captionOrEmpty(const char* key);
 
+// lookupCaption with a missing caption as fallback: for the captions that a host's caption file
+// of an older release lacks.
+const char* captionOr(const char* key, const char* fallback);
+
 // A new IupLabel whose "TITLE" is a copy of the caption of `captionKey` (none when missing).
 Ihandle* makeLabel(const char* captionKey);
 

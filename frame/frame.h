@@ -12,6 +12,8 @@
 #include "install.h"
 #include "load_hooks.h"
 #include "plugin_state.h"
+#include "settings.h"
+#include "spin_position.h"
 #include "string_record.h"
 #include "text_rules.h"
 #include "toolkit_driver.h"

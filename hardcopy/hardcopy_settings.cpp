@@ -2,7 +2,9 @@
 #include "hardcopy_settings.h"
 
 #include <algorithm>
+#include <charconv>
 #include <string_view>
+#include <system_error>
 
 #include "text_rules.h"
 
@@ -33,7 +35,54 @@ int magnificationOf(std::string_view text) {
       textrules::leadingInteger(text.substr(start), kMagnificationMin, kMagnificationMax).value_or(0));
 }
 
+// A decimal number of 0 or more as IupGetDouble would read all of it: digits with at most one
+// dot and at least one digit; nullopt for anything else.
+std::optional<double> marginNumber(std::string_view text) {
+  bool digit = false;
+  bool dot = false;
+  for (char c : text) {
+    if (c >= '0' && c <= '9') {
+      digit = true;
+    } else if (c == '.' && !dot) {
+      dot = true;
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (!digit) return std::nullopt;
+  double value = 0;
+  const auto [stop, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || stop != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+// Millimetres of paper in the unit of the unit list's text.
+double paperInUnit(double millimetres, std::string_view unit) {
+  const double inches = millimetres / 25.4;
+  if (unit == "1") return inches * kPixelsPerInch;
+  if (unit == "3") return millimetres / 10.0;
+  return inches;
+}
+
 }  // namespace
+
+std::optional<MarginFault> checkMargins(const std::array<std::string, 4>& margins,
+                                        std::string_view unit) {
+  std::array<double, 4> values{};
+  for (int i = 0; i < 4; ++i) {
+    const std::optional<double> value = marginNumber(margins[i]);
+    if (!value) return MarginFault{MarginFault::Kind::notANumber, i};
+    values[i] = *value;
+  }
+  // At least a quarter left: the two margins together take at most three quarters.
+  if (values[0] + values[1] > 0.75 * paperInUnit(kPaperWidthMm, unit)) {
+    return MarginFault{MarginFault::Kind::tooWide, 0, 1};
+  }
+  if (values[2] + values[3] > 0.75 * paperInUnit(kPaperHeightMm, unit)) {
+    return MarginFault{MarginFault::Kind::tooHigh, 2, 3};
+  }
+  return std::nullopt;
+}
 
 const std::array<PrintSetting, 8> kPrintSettings = {{
     {"ml", "mlprint", "plug_hardcopyml", "PRINTMARGINLEFT", "0", FieldKind::text, {}},

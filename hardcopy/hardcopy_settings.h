@@ -10,6 +10,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace hardcopy {
 
@@ -62,6 +63,33 @@ std::string shownValue(const PrintSetting& setting, const char* stored);
 // - the magnification is the leading integer of the text clamped to -10..10, a text without
 //   one gives "0", so a hand-edited value never reaches the printer out of range.
 std::optional<std::string> editorValue(const PrintSetting& setting, const char* stored);
+
+// The paper the margins are checked against: the narrower and the shorter of A4 (210 x 297 mm)
+// and Letter (215.9 x 279.4 mm), so that a check passed holds on both. A pixel is counted at 72
+// to the inch, the coarsest resolution a print context reports, so that no printer's pixels make
+// a margin wider than the check allowed.
+inline constexpr double kPaperWidthMm = 210.0;
+inline constexpr double kPaperHeightMm = 279.4;
+inline constexpr double kPixelsPerInch = 72.0;
+
+// What is wrong with the typed margins, naming the fields by their index in kPrintSettings.
+struct MarginFault {
+  enum class Kind {
+    notANumber,  // field is no decimal number of 0 or more ("abc", "-1", "1,5", "", a line break)
+    tooWide,     // field and other, left and right, leave less than a quarter of the width
+    tooHigh,     // field and other, top and bottom, leave less than a quarter of the height
+  };
+  Kind kind;
+  int field;
+  int other = -1;
+};
+
+// The margin fields' texts in row order (left, right, top, bottom) and the unit list's text (the
+// stored form: "1" pixels, "2" inches, "3" centimetres; anything else counts as inches, the
+// editor's own default). nullopt when they may be stored: each a decimal number of 0 or more
+// (digits with at most one dot), and each pair leaving at least a quarter of the paper.
+std::optional<MarginFault> checkMargins(const std::array<std::string, 4>& margins,
+                                        std::string_view unit);
 
 }  // namespace hardcopy
 

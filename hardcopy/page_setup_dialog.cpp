@@ -4,6 +4,8 @@
 // its key in group "Print"; Cancel and the close box store nothing. Each of them only ends the
 // popup; the dialog is destroyed once IupPopup has returned (the toolkit still uses it while
 // its popup loop ends).
+#include <array>
+#include <optional>
 #include <string>
 
 #include <iup.h>
@@ -15,6 +17,14 @@
 
 namespace hardcopy {
 namespace {
+
+// The English texts of the margin messages, for hosts whose caption files lack them.
+constexpr const char* kMarginNumberText =
+    "a margin must be a number of 0 or more, with a dot before any decimals.";
+constexpr const char* kMarginWidthText =
+    "the two margins together must leave at least a quarter of the paper's width.";
+constexpr const char* kMarginHeightText =
+    "the two margins together must leave at least a quarter of the paper's height.";
 
 const char* storedSetting(const PrintSetting& setting) {
   Ihandle* config = frame::settingsConfig();
@@ -67,7 +77,10 @@ Ihandle* makeGrid(Ihandle* const (&labels)[8], Ihandle* const (&fields)[8]) {
     IupAppend(grid, label);
   for (Ihandle* field : fields)
     IupAppend(grid, field);
+  // Each column as wide as its widest cell, each line as tall as its tallest: with the default
+  // SIZECOL the labels' column gives every line its height, and the taller spin is cut off.
   IupSetAttribute(grid, "SIZELIN", "-1");
+  IupSetAttribute(grid, "SIZECOL", "-1");
   IupSetAttribute(grid, "NUMDIV", "8");
   IupSetAttribute(grid, "ALIGNMENTLIN", "ACENTER");
   IupSetAttribute(grid, "ORIENTATION", "VERTICAL");
@@ -76,6 +89,43 @@ Ihandle* makeGrid(Ihandle* const (&labels)[8], Ihandle* const (&fields)[8]) {
   IupSetAttribute(grid, "GAPLIN", "20");
   IupSetAttribute(grid, "GAPCOL", "10");
   return grid;
+}
+
+// The text of a setting's field, copied at once; nullopt when the field or its value is missing.
+std::optional<std::string> typedValue(Ihandle* dialog, std::size_t setting) {
+  Ihandle* field = IupGetDialogChild(dialog, kPrintSettings[setting].elementName);
+  const char* value = field == nullptr ? nullptr : IupGetAttribute(field, "VALUE");
+  if (value == nullptr) return std::nullopt;
+  return std::string(value);
+}
+
+// What the check takes for a setting: the typed text, or what stays stored when there is none.
+std::string checkedText(const std::array<std::optional<std::string>, kPrintSettings.size()>& typed,
+                        std::size_t setting) {
+  if (typed[setting]) return *typed[setting];
+  return shownValue(kPrintSettings[setting], storedSetting(kPrintSettings[setting]));
+}
+
+// The message for margins that cannot be stored: the label of each field named, then the rule.
+void showMarginFault(const MarginFault& fault) {
+  std::string text = frame::captionOrEmpty(kPrintSettings[fault.field].labelCaptionKey);
+  if (fault.other >= 0) {
+    text += " + ";
+    text += frame::captionOrEmpty(kPrintSettings[fault.other].labelCaptionKey);
+  }
+  text += ": ";
+  switch (fault.kind) {
+    case MarginFault::Kind::notANumber:
+      text += frame::captionOr("plug_hardcopymarginnum", kMarginNumberText);
+      break;
+    case MarginFault::Kind::tooWide:
+      text += frame::captionOr("plug_hardcopymarginwide", kMarginWidthText);
+      break;
+    case MarginFault::Kind::tooHigh:
+      text += frame::captionOr("plug_hardcopymarginhigh", kMarginHeightText);
+      break;
+  }
+  IupMessage(frame::captionOrEmpty("plug_hardcopypagesetup"), text.c_str());
 }
 
 void destroyPageSetupDialog() {
@@ -108,7 +158,14 @@ int openPageSetup(Ihandle*) {
   IupSetAttribute(frameBox, "MARGIN", "3x3");
   IupSetStrAttribute(dialog, "TITLE", frame::lookupCaption("plug_hardcopypagesetup"));
   IupSetCallback(dialog, "CLOSE_CB", cancelPageSetup);
+  IupSetAttributeHandle(dialog, "DEFAULTESC", cancel);
   if (Ihandle* parent = frame::mainDialog()) IupSetAttributeHandle(dialog, "PARENTDIALOG", parent);
+  IupMap(dialog);
+  for (const PrintSetting& setting : kPrintSettings) {
+    if (setting.kind == FieldKind::spin) {
+      frame::matchSpinToText(IupGetDialogChild(dialog, setting.elementName));
+    }
+  }
   IupPopup(dialog, IUP_CURRENT, IUP_CURRENT);
   destroyPageSetupDialog();
   return IUP_DEFAULT;
@@ -117,14 +174,19 @@ int openPageSetup(Ihandle*) {
 int storePageSetup(Ihandle*) {
   Ihandle* dialog = hardcopyState().pageSetupDialog;
   if (dialog == nullptr) return IUP_IGNORE;
-  if (Ihandle* config = frame::settingsConfig()) {
-    for (const PrintSetting& setting : kPrintSettings) {
-      Ihandle* field = IupGetDialogChild(dialog, setting.elementName);
-      const char* value = field == nullptr ? nullptr : IupGetAttribute(field, "VALUE");
-      // A null value would remove the key: keep the stored setting instead.
-      if (value == nullptr) continue;
-      IupConfigSetVariableStr(config, kPrintGroup, setting.key, std::string(value).c_str());
-    }
+  std::array<std::optional<std::string>, kPrintSettings.size()> typed;
+  for (std::size_t i = 0; i < kPrintSettings.size(); ++i)
+    typed[i] = typedValue(dialog, i);
+  std::array<std::string, 4> margins;
+  for (std::size_t i = 0; i < margins.size(); ++i)
+    margins[i] = checkedText(typed, i);
+  if (const std::optional<MarginFault> fault = checkMargins(margins, checkedText(typed, 4))) {
+    showMarginFault(*fault);
+    return IUP_DEFAULT;  // the dialog stays open, nothing is stored
+  }
+  for (std::size_t i = 0; i < kPrintSettings.size(); ++i) {
+    // A null value would remove the key: keep the stored setting instead.
+    if (typed[i]) frame::storeSetting(kPrintGroup, kPrintSettings[i].key, *typed[i]);
   }
   return IUP_CLOSE;
 }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <iostream>
@@ -528,6 +529,7 @@ class BatchRun {
   bool havePendingFields_ = false;
   int messagesShown_ = 0;
   int jobsShown_ = 0;
+  ForeignModalWatch foreignModal_;  // counts the ticks of one command inside a nested loop
 };
 
 BatchRun* runningBatch = nullptr;
@@ -583,6 +585,18 @@ void BatchRun::finish() {
   IupExitLoop();
 }
 
+}  // namespace
+
+bool ForeignModalWatch::tick(bool commandRunning, bool mainWindowActive) {
+  if (!commandRunning || !mainWindowActive) {
+    ticks_ = 0;
+    return false;
+  }
+  return ++ticks_ >= kPatienceTicks;
+}
+
+namespace {
+
 int BatchRun::dialogTick() {
   // A command is running, so a nested loop (a modal dialog) runs this tick.
   if (!finished_ && busy_) answerModalDialog();
@@ -608,6 +622,7 @@ int BatchRun::tick() {
   busy_ = true;
   const bool ok = execute(command);
   busy_ = false;
+  foreignModal_.tick(false, true);
   if (!ok || quitRequested_ || status_ != 0) finish();
   return IUP_DEFAULT;
 }
@@ -629,7 +644,17 @@ Ihandle* BatchRun::newModalDialog() {
 
 void BatchRun::answerModalDialog() {
   if (!seesEveryDialog()) {
-    // A nested loop that is no popup (IupFlush) leaves the main window active.
+    // A nested loop that is no popup (IupFlush) leaves the main window active; so does a
+    // dialog of the toolkit's own that no main-loop call can end (GTK's print dialog). Left
+    // alone, that one would wait for a user forever: the script stops and so does the program.
+    if (foreignModal_.tick(true, !isInactive(mainDialog()))) {
+      fail(currentLine_,
+           "a dialog of the toolkit's own opened (a print dialog or a message box), which the "
+           "batch mode can neither answer nor close; the program ends here");
+      err_.flush();
+      out_.flush();
+      std::_Exit(1);
+    }
     if (!isInactive(mainDialog())) return;
     // A command's modal dialog, which this toolkit cannot show us: left alone it would wait for
     // a user forever. Refuse it once and end its loop; the script stops with status 1.

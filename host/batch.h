@@ -45,6 +45,24 @@ bool parseAssignments(const std::string& text,
 std::string outlineLine(int depth, bool branch, const char* image, const char* expandedImage,
                         const char* title);
 
+// Tells a modal loop that the batch mode can neither see nor end from the short nested loops of
+// IupFlush. The GTK driver shows its print dialog and its message box with gtk_dialog_run: no
+// IUP dialog is shown, the main window stays active, no main-loop call ends the loop, and only
+// timers keep running. Told once per script-timer tick of the dialog timer, while a command runs.
+class ForeignModalWatch {
+ public:
+  // Ticks of the dialog timer (10 ms apart: two seconds) after which a command that is still inside
+  // a nested loop with the main window active is taken to wait in such a dialog.
+  static constexpr int kPatienceTicks = 200;
+
+  // One tick: whether a command is running and the main window is active (no IUP popup shows).
+  // True once the command has waited kPatienceTicks ticks in a row that way.
+  bool tick(bool commandRunning, bool mainWindowActive);
+
+ private:
+  int ticks_ = 0;
+};
+
 // Prints every node of a tree view in display order (ids 0, 1, ...), one outlineLine each.
 void printTree(Ihandle* tree, std::ostream& out);
 

@@ -251,6 +251,7 @@ int openText(const std::string& title, const std::string& text) {
   IupRefresh(state.tabs);
   writeEditorSlots();
   selectTab(position);
+  focusShownEditor();  // typing goes into the new document at once
   return position;
 }
 
@@ -298,6 +299,13 @@ void closeDocument(int position) {
   Ihandle* editor = editorAt(position);
   if (editor == nullptr) return;
   const int active = activePosition();
+  if (active == position) {
+    // The page that takes the closed one's place is shown before the page goes: the GTK driver
+    // ignores the page switch that a removal makes, and would leave that page hidden (a blank
+    // start page after the last document).
+    const int before = static_cast<int>(state.documents.size());
+    selectTab(position < before ? position + 1 : position - 1);
+  }
   state.documents.erase(state.documents.begin() + (position - 1));
   IupDestroy(editor);
   writeEditorSlots();
@@ -305,6 +313,7 @@ void closeDocument(int position) {
   int next = active > position ? active - 1 : active;
   if (next > count) next = count;
   selectTab(next);
+  focusShownEditor();
 }
 
 int documentCount() {

@@ -39,7 +39,8 @@ struct HostState {
   std::vector<LoadedPlugin> plugins;
   std::vector<void*> pluginModules;  // loader handles, for unloading
   std::vector<std::int32_t(HOST_STDCALL*)(std::int32_t)> hotKeyProcs;
-  std::string clipboard;  // the host's own Cut/Copy/Paste
+  std::string clipboard;          // the host's own Cut/Copy/Paste
+  Ihandle* focusTimer = nullptr;  // gives the shown editor the focus once a click has ended
   int untitledCount = 0;
 };
 
@@ -61,9 +62,22 @@ inline constexpr const char* kLanguage = "english";
 // Builds the main dialog, toolbar, menus and tabs (host_window.cpp).
 void buildMainWindow(HostState& state);
 
+// Gives the editor of the shown tab the keyboard focus, now and once more when the event that
+// runs this has ended: a toolbar button that cannot take the focus hands it back to the control
+// that had it after its action has run (the Windows driver). Not while another dialog has it.
+void focusShownEditor();
+
 // Loads every plug-in of hostDir/plugins and calls its entry point (host_plugins.cpp).
 void loadPlugins(HostState& state);
 void unloadPlugins(HostState& state);
+
+// Before a document is closed (unsaved_changes.cpp): true when it may go, because it has no
+// unsaved changes or the user chose to save them (and the save worked) or to discard them;
+// false when the user cancelled or the save failed (told by a message).
+bool hasUnsavedChanges(int position);
+bool settleUnsavedChanges(int position);
+// Tells the user that a save failed, with the reason.
+void showSaveFailure(const std::string& error);
 
 // The body of the host procedure TBSPC_TAB_TO_SPACES_PROC, also the host's own toolbar and menu
 // command (host_procedures.cpp).

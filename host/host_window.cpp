@@ -37,27 +37,42 @@ int reloadCommand(Ihandle*) {
   IupSetAttribute(editor, "UNDOACTION", "BEGIN");
   IupSetStrAttribute(editor, "VALUE", text.c_str());
   IupSetAttribute(editor, "UNDOACTION", "END");
+  IupSetAttribute(editor, "SAVEPOINT", "YES");
   IupSetAttribute(editor, "ISCHANGES", "NO");
   return IUP_DEFAULT;
 }
 
-int saveCommand(Ihandle*) {
-  const int position = activePosition();
+// Saves the document at position to its file; a failure is told, and the document stays
+// modified.
+void saveToItsFile(int position) {
   const std::string path = documentPath(position);
-  if (editorAt(position) != nullptr && !path.empty()) saveDocument(position, path);
+  if (editorAt(position) == nullptr || path.empty()) return;
+  std::string error;
+  if (!saveDocument(position, path, &error)) showSaveFailure(error);
+}
+
+// The three commands below may take the focus with their button or a dialog: the editor gets
+// it back.
+int saveCommand(Ihandle*) {
+  saveToItsFile(activePosition());
+  focusShownEditor();
   return IUP_DEFAULT;
 }
 
 int saveAllCommand(Ihandle*) {
-  for (int position = 1; position <= documentCount(); ++position) {
-    const std::string path = documentPath(position);
-    if (!path.empty()) saveDocument(position, path);
-  }
+  for (int position = 1; position <= documentCount(); ++position)
+    saveToItsFile(position);
+  focusShownEditor();
   return IUP_DEFAULT;
 }
 
 int closeCommand(Ihandle*) {
-  if (activePosition() > 0) closeDocument(activePosition());
+  const int position = activePosition();
+  if (position > 0 && settleUnsavedChanges(position)) {
+    closeDocument(position);
+  } else {
+    focusShownEditor();
+  }
   return IUP_DEFAULT;
 }
 
@@ -115,14 +130,22 @@ int tabsToSpacesCommand(Ihandle*) {
   return IUP_DEFAULT;
 }
 
+// Ends the program once every document with changes was saved or its changes discarded; a
+// Cancel (or a failed save) keeps it running. Each document is shown while it is asked about.
 int exitCommand(Ihandle*) {
+  for (int position = 1; position <= documentCount(); ++position) {
+    if (!hasUnsavedChanges(position)) continue;
+    selectTab(position);
+    if (!settleUnsavedChanges(position)) return IUP_DEFAULT;
+  }
   return IUP_CLOSE;
 }
 
-// Closing the main window ends the program, also while other windows (the outline window) are
-// still shown: the main loop would otherwise go on until the last of them is hidden.
-int mainClose(Ihandle*) {
-  return IUP_CLOSE;
+// Closing the main window ends the program as Exit does, also while other windows (the outline
+// window) are still shown: the main loop would otherwise go on until the last of them is hidden.
+// A cancelled exit keeps the window open.
+int mainClose(Ihandle* dialog) {
+  return exitCommand(dialog) == IUP_CLOSE ? IUP_CLOSE : IUP_IGNORE;
 }
 
 int aboutCommand(Ihandle*) {
@@ -140,6 +163,10 @@ int mainKey(Ihandle*, int code) {
 struct Command {
   const char* title;  // toolbar tip and menu title; nullptr for a menu separator
   Icallback action;
+  // May open a modal dialog (a question, a failure message). Its toolbar button takes the focus:
+  // the Windows driver runs the action of a button that cannot take it while the button still
+  // holds the mouse, so every click in the dialog would land on the button again.
+  bool opensDialog = false;
 };
 
 // The toolbar: twelve buttons of the host's own, so that plug-ins placing a button before the
@@ -147,9 +174,9 @@ struct Command {
 const Command kToolbar[] = {
     {"New", newCommand},
     {"Reload", reloadCommand},
-    {"Save", saveCommand},
-    {"Save all", saveAllCommand},
-    {"Close", closeCommand},
+    {"Save", saveCommand, true},
+    {"Save all", saveAllCommand, true},
+    {"Close", closeCommand, true},
     {"Undo", undoCommand},
     {"Redo", redoCommand},
     {"Cut", cutCommand},
@@ -195,7 +222,29 @@ Ihandle* buildMenu(const Command (&commands)[N]) {
   return menu;
 }
 
+// The focus goes to the shown editor unless a dialog other than the main window holds it.
+void focusEditorIfMainWindowHasFocus() {
+  Ihandle* editor = activeEditor();
+  if (editor == nullptr) return;
+  Ihandle* focus = IupGetFocus();
+  if (focus == nullptr || IupGetDialog(focus) == hostState().mainDialog) IupSetFocus(editor);
+}
+
+int focusTimerAction(Ihandle* timer) {
+  IupSetAttribute(timer, "RUN", "NO");
+  focusEditorIfMainWindowHasFocus();
+  return IUP_DEFAULT;
+}
+
 }  // namespace
+
+void focusShownEditor() {
+  focusEditorIfMainWindowHasFocus();
+  if (Ihandle* timer = hostState().focusTimer) {
+    IupSetAttribute(timer, "RUN", "NO");
+    IupSetAttribute(timer, "RUN", "YES");
+  }
+}
 
 void buildMainWindow(HostState& state) {
   state.toolbar = IupHbox(nullptr);
@@ -203,7 +252,7 @@ void buildMainWindow(HostState& state) {
     Ihandle* button = IupButton(command.title, nullptr);
     IupSetStrAttribute(button, "TIP", command.title);
     IupSetAttribute(button, "FLAT", "YES");
-    IupSetAttribute(button, "CANFOCUS", "NO");
+    IupSetAttribute(button, "CANFOCUS", command.opensDialog ? "YES" : "NO");
     IupSetCallback(button, "ACTION", command.action);
     IupAppend(state.toolbar, button);
   }
@@ -215,7 +264,12 @@ void buildMainWindow(HostState& state) {
   state.menuBar = IupMenu(IupSubmenu("File", state.fileMenu), IupSubmenu("Edit", state.editMenu),
                           IupSubmenu("Help", buildMenu(kHelpMenu)), nullptr);
 
-  Ihandle* startPage = IupVbox(IupLabel("marlpad: no document"), nullptr);
+  // The start page fills the tab control, and the tab control the window: a box expands only
+  // when a child does, and a plain label does not.
+  Ihandle* startLabel = IupLabel("marlpad: no document");
+  IupSetAttribute(startLabel, "EXPAND", "YES");
+  IupSetAttribute(startLabel, "ALIGNMENT", "ACENTER:ACENTER");
+  Ihandle* startPage = IupVbox(startLabel, nullptr);
   state.tabs = IupTabs(startPage, nullptr);
   IupSetAttribute(state.tabs, "TABTITLE0", "Start");
   IupSetAttribute(state.tabs, "NAME", "DOCUMENTS");
@@ -226,6 +280,10 @@ void buildMainWindow(HostState& state) {
   IupSetAttributeHandle(state.mainDialog, "MENU", state.menuBar);
   IupSetCallback(state.mainDialog, "K_ANY", frame::asCallback(mainKey));
   IupSetCallback(state.mainDialog, "CLOSE_CB", mainClose);
+
+  state.focusTimer = IupTimer();
+  IupSetAttribute(state.focusTimer, "TIME", "20");
+  IupSetCallback(state.focusTimer, "ACTION_CB", focusTimerAction);
 }
 
 }  // namespace marlpad

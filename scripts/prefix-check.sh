@@ -8,7 +8,8 @@
 #   - the native build leaves out every test that needs the stand-in's driver or a display, and
 #     the tests it keeps pass with no display;
 #   - marlpad.exe is then a windowed program (subsystem 2) carrying the common-controls manifest,
-#     and imports iup.dll; the plug-in DLLs are built.
+#     and imports iup.dll; iup.dll and iup_scintilla.dll from the prefix stand beside it, so that
+#     the program starts from its folder; the plug-in DLLs are built.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -70,6 +71,10 @@ grep -q 'name="Microsoft.Windows.Common-Controls" version="6.0.0.0"' <<<"$(strin
   die "marlpad.exe carries no common-controls manifest"
 grep -q 'DLL Name: iup.dll' <<<"$("$cross-objdump" -p "$exe")" ||
   die "marlpad.exe does not import iup.dll"
+for dll in iup iup_scintilla; do
+  cmp -s "$work/windows/lib/$dll.dll" "$work/w/bin/$dll.dll" ||
+    die "$dll.dll of the prefix is not beside marlpad.exe"
+done
 for name in "${plugins[@]}"; do
   [ -f "$work/w/bin/plugins/$name.dll" ] || die "no $name.dll"
 done

@@ -235,9 +235,9 @@ check_effects() {
   # Block paste binds the host's procedures by name: the tab conversion is one of them.
   expect "tabs turned into spaces by the host" bash -c "! grep -q \$'\\t' '$out/out/pasted.bas'"
   expect "the stored template inserted" grep -q -- '---- banner ----' "$out/out/templates.bas"
-  expect "the added template inserted" grep -q 'Code of the template' "$out/out/templates.bas"
-  expect "the added template stored" test -f "$run/linux-host/plugins/TEMPLATES/Name of the template"
-  expect "a print job with the page setup" grep -q 'PRINTMARGINLEFT=12' "$out/stdout.txt"
+  expect "the added template inserted" grep -q '  print i' "$out/out/templates.bas"
+  expect "the added template stored" test -f "$run/linux-host/plugins/TEMPLATES/loop"
+  expect "a print job with the page setup" grep -q 'PRINTMARGINLEFT=5' "$out/stdout.txt"
   [ "$failed" -eq 0 ] || die "the batch run did not show every plug-in at work"
 }
 

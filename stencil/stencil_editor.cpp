@@ -15,6 +15,12 @@
 namespace stencil {
 namespace {
 
+// The English texts of the two captions that hosts of older releases lack.
+constexpr const char* kReservedNameText =
+    "This name is reserved by the system (a device name such as CON or NUL, or a name ending in a "
+    "dot or a space).";
+constexpr const char* kWriteFailedText = "The template file could not be written.";
+
 std::string fieldValue(Ihandle* field) {
   const char* text = IupGetAttribute(field, "VALUE");
   return text == nullptr ? std::string() : std::string(text);
@@ -56,18 +62,22 @@ void buildEditor() {
   IupSetAttributes(state.codeText, "EXPAND=YES");
   state.nameText = IupText(nullptr);
   IupSetAttribute(state.nameText, "MINSIZE", "250x30");
-  if (state.editMode == editingTemplate) {
-    fillEditorFromSelection();
-  } else {
-    IupSetStrAttribute(state.codeText, "VALUE", frame::lookupCaption("plug_stencilcode"));
-    IupSetStrAttribute(state.nameText, "VALUE", frame::lookupCaption("plug_stencilname"));
-  }
+  // Element names, for the scripts of the host's batch mode.
+  IupSetAttribute(state.codeText, "NAME", "TEMPLATECODE");
+  IupSetAttribute(state.nameText, "NAME", "TEMPLATENAME");
+  // The two captions are hints, never values: OK on an untouched first Add must not make a
+  // template named after the name caption. A multi-line text shows no cue banner on either
+  // driver, so the code field gives its caption as a tip.
+  IupSetStrAttribute(state.nameText, "CUEBANNER", frame::lookupCaption("plug_stencilname"));
+  IupSetStrAttribute(state.codeText, "TIP", frame::lookupCaption("plug_stencilcode"));
+  if (state.editMode == editingTemplate) fillEditorFromSelection();
   state.editDialog =
       IupDialog(IupVbox(state.codeText, IupHbox(state.nameText, ok, cancel, nullptr), nullptr));
   IupSetAttribute(state.editDialog, "DIALOGFRAME", "YES");
   IupSetAttributeHandle(state.editDialog, "PARENTDIALOG", state.managerDialog);
   setDialogTitle(state.editMode == editingTemplate ? "plug_stenciledit" : "plug_stenciladd");
   IupSetCallback(state.editDialog, "CLOSE_CB", closeTemplateDialog);
+  IupSetAttributeHandle(state.editDialog, "DEFAULTESC", cancel);
 }
 
 // Puts a new name after the selected one (or at the end) and selects it.
@@ -156,23 +166,26 @@ int acceptTemplate(Ihandle*) {
     case NameVerdict::badName:
       showMessage("plug_dlgerrname");
       return IUP_DEFAULT;
+    case NameVerdict::reserved:
+      IupMessage(" ", frame::captionOr("plug_dlgresname", kReservedNameText));
+      return IUP_DEFAULT;
     case NameVerdict::taken:
       showMessage("plug_dlgdblname");
       return IUP_DEFAULT;
     case NameVerdict::accepted:
       break;
   }
-  if (adding) placeNewName(name);
-  IupSetStrAttribute(state.previewText, "VALUE", code.c_str());
-  WriteResult result = writeTemplate(pluginStore(), name, code);
-  if (result == WriteResult::folderFailed || result == WriteResult::createFailed) {
+  // The name is listed only once its file stands: a name without a file would reach the list
+  // file with the next save, and OK again would be refused as taken.
+  if (writeTemplate(pluginStore(), name, code) != WriteResult::written) {
+    IupMessage(" ", frame::captionOr("plug_stencilwritefail", kWriteFailedText));
     IupSetAttribute(state.managerDialog, "ACTIVE", "YES");
     return IUP_DEFAULT;
   }
-  if (result == WriteResult::written) {
-    const int item = listSelection();
-    listTemplateName(name, item > 1 ? listItem(item - 1) : std::string());
-  }
+  if (adding) placeNewName(name);
+  IupSetStrAttribute(state.previewText, "VALUE", code.c_str());
+  const int item = listSelection();
+  listTemplateName(name, item > 1 ? listItem(item - 1) : std::string());
   leaveEditor();
   return IUP_DEFAULT;
 }

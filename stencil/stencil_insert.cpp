@@ -3,8 +3,9 @@
 
 #include <frame.h>
 
-#include "stencil_state.h"
+#include "stencil_line_ends.h"
 #include "stencil_manager.h"
+#include "stencil_state.h"
 
 namespace stencil {
 
@@ -18,7 +19,10 @@ void insertSelectedTemplate() {
   // The start page (position 0) and positions without an editor have no document to insert into.
   Ihandle* editor = frame::activeEditor();
   if (editor == nullptr) return;
-  IupSetAttribute(editor, "INSERT", text);
+  // LINE0 is the first line with its line end, if it has one.
+  const std::string code =
+      withLineEnds(text, documentLineEnd(textrules::orEmpty(IupGetAttribute(editor, "LINE0"))));
+  IupSetStrAttribute(editor, "INSERT", code.c_str());
   IupSetAttribute(editor, "ISCHANGES", "YES");
   IupFlush();
 }

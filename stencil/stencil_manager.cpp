@@ -33,8 +33,8 @@ void previewItem(int item) {
 
 // Told when a template's file could not be deleted (a read-only store): the template stays.
 void showDeleteFailed() {
-  const char* text = frame::lookupCaption("plug_stencildelfail");
-  IupMessage(" ", text != nullptr ? text : "The template file could not be deleted.");
+  IupMessage(" ",
+             frame::captionOr("plug_stencildelfail", "The template file could not be deleted."));
 }
 
 int selectionAction(Ihandle*) {
@@ -136,6 +136,12 @@ int doubleClickAction(Ihandle*, int, char*) {
   return IUP_DEFAULT;
 }
 
+// Escape does what the close box does: the manager has no Cancel or Close button for a
+// DEFAULTESC, and a key callback of the dialog gets every key its controls do not take.
+int escapeManager(Ihandle* dialog, int) {
+  return closeTemplateDialog(dialog);
+}
+
 // One button of the row: an image or a title, the fixed size, a tip caption and an action.
 Ihandle* managerButton(const char* image, const char* title, const char* tipKey, Icallback action) {
   Ihandle* button = IupButton(nullptr, nullptr);
@@ -177,6 +183,7 @@ void buildManager() {
   IupSetStrAttribute(state.managerDialog, "TITLE", frame::lookupCaption("plug_stenciltitle"));
   IupSetAttributeHandle(state.managerDialog, "PARENTDIALOG", frame::mainDialog());
   IupSetCallback(state.managerDialog, "CLOSE_CB", closeTemplateDialog);
+  IupSetCallback(state.managerDialog, "K_ESC", frame::asCallback(escapeManager));
 }
 
 }  // namespace

@@ -19,10 +19,13 @@ bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-// Windows opens these devices for any name whose part before the first dot is one of them:
-// the plain names, and COM or LPT followed by one digit 1 to 9 or a superscript 1, 2 or 3.
+// Windows opens these devices for any name whose part before the first dot, without the blanks
+// at its end, is one of them: the plain names, and COM or LPT followed by one digit 1 to 9 or a
+// superscript 1, 2 or 3.
 bool isDeviceName(std::string_view name) {
   std::string_view stem = name.substr(0, name.find('.'));
+  while (!stem.empty() && stem.back() == ' ')
+    stem.remove_suffix(1);
   static constexpr std::array<std::string_view, 6> kPlain = {"CON", "PRN",    "AUX",
                                                              "NUL", "CONIN$", "CONOUT$"};
   for (std::string_view device : kPlain) {
@@ -48,12 +51,16 @@ bool holdsForbiddenCharacter(std::string_view name) {
   return name.find_first_of(kForbiddenNameCharacters) != std::string_view::npos;
 }
 
-bool isAmbiguousFileName(std::string_view name, bool windowsRules) {
-  if (name.empty()) return false;
-  if (name == "." || name == "..") return true;
+bool holdsControlCharacter(std::string_view name) {
   for (char c : name) {
     if (c >= 1 && c <= 31) return true;
   }
+  return false;
+}
+
+bool isReservedFileName(std::string_view name, bool windowsRules) {
+  if (name.empty()) return false;
+  if (name == "." || name == "..") return true;
   if (!windowsRules) return false;
   if (name.back() == '.' || name.back() == ' ') return true;
   return isDeviceName(name);
@@ -61,9 +68,8 @@ bool isAmbiguousFileName(std::string_view name, bool windowsRules) {
 
 NameVerdict checkTemplateName(const std::string& name, const TextMap& fold,
                               const std::vector<std::string>* listed, bool windowsRules) {
-  if (holdsForbiddenCharacter(name) || isAmbiguousFileName(name, windowsRules)) {
-    return NameVerdict::badName;
-  }
+  if (holdsForbiddenCharacter(name) || holdsControlCharacter(name)) return NameVerdict::badName;
+  if (isReservedFileName(name, windowsRules)) return NameVerdict::reserved;
   std::string folded = fold(name);
   if (folded == kListFileName) return NameVerdict::taken;
   if (listed != nullptr) {
@@ -81,7 +87,7 @@ bool isPlainFileName(std::string_view name, bool windowsRules) {
   if (!windowsRules) return true;
   // Backslash and slash both separate; a colon makes a drive path ("C:x") or a stream.
   if (name.find_first_of("\\:") != std::string_view::npos) return false;
-  return !isAmbiguousFileName(name, true);
+  return !holdsControlCharacter(name) && !isReservedFileName(name, true);
 }
 
 }  // namespace stencil

@@ -23,10 +23,10 @@ inline constexpr std::string_view kForbiddenNameCharacters = "\\/:;*?\"<>|+%!@&$
 // What the edit dialog makes of a typed, non-empty name.
 enum class NameVerdict {
   accepted,
-  badName,  // "plug_dlgerrname": a forbidden character, "." or "..", a control character, or
-            // (Windows rules) a name that Windows reads as another file (trailing dot or space,
-            // a device name)
-  taken,    // "plug_dlgdblname": the list file's name, or (adding) a name already listed
+  badName,   // "plug_dlgerrname": a forbidden or a control character
+  reserved,  // "plug_dlgresname": "." or "..", or (Windows rules) a name that Windows reads as
+             // another file: a device name, a trailing dot or space
+  taken,     // "plug_dlgdblname": the list file's name, or (adding) a name already listed
 };
 
 // Which file-name rules the name checks apply: Windows ones in the Windows build. A parameter
@@ -43,15 +43,19 @@ using TextMap = std::function<std::string(const std::string& text)>;
 // True when name holds one of the 22 forbidden characters.
 bool holdsForbiddenCharacter(std::string_view name);
 
-// True for ".", ".." and a name holding a control character (bytes 1 to 31: an LF would split
-// the name in the list file, and Windows refuses them all). With the Windows rules also for a
-// name ending in a dot or a space and for the device names CON, PRN, AUX, NUL, COM1 to COM9 and
-// LPT1 to LPT9 in any letter case, alone or before a dot: Windows opens another file for them.
-bool isAmbiguousFileName(std::string_view name, bool windowsRules = kWindowsNameRules);
+// True when name holds a control character (bytes 1 to 31: an LF would split the name in the
+// list file, and Windows refuses them all).
+bool holdsControlCharacter(std::string_view name);
 
-// The checks of the edit dialog after the empty test, in order: forbidden characters, then the
-// ambiguous names, then the list file's name (folded), then, when listed is not null (adding),
-// every listed name (both folded). REQUIRES: name is not empty.
+// True for "." and "..". With the Windows rules also for a name ending in a dot or a space, and
+// for a device name: CON, PRN, AUX, NUL, CONIN$, CONOUT$, COM1 to COM9 and LPT1 to LPT9 (also
+// with a superscript 1, 2 or 3) in any letter case, as the part before the first dot with any
+// blanks after it: "nul", "NUL.bas", "NUL .bas" and "con  .txt.bak" all open the device.
+bool isReservedFileName(std::string_view name, bool windowsRules = kWindowsNameRules);
+
+// The checks of the edit dialog after the empty test, in order: forbidden and control
+// characters, then the reserved names, then the list file's name (folded), then, when listed is
+// not null (adding), every listed name (both folded). REQUIRES: name is not empty.
 NameVerdict checkTemplateName(const std::string& name, const TextMap& fold,
                               const std::vector<std::string>* listed,
                               bool windowsRules = kWindowsNameRules);

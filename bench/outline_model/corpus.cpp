@@ -192,75 +192,116 @@ std::string generateCorpus(size_t bytes, bool crlf, uint32_t seed) {
 
 namespace {
 
-// Pieces of ordinary code for the realistic corpus.
-const char* const kLocals[] = {"itemCount",  "totalWidth", "resultCode", "lineBuffer", "rowIndex",
-                               "fileHandle", "textValue",  "byteOffset", "blockSize",  "styleFlags",
-                               "cursorPos",  "nodeList",   "keyName",    "lastError"};
-const char* const kCalls[] = {"PrintLine",    "LocateCursor", "SetColors",  "UpdateScreen",
-                              "DrawListItem", "ReadConfig",   "CopyBuffer", "FindText",
-                              "FormatValue",  "ParseNumber"};
-const char* const kPlainTypes[] = {"Integer", "String", "Double",  "Long",        "UByte",
-                                   "Any Ptr", "Single", "Boolean", "ZString Ptr", "UInteger"};
+// Pieces of ordinary code for the realistic corpus. Real trees (a compiler's sources) name
+// things at every length: loop counters of one letter, short locals, and long procedure and
+// constant names (one word in eight has 17 letters or more), so the names come in groups by
+// length and a statement takes each group as often as real code does.
+const char* const kShortNames[] = {"i",   "n",   "p",   "s",   "x",   "l",   "f",   "t",
+                                   "len", "buf", "res", "sym", "ptr", "ofs", "cnt", "dt"};
+const char* const kMiddleNames[] = {"parent",  "subtype",  "options", "offset",  "lineBuf",
+                                    "keyName", "nodeList", "textVal", "dtypeOf", "symbol",
+                                    "result",  "status",   "lgt",     "expr",    "flags"};
+const char* const kLongerNames[] = {"itemCount", "fileHandle", "blockSize",
+                                    "cursorPos", "lastError",  "astNewCONSTi"};
+const char* const kLongNames[] = {
+    "symbGetIsDynamic",      "hMatchExpression",    "errReportWarning",
+    "astGetFullType",        "FB_DATATYPE_INTEGER", "FB_SYMBATTRIB_SHARED",
+    "hSkipStmtUntilEOL",     "rtlArrayBoundsCheck", "FB_ERRMSG_EXPECTEDIDENTIFIER",
+    "symbCalcProcParamsLen", "FB_DATATYPE_STRUCT",  "symbGetProcResult"};
+const char* const kCalls[] = {"PrintLine",    "LocateCursor",    "SetColors",      "UpdateScreen",
+                              "DrawListItem", "hReportError",    "symbGetSubtype", "astNewVAR",
+                              "lexSkipToken", "hEmitCurrentLine"};
+const char* const kPlainTypes[] = {"integer", "string", "double",  "long",        "ubyte",
+                                   "any ptr", "single", "boolean", "zstring ptr", "uinteger"};
 
 struct Realistic {
   Writer& w;
   int serial = 0;
 
-  std::string local() { return kLocals[w.pick(14)]; }
+  // A name: a quarter short, nine in twenty of middle length, then longer and long ones.
+  std::string local() {
+    int group = w.pick(20);
+    if (group < 5) return kShortNames[w.pick(16)];
+    if (group < 14) return kMiddleNames[w.pick(15)];
+    if (group < 15) return kLongerNames[w.pick(6)];
+    return kLongNames[w.pick(12)];
+  }
   std::string type() { return kPlainTypes[w.pick(10)]; }
   std::string fresh(const char* prefix) { return prefix + std::to_string(serial++); }
+  // A value: mostly a name, sometimes a number.
+  std::string value() { return w.pick(2) == 0 ? std::to_string(w.pick(64)) : local(); }
 
   // One line of a body at `indent` spaces; opens and closes blocks in pairs.
   void statement(int indent, int depth) {
     std::string pad(static_cast<size_t>(indent + 2 * depth), ' ');
     int kind = w.pick(100);
-    if (kind < 11) {
-      w.line(pad + "' check " + local() + " against the limit before the next step is taken");
-    } else if (kind < 21) {
+    if (kind < 12) {
+      w.line(pad + "'' check " + local() + " against the limit before the next step is taken");
+    } else if (kind < 24) {
       w.line("");
-    } else if (kind < 35) {
-      w.line(pad + "Dim " + local() + " As " + type() + " = " + std::to_string(w.pick(64)));
-    } else if (kind < 38) {
-      w.line(pad + "Dim As " + type() + " " + local() + ", " + local());
-    } else if (kind < 55) {
-      w.line(pad + local() + " = " + local() + " + (" + local() + " * " +
-             std::to_string(w.pick(64)) + ") - " + local() + "(" + std::to_string(w.pick(9)) + ")");
-    } else if (kind < 73) {
-      w.line(pad + kCalls[w.pick(10)] + " " + local() + ", \"" + local() + " is ready\", " +
-             local() + ", Len(" + local() + ") + 1");
-    } else if (kind < 81 && depth < 3) {
-      w.line(pad + "If " + local() + " > " + std::to_string(w.pick(100)) + " AndAlso " + local() +
-             " <> 0 Then");
+    } else if (kind < 33) {
+      w.line(pad + "dim as " + type() + " " + local() + " = " + value());
+    } else if (kind < 37) {
+      w.line(pad + "dim byref as " + type() + " " + local() + " = *" + local());
+    } else if (kind < 44) {
+      w.line(pad + local() + " = " + local() + " + (" + local() + " * " + value() + ") - " +
+             local() + "(" + value() + ")");
+    } else if (kind < 50) {
+      w.line(pad + "if( " + local() + " andalso (" + local() + " <> " + value() +
+             ") ) then return " + local());
+    } else if (kind < 58) {
+      w.line(pad + kCalls[w.pick(10)] + "( " + local() + ", \"" + local() + " is ready\", " +
+             local() + ", " + local() + " )");
+    } else if (kind < 64) {
+      w.line(pad + "if( " + local() + " = NULL ) then");
+      w.line(pad + "    exit function");
+      w.line(pad + "end if");
+    } else if (kind < 74 && depth < 3) {
+      w.line(pad + "if( (" + local() + " and " + local() + ") <> 0 ) then");
       for (int k = 1 + w.pick(3); k > 0; k--)
         statement(indent + 4, depth + 1);
-      w.line(pad + "End If");
-    } else if (kind < 87 && depth < 3) {
-      w.line(pad + "For rowIndex = 0 To " + local() + " - 1 Step 1");
+      if (w.pick(2) == 0) {
+        w.line(pad + "else");
+        statement(indent + 4, depth + 1);
+      }
+      w.line(pad + "end if");
+    } else if (kind < 78 && depth < 3) {
+      w.line(pad + "for i as integer = 0 to " + local() + " - 1");
       for (int k = 1 + w.pick(3); k > 0; k--)
         statement(indent + 4, depth + 1);
-      w.line(pad + "Next rowIndex");
+      w.line(pad + "next");
+    } else if (kind < 82 && depth < 3) {
+      w.line(pad + "select case as const " + local());
+      w.line(pad + "case " + local() + ", " + local());
+      statement(indent + 4, depth + 1);
+      w.line(pad + "case else");
+      statement(indent + 4, depth + 1);
+      w.line(pad + "end select");
+    } else if (kind < 86 && depth < 3) {
+      w.line(pad + "do while( " + local() + " <> NULL )");
+      statement(indent + 4, depth + 1);
+      w.line(pad + "loop");
     } else {
-      w.line(pad + local() + " = " + kCalls[w.pick(10)] + "(" + local() + ", " + local() + ", " +
-             local() + ")");
+      w.line(pad + local() + " = " + kCalls[w.pick(10)] + "( " + local() + ", " + local() + " )");
     }
   }
 
   // A body of about `room` bytes at most, and at least one statement.
   void procedure(size_t room) {
     bool function = w.pick(2) == 0;
-    std::string head = function ? "Function " : "Sub ";
+    std::string head = function ? "function " : "sub ";
     std::string params;
     for (int k = 1 + w.pick(4); k > 0; k--) {
       if (!params.empty()) params += ", ";
-      params += (w.pick(3) == 0 ? "ByRef " : "ByVal ") + local() + " As " + type();
+      params += (w.pick(3) == 0 ? "byref " : "byval ") + local() + " as " + type();
     }
     if (w.pick(3) != 0) w.line("' " + std::to_string(serial) + ": updates the state of the view");
-    w.line(head + fresh("Do") + "(" + params + ")" + (function ? " As " + type() : ""));
+    w.line(head + fresh("hDo") + "(" + params + ")" + (function ? " as " + type() : ""));
     int statements = std::min(3 + w.pick(12), std::max(1, static_cast<int>(room / 60)));
     for (int k = statements; k > 0; k--)
       statement(4, 0);
-    if (function) w.line("    Return " + local());
-    w.line(function ? "End Function" : "End Sub");
+    if (function) w.line("    function = " + local());
+    w.line(function ? "end function" : "end sub");
     w.line("");
   }
 
@@ -328,9 +369,12 @@ std::string generateRealisticFile(size_t bytes, uint32_t seed) {
 
 std::vector<size_t> realisticFileSizes(size_t files, uint32_t seed) {
   std::mt19937 random(seed);
-  std::lognormal_distribution<double> spread(std::log(700.0), 1.9);
+  std::lognormal_distribution<double> spread(std::log(560.0), 2.1);
   std::vector<size_t> sizes;
-  for (size_t i = 0; i < files; i++)
-    sizes.push_back(static_cast<size_t>(std::clamp(spread(random), 200.0, 400000.0)));
+  for (size_t i = 0; i < files; i++) {
+    // One file in 3,000 holds megabytes, as a compiler's tables or a library's bindings do.
+    double size = i % 3000 == 1500 ? 1.5e6 + spread(random) * 4 : spread(random);
+    sizes.push_back(static_cast<size_t>(std::clamp(size, 200.0, 4000000.0)));
+  }
   return sizes;
 }

@@ -14,13 +14,14 @@
 std::string generateCorpus(size_t bytes, bool crlf, uint32_t seed = 1);
 
 // Code as projects have it (the second corpus): mostly procedure bodies of ordinary
-// statements, with some types, enumerations, constants and declarations between them; about
-// 43 bytes a line, one line in ten a comment and one in eight blank, about 0.17 tokens per
-// byte and 11,000 declarations per MB. One file of about `bytes` bytes, the same for the same
-// seed.
+// statements, with some types, enumerations, constants and declarations between them. Fitted
+// to a compiler's tree by outline_corpus --stats: about 36 bytes a line, one line in eleven a
+// comment and one in eight blank, 0.16 tokens a byte; of 1,000 tokens about 300 keywords, 30
+// numbers and 8 strings; words of every length, one in sixteen of 17 letters or more. One file
+// of about `bytes` bytes, the same for the same seed.
 std::string generateRealisticFile(size_t bytes, uint32_t seed);
 
 // The sizes of the files of a project of `files` files, as real trees spread them: a
-// log-normal spread around a median of about 790 bytes (one in ten above 9 KB), from 200 bytes
-// to 400 KB.
+// log-normal spread around a median of about 900 bytes (one in ten above 8 KB, one in a hundred
+// above 70 KB), from 200 bytes, and one file in 3,000 of megabytes.
 std::vector<size_t> realisticFileSizes(size_t files, uint32_t seed);

@@ -2,8 +2,11 @@
 // outline_corpus --tree FILES DIR: writes a project of FILES realistic files (folders of 50,
 //   one file in four a .bi) under DIR.
 // outline_corpus --realistic MEGABYTES FILE: writes one realistic file of that size.
-// outline_corpus --stats FILE...: prints what the realistic corpus is tuned to: bytes a line,
-//   comment and blank lines, tokens a byte and declarations a MB.
+// outline_corpus --stats PATH...: prints what the realistic corpus is fitted to, for any files
+//   (a folder stands for its .bas and .bi files): bytes a line, comment and blank lines, file
+//   sizes, and from the tokens keyword, number and string density and the lengths of words.
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -52,13 +55,45 @@ int64_t declarationsIn(const OutlineNode* node) {
   return count;
 }
 
-int printStats(int count, char** paths) {
+// The files a --stats argument stands for: a file, or the .bas and .bi files below a folder.
+void addSources(const std::string& path, std::vector<std::string>& files) {
+  std::error_code error;
+  if (!std::filesystem::is_directory(path, error)) {
+    files.push_back(path);
+    return;
+  }
+  std::vector<std::string> found;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(path, error)) {
+    std::string extension = entry.path().extension().string();
+    for (char& c : extension)
+      c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (entry.is_regular_file(error) && (extension == ".bas" || extension == ".bi"))
+      found.push_back(entry.path().string());
+  }
+  std::sort(found.begin(), found.end());
+  files.insert(files.end(), found.begin(), found.end());
+}
+
+double share(double part, double whole) {
+  return whole > 0 ? 100 * part / whole : 0;
+}
+
+// What the realistic corpus is fitted to, from the lines and the tokens of the files.
+int printStats(int count, char** arguments) {
+  std::vector<std::string> paths;
+  for (int i = 0; i < count; i++)
+    addSources(arguments[i], paths);
   double bytes = 0, lines = 0, comments = 0, blanks = 0, tokens = 0, declarations = 0;
+  double keywords = 0, numbers = 0, strings = 0, words = 0;
+  // Words (identifiers and keywords) by length: 1, 2-4, 5-8, 9-12, 13-16, 17 and more.
+  double wordLengths[6] = {};
+  std::vector<std::size_t> sizes;
   TokenList list;
-  for (int i = 0; i < count; i++) {
-    std::ifstream in(paths[i], std::ios::binary);
+  for (const std::string& path : paths) {
+    std::ifstream in(path, std::ios::binary);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     bytes += static_cast<double>(text.size());
+    sizes.push_back(text.size());
     size_t start = 0;
     while (start < text.size()) {
       size_t end = text.find('\n', start);
@@ -75,17 +110,51 @@ int printStats(int count, char** paths) {
     }
     OutlineParser parser;
     const Token* first = tokenize(list, text);
-    tokens += tokenCount(list);
-    setTokens(parser, first, tokenCount(list));
-    OutlineNode* root = parse(parser, paths[i]);
+    const std::int32_t n = tokenCount(list);
+    tokens += n;
+    for (std::int32_t i = 0; i < n; i++) {
+      const Token& token = first[i];
+      const auto code = static_cast<unsigned>(token.kind);
+      const bool keyword = code < static_cast<unsigned>(TokenKind::EndOfLine) && token.size > 1;
+      if (token.kind == TokenKind::Number) numbers++;
+      if (token.kind == TokenKind::StringLiteral) strings++;
+      if (keyword) keywords++;
+      if (keyword || token.kind == TokenKind::Identifier) {
+        words++;
+        const std::size_t length = token.size;
+        wordLengths[length <= 1    ? 0
+                    : length <= 4  ? 1
+                    : length <= 8  ? 2
+                    : length <= 12 ? 3
+                    : length <= 16 ? 4
+                                   : 5]++;
+      }
+    }
+    setTokens(parser, first, n);
+    OutlineNode* root = parse(parser, path);
     declarations += static_cast<double>(declarationsIn(root));
     destroyTree(root);
   }
+  std::sort(sizes.begin(), sizes.end());
+  auto sizeAt = [&](double q) {
+    return sizes.empty() ? std::size_t{0} : sizes[static_cast<std::size_t>(q * (sizes.size() - 1))];
+  };
   std::printf(
-      "files %d, %.0f bytes, %.1f bytes a line, %.1f%% comment lines, %.1f%% blank "
-      "lines, %.3f tokens a byte, %.0f declarations a MB\n",
-      count, bytes, bytes / lines, 100 * comments / lines, 100 * blanks / lines, tokens / bytes,
-      declarations / (bytes / 1048576));
+      "files %zu, %.0f bytes, %.1f bytes a line, %.1f%% comment lines, %.1f%% blank lines\n",
+      paths.size(), bytes, bytes / lines, share(comments, lines), share(blanks, lines));
+  std::printf("file sizes: median %zu, 90%% %zu, 99%% %zu, largest %zu bytes\n", sizeAt(0.5),
+              sizeAt(0.9), sizeAt(0.99), sizeAt(1));
+  std::printf(
+      "%.3f tokens a byte; a 1,000 tokens: %.0f keywords, %.0f numbers, %.0f strings, "
+      "%.0f words\n",
+      tokens / bytes, 1000 * keywords / tokens, 1000 * numbers / tokens, 1000 * strings / tokens,
+      1000 * words / tokens);
+  std::printf(
+      "word lengths: 1 %.1f%%, 2-4 %.1f%%, 5-8 %.1f%%, 9-12 %.1f%%, 13-16 %.1f%%, 17+ "
+      "%.1f%%\n",
+      share(wordLengths[0], words), share(wordLengths[1], words), share(wordLengths[2], words),
+      share(wordLengths[3], words), share(wordLengths[4], words), share(wordLengths[5], words));
+  std::printf("%.0f declarations a MB (from the parser)\n", declarations / (bytes / 1048576));
   return 0;
 }
 
@@ -102,7 +171,7 @@ int main(int argc, char** argv) {
   if (argc < 3) {
     std::fputs(
         "usage: outline_corpus MEGABYTES [--crlf] FILE | --tree FILES DIR | --realistic MEGABYTES "
-        "FILE | --stats FILE...\n",
+        "FILE | --stats PATH...\n",
         stderr);
     return 2;
   }

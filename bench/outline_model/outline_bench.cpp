@@ -5,7 +5,9 @@
 //                                         window at a time while the parser reads them
 //   RealisticFile, RealisticProject       the same over the realistic corpus
 //   RealCode                              the same over the .bas and .bi files below the folder
-//                                         that OUTLINE_BENCH_SOURCES names (run only then)
+//                                         that OUTLINE_BENCH_SOURCES names (run only then);
+//   RealCodeMemchr                        a memchr pass for line ends over the same bytes, the
+//                                         floor of any reader of them
 //   WordLookup/plain:{0,1,2}              the word-table lookup against two plain forms
 // Throughput is reported as bytes per second of source; the counter peak_per_src_byte is the
 // peak heap (token list, texts, tree) above the source text itself, per byte of source.
@@ -14,6 +16,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -180,6 +183,26 @@ void RealCode(benchmark::State& state) {
   state.counters["files"] = static_cast<double>(files.size());
 }
 
+void RealCodeMemchr(benchmark::State& state) {
+  const std::vector<std::string>& files = realCode();
+  size_t bytes = 0;
+  for (const std::string& file : files)
+    bytes += file.size();
+  for (auto _ : state) {
+    size_t lines = 0;
+    for (const std::string& file : files) {
+      const char* at = file.data();
+      const char* end = at + file.size();
+      while ((at = static_cast<const char*>(std::memchr(at, '\n', end - at))) != nullptr) {
+        lines++;
+        at++;
+      }
+    }
+    benchmark::DoNotOptimize(lines);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+}
+
 // The words the scanner looks up in the word table, as they occur in the realistic project:
 // every keyword, identifier and number token. Argument 0 is the tokenizer's own lookup,
 // 1 a binary search in the sorted table, 2 a compare with each word of the same length.
@@ -245,8 +268,10 @@ int main(int argc, char** argv) {
   std::fputs("WARNING: built without optimisation; figures are not representative\n", stderr);
 #endif
   benchmark::Initialize(&argc, argv);
-  if (!realCode().empty())
+  if (!realCode().empty()) {
     benchmark::RegisterBenchmark("RealCode", RealCode)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("RealCodeMemchr", RealCodeMemchr)->Unit(benchmark::kMillisecond);
+  }
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;

@@ -17,6 +17,7 @@
 //              sources, about 42 MB); skipped when it does not exist. $FBOUTLINE_BENCH_NAME is
 //              the name (by default hashInit).
 // worst_ms is the slowest reply of a run; a first request before the clock warms the server up.
+// CoreFresh and CoreWorkspaceQuery run the server's core in this process.
 // Usage: outline_lsp_bench [benchmark flags]; the server is the fboutline of this build.
 #include <benchmark/benchmark.h>
 #include <signal.h>
@@ -295,7 +296,7 @@ class NoFiles : public SourceFiles {
  public:
   std::vector<std::string> sourcesBelow(const std::string&) override { return {}; }
   bool stamp(const std::string&, uint64_t&) override { return false; }
-  bool read(const std::string&, std::string&) override { return false; }
+  bool read(const std::string&, std::string&, std::string&) override { return false; }
 };
 
 void CoreFresh(benchmark::State& state) {
@@ -319,8 +320,32 @@ void CoreFresh(benchmark::State& state) {
   }
 }
 
+// A workspace symbol query over one open document of that many KiB whose text does not change
+// between queries (an editor asks again as the user types the query), in the server's core.
+void CoreWorkspaceQuery(benchmark::State& state) {
+  std::string text = generateCorpus(static_cast<size_t>(state.range(0)) << 10, false);
+  NoFiles files;
+  LspServer core(files);
+  std::vector<std::string> replies;
+  core.handle(request(1, "initialize", json::object()).dump(), replies);
+  core.handle(
+      notification("textDocument/didOpen", {{"textDocument", {{"uri", kUri}, {"text", text}}}})
+          .dump(),
+      replies);
+  text = std::string();
+  const std::string ask = request(2, "workspace/symbol", {{"query", "zqzqzq"}}).dump();
+  core.handle(ask, replies);  // the first query pays for the document's symbols
+  for (auto _ : state) {
+    replies.clear();
+    core.handle(ask, replies);
+    benchmark::DoNotOptimize(replies.back().data());
+  }
+  state.counters["parses"] = static_cast<double>(core.textsParsed());
+}
+
 }  // namespace
 
+BENCHMARK(CoreWorkspaceQuery)->Arg(51200)->Unit(benchmark::kMillisecond);
 BENCHMARK(CoreFresh)->Arg(1024)->Unit(benchmark::kMillisecond);
 BENCHMARK(Fresh)->Arg(1024)->Arg(64)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(Unchanged)->Arg(1024)->UseManualTime()->Unit(benchmark::kMillisecond);

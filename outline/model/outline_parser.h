@@ -51,6 +51,9 @@ void setText(OutlineParser& parser, TokenList& list, std::string_view text);
 // text's. Only a text of spaces has no tokens of its own.
 bool tokensLostForMemory(const OutlineParser& parser, const TokenList& list, std::string_view text);
 
+// What the tools say of a text whose tree did not fit in the memory left.
+inline constexpr char kNoMemoryForTree[] = "there is not enough memory to read its declarations";
+
 // advance's slow path: moves the tokens still in reach to the window's front and makes more.
 void readMoreTokens(OutlineParser& parser);
 

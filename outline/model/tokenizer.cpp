@@ -13,6 +13,7 @@
 #include "huge_pages.h"
 #include "text_rules.h"
 #include "token.h"
+#include "word_hash.h"
 
 namespace outline {
 
@@ -46,17 +47,12 @@ constexpr std::size_t kReadAhead = 16;
 
 // Words of two or more bytes are letters only, so a byte matches an entry's (lower-case) letter
 // exactly when byte | 0x20 equals it. The lookup of such a word takes one slot of a perfect
-// hash over its length and its first two and last two bytes (so folded), then compares the
-// word with the entry 8 bytes at a time. Most identifiers are turned away before that by a
-// mask of the first letters that occur at their length.
-constexpr std::uint64_t kHashKeyFactor = 0x674752288017baadu;  // found by a search: no two words
-constexpr int kHashBits = 9;                                   // of the table share a slot
-constexpr std::size_t kHashSize = std::size_t{1} << kHashBits;
-// `head` and `tail` hold the first two and the last two bytes, as little-endian numbers.
+// hash over its length and its first two and last two bytes (so folded; word_hash.h), then compares
+// the word with the entry 8 bytes at a time. Most identifiers are turned away before that by a mask
+// of the first letters that occur at their length.
+constexpr std::size_t kHashSize = std::size_t{1} << kWordHashBits;
 constexpr std::uint32_t hashSlot(std::uint32_t head, std::uint32_t tail, std::size_t length) {
-  std::uint64_t key =
-      (head | (tail << 16) | 0x20202020u) | (static_cast<std::uint64_t>(length) << 32);
-  return static_cast<std::uint32_t>((key * kHashKeyFactor) >> (64 - kHashBits));
+  return wordHashSlot(kWordHashFactor, head, tail, length);
 }
 
 // An entry's letters as the words are read: bytes 0 to 7 and 8 to 15 as little-endian numbers,
@@ -105,7 +101,8 @@ constexpr WordLookup buildWordLookup() {
                                         static_cast<unsigned char>(w[k + 1]) << 8);
     };
     std::uint32_t at = hashSlot(pair(0), pair(n - 2), n);
-    // Two words in one slot stop the build: the factor must then be searched for again.
+    // Two words in one slot stop the build: the factor must then be searched for again
+    // (bench/outline_model/word_hash_search).
     if (table.slot[at] != 0) throw "two words of the table share a hash slot";
     table.slot[at] = static_cast<std::uint8_t>(i + 1);
   }

@@ -12,7 +12,8 @@ constexpr char kDelete = '\x7f', kStartOfHeading = '\x01';
 
 bool writable(std::string_view text) {
   for (char c : text)
-    if (c == '\n' || c == '\r' || c == kDelete || c == kStartOfHeading || c == '\f') return false;
+    if (c == '\n' || c == '\r' || c == kDelete || c == kStartOfHeading || c == '\f' || c == '\0')
+      return false;
   return true;
 }
 
@@ -28,15 +29,16 @@ std::string_view patternOf(std::string_view line, std::string_view name) {
   std::size_t at = findWord(line, name);
   if (at != std::string_view::npos) line = line.substr(0, at + name.size());
   for (std::size_t i = 0; i < line.size(); i++)
-    if (line[i] == kDelete || line[i] == kStartOfHeading) return line.substr(0, i);
+    if (line[i] == kDelete || line[i] == kStartOfHeading || line[i] == '\0')
+      return line.substr(0, i);
   return line;
 }
 
 }  // namespace
 
-void appendEtagsSection(std::string& out, const std::vector<SymbolEntry>& entries,
+bool appendEtagsSection(std::string& out, const std::vector<SymbolEntry>& entries,
                         std::string_view file, std::string_view source) {
-  if (!writable(file)) return;
+  if (!writable(file)) return false;
   LineIndex lines(source);
   std::string body;
   for (const SymbolEntry& entry : entries) {
@@ -57,6 +59,7 @@ void appendEtagsSection(std::string& out, const std::vector<SymbolEntry>& entrie
   appendNumber(out, body.size());
   out += '\n';
   out += body;
+  return true;
 }
 
 }  // namespace outline

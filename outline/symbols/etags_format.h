@@ -14,9 +14,9 @@
 namespace outline {
 
 // Appends the section of one source file, named `file` in the tags file, whose text is
-// `source`. Names and file names with a line break, DEL or SOH cannot be written and are left
-// out (a file name with one leaves the whole section out).
-void appendEtagsSection(std::string& out, const std::vector<SymbolEntry>& entries,
+// `source`. Names and file names with a line break, DEL, SOH or a zero byte cannot be written
+// and are left out; false when the file name is one of them (nothing appended).
+bool appendEtagsSection(std::string& out, const std::vector<SymbolEntry>& entries,
                         std::string_view file, std::string_view source);
 
 }  // namespace outline

@@ -41,14 +41,17 @@ std::optional<std::string> pathFromUri(std::string_view uri) {
     out = "//";
     out += host;
   }
+  // No path holds a zero byte, raw or escaped: one would end the path early, at another file.
+  if (host.find('\0') != std::string_view::npos) return std::nullopt;
   for (std::size_t i = 0; i < path.size(); i++) {
+    if (path[i] == '\0') return std::nullopt;
     if (path[i] != '%') {
       out += path[i];
       continue;
     }
     if (i + 2 >= path.size()) return std::nullopt;
     int high = hexValue(path[i + 1]), low = hexValue(path[i + 2]);
-    if (high < 0 || low < 0) return std::nullopt;
+    if (high < 0 || low < 0 || high * 16 + low == 0) return std::nullopt;
     out += static_cast<char>(high * 16 + low);
     i += 2;
   }

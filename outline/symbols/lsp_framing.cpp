@@ -3,6 +3,7 @@
 #include "lsp_framing.h"
 
 #include <charconv>
+#include <new>
 
 namespace outline {
 
@@ -10,6 +11,12 @@ namespace {
 
 // A header block longer than this has no end in sight: it is dropped as malformed.
 constexpr std::size_t kMaxHeader = 64 * 1024;
+
+// The room the buffer keeps between messages; a larger one is given back.
+constexpr size_t kKeptRoom = 1 << 20;
+
+// What a large body's room holds beyond it: more than one read of the server takes at a time.
+constexpr size_t kFollowingRoom = 256 * 1024;
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -73,10 +80,22 @@ void MessageReader::feed(std::string_view bytes) {
     buffer_.erase(0, start_);
     start_ = 0;
   }
-  buffer_.append(bytes);
+  try {
+    buffer_.append(bytes);
+  } catch (const std::bad_alloc&) {
+    // Not even these bytes fit: what was gathered is dropped, and reading starts again at the
+    // next header that can be found.
+    std::string().swap(buffer_);
+    start_ = 0;
+    droppedForMemory_ = true;
+  }
 }
 
 MessageReader::Event MessageReader::next(std::string& body) {
+  if (droppedForMemory_) {
+    droppedForMemory_ = false;
+    return Event::OutOfMemory;
+  }
   std::string_view pending(buffer_.data() + start_, buffer_.size() - start_);
   // Blank lines between messages (a CR LF after a body, an empty header block) are no header:
   // they are stepped over. A CR alone at the end may begin one.
@@ -127,11 +146,39 @@ MessageReader::Event MessageReader::next(std::string& body) {
     }
     return Event::TooLarge;
   }
-  if (pending.size() - bodyStart < length) return Event::None;
-  body.assign(pending.substr(bodyStart, length));
+  if (pending.size() - bodyStart < length) {
+    // Room for the whole message at once, and for the pieces after it that come with its last
+    // bytes, so that a large body is not copied on each doubling of the buffer; a body that
+    // does not fit in the memory left is skipped as it comes.
+    if (buffer_.capacity() - start_ < bodyStart + length) {
+      try {
+        buffer_.erase(0, start_);
+        start_ = 0;
+        buffer_.reserve(bodyStart + length + kFollowingRoom);
+      } catch (const std::bad_alloc&) {
+        skipping_ = length - (buffer_.size() - start_ - bodyStart);
+        std::string().swap(buffer_);
+        start_ = 0;
+        return Event::OutOfMemory;
+      }
+    }
+    return Event::None;
+  }
+  try {
+    body.assign(pending.substr(bodyStart, length));
+  } catch (const std::bad_alloc&) {
+    std::string().swap(body);
+    start_ += bodyStart + length;
+    return Event::OutOfMemory;
+  }
   start_ += bodyStart + length;
   if (start_ == buffer_.size()) {
-    buffer_.clear();
+    // The room of a large message goes with it.
+    if (buffer_.capacity() > kKeptRoom) {
+      std::string().swap(buffer_);
+    } else {
+      buffer_.clear();
+    }
     start_ = 0;
   }
   return Event::Message;

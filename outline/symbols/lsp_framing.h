@@ -13,10 +13,11 @@ namespace outline {
 class MessageReader {
  public:
   enum class Event {
-    None,       // no whole message yet: feed more bytes
-    Message,    // `body` holds the next body
-    BadHeader,  // a header block without a usable Content-Length was dropped
-    TooLarge,   // a body longer than the limit is being skipped
+    None,         // no whole message yet: feed more bytes
+    Message,      // `body` holds the next body
+    BadHeader,    // a header block without a usable Content-Length was dropped
+    TooLarge,     // a body longer than the limit is being skipped
+    OutOfMemory,  // a message that did not fit in the memory left was dropped
   };
 
   explicit MessageReader(std::size_t maxBody = std::size_t(512) << 20) : maxBody_(maxBody) {}
@@ -30,6 +31,7 @@ class MessageReader {
   std::size_t start_ = 0;     // bytes before start_ are consumed
   std::size_t skipping_ = 0;  // bytes of a too-large body still to drop
   std::size_t maxBody_;
+  bool droppedForMemory_ = false;  // feed dropped what it had: next() says so first
 };
 
 // The header block of a body of that many bytes.

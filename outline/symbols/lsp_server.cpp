@@ -2,7 +2,10 @@
 // and close documents, document and workspace symbols, shutdown and exit.
 #include "lsp_server.h"
 
+#include <memory>
+#include <new>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 
 #include "declaration_hover.h"
@@ -61,6 +64,28 @@ const std::string& stringParam(const json& object, const char* key) {
   return value.get_ref<const std::string&>();
 }
 
+// Refuses a uri that holds a zero byte, raw or escaped as %00: no path holds one, and the path
+// read from it would end there, naming another file.
+void refuseZeroByte(std::string_view uri) {
+  if (uri.find('\0') != std::string_view::npos || uri.find("%00") != std::string_view::npos)
+    throw RequestError{LspError::InvalidParams, "the uri holds a zero byte: no file has that name"};
+}
+
+// The textDocument.uri of a request's or a notification's params.
+const std::string& documentUri(const json& params) {
+  const std::string& uri = stringParam(member(params, "textDocument"), "uri");
+  refuseZeroByte(uri);
+  return uri;
+}
+
+// The path of a workspace folder's uri ("file:" only; nothing for another scheme).
+std::optional<std::string> folderPath(const json& folder) {
+  const json& uri = member(folder, "uri");
+  if (!uri.is_string()) return std::nullopt;
+  refuseZeroByte(uri.get_ref<const std::string&>());
+  return pathFromUri(uri.get_ref<const std::string&>());
+}
+
 void appendSymbolInformation(std::string& out, const SymbolEntry& entry, const Range& range,
                              std::string_view uri) {
   out += "{\"name\":";
@@ -97,8 +122,38 @@ void LspServer::framingError(std::string_view what, std::vector<std::string>& re
   replies.push_back(errorReply(nullptr, LspError::ParseError, what));
 }
 
+void LspServer::outOfMemory(std::string_view what, std::vector<std::string>& replies) {
+  std::string text = "out of memory: ";
+  text += what;
+  log_.push_back(text);
+  replies.push_back(errorReply(nullptr, LspError::InternalError, text));
+}
+
+void LspServer::takeLog(std::vector<std::string>& lines) {
+  lines.clear();
+  lines.swap(log_);
+}
+
+void LspServer::releaseRoom() {
+  // The token list of the text that did not fit (a list cannot be assigned: it is made anew),
+  // and the results that may be half made.
+  std::destroy_at(&tokens_);
+  std::construct_at(&tokens_);
+  std::string().swap(result_);
+  scratch_.changed();
+  std::string().swap(scratch_.text);
+}
+
 void LspServer::handle(std::string_view body, std::vector<std::string>& replies) {
-  json message = json::parse(body, nullptr, false);
+  json message;
+  try {
+    message = json::parse(body, nullptr, false);
+  } catch (const std::bad_alloc&) {
+    // Its id cannot be known: the error goes without one, as for a body that is not JSON.
+    releaseRoom();
+    outOfMemory("a message of " + std::to_string(body.size()) + " bytes was dropped", replies);
+    return;
+  }
   if (message.is_discarded()) {
     replies.push_back(errorReply(nullptr, LspError::ParseError, "the body is not JSON"));
     return;
@@ -141,31 +196,46 @@ void LspServer::dispatch(json& message, std::vector<std::string>& replies) {
     }
     replies.push_back(resultReply(id, request(method, params)));
   } catch (const RequestError& error) {
-    if (isRequest) replies.push_back(errorReply(id, error.code, error.message));
+    if (isRequest) {
+      replies.push_back(errorReply(id, error.code, error.message));
+    } else {
+      log_.push_back(method + " ignored: " + error.message);
+    }
   } catch (const std::bad_alloc&) {
-    if (isRequest) replies.push_back(errorReply(id, LspError::InternalError, "out of memory"));
+    releaseRoom();
+    if (isRequest) {
+      replies.push_back(errorReply(id, LspError::InternalError, "out of memory"));
+    } else {
+      log_.push_back(method + " ignored: out of memory");
+    }
   } catch (const std::exception& error) {
-    if (isRequest) replies.push_back(errorReply(id, LspError::InvalidParams, error.what()));
+    if (isRequest) {
+      replies.push_back(errorReply(id, LspError::InvalidParams, error.what()));
+    } else {
+      log_.push_back(method + " ignored: " + error.what());
+    }
   }
 }
 
 std::string_view LspServer::request(const std::string& method, const json& params) {
   if (method == "initialize") {
     if (initialized_) throw RequestError{LspError::InvalidRequest, "already initialized"};
-    initialized_ = true;
-    const json& folders = member(params, "workspaceFolders");
-    if (folders.is_array()) {
-      for (const json& folder : folders)
-        if (auto path = pathFromUri(member(folder, "uri").is_string()
-                                        ? member(folder, "uri").get<std::string>()
-                                        : std::string()))
-          folders_.push_back(*path);
+    std::vector<std::string> folders;
+    const json& listed = member(params, "workspaceFolders");
+    if (listed.is_array()) {
+      for (const json& folder : listed)
+        if (auto path = folderPath(folder)) folders.push_back(*path);
     } else if (member(params, "rootUri").is_string()) {
-      if (auto path = pathFromUri(member(params, "rootUri").get<std::string>()))
-        folders_.push_back(*path);
+      if (auto path = folderPath(json{{"uri", member(params, "rootUri")}}))
+        folders.push_back(*path);
     } else if (member(params, "rootPath").is_string()) {
-      folders_.push_back(member(params, "rootPath").get<std::string>());
+      const std::string& path = member(params, "rootPath").get_ref<const std::string&>();
+      if (path.find('\0') != std::string::npos)
+        throw RequestError{LspError::InvalidParams, "the root path holds a zero byte"};
+      folders.push_back(path);
     }
+    initialized_ = true;
+    folders_ = std::move(folders);
     json result = {{"capabilities",
                     {{"textDocumentSync", {{"openClose", true}, {"change", 1}}},
                      {"documentSymbolProvider", true},
@@ -184,10 +254,7 @@ std::string_view LspServer::request(const std::string& method, const json& param
     return "null";
   }
   if (method == "textDocument/documentSymbol") {
-    const std::string& uri = stringParam(member(params, "textDocument"), "uri");
-    const std::string* result = documentSymbols(uri);
-    if (result == nullptr) throw RequestError{LspError::InvalidParams, "unknown document: " + uri};
-    return *result;
+    return *documentSymbols(documentUri(params));
   }
   if (method == "textDocument/definition") {
     result_ = definitionJson(params);
@@ -216,16 +283,15 @@ void LspServer::notification(const std::string& method, json& params) {
   }
   if (!initialized_ || shutdown_) return;
   if (method == "textDocument/didOpen") {
-    json& document = params.at("textDocument");
-    const std::string& uri = stringParam(document, "uri");
-    std::string& text = document.at("text").get_ref<std::string&>();
+    const std::string& uri = documentUri(params);
+    std::string& text = params.at("textDocument").at("text").get_ref<std::string&>();
     Document& open = documents_[uri];
     auto path = pathFromUri(uri);
     open.path = path ? *path : std::string();
     open.text = std::move(text);
     open.changed();
   } else if (method == "textDocument/didChange") {
-    const std::string& uri = stringParam(member(params, "textDocument"), "uri");
+    const std::string& uri = documentUri(params);
     auto open = documents_.find(uri);
     if (open == documents_.end()) return;  // never opened: nothing to change
     json& changes = params.at("contentChanges");
@@ -238,24 +304,28 @@ void LspServer::notification(const std::string& method, json& params) {
       break;
     }
   } else if (method == "textDocument/didClose") {
-    documents_.erase(stringParam(member(params, "textDocument"), "uri"));
+    documents_.erase(documentUri(params));
   } else if (method == "workspace/didChangeWorkspaceFolders") {
+    // Taken whole or not at all: every uri is checked before the list changes.
     const json& event = member(params, "event");
+    std::vector<std::string> removed, added;
     for (const json& folder : member(event, "removed"))
-      if (member(folder, "uri").is_string())
-        if (auto path = pathFromUri(member(folder, "uri").get<std::string>()))
-          std::erase(folders_, *path);
+      if (auto path = folderPath(folder)) removed.push_back(*path);
     for (const json& folder : member(event, "added"))
-      if (member(folder, "uri").is_string())
-        if (auto path = pathFromUri(member(folder, "uri").get<std::string>()))
-          folders_.push_back(*path);
+      if (auto path = folderPath(folder)) added.push_back(*path);
+    for (const std::string& path : removed)
+      std::erase(folders_, path);
+    folders_.insert(folders_.end(), added.begin(), added.end());
   }
   // Any other notification ($/cancelRequest, didSave, configuration...) needs nothing.
 }
 
 OutlineNode* LspServer::parseText(std::string_view text, std::string_view name) {
+  textsParsed_++;
   OutlineParser parser;
   setText(parser, tokens_, text);
+  // No tree rather than an empty one: the request fails as out of memory.
+  if (tokensLostForMemory(parser, tokens_, text)) throw std::bad_alloc();
   return parse(parser, name);
 }
 
@@ -273,9 +343,11 @@ const std::string* LspServer::documentSymbols(const std::string& uri) {
     return &document.symbolsJson;
   }
   // A document the client did not open is read from its file, when it has one.
-  std::string diskText;
+  std::string diskText, why;
   auto path = pathFromUri(uri);
-  if (!path || !files_.read(*path, diskText)) return nullptr;
+  if (!path) throw RequestError{LspError::InvalidParams, "unknown document: " + uri};
+  if (!files_.read(*path, diskText, why))
+    throw RequestError{LspError::InvalidParams, "unknown document: " + uri + ": " + why};
   result_.clear();
   Tree root(parseText(diskText, *path));
   LineIndex lines(diskText);
@@ -319,6 +391,7 @@ std::string LspServer::workspaceSymbols(std::string_view query) {
     }
   };
   // The open documents first, from their latest texts; their files are not read again.
+  // Each one's symbols are kept until its text changes.
   std::set<std::string> openPaths;
   for (auto& [uri, document] : documents_) {
     if (!document.path.empty()) openPaths.insert(document.path);
@@ -342,7 +415,13 @@ void LspServer::eachWorkspaceFile(const std::set<std::string>& skipPaths, Visit 
       if (cached.stamp != stamp || stamp == 0) {
         cached.symbols.clear();
         cached.stamp = 0;
-        if (!files_.read(path, bytes)) continue;
+        std::string why;
+        if (!files_.read(path, bytes, why)) {
+          // Said once for this version of the file, which is not read again until it changes.
+          log_.push_back("workspace file " + path + " is skipped: " + why);
+          cached.stamp = stamp;
+          continue;
+        }
         symbolsOfText(bytes, path, cached.symbols);
         cached.stamp = stamp;
       }
@@ -352,7 +431,7 @@ void LspServer::eachWorkspaceFile(const std::set<std::string>& skipPaths, Visit 
 }
 
 LspServer::Document& LspServer::treeOf(const json& params) {
-  const std::string& uri = stringParam(member(params, "textDocument"), "uri");
+  const std::string& uri = documentUri(params);
   auto open = documents_.find(uri);
   Document* document;
   if (open != documents_.end()) {
@@ -362,8 +441,9 @@ LspServer::Document& LspServer::treeOf(const json& params) {
     auto path = pathFromUri(uri);
     document = &scratch_;
     document->changed();
-    if (!path || !files_.read(*path, document->text))
-      throw RequestError{LspError::InvalidParams, "unknown document: " + uri};
+    std::string why = "it is no file";
+    if (!path || !files_.read(*path, document->text, why))
+      throw RequestError{LspError::InvalidParams, "unknown document: " + uri + ": " + why};
     document->path = *path;
   }
   makeTree(uri, *document);
@@ -407,7 +487,7 @@ void appendLocation(std::string& out, std::string_view uri, const Range& range) 
 }  // namespace
 
 std::vector<LspServer::Definition> LspServer::definitions(const json& params) {
-  const std::string& uri = stringParam(member(params, "textDocument"), "uri");
+  const std::string& uri = documentUri(params);
   Document& document = treeOf(params);
   std::vector<Definition> out;
   std::optional<NameAt> at = nameAt(*document.lines, positionParam(params));
@@ -460,8 +540,8 @@ std::string LspServer::hoverJson(const json& params) {
       Document& other = treeOf({{"textDocument", {{"uri", first.uri}}}});
       node = declarationAt(other.tree.get(), line, first.symbol->entry.name);
     } else if (auto path = pathFromUri(first.uri)) {
-      std::string bytes;
-      if (files_.read(*path, bytes)) {
+      std::string bytes, why;
+      if (files_.read(*path, bytes, why)) {
         elsewhere.reset(parseText(bytes, *path));
         node = declarationAt(elsewhere.get(), line, first.symbol->entry.name);
       }

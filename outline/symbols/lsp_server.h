@@ -33,7 +33,8 @@ class SourceFiles {
   // What tells one version of a file from the next (size and modification time); false when
   // the file cannot be examined.
   virtual bool stamp(const std::string& path, std::uint64_t& stamp) = 0;
-  virtual bool read(const std::string& path, std::string& bytes) = 0;
+  // The whole file; false with `why` set (a short reason) when it cannot be read.
+  virtual bool read(const std::string& path, std::string& bytes, std::string& why) = 0;
 };
 
 // JSON-RPC and protocol error codes.
@@ -55,6 +56,17 @@ class LspServer {
   // A message whose header could not be read, or that was too large to take: answered with an
   // error that carries no id, since none could be read.
   void framingError(std::string_view what, std::vector<std::string>& replies);
+  // A message dropped for want of memory (its body could not be held or read): answered with
+  // an internal error without an id, and said in the log.
+  void outOfMemory(std::string_view what, std::vector<std::string>& replies);
+
+  // Moves the lines for the server's log (standard error) into `lines`: notifications that
+  // were ignored and why, workspace files that could not be read, messages dropped.
+  void takeLog(std::vector<std::string>& lines);
+
+  // How many texts the server has parsed so far: a request over documents whose texts did not
+  // change parses none of them again.
+  size_t textsParsed() const { return textsParsed_; }
 
   bool exitRequested() const { return exitRequested_; }
   // The status to exit with after "exit": 0 after a shutdown request, else 1.
@@ -116,7 +128,10 @@ class LspServer {
                      std::vector<LocatedSymbol>& out);
   // Makes the document's tree and line index when its text changed since the last.
   void makeTree(const std::string& uri, Document& document);
+  // The tree of a text; throws std::bad_alloc when memory runs out, never an empty tree.
   OutlineNode* parseText(std::string_view text, std::string_view name);
+  // After a request ran out of memory: frees what it may have left half made.
+  void releaseRoom();
   // The open document of a request's textDocument.uri, with its tree made.
   Document& treeOf(const nlohmann::json& params);
   const std::vector<LocatedSymbol>& symbolListOf(const std::string& uri, Document& document);
@@ -141,6 +156,8 @@ class LspServer {
   bool initialized_ = false;
   bool shutdown_ = false;
   bool exitRequested_ = false;
+  std::vector<std::string> log_;
+  size_t textsParsed_ = 0;
 };
 
 }  // namespace outline

@@ -2,7 +2,8 @@
 // and for the language server's workspace: each path as it stands, except that with `recursive`
 // a folder stands for the .bas and .bi files (in any case) below it, sorted by path one
 // component after another. Links to folders are not followed. A folder that cannot be listed
-// (or stops listing part way) gives a job that names it with the reason, after the files found.
+// (or stops listing part way) gives a job at its place that names it with the reason, and the
+// walk goes on past it.
 #ifndef OUTLINE_SYMBOLS_SOURCE_WALK_H
 #define OUTLINE_SYMBOLS_SOURCE_WALK_H
 

@@ -15,9 +15,15 @@
 
 namespace outline {
 
+// The longest scope text an entry carries, in bytes. A deeper scope keeps its innermost names,
+// after the mark kScopeCut: "...Inner.Innermost". So a tags line's scope field, and the memory
+// of a tree nested thousands deep, stay within bounds.
+inline constexpr std::size_t kLongestScope = 1024;
+inline constexpr std::string_view kScopeCut = "...";
+
 struct SymbolEntry {
-  std::string name;                           // the name editors look up
-  std::string scope;                          // qualified name of the enclosing declaration, "A.B"
+  std::string name;   // the name editors look up
+  std::string scope;  // qualified name of the enclosing declaration, "A.B" (see kLongestScope)
   const SymbolKindInfo* kind = nullptr;       // never null
   const SymbolKindInfo* scopeKind = nullptr;  // null when scope is empty
   std::int32_t line = 0;                      // 1-based

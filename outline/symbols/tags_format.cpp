@@ -10,8 +10,10 @@ namespace outline {
 
 namespace {
 
+// A name or a file name holds none of the bytes that end a field or a line, nor a zero byte,
+// which readers take for the end of the line.
 bool writable(std::string_view text) {
-  return text.find_first_of("\t\r\n") == std::string_view::npos;
+  return text.find_first_of(std::string_view("\t\r\n\0", 4)) == std::string_view::npos;
 }
 
 using textrules::appendNumber;
@@ -49,15 +51,18 @@ void appendFieldValue(std::string& out, std::string_view value) {
       case '\n':
         out += "\\n";
         break;
+      case '\0':
+        out += "\\x00";
+        break;
       default:
         out += c;
     }
   }
 }
 
-void appendTagRecords(TagList& tags, const std::vector<SymbolEntry>& entries, std::string_view file,
+bool appendTagRecords(TagList& tags, const std::vector<SymbolEntry>& entries, std::string_view file,
                       std::uint32_t fileIndex) {
-  if (!writable(file)) return;
+  if (!writable(file)) return false;
   std::string& text = tags.bytes;
   for (const SymbolEntry& entry : entries) {
     if (!writable(entry.name)) continue;
@@ -91,6 +96,7 @@ void appendTagRecords(TagList& tags, const std::vector<SymbolEntry>& entries, st
                             static_cast<std::uint32_t>(entry.name.size()), fileIndex, entry.line,
                             entry.prototype});
   }
+  return true;
 }
 
 bool tagComesBefore(const TagList& tags, const TagRecord& a, const TagRecord& b) {

@@ -37,9 +37,10 @@ struct TagList {
 };
 
 // Appends a record per entry that a tags file can hold, for a file written as `file` (the
-// path as the tags file names it, with forward slashes). Names and paths with a tab or a line
-// break cannot be written and are left out; field values escape \ tab CR LF as \\ \t \r \n.
-void appendTagRecords(TagList& tags, const std::vector<SymbolEntry>& entries, std::string_view file,
+// path as the tags file names it, with forward slashes). Names and paths with a tab, a line
+// break or a zero byte cannot be written and are left out; field values escape \ tab CR LF and
+// the zero byte as \\ \t \r \n \x00. False when the path cannot be written (nothing appended).
+bool appendTagRecords(TagList& tags, const std::vector<SymbolEntry>& entries, std::string_view file,
                       std::uint32_t fileIndex);
 
 // The byte as the sorted order compares it: ASCII letters in upper case.
@@ -64,7 +65,7 @@ std::string tagsHeader(std::string_view programVersion);
 // The whole tags file: the header, then the records sorted, one a line.
 std::string tagsFileText(TagList& tags, std::string_view programVersion);
 
-// The field text of a value: \ tab CR LF escaped as \\ \t \r \n.
+// The field text of a value: \ tab CR LF and the zero byte escaped as \\ \t \r \n \x00.
 void appendFieldValue(std::string& out, std::string_view value);
 
 }  // namespace outline

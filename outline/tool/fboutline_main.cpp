@@ -6,7 +6,6 @@
 // parser, so conditions do not carry over. `--format=ctags`, `--format=etags` and `--lsp` are the
 // symbol commands (symbols_tool.h); this file reads every command line and holds the usage text.
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -15,11 +14,8 @@
 #include <string_view>
 #include <vector>
 
-// Trees are made on several threads where the C++ library has them (not the win32 thread model
-// of MinGW); elsewhere one file after another.
-#if defined(_GLIBCXX_HAS_GTHREADS) || !defined(__GLIBCXX__)
-#define FBOUTLINE_THREADS 1
-#include <thread>
+#if defined(__GLIBC__)
+#include <malloc.h>  // mallopt
 #endif
 
 #if defined(_WIN32)
@@ -28,10 +24,12 @@
 #endif
 
 #include "file_read.h"
+#include "ordered_work.h"
 #include "outline_parser.h"
 #include "source_text.h"
 #include "source_walk.h"
 #include "tree_print.h"
+#include "worker_count.h"
 
 #if defined(FBOUTLINE_SYMBOLS)
 #include "symbols_tool.h"
@@ -60,9 +58,6 @@ std::string readJob(const Job& job, Worker& worker) {
   return error;
 }
 
-// What is said of a file whose tree did not fit in the memory left.
-const char kNoMemory[] = "there is not enough memory to read its declarations";
-
 // The tree of the file just read, or null with `error` set when memory ran out while it was
 // made (so that no empty or partial tree is printed for it).
 OutlineNode* treeOf(const Job& job, Worker& worker, std::string& error) {
@@ -75,7 +70,7 @@ OutlineNode* treeOf(const Job& job, Worker& worker, std::string& error) {
     return parse(parser, job.path);
   } catch (const std::bad_alloc&) {
     std::string().swap(worker.bytes);
-    error = kNoMemory;
+    error = kNoMemoryForTree;
     return nullptr;
   }
 }
@@ -101,13 +96,16 @@ OutlineNode* readAndParse(const Job& job, Worker& worker, std::string& error) {
   return error.empty() ? treeOf(job, worker, error) : nullptr;
 }
 
+// A slot keeps a tree's room for its next file up to kKeptResultRoom bytes.
+constexpr std::size_t kKeptResultRoom = 16 << 10;
+
 struct Result {
   std::string error;  // why the file could not be read, or ""
   std::string out;    // else its tree
 };
 
 // Outlines the jobs and writes each result in the order of the jobs. On more than one thread,
-// at most `window` results wait at a time, so memory stays bounded.
+// only so many trees wait to be written (ordered_work.h), so memory stays bounded.
 int outlineAll(const std::vector<Job>& jobs, bool json, unsigned threads) {
   int status = 0;
   bool firstObject = true;
@@ -139,45 +137,33 @@ int outlineAll(const std::vector<Job>& jobs, bool json, unsigned threads) {
   }
 #if defined(FBOUTLINE_THREADS)
   else {
-    const std::size_t window = 64 * threads;
-    std::vector<Result> results(window);
-    std::vector<std::atomic<std::size_t>> ready(window);  // 1 + the job a slot holds, or 0
-    std::atomic<std::size_t> next{0}, written{0};
-    auto work = [&] {
-      Worker worker;
-      for (std::size_t i; (i = next.fetch_add(1)) < jobs.size();) {
-        // The slot is free once the job `window` places before this one has been written.
-        for (std::size_t w = written.load(); i >= w + window; w = written.load())
-          written.wait(w);
-        Result& result = results[i % window];
-        result.out.clear();
-        OutlineNode* root = readAndParse(jobs[i], worker, result.error);
-        if (root != nullptr) {
+    auto make = [&](std::size_t i, Worker& worker, Result& result) {
+      result.out.clear();
+      OutlineNode* root = readAndParse(jobs[i], worker, result.error);
+      if (root != nullptr) {
+        try {
+          // A tree held whole takes its room at once: about its source's size, rarely twice
+          // it. Growing by doubling would copy it and take fresh pages at every step. Where
+          // that much is not to be had, the tree still grows as it needs.
           try {
-            appendOutline(jobs[i], json, root, result.out, nullptr);
+            result.out.reserve(2 * worker.list.length);
           } catch (const std::bad_alloc&) {
-            std::string().swap(result.out);
-            result.error = kNoMemory;
           }
+          appendOutline(jobs[i], json, root, result.out, nullptr);
+        } catch (const std::bad_alloc&) {
+          std::string().swap(result.out);
+          result.error = kNoMemoryForTree;
         }
-        ready[i % window].store(i + 1);
-        ready[i % window].notify_one();
       }
+      return result.out.size();
     };
-    std::vector<std::thread> pool;
-    for (unsigned t = 0; t < threads; t++)
-      pool.emplace_back(work);
-    for (std::size_t i = 0; i < jobs.size(); i++) {
-      std::atomic<std::size_t>& slot = ready[i % window];
-      for (std::size_t held = slot.load(); held != i + 1; held = slot.load())
-        slot.wait(held);
-      const Result& result = results[i % window];
+    auto take = [&](std::size_t i, Result& result) {
       if (begin(jobs[i], result.error)) writeOut(result.out);
-      written.store(i + 1);
-      written.notify_all();
-    }
-    for (std::thread& thread : pool)
-      thread.join();
+      // A large tree's room goes back to the heap, where any thread's next file finds it,
+      // instead of staying with its slot until the slot holds another large one.
+      if (result.out.capacity() > kKeptResultRoom) std::string().swap(result.out);
+    };
+    runInOrder<Worker, Result>(jobs.size(), threads, make, take);
   }
 #endif
   if (json) std::fputs("\n]\n", stdout);
@@ -212,7 +198,9 @@ const char kSymbolsUsage[] =
     "  addresses, kind, line, end, scope, signature and typeref fields) to FILE, or to standard\n"
     "  output without -o or with -o -. With -R a folder stands for the .bas and .bi files below\n"
     "  it, and no PATH means \".\". The file names in a tags file written with -o are relative\n"
-    "  to the tags file's folder.\n"
+    "  to the tags file's folder. FILE is replaced only when it is a tags file (empty, or first\n"
+    "  a !_TAG_ line, a tag line or an etags section) or missing; a link only when its target\n"
+    "  is one. What cannot be read is named on stderr, the rest written, and the status is 1.\n"
     "--format=etags writes the same declarations as a TAGS file for Emacs (etags' format).\n"
     "--lsp runs a language server on standard input and output: document symbols, workspace\n"
     "  symbols, definition, hover and folding ranges, full-text sync.\n";
@@ -303,13 +291,24 @@ int runTool(int argc, char** argv) {
   // The trees are bytes: no line-end translation on the way out.
   _setmode(_fileno(stdout), _O_BINARY);
 #endif
-  // Small batches are not worth the start of threads.
+  // As many threads as the process has processors (worker_count.h).
 #if defined(FBOUTLINE_THREADS)
-  unsigned threads = std::min(std::thread::hardware_concurrency(), 8u);
-  if (jobs.size() < 8) threads = 1;
+  unsigned threads = workersFor(usableProcessors(), jobs.size());
 #else
   unsigned threads = 1;
 #endif
+#if defined(__GLIBC__)
+  // Every file's buffers and tree are allocated and freed again. Left to itself, glibc hands the
+  // freed top of each thread's heap back to the system, and maps each large block afresh, so that
+  // the next file faults the same pages in again. Kept, the room of one file serves the next.
+  if (threads > 1) {
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+  }
+#endif
+  // Trees go out in writes of 256 KiB, not one or more for each file.
+  static char outputBuffer[256 << 10];
+  std::setvbuf(stdout, outputBuffer, _IOFBF, sizeof outputBuffer);
   int status = outlineAll(jobs, command.json, threads);
   std::fflush(stdout);
   return status;

@@ -3,8 +3,12 @@
 #include "symbols_tool.h"
 
 #include <cerrno>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <cstdio>
 #include <filesystem>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,10 +19,13 @@
 #include "folder_walk.h"
 #include "lsp_framing.h"
 #include "lsp_server.h"
+#include "ordered_work.h"
 #include "outline_parser.h"
 #include "source_text.h"
 #include "source_walk.h"
 #include "tags_format.h"
+#include "tags_output.h"
+#include "worker_count.h"
 
 #include <fcntl.h>
 #if defined(_WIN32)
@@ -62,49 +69,140 @@ bool writeAll(std::FILE* to, std::string_view bytes) {
 
 }  // namespace
 
+// The declarations of a source text, in tree order; false when memory ran out on the way.
+bool symbolsOf(const std::string& path, std::string_view text, TokenList& tokens,
+               std::vector<SymbolEntry>& entries) {
+  entries.clear();
+  OutlineNode* root = nullptr;
+  try {
+    OutlineParser parser;
+    setText(parser, tokens, text);
+    if (tokensLostForMemory(parser, tokens, text)) return false;
+    root = parse(parser, path);
+    collectSymbols(root, entries);
+  } catch (const std::bad_alloc&) {
+    destroyTree(root);
+    std::vector<SymbolEntry>().swap(entries);
+    return false;
+  }
+  destroyTree(root);
+  return true;
+}
+
 int runTags(TagsFormat format, const std::vector<std::string>& paths, bool recursive,
             const std::string& output) {
-  int status = 0;
-  std::vector<SourceJob> jobs = collectSources(paths, recursive);
   files::FileSystem& disk = files::platformFileSystem();
-  std::string here;
-  disk.currentDirectory(here);
-  fs::path tagsFolder;
   bool toFile = !output.empty() && output != "-";
+  fs::path tagsFolder;
   if (toFile) {
+    // Checked first: a name that is no tags file (a source given by mistake, a planted link)
+    // is refused before any work.
+    std::string problem = tagsOutputProblem(disk, output);
+    if (!problem.empty()) {
+      std::fprintf(stderr, "fboutline: cannot write %s: %s\n", output.c_str(), problem.c_str());
+      return 1;
+    }
     const std::string absolute = files::absolutePath(disk, output);
     if (!absolute.empty()) tagsFolder = fs::path(absolute).lexically_normal().parent_path();
   }
-  TokenList tokens;
-  std::string bytes, error;
-  std::vector<SymbolEntry> entries;
+  int status = 0;
+  size_t tagged = 0;  // the sources whose declarations are in the tags
+  std::vector<SourceJob> jobs = collectSources(paths, recursive);
+  std::string here;
+  disk.currentDirectory(here);
+  // Each file's tags are made on the tree's threads, then added in the order of the files.
+  struct Worker {
+    TokenList tokens;
+    std::string bytes;
+    std::vector<SymbolEntry> entries;
+  };
+  struct FileTags {
+    std::string error;     // why the file could not be read, or ""
+    bool written = false;  // its name could be written in a tags file
+    TagList tags;          // its lines, for ctags
+    std::string etags;     // its section, for etags
+  };
+  auto make = [&](std::size_t i, Worker& worker, FileTags& result) {
+    const std::string& path = jobs[i].path;
+    result.tags.bytes.clear();
+    result.tags.records.clear();
+    result.etags.clear();
+    result.error = jobs[i].walkError;
+    if (result.error.empty() && readSource(path, worker.bytes, result.error) &&
+        !symbolsOf(path, worker.bytes, worker.tokens, worker.entries))
+      result.error = kNoMemoryForTree;
+    if (!result.error.empty()) return std::size_t{0};
+    std::string name = tagPath(path, tagsFolder, here);
+    result.written = format == TagsFormat::Etags
+                         ? appendEtagsSection(result.etags, worker.entries, name, worker.bytes)
+                         : appendTagRecords(result.tags, worker.entries, name, 0);
+    return result.etags.size() + result.tags.bytes.size() +
+           result.tags.records.size() * sizeof(TagRecord);
+  };
   TagList tags;
   std::string etags;
   std::uint32_t index = 0;
-  for (const SourceJob& job : jobs) {
-    const std::string& path = job.path;
-    error = job.walkError;
-    if (!error.empty() || !readSource(path, bytes, error)) {
-      std::fprintf(stderr, "fboutline: cannot read %s: %s\n", path.c_str(), error.c_str());
+  auto take = [&](std::size_t i, FileTags& result) {
+    const std::string& path = jobs[i].path;
+    if (!result.error.empty()) {
+      std::fprintf(stderr, "fboutline: cannot read %s: %s\n", path.c_str(), result.error.c_str());
       status = 1;
-      continue;
+      return;
     }
-    OutlineParser parser;
-    setText(parser, tokens, bytes);
-    OutlineNode* root = parse(parser, path);
-    entries.clear();
-    collectSymbols(root, entries);
-    destroyTree(root);
-    if (format == TagsFormat::Etags)
-      appendEtagsSection(etags, entries, tagPath(path, tagsFolder, here), bytes);
-    else
-      appendTagRecords(tags, entries, tagPath(path, tagsFolder, here), index++);
+    if (!result.written) {
+      std::fprintf(stderr,
+                   "fboutline: %s is left out: its name holds a tab, a line break or another "
+                   "byte that a tags file cannot hold\n",
+                   path.c_str());
+      status = 1;
+      return;
+    }
+    etags += result.etags;
+    const std::size_t base = tags.bytes.size();
+    tags.bytes += result.tags.bytes;
+    for (TagRecord record : result.tags.records) {
+      record.offset += base;
+      record.fileIndex = index;
+      tags.records.push_back(record);
+    }
+    index++;
+    tagged++;
+    // The slot's room goes back to the heap: the lines of all files are kept once, in `tags`.
+    std::vector<TagRecord>().swap(result.tags.records);
+    std::string().swap(result.tags.bytes);
+    std::string().swap(result.etags);
+  };
+#if defined(FBOUTLINE_THREADS)
+  const unsigned threads = workersFor(usableProcessors(), jobs.size());
+  if (threads > 1) {
+#if defined(__GLIBC__)
+    // A large file's token array and tree are mapped apart and given back when it is done.
+    // Left to itself, glibc raises this bound after the first such block, and each thread
+    // then keeps its largest file's room beside the lines of the whole tags file.
+    mallopt(M_MMAP_THRESHOLD, 128 << 10);
+#endif
+    runInOrder<Worker, FileTags>(jobs.size(), threads, make, take);
+  } else
+#endif
+  {
+    Worker worker;
+    FileTags result;
+    for (std::size_t i = 0; i < jobs.size(); i++) {
+      make(i, worker, result);
+      take(i, result);
+    }
+  }
+  if (tagged == 0 && status != 0 && toFile) {
+    // Every source failed: the old tags file is worth more than an empty one.
+    std::fprintf(stderr, "fboutline: no source could be read; %s is left as it was\n",
+                 output.c_str());
+    return 1;
   }
   std::string text =
       format == TagsFormat::Etags ? std::move(etags) : tagsFileText(tags, kSymbolsVersion);
   if (toFile) {
     // Replaced whole, so that a failed run leaves the old tags file as it was.
-    files::ReplaceOutcome written = files::replaceFile(files::platformFileSystem(), output, text);
+    files::ReplaceOutcome written = files::replaceFile(disk, output, text);
     if (!written.ok()) {
       std::fprintf(stderr, "fboutline: cannot write %s: %s\n", output.c_str(),
                    written.reason().c_str());
@@ -133,9 +231,8 @@ class DiskFiles : public SourceFiles {
     stamp = static_cast<std::uint64_t>(facts.modified) * 1000003u + facts.size + 1;
     return true;
   }
-  bool read(const std::string& path, std::string& bytes) override {
-    std::string error;
-    return readSource(path, bytes, error);
+  bool read(const std::string& path, std::string& bytes, std::string& why) override {
+    return readSource(path, bytes, why);
   }
 };
 
@@ -157,7 +254,7 @@ int runLanguageServer() {
   DiskFiles files;
   LspServer server(files);
   MessageReader reader;
-  std::vector<std::string> replies;
+  std::vector<std::string> replies, logLines;
   std::string body;
   std::vector<char> chunk(1 << 16);
   for (;;) {
@@ -173,14 +270,27 @@ int runLanguageServer() {
       MessageReader::Event event = reader.next(body);
       if (event == MessageReader::Event::None) break;
       replies.clear();
-      if (event == MessageReader::Event::Message) {
-        server.handle(body, replies);
-      } else {
-        server.framingError(event == MessageReader::Event::BadHeader
-                                ? "a header without a valid Content-Length"
-                                : "a message too large to take",
-                            replies);
+      try {
+        if (event == MessageReader::Event::Message) {
+          server.handle(body, replies);
+          // The room of a large body goes with it.
+          if (body.capacity() > (1u << 20)) std::string().swap(body);
+        } else if (event == MessageReader::Event::OutOfMemory) {
+          server.outOfMemory("a message too large for the memory left was dropped", replies);
+        } else {
+          server.framingError(event == MessageReader::Event::BadHeader
+                                  ? "a header without a valid Content-Length"
+                                  : "a message too large to take",
+                              replies);
+        }
+      } catch (const std::bad_alloc&) {
+        // Not even the reply fitted; the next message may.
+        std::string().swap(body);
+        replies.clear();
       }
+      server.takeLog(logLines);
+      for (const std::string& line : logLines)
+        std::fprintf(stderr, "fboutline: %s\n", line.c_str());
       bool written = true;
       for (const std::string& reply : replies)
         written =

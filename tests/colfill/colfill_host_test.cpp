@@ -9,6 +9,7 @@
 #include <iup.h>
 #include <iup_config.h>
 #include <iup_driver.h>
+#include <iupkey.h>
 
 #include "element_shape.h"
 #include "host/host.h"
@@ -302,6 +303,11 @@ TEST_F(Colfill, DialogStartsFromTheDocumentsLineCount) {
               EXPECT_EQ(text(IupGetAttribute(first, "VALUE")), "1");
               EXPECT_EQ(text(IupGetAttribute(column, "VALUE")), "0");
               EXPECT_EQ(text(IupGetAttribute(column, "SPINMAX")), "2000");
+              // Each spin's control stands at the number its text shows, so its + and - are
+              // enabled for that number: the last line's + is off, its - on.
+              EXPECT_EQ(text(IupGetAttribute(last, "SPINVALUE")), "7");
+              EXPECT_EQ(text(IupGetAttribute(first, "SPINVALUE")), "1");
+              EXPECT_EQ(text(IupGetAttribute(column, "SPINVALUE")), "0");
               EXPECT_EQ(text(IupGetAttribute(IupGetDialogChild(dialog, "PLUG_BPCHECK"), "VALUE")),
                         "OFF");
             }),
@@ -391,6 +397,27 @@ TEST_F(Colfill, CloseBoxEndsThePopupAndLeavesNoElementAlsoAfterOk) {
     EXPECT_EQ(IupDriverElementCount(), elementsBefore) << way.how;
     EXPECT_EQ(marlpad::documentText(position), way.text) << way.how;
   }
+  IupDestroy(ticker);
+}
+
+// A ticking timer keeps a popup that Escape failed to end running for minutes of virtual time.
+TEST_F(Colfill, EscapeEndsThePopupAsTheCloseBoxDoes) {
+  const int position = marlpad::openText("escape", "xyz\n");
+  Ihandle* ticker = IupTimer();
+  IupSetAttribute(ticker, "TIME", "1000");
+  IupSetAttribute(ticker, "RUN", "YES");
+  const unsigned long clockBefore = IupDriverClock();
+  Ihandle* shownDialog = nullptr;
+  PopupAnswer answer([&](Ihandle* dialog) {
+    shownDialog = dialog;
+    fillIn(dialog, Entry{});
+    IupDriverKey(IupGetDialogChild(dialog, "PLUG_BPTXT"), K_ESC);
+  });
+  EXPECT_EQ(marlpad::activateElement(menuItem_), IUP_DEFAULT);
+  EXPECT_EQ(answer.shown(), 1);
+  EXPECT_LT(IupDriverClock() - clockBefore, 1000u) << "the popup kept running";
+  EXPECT_FALSE(IupDriverIsElement(shownDialog));
+  EXPECT_EQ(marlpad::documentText(position), "xyz\n");
   IupDestroy(ticker);
 }
 

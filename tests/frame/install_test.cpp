@@ -335,3 +335,38 @@ TEST(Documents, ActiveEditorPositionIsRoundedAndBounded) {
 }
 
 }  // namespace
+
+namespace {
+
+// A value is written only when it can stand on one line of the saved file: a line break would
+// end its line and let the rest be read as keys and groups of their own.
+TEST(Settings, NoValueWithAControlCharacterIsWritten) {
+  HandBuiltHost host;
+  Ihandle* settings = IupConfig();
+  EXPECT_FALSE(frame::storeSetting("Print", "ml", "1")) << "no configuration yet";
+  frame::setHostHandle(host.record, frame::HostField::settingsConfig, settings);
+  const struct {
+    std::string value;
+    bool stored;
+  } rows[] = {
+      {"1.5", true},
+      {"", true},
+      {"caf\xC3\xA9 ~!", true},
+      {"1\n[Print]\nmr=666\n[X]\ny=2", false},
+      {"1\r", false},
+      {"a\tb", false},
+      {std::string("a\0b", 3), false},
+      {"\x1F", false},
+      {"\x7F", false},
+  };
+  for (const auto& row : rows) {
+    IupConfigSetVariableStr(settings, "Print", "ml", "kept");
+    EXPECT_EQ(frame::storeSetting("Print", "ml", row.value), row.stored) << row.value;
+    EXPECT_STREQ(IupConfigGetVariableStr(settings, "Print", "ml"),
+                 row.stored ? row.value.c_str() : "kept")
+        << row.value;
+  }
+  IupDestroy(settings);
+}
+
+}  // namespace

@@ -3,6 +3,7 @@
 // jobs the editor control records.
 #include <gtest/gtest.h>
 
+#include <iupkey.h>
 #include <functional>
 #include <string>
 #include <vector>
@@ -184,8 +185,8 @@ const std::vector<ShapeAttributes> kShownAttributes = {
     {"dialog", {"MARGIN"}},
     {"frame", {"MARGIN"}},
     {"gridbox",
-     {"SIZELIN", "NUMDIV", "ALIGNMENTLIN", "ORIENTATION", "EXPANDCHILDREN", "MARGIN", "GAPLIN",
-      "GAPCOL"}},
+     {"SIZELIN", "SIZECOL", "NUMDIV", "ALIGNMENTLIN", "ORIENTATION", "EXPANDCHILDREN", "MARGIN",
+      "GAPLIN", "GAPCOL"}},
     {"label", {"TITLE"}},
     {"text", {"NAME", "SPIN"}},
     {"list", {"NAME", "DROPDOWN"}},
@@ -203,7 +204,7 @@ TEST_F(Hardcopy, DialogLayout) {
   openPageSetup(host);
   ASSERT_EQ(answer.shown(), 1);
   EXPECT_EQ(shape,
-            "dialog MARGIN=10x10 [vbox [frame MARGIN=3x3 [gridbox SIZELIN=-1 NUMDIV=8 "
+            "dialog MARGIN=10x10 [vbox [frame MARGIN=3x3 [gridbox SIZELIN=-1 SIZECOL=-1 NUMDIV=8 "
             "ALIGNMENTLIN=ACENTER ORIENTATION=VERTICAL EXPANDCHILDREN=HORIZONTAL MARGIN=10x10 "
             "GAPLIN=20 GAPCOL=10 [label TITLE=Left margin, label TITLE=Right margin, "
             "label TITLE=Top margin, label TITLE=Bottom margin, label TITLE=Units, "
@@ -214,6 +215,140 @@ TEST_F(Hardcopy, DialogLayout) {
             "list NAME=cprint DROPDOWN=YES, text NAME=mgprint SPIN=YES]], "
             "hbox [fill, button TITLE=Cancel MINSIZE=100x, fill, button TITLE=OK MINSIZE=100x, "
             "fill]]]");
+}
+
+// Escape presses Cancel: the popup ends (a ticking timer would keep it running for minutes of
+// virtual time otherwise) and nothing is stored.
+TEST_F(Hardcopy, EscapePressesCancel) {
+  HandBuiltHost host;
+  ASSERT_EQ(install(host), 1);
+  IupConfigSetVariableStr(host.settings(), "Print", "ml", "5");
+  Ihandle* ticker = IupTimer();
+  IupSetAttribute(ticker, "TIME", "1000");
+  IupSetAttribute(ticker, "RUN", "YES");
+  const unsigned long clockBefore = IupDriverClock();
+  Ihandle* escape = nullptr;
+  Ihandle* cancel = nullptr;
+  PopupAnswer answer([&](Ihandle* dialog) {
+    escape = IupGetAttributeHandle(dialog, "DEFAULTESC");
+    cancel = findByTitle(dialog, "Cancel");
+    IupSetAttribute(IupGetDialogChild(dialog, "mlprint"), "VALUE", "77");
+    IupDriverKey(IupGetDialogChild(dialog, "mlprint"), K_ESC);
+  });
+  openPageSetup(host);
+  IupDestroy(ticker);
+  ASSERT_EQ(answer.shown(), 1);
+  EXPECT_NE(escape, nullptr);
+  EXPECT_EQ(escape, cancel);
+  EXPECT_LT(IupDriverClock() - clockBefore, 1000u) << "Escape left the dialog open";
+  EXPECT_EQ(stored(host.settings(), "ml"), "5");
+}
+
+// The spin's control opens at the number the field shows, so its + and - are right for it.
+TEST_F(Hardcopy, TheMagnificationSpinOpensAtTheStoredNumber) {
+  HandBuiltHost host;
+  ASSERT_EQ(install(host), 1);
+  for (const char* magnification : {"3", "-10", "10", "0"}) {
+    IupConfigSetVariableStr(host.settings(), "Print", "mg", magnification);
+    std::string spinValue;
+    std::string shown;
+    PopupAnswer answer([&](Ihandle* dialog) {
+      Ihandle* spin = IupGetDialogChild(dialog, "mgprint");
+      spinValue = text(IupGetAttribute(spin, "SPINVALUE"));
+      shown = text(IupGetAttribute(spin, "VALUE"));
+      press(dialog, "Cancel");
+    });
+    openPageSetup(host);
+    ASSERT_EQ(answer.shown(), 1);
+    EXPECT_EQ(spinValue, magnification);
+    EXPECT_EQ(shown, magnification);
+  }
+}
+
+// Margins are stored only when each is a number of 0 or more and each pair leaves a quarter of
+// the paper (210 x 279.4 mm) in the unit chosen; otherwise a message names the field, the dialog
+// stays open and nothing at all is stored.
+TEST_F(Hardcopy, OkRefusesMarginsThatCannotPrint) {
+  struct Refusal {
+    const char* field;
+    const char* value;
+    int unit;             // item of the unit list
+    const char* message;  // what the message starts with
+  };
+  const Refusal refusals[] = {
+      {"mlprint", "abc", 2, "Left margin: a margin must be a number"},
+      {"mrprint", "-1", 2, "Right margin: a margin must be a number"},
+      {"mtprint", "1,5", 2, "Top margin: a margin must be a number"},
+      {"mbprint", "", 2, "Bottom margin: a margin must be a number"},
+      {"mlprint", "1\n[Print]\nmr=666\n[X]\ny=2", 2, "Left margin: a margin must be a number"},
+      {"mlprint", "1.2.3", 2, "Left margin: a margin must be a number"},
+      {"mlprint", "12", 2, "Left margin + Right margin: the two margins together must leave"},
+      {"mtprint", "8.3", 2, "Top margin + Bottom margin: the two margins together must leave"},
+      {"mlprint", "15.8", 3, "Left margin + Right margin: the two margins"},
+      {"mbprint", "21", 3, "Top margin + Bottom margin: the two margins"},
+      {"mlprint", "447", 1, "Left margin + Right margin: the two margins"},
+  };
+  for (const Refusal& row : refusals) {
+    SCOPED_TRACE(std::string(row.field) + "=" + row.value);
+    HandBuiltHost host;
+    ASSERT_EQ(install(host), 1);
+    IupConfigSetVariableStr(host.settings(), "Print", "ml", "1");
+    bool stayedOpen = false;
+    PopupAnswer answer([&](Ihandle* dialog) {
+      IupDriverListSelect(IupGetDialogChild(dialog, "uprint"), row.unit);
+      IupSetAttribute(IupGetDialogChild(dialog, "mrprint"), "VALUE", "0.5");
+      IupSetAttribute(IupGetDialogChild(dialog, "mbprint"), "VALUE", "0.5");
+      IupSetAttribute(IupGetDialogChild(dialog, row.field), "VALUE", row.value);
+      IupDriverClearMessages();
+      press(dialog, "OK");
+      stayedOpen = text(IupGetAttribute(dialog, "VISIBLE")) == "YES";
+      ASSERT_EQ(IupDriverMessageCount(), 1);
+      EXPECT_EQ(text(IupDriverMessageText(0)).rfind(row.message, 0), 0u)
+          << text(IupDriverMessageText(0));
+      press(dialog, "Cancel");
+    });
+    openPageSetup(host);
+    ASSERT_EQ(answer.shown(), 1);
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(stored(host.settings(), "ml"), "1");
+    for (const char* key : {"mr", "mt", "mb", "u", "ww", "c", "mg"}) {
+      EXPECT_EQ(stored(host.settings(), key), "(null)") << key;
+    }
+  }
+}
+
+TEST_F(Hardcopy, OkStoresMarginsUpToThreeQuartersOfThePaper) {
+  struct Accepted {
+    int unit;
+    const char* left;
+    const char* right;
+    const char* top;
+    const char* bottom;
+  };
+  const Accepted rows[] = {
+      {2, "0", "0", "0", "0"},         {2, "3", "3.2", "4", "4.2"}, {2, ".5", "5.", "0.25", "007"},
+      {3, "7.8", "7.9", "10", "10.9"}, {1, "446", "0", "0", "593"},
+  };
+  for (const Accepted& row : rows) {
+    SCOPED_TRACE(std::string(row.left) + " " + row.right + " " + row.top + " " + row.bottom);
+    HandBuiltHost host;
+    ASSERT_EQ(install(host), 1);
+    IupDriverClearMessages();
+    PopupAnswer answer([&](Ihandle* dialog) {
+      IupDriverListSelect(IupGetDialogChild(dialog, "uprint"), row.unit);
+      IupSetAttribute(IupGetDialogChild(dialog, "mlprint"), "VALUE", row.left);
+      IupSetAttribute(IupGetDialogChild(dialog, "mrprint"), "VALUE", row.right);
+      IupSetAttribute(IupGetDialogChild(dialog, "mtprint"), "VALUE", row.top);
+      IupSetAttribute(IupGetDialogChild(dialog, "mbprint"), "VALUE", row.bottom);
+      press(dialog, "OK");
+    });
+    openPageSetup(host);
+    ASSERT_EQ(answer.shown(), 1);
+    EXPECT_EQ(IupDriverMessageCount(), 0) << text(IupDriverMessageText(0));
+    EXPECT_EQ(stored(host.settings(), "ml"), row.left);
+    EXPECT_EQ(stored(host.settings(), "mb"), row.bottom);
+    EXPECT_EQ(stored(host.settings(), "u"), std::to_string(row.unit));
+  }
 }
 
 TEST_F(Hardcopy, MissingItemCaptionKeepsTheLaterItems) {

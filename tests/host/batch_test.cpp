@@ -237,7 +237,7 @@ TEST_F(BatchTest, HostCommandsSaveCloseCreateAndCopy) {
   EXPECT_EQ(out_.str(), "changed on disk\n    ab\n") << "a reload is one undo step";
 
   EXPECT_EQ(run("select 4:6\nmenu Copy\nmenu New\nmenu Paste\nprint-document\nprint-tabs\n"
-                "menu Close\nprint-tabs\n"),
+                "press Discard\nmenu Close\nprint-tabs\n"),
             0)
       << err_.str();
   EXPECT_EQ(out_.str(),
@@ -637,6 +637,27 @@ TEST_F(BatchListTest, DoubleClickRefusesWhatAUserCouldNotDo) {
   EXPECT_EQ(run("dialog Plain\ndouble-click 1\n"), 1);
   EXPECT_NE(err_.str().find("dialog \"Plain\" has no list"), std::string::npos) << err_.str();
   IupDestroy(plain);
+}
+
+}  // namespace
+
+namespace {
+
+// The toolkit's own modal dialogs (GTK's print dialog) are told from the short nested loops of
+// IupFlush by their length: the patience of ticks in a row, all inside one command with the main
+// window active. An IUP popup (the main window inactive) or the end of the command starts over.
+TEST(ForeignModalWatch, TellsALongNestedLoopFromShortOnes) {
+  constexpr int patience = marlpad::ForeignModalWatch::kPatienceTicks;
+  marlpad::ForeignModalWatch watch;
+  for (int i = 1; i < patience; ++i)
+    EXPECT_FALSE(watch.tick(true, true)) << i;
+  EXPECT_FALSE(watch.tick(false, true)) << "the command ended";
+  for (int i = 1; i < patience; ++i)
+    EXPECT_FALSE(watch.tick(true, true)) << i;
+  EXPECT_FALSE(watch.tick(true, false)) << "an IUP popup: the main window is inactive";
+  for (int i = 1; i < patience; ++i)
+    EXPECT_FALSE(watch.tick(true, true)) << i;
+  EXPECT_TRUE(watch.tick(true, true));
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "host.h"
 #include "host_test_support.h"
 #include "iup_driver.h"
+#include "popup_answer.h"
 
 namespace {
 
@@ -178,6 +179,181 @@ TEST_F(HostWindowTest, FailedSaveLeavesTheTargetAsItWas) {
   }
 }
 
+// The start page fills the tab control, so that the tab control fills the window: a box
+// expands only when a child does.
+TEST_F(HostWindowTest, TheStartPageExpands) {
+  Ihandle* startPage = IupGetChild(marlpad::documentTabs(), 0);
+  ASSERT_NE(startPage, nullptr);
+  Ihandle* label = IupGetChild(startPage, 0);
+  ASSERT_NE(label, nullptr);
+  EXPECT_STREQ(IupGetClassName(label), "label");
+  EXPECT_STREQ(IupGetAttribute(label, "EXPAND"), "YES");
+}
+
+TEST_F(HostWindowTest, ANewOrOpenedDocumentHasTheKeyboardFocus) {
+  const int first = marlpad::openText("a.bas", "a");
+  EXPECT_EQ(IupGetFocus(), marlpad::editorAt(first));
+  ASSERT_EQ(marlpad::activateElement(marlpad::findMenuItem("New")), IUP_DEFAULT);
+  EXPECT_EQ(marlpad::documentCount(), 2);
+  EXPECT_EQ(IupGetFocus(), marlpad::editorAt(2));
+  // Closing it gives the focus to the document shown then.
+  ASSERT_EQ(marlpad::activateElement(marlpad::findMenuItem("Close")), IUP_DEFAULT);
+  EXPECT_EQ(IupGetFocus(), marlpad::editorAt(first));
+}
+
+// A toolbar button that cannot take the focus hands it back to the control that had it once
+// its action has run (the Windows driver): the editor takes it again when the click is over,
+// unless another dialog holds it by then.
+TEST_F(HostWindowTest, TheNewDocumentTakesTheFocusBackAfterTheClick) {
+  Ihandle* newButton = marlpad::findToolbarButton("New");
+  ASSERT_NE(newButton, nullptr);
+  ASSERT_EQ(marlpad::activateElement(newButton), IUP_DEFAULT);
+  IupSetFocus(marlpad::toolbarBox());  // where the button hands the focus back to
+  marlpad::runTimers(100);
+  EXPECT_EQ(IupGetFocus(), marlpad::editorAt(1));
+
+  // Save and Close, whose buttons take the focus (they may open a dialog), give it back too.
+  for (const char* tip : {"Save", "Save all", "Close"}) {
+    Ihandle* button = marlpad::findToolbarButton(tip);
+    ASSERT_NE(button, nullptr) << tip;
+    EXPECT_STREQ(IupGetAttribute(button, "CANFOCUS"), "YES") << tip;
+  }
+  EXPECT_STREQ(IupGetAttribute(newButton, "CANFOCUS"), "NO");
+  marlpad::openText("second", "");
+  PopupAnswer answer(
+      [](Ihandle* dialog) { IupDriverActivate(IupGetDialogChild(dialog, "CANCEL")); });
+  IupSetAttribute(marlpad::editorAt(2), "INSERT", "x");
+  Ihandle* close = marlpad::findToolbarButton("Close");
+  IupSetFocus(close);
+  ASSERT_EQ(marlpad::activateElement(close), IUP_DEFAULT);
+  marlpad::runTimers(100);
+  EXPECT_EQ(answer.shown(), 1);
+  EXPECT_EQ(IupGetFocus(), marlpad::editorAt(2));
+
+  Ihandle* field = IupText(nullptr);
+  Ihandle* other = IupDialog(field);
+  IupShow(other);
+  ASSERT_EQ(marlpad::activateElement(newButton), IUP_DEFAULT);
+  IupSetFocus(field);
+  marlpad::runTimers(100);
+  EXPECT_EQ(IupGetFocus(), field);
+  IupDestroy(other);
+}
+
+// Closing the shown document first shows the page that takes its place, then removes it: the
+// GTK driver ignores the page switch of a removal and would leave that page hidden.
+int shownWhenDestroyed = -1;
+int recordShownPage(Ihandle*) {
+  shownWhenDestroyed = marlpad::activePosition();
+  return IUP_DEFAULT;
+}
+
+TEST_F(HostWindowTest, ClosingTheShownDocumentShowsItsNeighbourFirst) {
+  struct Case {
+    int documents;
+    int closed;
+    int shownFirst;  // while the closed editor is destroyed
+    int shownAfter;
+  };
+  const Case cases[] = {{1, 1, 0, 0}, {3, 2, 3, 2}, {3, 3, 2, 2}, {3, 1, 2, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.closed) + " of " + std::to_string(c.documents));
+    while (marlpad::documentCount() > 0)
+      marlpad::closeDocument(1);
+    for (int i = 1; i <= c.documents; ++i)
+      marlpad::openText("d" + std::to_string(i), "");
+    marlpad::selectTab(c.closed);
+    IupSetCallback(marlpad::editorAt(c.closed), "DESTROY_CB", recordShownPage);
+    shownWhenDestroyed = -1;
+    ASSERT_EQ(marlpad::activateElement(marlpad::findMenuItem("Close")), IUP_DEFAULT);
+    EXPECT_EQ(shownWhenDestroyed, c.shownFirst);
+    EXPECT_EQ(marlpad::activePosition(), c.shownAfter);
+  }
+}
+
+// Save and Save all tell why a file could not be written; the document stays modified.
+TEST_F(HostWindowTest, AFailedSaveIsTold) {
+  const std::string folder = dir_->path() + "/gone";
+  std::filesystem::create_directory(folder);
+  std::string error;
+  ASSERT_EQ(marlpad::openFile(writeFile(folder + "/a.bas", "old"), &error), 1) << error;
+  IupSetAttribute(marlpad::editorAt(1), "INSERT", "new ");
+  std::filesystem::remove_all(folder);
+  for (const char* command : {"Save", "Save all"}) {
+    IupDriverClearMessages();
+    ASSERT_EQ(marlpad::activateElement(marlpad::findMenuItem(command)), IUP_DEFAULT);
+    ASSERT_EQ(IupDriverMessageCount(), 1) << command;
+    const std::string text = IupDriverMessageText(0);
+    EXPECT_NE(text.find("cannot write"), std::string::npos) << text;
+    EXPECT_NE(text.find("a.bas"), std::string::npos) << text;
+    EXPECT_STREQ(IupGetAttribute(marlpad::editorAt(1), "MODIFIED"), "YES");
+  }
+}
+
+// Exit and Close ask before a document with changes goes: Save, Discard or Cancel. A failed
+// save is told and keeps the document, as Cancel does.
+TEST_F(HostWindowTest, ClosingAModifiedDocumentAsksFirst) {
+  struct Case {
+    const char* command;
+    const char* button;
+    bool writable;
+    int result;        // what the command returns: IUP_CLOSE ends the program
+    int documents;     // open afterwards
+    const char* file;  // the file's text afterwards
+    int messages;
+  };
+  const Case cases[] = {
+      {"Exit", "CANCEL", true, IUP_DEFAULT, 1, "old", 0},
+      {"Exit", "DISCARD", true, IUP_CLOSE, 1, "old", 0},
+      {"Exit", "SAVE", true, IUP_CLOSE, 1, "new old", 0},
+      {"Exit", "SAVE", false, IUP_DEFAULT, 1, nullptr, 1},
+      {"Close", "CANCEL", true, IUP_DEFAULT, 1, "old", 0},
+      {"Close", "DISCARD", true, IUP_DEFAULT, 0, "old", 0},
+      {"Close", "SAVE", true, IUP_DEFAULT, 0, "new old", 0},
+      {"Close", "SAVE", false, IUP_DEFAULT, 1, nullptr, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.command) + " " + c.button + (c.writable ? "" : " (no folder)"));
+    while (marlpad::documentCount() > 0)
+      marlpad::closeDocument(1);
+    const std::string folder = dir_->path() + "/docs";
+    std::filesystem::create_directories(folder);
+    const std::string path = writeFile(folder + "/a.bas", "old");
+    std::string error;
+    ASSERT_EQ(marlpad::openFile(path, &error), 1) << error;
+    IupSetAttribute(marlpad::editorAt(1), "INSERT", "new ");
+    if (!c.writable) std::filesystem::remove_all(folder);
+    IupDriverClearMessages();
+    std::string asked;
+    PopupAnswer answer([&](Ihandle* dialog) {
+      asked = IupGetAttribute(IupGetChild(IupGetChild(dialog, 0), 0), "TITLE");
+      IupDriverActivate(IupGetDialogChild(dialog, c.button));
+    });
+    EXPECT_EQ(marlpad::activateElement(marlpad::findMenuItem(c.command)), c.result);
+    EXPECT_EQ(answer.shown(), 1);
+    EXPECT_NE(asked.find("a.bas"), std::string::npos) << asked;
+    EXPECT_EQ(marlpad::documentCount(), c.documents);
+    EXPECT_EQ(IupDriverMessageCount(), c.messages);
+    if (c.file != nullptr) {
+      std::ifstream in(path, std::ios::binary);
+      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), c.file);
+    }
+  }
+}
+
+TEST_F(HostWindowTest, UnchangedDocumentsCloseWithoutAQuestion) {
+  marlpad::openText("a.bas", "a");
+  const std::string path = writeFile(dir_->path() + "/b.bas", "b");
+  std::string error;
+  ASSERT_EQ(marlpad::openFile(path, &error), 2) << error;
+  IupSetAttribute(marlpad::editorAt(2), "INSERT", "x");
+  ASSERT_EQ(marlpad::activateElement(marlpad::findMenuItem("Save")), IUP_DEFAULT);
+  PopupAnswer answer([&](Ihandle*) { ADD_FAILURE() << "asked"; });
+  EXPECT_EQ(marlpad::activateElement(marlpad::findMenuItem("Close")), IUP_DEFAULT);
+  EXPECT_EQ(marlpad::activateElement(marlpad::findMenuItem("Exit")), IUP_CLOSE);
+  EXPECT_EQ(answer.shown(), 0);
+}
+
 TEST_F(HostWindowTest, WorkingDirectoryIsTheHostFolderWhileItRuns) {
   char buffer[4096];
   ASSERT_NE(getcwd(buffer, sizeof buffer), nullptr);
@@ -250,6 +426,9 @@ TEST_F(HostWindowTest, CaptionFilesHoldEveryKey) {
                                     "plug_hardcopyww",
                                     "plug_hardcopyc",
                                     "plug_hardcopymg",
+                                    "plug_hardcopymarginnum",
+                                    "plug_hardcopymarginwide",
+                                    "plug_hardcopymarginhigh",
                                     "plug_hardcopypix",
                                     "plug_hardcopyinch",
                                     "plug_hardcopycm",
@@ -271,6 +450,8 @@ TEST_F(HostWindowTest, CaptionFilesHoldEveryKey) {
                                     "plug_stencilname",
                                     "plug_errenterdata",
                                     "plug_dlgerrname",
+                                    "plug_dlgresname",
+                                    "plug_stencilwritefail",
                                     "plug_dlgdblname"};
   for (const char* key : pluginKeys) {
     const char* text = IupConfigGetVariableStr(marlpad::pluginCaptions(), "english", key);

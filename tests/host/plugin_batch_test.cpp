@@ -146,6 +146,23 @@ TEST_F(PluginBatchTest, ADocumentTooLargeToOutlineSaysSo) {
 #endif
 }
 
+// A UTF-8 byte-order mark before the first line hides none of its declarations, with either
+// line end.
+TEST_F(PluginBatchTest, AByteOrderMarkHidesNoDeclaration) {
+  for (const char* lineEnd : {"\n", "\r\n"}) {
+    const std::string path = dir_->path() + "/marked.bas";
+    std::ofstream(path, std::ios::binary) << "\xEF\xBB\xBF"
+                                          << "sub first()" << lineEnd << "end sub" << lineEnd
+                                          << "sub second()" << lineEnd << "end sub" << lineEnd;
+    const Outcome run = marlpad({"--outline", path});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<std::string> lines = split(run.out, '\n');
+    ASSERT_EQ(lines.size(), 3u) << run.out;
+    EXPECT_EQ(split(lines[1], '\t')[4], "first()  ...[1]");
+    EXPECT_EQ(split(lines[2], '\t')[4], "second()  ...[3]");
+  }
+}
+
 TEST_F(PluginBatchTest, OutlineSettingsThatAreNoFileCountAsAbsent) {
   // A folder or a FIFO where the settings file belongs: the window opens with the defaults, at
   // once, and the entry is left as it was.

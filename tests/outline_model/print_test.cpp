@@ -308,20 +308,25 @@ TEST(ToolTest, FoldersAreWalkedInSortedOrder) {
 }
 
 // Many files are outlined side by side; each tree is still printed in the order of the files,
-// in the text form and in JSON, also past the number of trees that may wait to be written. The
-// files are named relative to their folder, so that the command line stays short wherever the
-// build folder is.
+// in the text form and in JSON, also past the number of trees that may wait to be written (256
+// a thread, at most eight threads) and past the bytes they may hold (some files of a megabyte
+// among them). The files are named relative to their folder, so that the command line stays
+// short wherever the build folder is.
 TEST(ToolTest, ManyFilesPrintInTheirOrder) {
   const fs::path many = fs::path(CURRENT_BINARY_DIR) / "fboutline_many";
   fs::remove_all(many);
   const char* const sources[] = {"app.bas", "containers.bi", "shapes.bas", "oddities.bas"};
   std::string names, text, json;
-  for (int i = 0; i < 1500; i++) {
+  for (int i = 0; i < 2100; i++) {
     char name[16];
     std::snprintf(name, sizeof name, "f%04d.bas", i);
     const std::string path = name;
-    const std::string bytes = fileBytes(std::string(OUTLINE_FIXTURE_DIR) + "/" + sources[i % 4]) +
-                              "dim v" + std::to_string(i) + " as integer\n";
+    std::string bytes = fileBytes(std::string(OUTLINE_FIXTURE_DIR) + "/" + sources[i % 4]);
+    if (i % 100 == 50) {
+      for (std::string once = bytes; bytes.size() < (1u << 20);)
+        bytes += once;
+    }
+    bytes += "dim v" + std::to_string(i) + " as integer\n";
     writeBytes(many / name, bytes);
     names += " '" + path + "'";
     OutlineParser parser;

@@ -3,6 +3,8 @@
 
 #include "file_uri.h"
 
+using namespace std::literals;
+
 namespace outline {
 
 namespace {
@@ -21,6 +23,8 @@ TEST(FileUriTest, PathsFromUris) {
       {"file:///a.bas?query#frag", "/a.bas"},
       {"file:///bad%2", nullptr},
       {"file:///bad%zz", nullptr},
+      {"file:///etc/passwd%00.bas", nullptr},
+      {"file:///w/a.bas%00", nullptr},
       {"untitled:Untitled-1", nullptr},
       {"https://example.com/x.bas", nullptr},
       {"file://", nullptr},
@@ -33,6 +37,9 @@ TEST(FileUriTest, PathsFromUris) {
       EXPECT_EQ(path.value_or("<none>"), c.path) << c.uri;
     }
   }
+  // A zero byte as it stands, which a JSON string may carry as \u0000.
+  EXPECT_FALSE(pathFromUri("file:///etc/passwd\0.bas"sv).has_value());
+  EXPECT_FALSE(pathFromUri("file://host\0/x.bas"sv).has_value());
 }
 
 TEST(FileUriTest, UrisFromPathsReadBack) {

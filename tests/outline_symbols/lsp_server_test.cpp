@@ -23,6 +23,7 @@ class FakeFiles : public SourceFiles {
   std::map<std::string, std::string> files;
   std::map<std::string, uint64_t> stamps;
   std::map<std::string, int> reads;
+  std::map<std::string, std::string> failures;  // files that are listed but cannot be read, why
 
   std::vector<std::string> sourcesBelow(const std::string& folder) override {
     std::vector<std::string> out;
@@ -35,10 +36,17 @@ class FakeFiles : public SourceFiles {
     stamp = stamps[path] + 1;
     return true;
   }
-  bool read(const std::string& path, std::string& bytes) override {
+  bool read(const std::string& path, std::string& bytes, std::string& why) override {
     auto found = files.find(path);
-    if (found == files.end()) return false;
+    if (found == files.end()) {
+      why = "No such file or directory";
+      return false;
+    }
     reads[path]++;
+    if (failures.count(path) != 0) {
+      why = failures[path];
+      return false;
+    }
     bytes = found->second;
     return true;
   }
@@ -88,6 +96,11 @@ class ServerTest : public ::testing::Test {
   }
   json symbols(const std::string& uri, int id = 7) {
     return request(id, "textDocument/documentSymbol", {{"textDocument", {{"uri", uri}}}});
+  }
+  std::vector<std::string> log() {
+    std::vector<std::string> lines;
+    server.takeLog(lines);
+    return lines;
   }
   static std::vector<std::string> names(const json& symbolList) {
     std::vector<std::string> out;
@@ -335,6 +348,134 @@ TEST_F(ServerTest, DefinitionAndHoverLookInTheOtherDocumentsWhenTheDocumentHasNo
   EXPECT_EQ(folds, json::parse(R"([{"startLine":0,"endLine":1}])"));
 }
 
+// A uri holding a zero byte (escaped as %00, or as it stands) names no file: the path read
+// from it would end early, at another file. A request about one gets invalid params; a
+// notification about one is ignored and said in the log.
+TEST_F(ServerTest, UrisWithAZeroByteAreRefused) {
+  files.files["/etc/passwd"] = "sub secret()\nend sub\n";
+  files.files["/w/a.bas"] = "sub a()\nend sub\n";
+  initialize();
+  const std::string zero = "file:///etc/passwd%00.bas", raw("file:///etc/passwd\0.bas", 23);
+  open("file:///w/a.bas", "sub inEditor()\nend sub\n");
+  struct Case {
+    const char* method;
+    json params;
+  };
+  std::vector<Case> requests;
+  for (const std::string& uri : {zero, raw}) {
+    json document = {{"uri", uri}};
+    json at = {{"textDocument", document}, {"position", {{"line", 0}, {"character", 4}}}};
+    requests.push_back({"textDocument/documentSymbol", {{"textDocument", document}}});
+    requests.push_back({"textDocument/definition", at});
+    requests.push_back({"textDocument/hover", at});
+    requests.push_back({"textDocument/foldingRange", {{"textDocument", document}}});
+  }
+  int id = 10;
+  for (const Case& c : requests)
+    EXPECT_EQ(errorCode(request(id++, c.method, c.params)), LspError::InvalidParams) << c.method;
+
+  const json changes = json::array({{{"text", "sub changed()\nend sub\n"}}});
+  const std::string badOpen = "file:///w/a.bas%00.bi";
+  open(badOpen, "sub planted()\nend sub\n");
+  notify("textDocument/didChange",
+         {{"textDocument", {{"uri", "file:///w/a.bas%00"}}}, {"contentChanges", changes}});
+  notify("textDocument/didClose", {{"textDocument", {{"uri", "file:///w/a.bas%00"}}}});
+  notify("workspace/didChangeWorkspaceFolders",
+         {{"event",
+           {{"added", json::array({{{"uri", "file:///w"}}, {{"uri", "file:///etc%00"}}})},
+            {"removed", json::array()}}}});
+  std::vector<std::string> lines = log();
+  ASSERT_EQ(lines.size(), 4u);
+  for (const char* method : {"textDocument/didOpen", "textDocument/didChange",
+                             "textDocument/didClose", "workspace/didChangeWorkspaceFolders"}) {
+    EXPECT_NE(std::find_if(lines.begin(), lines.end(),
+                           [&](const std::string& line) {
+                             return line.rfind(std::string(method) +
+                                                   " ignored: the uri holds a "
+                                                   "zero byte",
+                                               0) == 0;
+                           }),
+              lines.end())
+        << method;
+  }
+  // Nothing of them took effect: the document that was opened is as it was, the other never
+  // opened, no folder added, and no file read under a cut path.
+  EXPECT_EQ(names(symbols("file:///w/a.bas")["result"]), (std::vector<std::string>{"inEditor"}));
+  EXPECT_EQ(errorCode(symbols(badOpen)), LspError::InvalidParams);
+  EXPECT_TRUE(request(40, "workspace/symbol", {{"query", ""}})["result"].size() == 1u);
+  EXPECT_EQ(files.reads.count("/etc/passwd"), 0u);
+}
+
+TEST_F(ServerTest, AWorkspaceFolderWithAZeroByteFailsTheInitialize) {
+  for (const json& params :
+       {json{{"workspaceFolders", json::array({{{"uri", "file:///w%00"}, {"name", "w"}}})}},
+        json{{"rootUri", "file:///w%00/x"}}, json{{"rootPath", std::string("/w\0x", 4)}}}) {
+    EXPECT_EQ(errorCode(request(1, "initialize", params)), LspError::InvalidParams) << params;
+  }
+  // It did not count: a sound initialize still works.
+  initialize({{"rootUri", "file:///w"}});
+}
+
+// A UTF-8 byte-order mark before the first line hides none of its declarations, in an open
+// document or a workspace file; a position on that line counts the mark as the client does, as
+// one UTF-16 unit.
+TEST_F(ServerTest, AByteOrderMarkHidesNoDeclaration) {
+  const std::string text = "\xEF\xBB\xBFsub first()\r\nend sub\r\nsub second()\r\nend sub\r\n";
+  files.files["/w/disk.bas"] =
+      "\xEF\xBB\xBF"
+      "dim shared onDisk as integer\n";
+  initialize({{"rootUri", "file:///w"}});
+  open("file:///w/open.bas", text);
+  json result = symbols("file:///w/open.bas")["result"];
+  EXPECT_EQ(names(result), (std::vector<std::string>{"first", "second"}));
+  EXPECT_EQ(result[0]["selectionRange"]["start"], json({{"line", 0}, {"character", 5}}));
+  json found = request(3, "workspace/symbol", {{"query", "first"}})["result"];
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0]["location"]["range"]["start"]["line"], 0);
+  json onDisk = request(4, "workspace/symbol", {{"query", "onDisk"}})["result"];
+  ASSERT_EQ(onDisk.size(), 1u);
+  EXPECT_EQ(onDisk[0]["location"]["uri"], "file:///w/disk.bas");
+}
+
+// The open documents' symbols are kept until their texts change: a workspace symbol query parses
+// none of them again, and a change costs one parse of that document.
+TEST_F(ServerTest, WorkspaceQueriesParseOnlyWhatChanged) {
+  initialize();
+  open("file:///w/a.bas", "sub alpha()\nend sub\n");
+  open("file:///w/b.bas", "sub beta()\nend sub\n");
+  open("untitled:1", "sub gamma()\nend sub\n");
+  EXPECT_EQ(request(2, "workspace/symbol", {{"query", "a"}})["result"].size(), 3u);
+  const size_t parsed = server.textsParsed();
+  for (int id = 3; id < 10; id++)
+    EXPECT_EQ(request(id, "workspace/symbol", {{"query", "a"}})["result"].size(), 3u);
+  EXPECT_EQ(server.textsParsed(), parsed);
+  change("file:///w/b.bas", "sub delta()\nend sub\n", 2);
+  json result = request(10, "workspace/symbol", {{"query", "delta"}})["result"];
+  ASSERT_EQ(result.size(), 1u);
+  EXPECT_EQ(result[0]["location"]["uri"], "file:///w/b.bas");
+  EXPECT_EQ(server.textsParsed(), parsed + 1);
+}
+
+// A workspace file that cannot be read (one that never ends, say) is said once in the log and
+// not read again until it changes; the other files are still found.
+TEST_F(ServerTest, AWorkspaceFileThatCannotBeReadIsSaidOnce) {
+  files.files["/w/evil.bas"] = "";
+  files.failures["/w/evil.bas"] = "it is larger than 1 GiB, the most that is read of a file";
+  files.files["/w/good.bas"] = "sub good()\nend sub\n";
+  initialize({{"rootUri", "file:///w"}});
+  EXPECT_EQ(request(2, "workspace/symbol", {{"query", "good"}})["result"].size(), 1u);
+  EXPECT_EQ(log(), (std::vector<std::string>{"workspace file /w/evil.bas is skipped: it is "
+                                             "larger than 1 GiB, the most that is read of a "
+                                             "file"}));
+  request(3, "workspace/symbol", {{"query", "good"}});
+  EXPECT_TRUE(log().empty());
+  EXPECT_EQ(files.reads["/w/evil.bas"], 1);
+  files.stamps["/w/evil.bas"]++;
+  request(4, "workspace/symbol", {{"query", "good"}});
+  EXPECT_EQ(log().size(), 1u);
+  EXPECT_EQ(files.reads["/w/evil.bas"], 2);
+}
+
 TEST(QueryTest, CaseInsensitiveSubsequence) {
   struct Case {
     const char* name;
@@ -420,7 +561,7 @@ TEST(MangledSessionTest, TheServerSurvivesAndStillAnswers) {
      public:
       std::vector<std::string> sourcesBelow(const std::string&) override { return {}; }
       bool stamp(const std::string&, uint64_t&) override { return false; }
-      bool read(const std::string&, std::string&) override { return false; }
+      bool read(const std::string&, std::string&, std::string&) override { return false; }
     } files;
     LspServer server(files);
     MessageReader reader(1 << 16);

@@ -158,6 +158,44 @@ TEST(TagsCommandTest, FoldersPathsAndFailures) {
   EXPECT_FALSE(fs::exists(root / "no"));
 }
 
+// Many files are read on several threads: the tags file (both forms) and the messages of the
+// files that cannot be read are those of one thread (taskset -c 0), which reads them in turn.
+TEST(TagsCommandTest, ManyFilesOnThreadsGiveWhatOneThreadGives) {
+  namespace fs = std::filesystem;
+  fs::path root = fs::path(kBin) / "tags_threads";
+  fs::remove_all(root);
+  fs::create_directories(root);
+  std::string names;
+  for (int i = 0; i < 300; i++) {
+    const std::string name = "m" + std::to_string(i) + (i % 4 == 3 ? ".bi" : ".bas");
+    std::ofstream(root / name) << "type Shape" << i % 7 << "\n  x as integer\nend type\n"
+                               << "sub draw" << i % 11 << "(byval s as Shape" << i % 7
+                               << ")\nend sub\nconst LIMIT = " << i << "\n";
+    names += " " + name;
+    if (i % 100 == 50) names += " missing" + std::to_string(i) + ".bas";
+  }
+  const std::string in = "cd " + shellQuoted(root.string()) + " && ";
+  for (const char* format : {"--format=ctags", "--format=etags"}) {
+    const std::string tool = shellQuoted(FBOUTLINE_PATH) + " " + format + names + " 2>&1";
+    ToolRun threads = run("sh -c " + shellQuoted(in + tool));
+    ToolRun one = run("sh -c " + shellQuoted(in + "taskset -c 0 " + tool));
+    EXPECT_EQ(threads.status, 1) << format;
+    EXPECT_EQ(one.status, 1) << format;
+    EXPECT_NE(threads.out.find("missing150.bas"), std::string::npos) << format;
+    EXPECT_TRUE(threads.out == one.out) << format << " differs from one thread's";
+  }
+  // A name declared in many files is listed in the order the files were given.
+  ToolRun tags = run("sh -c " + shellQuoted(in + shellQuoted(FBOUTLINE_PATH) + " --format=ctags" +
+                                            names + " 2>/dev/null"));
+  std::vector<std::string> files, given;
+  for (const std::string& line : linesOf(tags.out))
+    if (line.rfind("draw0\t", 0) == 0) files.push_back(fieldsOf(line)[1]);
+  for (int i = 0; i < 300; i += 11)
+    given.push_back("m" + std::to_string(i) + (i % 4 == 3 ? ".bi" : ".bas"));
+  EXPECT_EQ(files, given);
+  fs::remove_all(root);
+}
+
 TEST(ReadtagsTest, MembersAreFoundByTheirOwnNameWithTheirTypeAsScope) {
   if (!found(READTAGS_PATH, "universal-ctags")) return;
   std::string tags = examplesTags();
@@ -392,17 +430,43 @@ TEST(NeovimTest, DefinitionHoverAndFoldingRanges) {
     {"startLine":4,"endLine":7},{"startLine":8,"endLine":10}])"));
 }
 
+// A body with its header, as a client frames it.
+std::string framed(const std::string& body) {
+  return "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+}
+
+// A message of JSON-RPC 2.0, framed.
+std::string message(json object) {
+  object["jsonrpc"] = "2.0";
+  return framed(object.dump());
+}
+
+// The replies the server wrote, in order. REQUIRES: the output is whole messages.
+std::vector<json> repliesIn(const std::string& text) {
+  std::vector<json> replies;
+  for (size_t at = 0; at < text.size();) {
+    size_t end = text.find("\r\n\r\n", at);
+    if (end == std::string::npos) {
+      ADD_FAILURE() << "a reply without a header end: " << text.substr(at, 200);
+      break;
+    }
+    size_t length = std::stoul(text.substr(at + 16, end - at - 16));
+    replies.push_back(json::parse(text.substr(end + 4, length)));
+    at = end + 4 + length;
+  }
+  return replies;
+}
+
+// A reply as "ID ok" or "ID CODE".
+std::string summaryOf(const json& reply) {
+  return reply["id"].dump() + " " +
+         (reply.contains("error") ? std::to_string(reply["error"]["code"].get<int>()) : "ok");
+}
+
 // The server as a process, fed a whole session at once from a file: bad headers, bad bodies,
 // unknown methods, a change to a document never opened, a 20 MB document and a burst of
 // changes; every request gets its answer, the last from the latest text.
 TEST(ServerProcessTest, AnswersEveryRequestOfARoughSession) {
-  auto framed = [](const std::string& body) {
-    return "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
-  };
-  auto message = [&](json object) {
-    object["jsonrpc"] = "2.0";
-    return framed(object.dump());
-  };
   std::string big;
   for (int i = 0; big.size() < (size_t(20) << 20); i++)
     big += "sub s" + std::to_string(i) + "()\n  x = x + 1 ' the body of a procedure\nend sub\n";
@@ -435,17 +499,9 @@ TEST(ServerProcessTest, AnswersEveryRequestOfARoughSession) {
 
   std::vector<std::string> replies;
   json symbols;
-  std::string text = fileBytes(output);
-  for (size_t at = 0; at < text.size();) {
-    size_t end = text.find("\r\n\r\n", at);
-    ASSERT_NE(end, std::string::npos);
-    size_t length = std::stoul(text.substr(at + 16, end - at - 16));
-    json reply = json::parse(text.substr(end + 4, length));
-    std::string summary = reply["id"].dump() + " ";
-    summary += reply.contains("error") ? std::to_string(reply["error"]["code"].get<int>()) : "ok";
-    replies.push_back(summary);
+  for (const json& reply : repliesIn(fileBytes(output))) {
+    replies.push_back(summaryOf(reply));
     if (reply["id"] == 3) symbols = reply["result"];
-    at = end + 4 + length;
   }
   // The bad header, then its three bytes of body in front of the next header, then the body
   // that is not JSON: each a parse error without an id.
@@ -454,6 +510,80 @@ TEST(ServerProcessTest, AnswersEveryRequestOfARoughSession) {
   EXPECT_EQ(replies, expected);
   ASSERT_EQ(symbols.size(), 1u) << symbols.dump().substr(0, 200);
   EXPECT_EQ(symbols[0]["name"], "v50");
+}
+
+// Under a stack of 256 KiB, blank lines between messages and an id nested 100,000 deep are
+// answered without a copy or a recursion on their depth, and the session goes on.
+TEST(ServerProcessTest, BlankLinesAndADeepIdUnderASmallStack) {
+  const std::string nested = std::string(100000, '[') + "1" + std::string(100000, ']');
+  const std::string session =
+      framed(R"({"jsonrpc":"2.0","id":1,"method":"initialize","params":{}})") + "\r\n" +
+      framed(R"({"jsonrpc":"2.0","id":)" + nested + R"(,"method":"shutdown"})") + "\r\n\r\n" +
+      framed(R"({"jsonrpc":"2.0","id":2,"method":"shutdown"})") + "\n" +
+      framed(R"({"jsonrpc":"2.0","method":"exit"})");
+  const std::string input = kBin + "/deep_id.in", output = kBin + "/deep_id.out";
+  std::ofstream(input, std::ios::binary) << session;
+  ToolRun server =
+      run("sh -c " + shellQuoted("ulimit -s 256 && exec " + shellQuoted(FBOUTLINE_PATH) +
+                                 " --lsp >" + shellQuoted(output)),
+          input);
+  EXPECT_EQ(server.status, 0);
+  std::vector<std::string> replies;
+  for (const json& reply : repliesIn(fileBytes(output)))
+    replies.push_back(summaryOf(reply));
+  EXPECT_EQ(replies, (std::vector<std::string>{"1 ok", "null -32600", "2 ok"}));
+}
+
+// Under a limit of the address space, a 50 MB document that does not fit costs the request
+// about it an internal error (or, when its message itself did not fit, that message an error
+// without an id and the request an unknown document); the server lives on and answers the rest.
+TEST(ServerProcessTest, ADocumentTooLargeForTheMemoryLeft) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer needs more address space than the limit leaves";
+#else
+  if (run("prlimit --as=209715200 true").status != 0)
+    GTEST_SKIP() << "the address space cannot be limited here";
+  std::string big;
+  for (int i = 0; big.size() < (size_t(50) << 20); i++)
+    big += "sub procedure" + std::to_string(i) + "()\n  dim a as integer\nend sub\n";
+  auto symbolsOf = [&](int id, const std::string& uri) {
+    return message({{"id", id},
+                    {"method", "textDocument/documentSymbol"},
+                    {"params", {{"textDocument", {{"uri", uri}}}}}});
+  };
+  std::string session =
+      message({{"id", 1}, {"method", "initialize"}, {"params", json::object()}}) +
+      message({{"method", "textDocument/didOpen"},
+               {"params", {{"textDocument", {{"uri", "file:///big.bas"}, {"text", big}}}}}}) +
+      symbolsOf(2, "file:///big.bas") +
+      message({{"method", "textDocument/didOpen"},
+               {"params",
+                {{"textDocument",
+                  {{"uri", "file:///small.bas"}, {"text", "sub alone()\nend sub\n"}}}}}}) +
+      symbolsOf(3, "file:///small.bas") + message({{"id", 4}, {"method", "shutdown"}}) +
+      message({{"method", "exit"}});
+  big = std::string();
+  const std::string input = kBin + "/large_session.in", output = kBin + "/large_session.out";
+  std::ofstream(input, std::ios::binary) << session;
+  session = std::string();
+  for (const char* limit : {"209715200", "314572800"}) {
+    ToolRun server = run("prlimit --as=" + std::string(limit) + " " + shellQuoted(FBOUTLINE_PATH) +
+                             " --lsp >" + shellQuoted(output),
+                         input);
+    EXPECT_EQ(server.status, 0) << limit;
+    std::map<std::string, json> replies;  // by id
+    int internalErrors = 0;
+    for (const json& reply : repliesIn(fileBytes(output))) {
+      if (reply.contains("error") && reply["error"]["code"] == -32603) internalErrors++;
+      replies[reply["id"].dump()] = reply;
+    }
+    EXPECT_EQ(internalErrors, 1) << limit;
+    EXPECT_TRUE(replies["2"].contains("error")) << limit;
+    ASSERT_TRUE(replies["3"].contains("result")) << limit;
+    EXPECT_EQ(replies["3"]["result"][0]["name"], "alone") << limit;
+    EXPECT_TRUE(replies["4"].contains("result")) << limit;
+  }
+#endif
 }
 
 }  // namespace

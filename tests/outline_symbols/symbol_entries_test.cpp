@@ -258,4 +258,57 @@ TEST(SymbolKindsTest, LettersAndNamesAreUniqueAndEveryKindHasARow) {
 
 }  // namespace
 
+namespace {
+
+// Scopes nested deeper than a field may be long keep their innermost names after a mark, so
+// that what the entries of a deep tree carry stays linear in its text; owners written before a
+// dot are still found from there, and the blocks of a deep procedure keep its scope.
+TEST(DeepScopesTest, AreCutToTheirInnermostNames) {
+  std::string source, scope;
+  const int depth = 3000;
+  for (int i = 0; i < depth; i++) {
+    std::string name = "level" + std::to_string(i);
+    source += "namespace " + name + "\n";
+    scope += (i == 0 ? "" : ".") + name;
+  }
+  source +=
+      "type Shape\n  declare sub draw()\nend type\n"
+      "sub Shape.draw()\n  dim n as integer\nend sub\n";
+  for (int i = 0; i < depth; i++)
+    source += "end namespace\n";
+  TreeHolder root = parseSource(source);
+  std::vector<SymbolEntry> entries;
+  collectSymbols(root.get(), entries);
+  ASSERT_EQ(entries.size(), static_cast<size_t>(depth) + 4);
+  size_t carried = 0;
+  for (const SymbolEntry& entry : entries) {
+    EXPECT_LE(entry.scope.size(), kLongestScope) << entry.name;
+    carried += entry.scope.size();
+  }
+  EXPECT_LT(carried, static_cast<size_t>(depth) * kLongestScope);
+  // Shallow scopes are whole.
+  EXPECT_EQ(entries[3].name, "level3");
+  EXPECT_EQ(entries[3].scope, "level0.level1.level2");
+  // Deep ones: the mark, then whole names up to the innermost, as long as the field allows.
+  const struct {
+    const char* name;
+    const char* kind;
+    std::string full;
+  } deep[] = {{"Shape", "namespace", scope},
+              {"draw", "type", scope + ".Shape"},
+              {"draw", "type", scope + ".Shape"},
+              {"n", "sub", scope + ".Shape.draw"}};
+  for (size_t i = 0; i < 4; i++) {
+    const SymbolEntry& entry = entries[static_cast<size_t>(depth) + i];
+    EXPECT_EQ(entry.name, deep[i].name);
+    ASSERT_NE(entry.scopeKind, nullptr) << entry.name;
+    EXPECT_EQ(entry.scopeKind->name, deep[i].kind) << entry.name;
+    ASSERT_EQ(entry.scope.rfind(std::string(kScopeCut), 0), 0u) << entry.scope;
+    const std::string kept = entry.scope.substr(kScopeCut.size());
+    EXPECT_TRUE(("." + deep[i].full).ends_with("." + kept)) << entry.scope;
+    EXPECT_GT(kept.size(), kLongestScope - kScopeCut.size() - 12) << entry.scope;
+  }
+}
+
+}  // namespace
 }  // namespace outline

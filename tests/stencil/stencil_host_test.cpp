@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include <iup.h>
 #include <iup_config.h>
 #include <iup_driver.h>
+#include <iupkey.h>
 
 #include "file_bytes.h"
 #include "frame/callbacks.h"
@@ -80,6 +82,21 @@ class StencilHostTest : public ::testing::Test {
   }
   void restart() {
     marlpad::stopHost();
+    start();
+  }
+  // Restarts the host with a caption file that lacks these keys, as an older host's has.
+  void restartWithout(const std::vector<std::string>& keys) {
+    marlpad::stopHost();
+    const fs::path captions = host_ / "lang" / "plugins.english.cfg";
+    std::istringstream lines(fileBytes(captions));
+    std::string kept;
+    for (std::string line; std::getline(lines, line);) {
+      const bool dropped = std::any_of(keys.begin(), keys.end(), [&](const std::string& key) {
+        return line.rfind(key + "=", 0) == 0;
+      });
+      if (!dropped) kept += line + "\n";
+    }
+    writeFile(captions, kept);
     start();
   }
 
@@ -312,28 +329,31 @@ TEST_F(StencilHostTest, ReopeningShowsTheSameDialogWithAFreshlyLoadedList) {
   EXPECT_EQ(previewText(), "code of e");
 }
 
-TEST_F(StencilHostTest, FirstAddShowsThePlaceholdersLaterAddsStartEmpty) {
+TEST_F(StencilHostTest, EveryAddStartsEmptyWithTheNameCaptionAsAHint) {
   openManager();
   IupDriverActivate(addButton());
   ASSERT_NE(editor(), nullptr);
   EXPECT_TRUE(isVisible(editor()));
   EXPECT_EQ(text(IupGetAttribute(editor(), "TITLE")), caption("plug_stenciladd"));
-  EXPECT_EQ(text(IupGetAttribute(codeField(), "VALUE")), caption("plug_stencilcode"));
-  EXPECT_EQ(text(IupGetAttribute(nameField(), "VALUE")), caption("plug_stencilname"));
+  EXPECT_EQ(text(IupGetAttribute(codeField(), "VALUE")), "");
+  EXPECT_EQ(text(IupGetAttribute(nameField(), "VALUE")), "");
+  EXPECT_EQ(text(IupGetAttribute(nameField(), "CUEBANNER")), caption("plug_stencilname"));
+  EXPECT_EQ(text(IupGetAttribute(codeField(), "TIP")), caption("plug_stencilcode"));
   EXPECT_FALSE(isActive(manager()));
-  // Accepted unchanged, the placeholders become a template.
+  // OK on the untouched fields makes no template named after the caption.
   IupDriverActivate(okButton());
-  EXPECT_EQ(IupDriverMessageCount(), 0) << text(IupDriverMessageText(0));
-  EXPECT_EQ(listed(), std::vector<std::string>{caption("plug_stencilname")});
-  EXPECT_EQ(fileBytes(folder() / caption("plug_stencilname")), caption("plug_stencilcode"));
-  EXPECT_EQ(fileBytes(listFile()), caption("plug_stencilname") + "\n");
-  EXPECT_FALSE(isVisible(editor()));
-  EXPECT_TRUE(isActive(manager()));
+  ASSERT_EQ(IupDriverMessageCount(), 1);
+  EXPECT_EQ(text(IupDriverMessageText(0)), caption("plug_errenterdata"));
+  EXPECT_EQ(listed(), std::vector<std::string>{});
+  EXPECT_FALSE(fs::exists(folder() / caption("plug_stencilname")));
+  IupDriverActivate(cancelButton());
 
+  addTemplate("a", "code a");
   IupDriverActivate(addButton());
   EXPECT_TRUE(isVisible(editor()));
   EXPECT_EQ(text(IupGetAttribute(codeField(), "VALUE")), "");
   EXPECT_EQ(text(IupGetAttribute(nameField(), "VALUE")), "");
+  EXPECT_EQ(text(IupGetAttribute(nameField(), "CUEBANNER")), caption("plug_stencilname"));
   EXPECT_TRUE(isActive(nameField()));
 }
 
@@ -366,8 +386,8 @@ TEST_F(StencilHostTest, TheEditDialogRefusesBadNamesWithItsMessages) {
       {"name", "", "plug_errenterdata"},
       {"a/b", "code", "plug_dlgerrname"},
       {"a+b", "code", "plug_dlgerrname"},
-      {".", "code", "plug_dlgerrname"},
-      {"..", "code", "plug_dlgerrname"},
+      {".", "code", "plug_dlgresname"},
+      {"..", "code", "plug_dlgresname"},
       {"split\nname", "code", "plug_dlgerrname"},
       {"OPTIONS_TEMPLATE.INI", "code", "plug_dlgdblname"},
       {"alpha", "code", "plug_dlgdblname"},
@@ -641,6 +661,40 @@ TEST_F(StencilHostTest, DoubleClickInsertsThePreviewAtTheCaretAndMarksTheDocumen
   EXPECT_EQ(marlpad::documentText(position), "HEAD code of bcode of bTAIL");
 }
 
+TEST_F(StencilHostTest, AnInsertedTemplateTakesTheDocumentsLineEnds) {
+  // Templates are stored with LF; a document keeps its first line end, and one with none takes
+  // the platform's.
+  struct Case {
+    const char* what;
+    std::string document;
+    std::string expected;
+  };
+#if defined(_WIN32)
+  const std::string platform = "\r\n";
+#else
+  const std::string platform = "\n";
+#endif
+  const std::vector<Case> cases = {
+      {"CR LF", "first\r\nX\r\n", "first\r\nXone\r\ntwo\r\n\r\n"},
+      {"LF", "first\nX\n", "first\nXone\ntwo\n\n"},
+      {"CR", "first\rX\r", "first\rXone\rtwo\r\r"},
+      {"none", "X", "Xone" + platform + "two" + platform},
+  };
+  makeStore({});
+  writeFile(folder() / "t", "one\ntwo\n");
+  writeFile(listFile(), "t\n");
+  openManager();
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.what);
+    const int position = marlpad::openText("doc.bas", row.document);
+    ASSERT_GE(position, 1);
+    IupSetInt(marlpad::editorAt(position), "CARETPOS",
+              static_cast<int>(row.document.find('X')) + 1);
+    IupDriverListDoubleClick(list(), 1);
+    EXPECT_EQ(marlpad::documentText(position), row.expected);
+  }
+}
+
 TEST_F(StencilHostTest, TheInsertedTextIsThePreviewNotTheFile) {
   makeStore({"a", "b"});
   writeFile(folder() / "b", "");
@@ -709,6 +763,26 @@ TEST_F(StencilHostTest, TheManagerIsDisabledExactlyWhileTheEditDialogIsOpen) {
   }
 }
 
+TEST_F(StencilHostTest, EscapeLeavesTheEditDialogAsCancelAndTheManagerAsItsCloseBox) {
+  makeStore({"a"});
+  openManager();
+  IupDriverActivate(addButton());
+  ASSERT_NE(editor(), nullptr);
+  EXPECT_EQ(IupGetAttributeHandle(editor(), "DEFAULTESC"), cancelButton());
+  IupSetAttribute(nameField(), "VALUE", "typed");
+  IupSetAttribute(codeField(), "VALUE", "code");
+  IupDriverKey(nameField(), K_ESC);
+  EXPECT_FALSE(isVisible(editor()));
+  EXPECT_TRUE(isActive(manager()));
+  EXPECT_EQ(listed(), std::vector<std::string>{"a"});
+  EXPECT_FALSE(fs::exists(folder() / "typed"));
+  // The manager has no Cancel button: Escape in it does what its close box does.
+  IupDriverKey(list(), K_ESC);
+  EXPECT_FALSE(isVisible(manager()));
+  openManager();
+  EXPECT_TRUE(isVisible(manager()));
+}
+
 TEST_F(StencilHostTest, CancelStoresNothing) {
   makeStore({"a"});
   openManager();
@@ -750,24 +824,56 @@ TEST_F(StencilHostTest, StoreStepsLeaveTheWorkingDirectoryAtTheHostFolder) {
   EXPECT_TRUE(fs::exists(host_ / "plugins" / "TEMPLATES"));
 }
 
-TEST_F(StencilHostTest, AFolderThatCannotBeMadeLeavesTheNameListedAndTheDialogOpen) {
-  // A file where the template folder should be: the folder step fails.
-  writeFile(host_ / "plugins" / "TEMPLATES", "not a folder");
-  openManager();
-  testing::internal::CaptureStdout();
-  addTemplate("t", "code");
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Folder \"TEMPLATES\" not created!!!\r\n");
-  EXPECT_EQ(IupDriverMessageCount(), 0);
-  EXPECT_EQ(listed(), std::vector<std::string>{"t"});
-  EXPECT_EQ(selection(), 1);
-  EXPECT_EQ(previewText(), "code");
-  EXPECT_TRUE(isVisible(editor()));
-  EXPECT_TRUE(isActive(manager()));
-  EXPECT_EQ(fileBytes(host_ / "plugins" / "TEMPLATES"), "not a folder");
-  // OK again: the name already stands in the list.
-  IupDriverActivate(okButton());
-  ASSERT_EQ(IupDriverMessageCount(), 1);
-  EXPECT_EQ(text(IupDriverMessageText(0)), caption("plug_dlgdblname"));
+TEST_F(StencilHostTest, ATemplateThatCannotBeWrittenIsToldAndNeverListed) {
+  // Each way the write fails: the folder cannot be made (a file stands in its place), the file
+  // cannot be made (a folder stands in its place), the host cannot convert the path.
+  struct Failure {
+    const char* what;
+    std::string name;
+    std::function<void()> prepare;
+    std::string consoleLine;
+  };
+  const std::vector<Failure> failures = {
+      {"folder", "t", [&] { writeFile(host_ / "plugins" / "TEMPLATES", "not a folder"); },
+       "Folder \"TEMPLATES\" not created!!!\r\n"},
+      {"file", "t",
+       [&] {
+         makeStore({"a"});
+         fs::create_directory(folder() / "t");
+       },
+       "Error creating the file!!!\r\n"},
+      {"path", "bad\xFF", [&] { makeStore({"a"}); }, ""},
+  };
+  for (const Failure& row : failures) {
+    SCOPED_TRACE(row.what);
+    restart();
+    fs::remove_all(host_ / "plugins" / "TEMPLATES");
+    row.prepare();
+    const std::vector<std::string> before =
+        fs::is_directory(folder()) ? std::vector<std::string>{"a"} : std::vector<std::string>{};
+    openManager();
+    IupDriverClearMessages();
+    testing::internal::CaptureStdout();
+    addTemplate(row.name, "code");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), row.consoleLine);
+    ASSERT_EQ(IupDriverMessageCount(), 1);
+    EXPECT_EQ(text(IupDriverMessageText(0)), caption("plug_stencilwritefail"));
+    EXPECT_EQ(listed(), before);
+    EXPECT_TRUE(isVisible(editor()));
+    EXPECT_TRUE(isActive(manager()));
+    if (!before.empty()) {
+      EXPECT_EQ(fileBytes(listFile()), "a\n");
+      EXPECT_EQ(previewText(), "code of a");
+    }
+    // OK again tries again, and is told again: the name never became taken.
+    IupDriverClearMessages();
+    testing::internal::CaptureStdout();
+    IupDriverActivate(okButton());
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(IupDriverMessageCount(), 1);
+    EXPECT_EQ(text(IupDriverMessageText(0)), caption("plug_stencilwritefail"));
+    IupDriverActivate(cancelButton());
+  }
 }
 
 TEST_F(StencilHostTest, ATemplateWhoseFileIsGoneCannotBeEdited) {
@@ -841,21 +947,6 @@ TEST_F(StencilHostTest, DuplicatesAreFoundWithTheHostsUtf8CaseFold) {
   IupDriverActivate(cancelButton());
 }
 
-TEST_F(StencilHostTest, APathTheHostCannotUseIsSkipped) {
-  // Not UTF-8: the host's path conversion gives nothing, so no file is written and the list file
-  // is not saved; the dialog closes as after a write.
-  makeStore({"a"});
-  openManager();
-  const std::string name = "bad\xFF";
-  addTemplate(name, "code");
-  EXPECT_EQ(IupDriverMessageCount(), 0);
-  EXPECT_EQ(listed(), (std::vector<std::string>{"a", name}));
-  EXPECT_FALSE(fs::exists(folder() / name));
-  EXPECT_EQ(fileBytes(listFile()), "a\n");
-  EXPECT_FALSE(isVisible(editor()));
-  EXPECT_TRUE(isActive(manager()));
-}
-
 TEST_F(StencilHostTest, AListSavedWithCrLfLineEndsListsItsTemplatesAndAnAddKeepsThem) {
   makeStore({"first", "second"});
   writeFile(listFile(), "first\r\nsecond\r\n");  // as a Windows editor saves it
@@ -924,18 +1015,24 @@ TEST_F(StencilHostTest, DeletingOnAReadOnlyStoreSaysSoAndKeepsTheTemplate) {
 }
 
 TEST_F(StencilHostTest, WithoutItsCaptionTheTipIsF11Alone) {
-  marlpad::stopHost();
-  // The caption file without the title key.
-  const fs::path captions = host_ / "lang" / "plugins.english.cfg";
-  std::istringstream lines(fileBytes(captions));
-  std::string kept;
-  for (std::string line; std::getline(lines, line);) {
-    if (line.rfind("plug_stenciltitle=", 0) != 0) kept += line + "\n";
-  }
-  writeFile(captions, kept);
-  start();
+  restartWithout({"plug_stenciltitle"});
   ASSERT_EQ(caption("plug_stenciltitle"), "");
   EXPECT_NE(marlpad::findToolbarButton(" (F11)"), nullptr);
+}
+
+TEST_F(StencilHostTest, AHostWithoutTheNewerMessageCaptionsShowsThemInEnglish) {
+  restartWithout({"plug_dlgresname", "plug_stencilwritefail"});
+  openManager();
+  IupDriverClearMessages();
+  addTemplate(".", "code");
+  ASSERT_EQ(IupDriverMessageCount(), 1);
+  EXPECT_NE(text(IupDriverMessageText(0)).find("reserved"), std::string::npos)
+      << text(IupDriverMessageText(0));
+  IupDriverActivate(cancelButton());
+  IupDriverClearMessages();
+  addTemplate("bad\xFF", "code");
+  ASSERT_EQ(IupDriverMessageCount(), 1);
+  EXPECT_EQ(text(IupDriverMessageText(0)), "The template file could not be written.");
 }
 
 }  // namespace

@@ -22,6 +22,8 @@ const char* verdictName(NameVerdict verdict) {
       return "accepted";
     case NameVerdict::badName:
       return "badName";
+    case NameVerdict::reserved:
+      return "reserved";
     case NameVerdict::taken:
       return "taken";
   }
@@ -61,6 +63,7 @@ TEST(TemplateNames, TypedNamesTable) {
   };
   constexpr NameVerdict ok = NameVerdict::accepted;
   constexpr NameVerdict bad = NameVerdict::badName;
+  constexpr NameVerdict res = NameVerdict::reserved;
   constexpr NameVerdict taken = NameVerdict::taken;
   const std::vector<TypedCase> cases = {
       // Plain names and allowed punctuation.
@@ -83,18 +86,18 @@ TEST(TemplateNames, TypedNamesTable) {
       // A forbidden character wins over the list file's name: the character test runs first.
       {"options_template.ini,", bad, bad},
       // Not one plain file anywhere.
-      {".", bad, bad},
-      {"..", bad, bad},
+      {".", res, res},
+      {"..", res, res},
       // Nothing is trimmed: spaces only, or a trailing dot or space, name their own file except
       // where Windows drops the trailing dots and spaces.
-      {"   ", ok, bad},
-      {" ", ok, bad},
-      {"a.", ok, bad},
-      {"a ", ok, bad},
-      {"a. ", ok, bad},
-      {"...", ok, bad},
+      {"   ", ok, res},
+      {" ", ok, res},
+      {"a.", ok, res},
+      {"a ", ok, res},
+      {"a. ", ok, res},
+      {"...", ok, res},
       // Windows would open the list file itself for this one.
-      {"options_template.ini.", ok, bad},
+      {"options_template.ini.", ok, res},
       // Control characters: an LF would split the name into two lines of the list file.
       {"two\nlines", bad, bad},
       {"cr\r", bad, bad},
@@ -102,19 +105,25 @@ TEST(TemplateNames, TypedNamesTable) {
       {"\x1F", bad, bad},
       {"\x7F", ok, ok},
       // Device names, in any case, alone or before a dot.
-      {"CON", ok, bad},
-      {"con", ok, bad},
-      {"Con.bas", ok, bad},
-      {"PRN", ok, bad},
-      {"aux.x.y", ok, bad},
-      {"NUL", ok, bad},
-      {"COM1", ok, bad},
-      {"com9.txt", ok, bad},
-      {"LPT1", ok, bad},
-      {"Lpt9", ok, bad},
-      {"COM\xC2\xB9", ok, bad},
-      {"lpt\xC2\xB3.txt", ok, bad},
+      {"CON", ok, res},
+      {"con", ok, res},
+      {"Con.bas", ok, res},
+      {"PRN", ok, res},
+      {"aux.x.y", ok, res},
+      {"NUL", ok, res},
+      {"COM1", ok, res},
+      {"com9.txt", ok, res},
+      {"LPT1", ok, res},
+      {"Lpt9", ok, res},
+      {"COM\xC2\xB9", ok, res},
+      {"lpt\xC2\xB3.txt", ok, res},
       {"COM\xC2\xB2x", ok, ok},
+      // Blanks between the device name and the dot are dropped too.
+      {"NUL .bas", ok, res},
+      {"CON .txt", ok, res},
+      {"con  .txt.bak", ok, res},
+      {"Com3   .x", ok, res},
+      {"NUL ", ok, res},
       // Near misses of the device names are ordinary names.
       {"COM0", ok, ok},
       {"COM10", ok, ok},
@@ -123,6 +132,9 @@ TEST(TemplateNames, TypedNamesTable) {
       {"xCON", ok, ok},
       {"CON_1", ok, ok},
       {"NULL.bas", ok, ok},
+      {" NUL.bas", ok, ok},
+      {"NUL x.bas", ok, ok},
+      {"CON_ .txt", ok, ok},
   };
   for (const TypedCase& row : cases) {
     for (bool windowsRules : {false, true}) {
@@ -138,7 +150,7 @@ TEST(TemplateNames, TypedNamesTable) {
 TEST(TemplateNames, TheBuildUsesItsPlatformsRules) {
   // "a." is its own file on Linux and the same file as "a" on Windows.
 #if defined(_WIN32)
-  const NameVerdict expected = NameVerdict::badName;
+  const NameVerdict expected = NameVerdict::reserved;
 #else
   const NameVerdict expected = NameVerdict::accepted;
 #endif
@@ -197,6 +209,8 @@ TEST(TemplateNames, ListFileNamesMustBePlainFileNames) {
       {"CON", true, false},  // a device on Windows
       {"com1.txt", true, false},
       {"lpt9", true, false},
+      {"NUL .bas", true, false},
+      {"con  .txt", true, false},
       {"COM0", true, true},
       {"console", true, true},
       // The console's own devices, and the superscript digits Windows takes as 1, 2 and 3.

@@ -54,7 +54,7 @@ TEST(StencilWithOutline, OutlineSettingsStayInTheHostsPluginsFolderAfterATemplat
   }
   ASSERT_NE(manager, nullptr);
   Ihandle* addButton = IupGetChild(IupGetChild(IupGetChild(manager, 0), 0), 0);
-  IupDriverActivate(addButton);  // first opening: the placeholder captions
+  IupDriverActivate(addButton);
   Ihandle* editor = nullptr;
   for (int i = 0; i < IupDriverDialogCount(); ++i) {
     if (text(IupGetAttribute(IupDriverDialog(i), "TITLE")) == caption("plug_stenciladd")) {
@@ -62,9 +62,11 @@ TEST(StencilWithOutline, OutlineSettingsStayInTheHostsPluginsFolderAfterATemplat
     }
   }
   ASSERT_NE(editor, nullptr);
-  Ihandle* okButton = IupGetChild(IupGetChild(IupGetChild(editor, 0), 1), 1);
-  IupDriverActivate(okButton);
-  ASSERT_TRUE(fs::exists(host / "plugins" / "TEMPLATES" / caption("plug_stencilname")));
+  Ihandle* row = IupGetChild(IupGetChild(editor, 0), 1);
+  IupSetAttribute(IupGetChild(IupGetChild(editor, 0), 0), "VALUE", "print 1");
+  IupSetAttribute(IupGetChild(row, 0), "VALUE", "first");
+  IupDriverActivate(IupGetChild(row, 1));
+  ASSERT_TRUE(fs::exists(host / "plugins" / "TEMPLATES" / "first"));
 
   // Then the outline window opens on a document and the host quits, saving its settings.
   marlpad::openText("a.bas", "sub main\nend sub\n");
