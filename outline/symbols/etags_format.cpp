@@ -1,9 +1,8 @@
 // etags_format.cpp: the etags file of a set of symbol entries.
 #include "etags_format.h"
 
-#include <charconv>
-
 #include "document_symbols.h"
+#include "text_rules.h"
 
 namespace outline {
 
@@ -16,12 +15,6 @@ bool writable(std::string_view text) {
     if (c == '\n' || c == '\r' || c == kDelete || c == kStartOfHeading || c == '\f' || c == '\0')
       return false;
   return true;
-}
-
-void appendNumber(std::string& out, std::size_t value) {
-  char digits[24];
-  auto result = std::to_chars(digits, digits + sizeof digits, value);
-  out.append(digits, result.ptr);
 }
 
 // The text etags puts before the name: the line up to the end of the name's first match, or
@@ -49,15 +42,15 @@ bool appendEtagsSection(std::string& out, const std::vector<SymbolEntry>& entrie
     body += kDelete;
     body += entry.name;
     body += kStartOfHeading;
-    appendNumber(body, static_cast<std::size_t>(entry.line));
+    textrules::appendNumber(body, entry.line);
     body += ',';
-    appendNumber(body, static_cast<std::size_t>(line.data() - source.data()));
+    textrules::appendNumber(body, line.data() - source.data());
     body += '\n';
   }
   out += "\f\n";
   out += file;
   out += ',';
-  appendNumber(out, body.size());
+  textrules::appendNumber(out, static_cast<std::int64_t>(body.size()));
   out += '\n';
   out += body;
   return true;

@@ -106,7 +106,7 @@ int runTags(TagsFormat format, const std::vector<std::string>& paths, bool recur
     if (!absolute.empty()) tagsFolder = fs::path(absolute).lexically_normal().parent_path();
   }
   int status = 0;
-  size_t tagged = 0;  // the sources whose declarations are in the tags
+  std::size_t tagged = 0;  // the sources whose declarations are in the tags
   std::vector<SourceJob> jobs = collectSources(paths, recursive);
   std::string here;
   disk.currentDirectory(here);
