@@ -28,7 +28,7 @@ std::string tagsOf(const std::vector<std::pair<std::string, std::string>>& files
     TreeHolder root = parseSource(source, name);
     std::vector<SymbolEntry> entries;
     collectSymbols(root.get(), entries);
-    appendTagRecords(tags, entries, name, index++);
+    appendTagRecords(tags.runs.emplace_back(), entries, name, index++);
   }
   return tagsFileText(tags, "9.9");
 }
@@ -120,11 +120,12 @@ TEST(TagsFormatTest, FieldValuesAreEscapedAndUnwritableNamesLeftOut) {
   entry.signature = "(s as string = \"a\\b\tc\")";
   SymbolEntry tabbed = entry;
   tabbed.name = "bad\tname";
-  TagList tags;
-  appendTagRecords(tags, {entry, tabbed}, "x.bas", 0);
-  appendTagRecords(tags, {entry}, "tab\tfile.bas", 1);
-  ASSERT_EQ(tags.records.size(), 1u);
-  EXPECT_EQ(tags.text(tags.records[0]),
+  TagRun run, tabbedFile;
+  EXPECT_TRUE(appendTagRecords(run, {entry, tabbed}, "x.bas", 0));
+  EXPECT_FALSE(appendTagRecords(tabbedFile, {entry}, "tab\tfile.bas", 1));
+  EXPECT_TRUE(tabbedFile.records.empty());
+  ASSERT_EQ(run.records.size(), 1u);
+  EXPECT_EQ(tagLine(run, run.records[0]),
             "p\tx.bas\t3;\"\ts\tline:3\tsignature:(s as string = \"a\\\\b\\tc\")\tend:3");
 }
 
