@@ -8,6 +8,7 @@
 #endif
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <new>
 #include <string>
 #include <string_view>
@@ -111,8 +112,9 @@ int runTags(TagsFormat format, const std::vector<std::string>& paths, bool recur
   std::string here;
   disk.currentDirectory(here);
   // Each file's tags are made on the tree's threads, then added in the order of the files.
+  constexpr std::size_t kKeptSourceRoom = 256 << 10;
   struct Worker {
-    TokenList tokens;
+    std::unique_ptr<TokenList> tokens = std::make_unique<TokenList>();  // kept from file to file
     std::string bytes;
     std::vector<SymbolEntry> entries;
   };
@@ -128,14 +130,19 @@ int runTags(TagsFormat format, const std::vector<std::string>& paths, bool recur
     result.etags.clear();
     result.error = jobs[i].walkError;
     if (result.error.empty() && readSource(path, worker.bytes, result.error) &&
-        !symbolsOf(path, worker.bytes, worker.tokens, worker.entries))
+        !symbolsOf(path, worker.bytes, *worker.tokens, worker.entries))
       result.error = kNoMemoryForTree;
+    if (result.error.empty()) {
+      std::string name = tagPath(path, tagsFolder, here);
+      result.written =
+          format == TagsFormat::Etags
+              ? appendEtagsSection(result.etags, worker.entries, name, worker.bytes)
+              : appendTagRecords(result.tags, worker.entries, name, static_cast<std::uint32_t>(i));
+    }
+    // A large file's room goes back at once rather than staying with the thread for the rest
+    // of the run, beside the tags of every file.
+    if (worker.bytes.capacity() > kKeptSourceRoom) worker = Worker();
     if (!result.error.empty()) return std::size_t{0};
-    std::string name = tagPath(path, tagsFolder, here);
-    result.written =
-        format == TagsFormat::Etags
-            ? appendEtagsSection(result.etags, worker.entries, name, worker.bytes)
-            : appendTagRecords(result.tags, worker.entries, name, static_cast<std::uint32_t>(i));
     // Each file's run is sorted here, on the threads, and kept at its size until the merge.
     sortTagRun(result.tags);
     result.tags.lines.shrink_to_fit();
