@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
 
 #include "text_rules.h"
 
@@ -64,6 +65,7 @@ bool appendTagRecords(TagRun& run, const std::vector<SymbolEntry>& entries, std:
                       std::uint32_t fileIndex) {
   if (!writable(file)) return false;
   run.file = file;
+  run.fileIndex = fileIndex;
   std::string& text = run.lines;
   for (const SymbolEntry& entry : entries) {
     if (!writable(entry.name)) continue;
@@ -91,9 +93,13 @@ bool appendTagRecords(TagRun& run, const std::vector<SymbolEntry>& entries, std:
       unsigned char c = i < entry.name.size() ? foldedByte(entry.name[i]) : 0;
       prefix = prefix << 8 | c;
     }
-    run.records.push_back({prefix, start, static_cast<std::uint32_t>(text.size() - start),
-                           static_cast<std::uint32_t>(entry.name.size()), fileIndex, entry.line,
-                           entry.prototype});
+    if (text.size() > std::numeric_limits<std::uint32_t>::max()) {
+      text.resize(start);
+      break;
+    }
+    run.records.push_back(
+        {prefix, static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(text.size() - start),
+         static_cast<std::uint32_t>(entry.name.size()), entry.prototype, entry.line});
   }
   return true;
 }
@@ -129,7 +135,7 @@ bool tagComesBefore(const TagRun& runA, const TagRecord& a, const TagRun& runB,
       return order < 0;
   }
   if (a.prototype != b.prototype) return b.prototype;
-  if (a.fileIndex != b.fileIndex) return a.fileIndex < b.fileIndex;
+  if (runA.fileIndex != runB.fileIndex) return runA.fileIndex < runB.fileIndex;
   return a.line < b.line;
 }
 

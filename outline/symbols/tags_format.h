@@ -18,27 +18,27 @@ namespace outline {
 // One tag line and what it sorts by; its text is kept in its file's TagRun.
 struct TagRecord {
   std::uint64_t prefix;  // the name's first eight bytes folded, big-endian, zero-padded
-  std::size_t offset;    // the line is TagRun::lines[offset, offset + length), without line end
+  std::uint32_t offset;  // the line is TagRun::lines[offset, offset + length), without line end
   std::uint32_t length;
-  std::uint32_t nameLength;  // the name is the line's first nameLength bytes
-  std::uint32_t fileIndex;   // the order in which the files were given
+  std::uint32_t nameLength : 31;  // the name is the line's first nameLength bytes
+  std::uint32_t prototype : 1;    // declarations without a body come after a name's other tags
   std::int32_t line;
-  bool prototype;  // declarations without a body come after the other tags of a name
 };
 
 // The tags of one source file. A line is kept without its file field, which is the same in
 // every line of the file: the name, a tab, then the address and the fields; the writer puts
 // the file's name between them.
 struct TagRun {
-  std::string file;   // the file as the tags file names it
-  std::string lines;  // the lines' text, one after the other
+  std::string file;             // the file as the tags file names it
+  std::uint32_t fileIndex = 0;  // the order in which the files were given
+  std::string lines;            // the lines' text, one after the other
   std::vector<TagRecord> records;
   std::string_view name(const TagRecord& record) const {
     return std::string_view(lines).substr(record.offset, record.nameLength);
   }
 };
 
-// The tags of all files, a run a file (in any order: each record carries its file's index).
+// The tags of all files, a run a file (in any order: each run carries its file's index).
 struct TagList {
   std::vector<TagRun> runs;
 };
@@ -47,7 +47,7 @@ struct TagList {
 // path as the tags file names it, with forward slashes), and names the run after it. Names and
 // paths with a tab, a line break or a zero byte cannot be written and are left out; field values
 // escape \ tab CR LF and the zero byte as \\ \t \r \n \x00. False when the path cannot be
-// written (nothing appended).
+// written (nothing appended). A run holds at most 4 GiB of lines; entries beyond are left out.
 bool appendTagRecords(TagRun& run, const std::vector<SymbolEntry>& entries, std::string_view file,
                       std::uint32_t fileIndex);
 
