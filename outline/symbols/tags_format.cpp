@@ -180,27 +180,48 @@ bool writeTagsFile(const TagList& tags, std::string_view programVersion,
   constexpr std::size_t kBlock = 1 << 20;
   std::string out = tagsHeader(programVersion);
   out.reserve(kBlock + (64 << 10));
-  // The runs merged by a heap of their next records, the least on top.
+  // The runs merged by a heap of their next records, the least on top. Each cursor carries its
+  // record's folded prefix, the first key of tagComesBefore, so that most steps of the heap
+  // compare two numbers at hand rather than reach into two runs.
   struct Cursor {
+    std::uint64_t prefix;
     const TagRun* run;
     std::size_t next;
   };
   std::vector<Cursor> heap;
   for (const TagRun& run : tags.runs)
-    if (!run.records.empty()) heap.push_back({&run, 0});
+    if (!run.records.empty()) heap.push_back({run.records[0].prefix, &run, 0});
   auto later = [](const Cursor& x, const Cursor& y) {
+    if (x.prefix != y.prefix) return x.prefix > y.prefix;
     return tagComesBefore(*y.run, y.run->records[y.next], *x.run, x.run->records[x.next]);
   };
   std::make_heap(heap.begin(), heap.end(), later);
+  // The top's record is written and its cursor moved on (or dropped), then it sinks to its place.
+  auto sink = [&] {
+    const std::size_t count = heap.size();
+    Cursor moved = heap[0];
+    std::size_t at = 0;
+    for (std::size_t child; (child = 2 * at + 1) < count; at = child) {
+      if (child + 1 < count && later(heap[child], heap[child + 1])) child++;
+      if (!later(moved, heap[child])) break;
+      heap[at] = heap[child];
+    }
+    heap[at] = moved;
+  };
   while (!heap.empty()) {
-    std::pop_heap(heap.begin(), heap.end(), later);
-    Cursor& least = heap.back();
-    appendLine(out, *least.run, least.run->records[least.next]);
+    Cursor& least = heap[0];
+    const TagRecord& record = least.run->records[least.next];
+    appendLine(out, *least.run, record);
     out += '\n';
-    if (++least.next < least.run->records.size())
-      std::push_heap(heap.begin(), heap.end(), later);
-    else
+    if (++least.next < least.run->records.size()) {
+      const TagRecord& next = least.run->records[least.next];
+      least.prefix = next.prefix;
+      __builtin_prefetch(least.run->lines.data() + next.offset);
+    } else {
+      least = heap.back();
       heap.pop_back();
+    }
+    if (!heap.empty()) sink();
     if (out.size() >= kBlock) {
       if (!write(out)) return false;
       out.clear();

@@ -112,6 +112,55 @@ TEST(TagsFormatTest, SortedByFoldedNameThenBodiesThenFileAndLine) {
   }
 }
 
+// Many files' runs, given out of order, with names alike in their first eight bytes and in
+// case: the merged file is the order of one sort of every line by tagComesBefore, and it is the
+// same whether written whole or in blocks.
+TEST(TagsFormatTest, RunsOfManyFilesMergeInTheOrderOfOneSort) {
+  const std::vector<std::string> names = {"a",         "A",          "describe",  "DESCRIBE_",
+                                          "describeA", "describeb",  "DescribeB", "_x",
+                                          "zz",        "describeAb", "Describe",  "b"};
+  TagList tags;
+  std::uint32_t seed = 7;
+  for (std::uint32_t file = 0; file < 40; file++) {
+    std::vector<SymbolEntry> entries;
+    for (int i = 0; i < 25; i++) {
+      seed = seed * 1103515245u + 12345u;
+      SymbolEntry entry;
+      entry.name = names[(seed >> 16) % names.size()];
+      entry.kind = symbolKindOf(NodeKind::Sub);
+      entry.prototype = (seed >> 8) % 2 == 0;
+      entry.line = entry.end = static_cast<int>((seed >> 4) % 9 + 1);
+      entries.push_back(entry);
+    }
+    // The runs stand in the list in another order than their files'.
+    appendTagRecords(tags.runs.emplace_back(), entries, "f" + std::to_string(file) + ".bas",
+                     (file * 17) % 40);
+  }
+  std::vector<std::pair<const TagRun*, TagRecord>> all;
+  for (const TagRun& run : tags.runs)
+    for (const TagRecord& record : run.records)
+      all.push_back({&run, record});
+  std::stable_sort(all.begin(), all.end(), [](const auto& x, const auto& y) {
+    return tagComesBefore(*x.first, x.second, *y.first, y.second);
+  });
+  std::vector<std::string> expected;
+  for (const auto& [run, record] : all)
+    expected.push_back(tagLine(*run, record));
+
+  std::string text = tagsFileText(tags, "1");
+  EXPECT_EQ(tagLines(text), expected);
+  std::string blocks;
+  int writes = 0;
+  EXPECT_TRUE(writeTagsFile(tags, "1", [&](std::string_view part) {
+    blocks += part;
+    writes++;
+    return true;
+  }));
+  EXPECT_EQ(blocks, text);
+  EXPECT_EQ(writes, 1);
+  EXPECT_FALSE(writeTagsFile(tags, "1", [](std::string_view) { return false; }));
+}
+
 TEST(TagsFormatTest, FieldValuesAreEscapedAndUnwritableNamesLeftOut) {
   SymbolEntry entry;
   entry.name = "p";
