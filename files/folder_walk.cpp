@@ -1,6 +1,8 @@
 // folder_walk.cpp: the depth-first walk over folder listings (see folder_walk.h).
 #include "folder_walk.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <vector>
 
 namespace files {
@@ -43,19 +45,40 @@ bool hasFolder(FileSystem& files, const std::string& folder, std::string_view na
   return false;
 }
 
-bool walkFolder(FileSystem& files, const std::string& root, const WalkVisit& visit) {
+bool walkFolder(FileSystem& files, const std::string& root, const WalkVisit& visit,
+                const WalkFailure& failed) {
+  struct Pending {
+    std::string path;
+    FolderEntry entry;
+  };
+  std::vector<Pending> stack;  // entries still to visit, the next one last
   std::vector<FolderEntry> entries;
-  const bool listed = files.listFolder(root, entries);
-  const int listError = errno;
-  for (const FolderEntry& entry : entries) {
-    const std::string path = joinPath(root, entry.name);
-    visit(path, entry);
-    if (entry.kind == EntryKind::folder && !entry.link && !walkFolder(files, path, visit)) {
-      return false;
+  int firstError = 0;
+  bool whole = true;
+  const auto list = [&](const std::string& folder) {
+    entries.clear();
+    if (!files.listFolder(folder, entries)) {
+      const int error = errno;
+      if (whole) firstError = error;
+      whole = false;
+      if (failed) failed(folder, error);
     }
+    std::sort(entries.begin(), entries.end(),
+              [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
+    for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
+      std::string path = joinPath(folder, it->name);
+      stack.push_back({std::move(path), std::move(*it)});
+    }
+  };
+  list(root);
+  while (!stack.empty()) {
+    const Pending item = std::move(stack.back());
+    stack.pop_back();
+    visit(item.path, item.entry);
+    if (item.entry.kind == EntryKind::folder && !item.entry.link) list(item.path);
   }
-  errno = listError;
-  return listed;
+  if (!whole) errno = firstError;
+  return whole;
 }
 
 }  // namespace files

@@ -1,9 +1,11 @@
 // folder_walk.h: the one walk through a tree of folders, over the seam's listings, and the
 // path rules it and its callers share.
 //
-// Every entry below a folder is visited once, depth first: a folder's entries in the order the
-// system lists them, each subfolder's entries right after the subfolder itself. Links to folders
-// are visited but not entered, so a link cannot lead the walk in a circle.
+// Every entry below a folder is visited once, depth first: a folder's entries in the byte order
+// of their names, each subfolder's entries right after the subfolder itself. Links to folders
+// are visited but not entered, so a link cannot lead the walk in a circle. Each folder is listed
+// whole (and closed) before the next, so that a deep tree holds one open folder at a time, and
+// the walk keeps its own stack, so that no depth of folders runs out of the program's.
 #ifndef FILES_FOLDER_WALK_H
 #define FILES_FOLDER_WALK_H
 
@@ -18,9 +20,15 @@ namespace files {
 // Called with an entry's path (the folder's path, a separator, the entry's name) and the entry.
 using WalkVisit = std::function<void(const std::string& path, const FolderEntry& entry)>;
 
-// Visits every entry below root (see the top of this file). False, with errno set, when a folder
-// could not be listed or stopped listing part way: the walk ends there, after the entries seen.
-bool walkFolder(FileSystem& files, const std::string& root, const WalkVisit& visit);
+// Called with a folder that could not be listed, or stopped listing part way, and the errno the
+// listing left; the walk goes on past it, with the entries the listing did give.
+using WalkFailure = std::function<void(const std::string& folder, int error)>;
+
+// Visits every entry below root (see the top of this file), root's own listing first; a folder
+// that cannot be listed is passed to failed (when given) at its place, and the walk goes on.
+// False, with errno set to the first such listing's, when any folder was not listed whole.
+bool walkFolder(FileSystem& files, const std::string& root, const WalkVisit& visit,
+                const WalkFailure& failed = {});
 
 // True when folder lists a folder (or a link to one) whose name equals name byte for byte.
 bool hasFolder(FileSystem& files, const std::string& folder, std::string_view name);

@@ -21,6 +21,12 @@
 namespace outline {
 
 inline constexpr int kSearchMapSize = 30000;
+// The search list shows at most this many matches, the first in the view's order: GTK's
+// drop-down pays for each row it adds with a walk over the rows it holds, so a list of tens of
+// thousands of names kept it busy for minutes. A last row then says that more names match.
+inline constexpr int kSearchListed = 300;
+static_assert(kSearchListed < kSearchMapSize, "the list's rows and the last one fit the map");
+inline constexpr const char* kMoreMatchesRow = "... more names match: type more to narrow the list";
 
 // NAMEs of the window's elements, for IupGetDialogChild.
 inline constexpr const char* kTreeName = "OUTLINETREE";

@@ -52,23 +52,33 @@ std::string searchPattern(const char* text) {
   return textrules::asciiLowered(trimmedSpaces(textrules::orEmpty(text)));
 }
 
-// Fills the list with the nodes of the shown tree whose names hold the pattern, in the view's
-// order, whether or not the view has filled their branches yet; returns the count.
+// Fills the list with the first nodes of the shown tree whose names hold the pattern, in the
+// view's order, whether or not the view has filled their branches yet, and a last row without a
+// node when more match; returns the count of nodes listed.
 int listMatches(Ihandle* list, const std::string& pattern) {
   OutlinePanel& panel = outlinePanel();
   IupSetAttribute(list, "REMOVEITEM", "ALL");
   if (pattern.empty() || panel.shownRoot == nullptr) return 0;  // an empty pattern occurs nowhere
   int listed = 0;
+  bool more = false;
   forEachRow(*panel.shownRoot, [&](const OutlineNode& node) {
     if (textrules::asciiLowered(node.name()).find(pattern) == std::string::npos) return true;
+    if (listed == kSearchListed) {
+      more = true;
+      return false;
+    }
     IupSetStrAttribute(list, "APPENDITEM", node.name().data());
     panel.searchMap[listed++] = &node;
     const std::string image = listImageName(node);
     if (!image.empty()) {
       IupSetStrAttributeId(list, "IMAGE", IupGetInt(list, "COUNT"), image.c_str());
     }
-    return listed < kSearchMapSize;
+    return true;
   });
+  if (more) {
+    IupSetAttribute(list, "APPENDITEM", kMoreMatchesRow);
+    panel.searchMap[listed] = nullptr;
+  }
   return listed;
 }
 
@@ -167,10 +177,12 @@ int searchDropdown(Ihandle* list, int state) {
 int searchEdited(Ihandle* list, int /*c*/, char* newValue) {
   Ihandle* tree = outlinePanel().outlineTree;
   if (tree == nullptr || IupGetInt(tree, "COUNT") == 0) return IUP_DEFAULT;
-  // A pick writes the item's text into the box before the list reports the pick: refilling
-  // then would remove the picked row, and the pick would be lost.
+  // A pick writes the item's text into the box before the list reports the pick, on GTK as a
+  // deletion of the box's text (reported with the text unchanged) and an insertion of the
+  // item's: refilling then would remove the picked row, and the pick would never be reported.
   const std::string_view text = textrules::orEmpty(newValue);
   const int items = IupGetInt(list, "COUNT");
+  if (items > 0 && text == textrules::orEmpty(IupGetAttribute(list, "VALUE"))) return IUP_DEFAULT;
   for (int item = 1; item <= items; ++item) {
     if (text == textrules::orEmpty(IupGetAttribute(list, std::to_string(item).c_str()))) {
       return IUP_DEFAULT;
@@ -182,8 +194,8 @@ int searchEdited(Ihandle* list, int /*c*/, char* newValue) {
 
 int searchSelect(Ihandle* list, char* /*text*/, int item, int state) {
   OutlinePanel& panel = outlinePanel();
-  if (state != 1 || IupGetInt(list, "COUNT") <= 0 || item <= 0 || item > kSearchMapSize) {
-    return IUP_DEFAULT;
+  if (state != 1 || IupGetInt(list, "COUNT") <= 0 || item <= 0 || item > kSearchListed) {
+    return IUP_DEFAULT;  // also the row that says more names match
   }
   const int id = panel.outlineTree != nullptr
                      ? showSearchHit(panel.outlineTree, panel.searchMap[item - 1])

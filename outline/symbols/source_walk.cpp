@@ -2,7 +2,6 @@
 // sorted order.
 #include "source_walk.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -17,46 +16,20 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// An entry of a folder still to be taken: a source, or a folder to list.
-struct Pending {
-  std::string path;
-  std::string name;  // the last component, which orders the entries of a folder
-  bool folder;
-};
-
-// Depth first, each folder's entries in name order, which is the order of the paths compared
-// one component after another. Each folder is listed whole (and closed) before the next, so
-// that a deep tree holds one open folder at a time: a low limit of open files is no limit of
-// depth. A folder that cannot be listed is named at its place and the walk goes on past it;
-// links to files count as the files they name, links to folders are not followed.
+// Every FreeBASIC source below root, in the walk's order (depth first, each folder's entries in
+// name order); a folder that cannot be listed is named at its place and the walk goes on past
+// it; links to files count as the files they name, links to folders are not followed.
 void walkFolder(const std::string& root, std::vector<SourceJob>& jobs) {
-  files::FileSystem& disk = files::platformFileSystem();
-  std::vector<Pending> stack{{root, "", true}};
-  std::vector<files::FolderEntry> entries;
-  std::vector<Pending> found;
-  while (!stack.empty()) {
-    Pending item = std::move(stack.back());
-    stack.pop_back();
-    if (!item.folder) {
-      jobs.push_back({std::move(item.path), ""});
-      continue;
-    }
-    entries.clear();
-    if (!disk.listFolder(item.path, entries)) {
-      jobs.push_back({item.path, std::string("the folder cannot be listed (") +
-                                     std::strerror(errno) + "), so what it holds is left out"});
-    }
-    found.clear();
-    for (files::FolderEntry& entry : entries) {
-      const bool folder = entry.kind == files::EntryKind::folder && !entry.link;
-      if (folder || (entry.kind == files::EntryKind::regular && isFreeBasicSource(entry.name)))
-        found.push_back({files::joinPath(item.path, entry.name), std::move(entry.name), folder});
-    }
-    std::sort(found.begin(), found.end(),
-              [](const Pending& a, const Pending& b) { return a.name < b.name; });
-    for (auto it = found.rbegin(); it != found.rend(); ++it)
-      stack.push_back(std::move(*it));
-  }
+  files::walkFolder(
+      files::platformFileSystem(), root,
+      [&](const std::string& path, const files::FolderEntry& entry) {
+        if (entry.kind == files::EntryKind::regular && isFreeBasicSource(entry.name))
+          jobs.push_back({path, ""});
+      },
+      [&](const std::string& folder, int error) {
+        jobs.push_back({folder, std::string("the folder cannot be listed (") +
+                                    std::strerror(error) + "), so what it holds is left out"});
+      });
 }
 
 }  // namespace

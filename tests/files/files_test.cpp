@@ -551,35 +551,52 @@ TEST_F(FilesTest, AWalkListsEveryEntryOnceAndEntersNoLinkedFolder) {
                        kinds[static_cast<int>(entry.kind)] + (entry.link ? " link" : ""));
       });
   EXPECT_TRUE(walked);
-  // A folder's entries come right after it (listing order aside).
-  const auto a = std::find(seen.begin(), seen.end(), "a folder");
-  ASSERT_NE(a, seen.end());
-  EXPECT_EQ(*(a + 1), "a/b folder");
-  EXPECT_EQ(*(a + 2), "a/b/deep.bas regular");
-  std::sort(seen.begin(), seen.end());
+  // A folder's entries come right after it, each folder's in the byte order of their names.
   EXPECT_EQ(seen,
             (std::vector<std::string>{
                 "a folder", "a/b folder", "a/b/deep.bas regular", "dangling missing link",
                 "fifo other", "filelink regular link", "loop folder link", "top.bi regular"}));
 }
 
-TEST_F(FilesTest, AWalkStopsAtAFolderThatCannotBeListed) {
-  fs::create_directory(dir_ / "sub");
-  put(dir_ / "sub" / "x.bas", "x");
+TEST_F(FilesTest, AWalkGoesPastAFolderThatCannotBeListed) {
+  fs::create_directory(dir_ / "a");
+  fs::create_directory(dir_ / "b");
+  put(dir_ / "a" / "x.bas", "x");
+  put(dir_ / "b" / "y.bas", "x");
   FaultyFileSystem faulty;
-  faulty.failing = FaultyFileSystem::Step::listing;
-  int visits = 0;
-  errno = 0;
-  EXPECT_FALSE(files::walkFolder(faulty, dir_.string(),
-                                 [&](const std::string&, const files::FolderEntry&) { ++visits; }));
-  EXPECT_EQ(errno, EACCES);
-  EXPECT_EQ(visits, 0);
-  faulty.failing = FaultyFileSystem::Step::none;
   std::vector<std::string> paths;
-  EXPECT_TRUE(files::walkFolder(
-      faulty, dir_.string(),
-      [&](const std::string& at, const files::FolderEntry&) { paths.push_back(at); }));
-  EXPECT_EQ(paths, (std::vector<std::string>{path("sub"), path("sub") + "/x.bas"}));
+  std::vector<std::string> failed;
+  const auto walk = [&](const std::string& root) {
+    paths.clear();
+    failed.clear();
+    errno = 0;
+    return files::walkFolder(
+        faulty, root,
+        [&](const std::string& at, const files::FolderEntry&) { paths.push_back(at); },
+        [&](const std::string& folder, int error) {
+          failed.push_back(folder + " " + std::to_string(error));
+        });
+  };
+  // The root's own listing fails: nothing is visited, the root is named.
+  faulty.failing = FaultyFileSystem::Step::listing;
+  faulty.times = 1;
+  EXPECT_FALSE(walk(dir_.string()));
+  EXPECT_EQ(errno, EACCES);
+  EXPECT_TRUE(paths.empty());
+  EXPECT_EQ(failed, (std::vector<std::string>{dir_.string() + " " + std::to_string(EACCES)}));
+  // The second listing (folder a) fails: a is named at its place and b is walked after it.
+  faulty.times = 1;
+  faulty.after = 1;
+  EXPECT_FALSE(walk(dir_.string()));
+  EXPECT_EQ(errno, EACCES);
+  EXPECT_EQ(paths, (std::vector<std::string>{path("a"), path("b"), path("b") + "/y.bas"}));
+  EXPECT_EQ(failed, (std::vector<std::string>{path("a") + " " + std::to_string(EACCES)}));
+  // Nothing fails: every entry, each folder's names in order.
+  faulty.failing = FaultyFileSystem::Step::none;
+  EXPECT_TRUE(walk(dir_.string()));
+  EXPECT_EQ(paths, (std::vector<std::string>{path("a"), path("a") + "/x.bas", path("b"),
+                                             path("b") + "/y.bas"}));
+  EXPECT_TRUE(failed.empty());
 }
 
 TEST(JoinPath, OneSeparator) {

@@ -774,7 +774,7 @@ TEST_F(OutlineOfShapes, EnterOnTextThatNamesAnotherNodeClearsTheList) {
   EXPECT_EQ(caret(1), "0,0");
 }
 
-TEST_F(OutlinePlugin, SearchStopsListingAtThirtyThousand) {
+TEST_F(OutlinePlugin, SearchListsTheFirstMatchesAndEnterFindsAnyOther) {
   std::string program;
   for (int i = 1; i <= 30010; ++i)
     program += "dim shared v" + std::to_string(i) + " as long\n";
@@ -785,18 +785,40 @@ TEST_F(OutlinePlugin, SearchStopsListingAtThirtyThousand) {
   ASSERT_EQ(IupGetInt(tree(), "COUNT"), 1 + 31 * 2);
   EXPECT_EQ(titleOf(1), "1-1000");
   EXPECT_EQ(titleOf(61), "30001-30010");
-  IupDriverType(searchList(), "v");
-  IupDriverListDropdown(searchList(), 1);
-  EXPECT_EQ(IupGetInt(searchList(), "COUNT"), 30000);
-  EXPECT_EQ(attr(searchList(), "30000"), "v30000");
-  // The last item still maps to its node, in a group that its pick fills and opens.
-  IupDriverKey(searchList(), K_DOWN);
-  IupDriverListSelect(searchList(), 30000);
+  Ihandle* list = searchList();
+  IupDriverType(list, "v");
+  IupDriverListDropdown(list, 1);
+  // The first 300 matches in the view's order, then a row that says more names match.
+  ASSERT_EQ(IupGetInt(list, "COUNT"), 301);
+  EXPECT_EQ(attr(list, "1"), "v1");
+  EXPECT_EQ(attr(list, "300"), "v300");
+  EXPECT_EQ(attr(list, "301").rfind("... more names match", 0), 0u) << attr(list, "301");
+  EXPECT_EQ(IupGetAttributeId(list, "IMAGE", 301), nullptr);
+  // Picking that row goes nowhere and marks nothing new.
+  const int marked = IupGetInt(tree(), "VALUE");
+  IupDriverListPick(list, 301, 0);
+  EXPECT_EQ(IupGetInt(tree(), "VALUE"), marked);
+  EXPECT_EQ(caret(1), "0,0");
+  // The last listed item still maps to its node.
+  IupSetAttribute(list, "REMOVEITEM", "ALL");
+  IupDriverType(list, "v");
+  IupDriverListDropdown(list, 1);
+  IupDriverListPick(list, 300, 0);
+  EXPECT_EQ(titleOf(IupGetInt(tree(), "VALUE")), "v300 : long  ...[300]");
+  EXPECT_EQ(caret(1), "299,0");
+  // A name in the box is found by Enter among all nodes, not only the listed ones, in a group the
+  // lookup fills and opens.
+  IupDriverType(list, "v");
+  IupDriverListDropdown(list, 1);
+  ASSERT_EQ(IupGetInt(list, "COUNT"), 301);
+  IupSetAttribute(list, "VALUE", "v30000");
+  IupDriverKey(list, K_CR);
   const int hit = IupGetInt(tree(), "VALUE");
   EXPECT_EQ(titleOf(hit), "v30000 : long  ...[30000]");
   EXPECT_EQ(titleOf(IupGetIntId(tree(), "PARENT", hit)), "29001-30000");
   EXPECT_EQ(attr(tree(), ("STATE" + std::to_string(IupGetIntId(tree(), "PARENT", hit))).c_str()),
             "EXPANDED");
+  EXPECT_EQ(caret(1), "29999,0");
 }
 
 TEST_F(OutlinePlugin, DeeplyNestedBlocksFillWithoutRecursion) {
@@ -841,8 +863,7 @@ class OutlineFiveMegabytes : public OutlinePlugin {
     IupDriverType(searchList(), text);
     IupDriverListDropdown(searchList(), 1);
     IupDriverGlobalButton(IUP_BUTTON1, 1, 5, 5, "  1       ");
-    IupDriverGlobalButton(IUP_BUTTON1, 0, 5, 5, "          ");
-    IupDriverListSelect(searchList(), item);
+    IupDriverListPick(searchList(), item, 0);
   }
   static inline int units_ = 0;
 };
@@ -874,7 +895,7 @@ TEST_F(OutlineFiveMegabytes, ShowsGroupsOfTheRootLevelAtOnce) {
 TEST_F(OutlineFiveMegabytes, SearchFindsNodesInBranchesNotFilledAndAPickJumps) {
   // A field inside a type of the last group: the list finds it before anything was filled.
   pickByMouse("y", 1);
-  ASSERT_EQ(IupGetInt(searchList(), "COUNT"), 22788);
+  ASSERT_EQ(IupGetInt(searchList(), "COUNT"), 301) << "300 of the 22,788 matches and a last row";
   EXPECT_EQ(caret(1), "3,0") << "the first unit's field y, on line 4";
   IupSetAttribute(searchList(), "REMOVEITEM", "ALL");
   pickByMouse("Green22787", 1);
@@ -894,6 +915,26 @@ TEST_F(OutlineFiveMegabytes, SearchFindsNodesInBranchesNotFilledAndAPickJumps) {
   IupSetAttribute(marlpad::editorAt(1), "CARET", "0");
   IupDriverTreeDoubleClick(tree(), hit);
   EXPECT_EQ(caret(1), std::to_string(13 * 22787 + 11) + ",0");
+}
+
+// What the list control pays for its rows stays that of a few hundred rows however many of the
+// document's 205,092 names match a letter typed (22,788 here): GTK's drop-down pays a walk over
+// its rows for each row added, so a list of every match kept it busy for minutes.
+TEST_F(OutlineFiveMegabytes, TypingALetterAddsAFewHundredRowsToTheSearchList) {
+  Ihandle* list = searchList();
+  const unsigned long long before = IupDriverListItemSteps(list);
+  IupDriverType(list, "g");
+  IupDriverListDropdown(list, 1);
+  EXPECT_EQ(IupGetInt(list, "COUNT"), 301);
+  const unsigned long long steps = IupDriverListItemSteps(list) - before;
+  EXPECT_GE(steps, 301u);
+  EXPECT_LE(steps, 300'000u) << "a list of all 22,788 matches costs about 780 million on GTK";
+  // A second letter refills it at the same cost.
+  const unsigned long long again = IupDriverListItemSteps(list);
+  IupDriverType(list, "gr");
+  IupDriverListDropdown(list, 1);
+  EXPECT_LE(IupDriverListItemSteps(list) - again, 300'000u);
+  EXPECT_EQ(attr(list, "1"), "Green0");
 }
 
 TEST_F(OutlineFiveMegabytes, KeyboardMovesMarkAndEnterJumpsToNodesNotFilled) {

@@ -24,6 +24,7 @@ class FaultyFileSystem final : public files::FileSystem {
   enum class Step { none, open, read, close, create, owner, write, sync, rename, remove, listing };
   Step failing = Step::none;  // the step that fails
   int times = -1;             // how many of its runs fail, from the next one on; -1: all of them
+  int after = 0;              // how many of its runs go through before the failing ones
   int error = 0;              // errno it fails with; 0 gives the step's usual one
   int creates = 0;            // calls of createExclusive, to see that nothing was attempted
   // Runs before each createExclusive with its path: to plant something at that very name.
@@ -96,6 +97,10 @@ class FaultyFileSystem final : public files::FileSystem {
   // True when this run of `step` is to fail (and counts it).
   bool fails(Step step) {
     if (failing != step || times == 0) return false;
+    if (after > 0) {
+      --after;
+      return false;
+    }
     if (times > 0) --times;
     return true;
   }

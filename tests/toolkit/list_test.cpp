@@ -358,21 +358,90 @@ TEST_F(SearchBox, PickByEnterAndByMouse) {
   EXPECT_EQ(attr(l, "VALUE"), "beta");
   std::vector<std::string> byKey =
       playedDriverIs("GTK")
-          ? std::vector<std::string>{"global key", "global Enter", "drop 0", "edit beta",
-                                     "action 2beta1"}
+          ? std::vector<std::string>{"global key", "global Enter", "drop 0",
+                                     "edit ",      "edit beta",    "action 2beta1"}
           : std::vector<std::string>{"global key", "K_ANY down",   "action 2beta1",
                                      "changed",    "global Enter", "drop 0"};
   EXPECT_EQ(gTrail, byKey);
   gTrail.clear();
   IupDriverListPick(l, 1, 0);
   std::vector<std::string> byMouse =
-      playedDriverIs("GTK") ? std::vector<std::string>{"global release", "edit alpha",
-                                                       "action 2beta0", "action 1alpha1", "drop 0"}
-                            : std::vector<std::string>{"global release", "action 2beta0",
-                                                       "action 1alpha1", "changed", "drop 0"};
+      playedDriverIs("GTK")
+          ? std::vector<std::string>{"global release", "drop 0",        "edit beta",
+                                     "edit alpha",     "action 2beta0", "action 1alpha1"}
+          : std::vector<std::string>{"global release", "action 2beta0", "action 1alpha1", "changed",
+                                     "drop 0"};
   EXPECT_EQ(gTrail, byMouse);
   EXPECT_EQ(IupDriverListPick(l, 3, 0), IUP_IGNORE) << "no such item";
   EXPECT_EQ(IupDriverListPick(make(), 1, 0), IUP_IGNORE) << "not a drop-down";
+}
+
+// GTK writes a picked item's text into the box as a deletion and an insertion before it reports
+// the pick; a callback that empties the list meanwhile takes the active row with it, and no
+// ACTION comes. Windows reports the pick without EDIT_CB.
+TEST_F(SearchBox, APickIsLostWhenTheBoxCallbackEmptiesTheList) {
+  Ihandle* l = box();
+  IupSetCallback(l, "EDIT_CB", cb(+[](Ihandle* list, int c, char* text) {
+                   gTrail.push_back("edit " + std::string(text));
+                   if (c == 0 && std::string(text) == "al") {  // refilled, as for a search text
+                     IupSetAttribute(list, "REMOVEITEM", "ALL");
+                     IupSetAttribute(list, "APPENDITEM", "alpha");
+                     IupSetAttribute(list, "APPENDITEM", "beta");
+                   }
+                   return IUP_DEFAULT;
+                 }));
+  fill(l);
+  IupSetAttribute(l, "VALUE", "al");
+  IupDriverListDropdown(l, 1);
+  gTrail.clear();
+  IupDriverListPick(l, 2, 0);
+  std::vector<std::string> want =
+      playedDriverIs("GTK")
+          ? std::vector<std::string>{"global release", "drop 0", "edit al", "edit beta"}
+          : std::vector<std::string>{"global release", "action 2beta1", "changed", "drop 0"};
+  EXPECT_EQ(gTrail, want);
+  EXPECT_EQ(attr(l, "VALUE"), "beta");
+  // A row removed before the picked one moves it; the pick is reported at its new place.
+  IupSetCallback(l, "EDIT_CB", cb(+[](Ihandle* list, int, char* text) {
+                   gTrail.push_back("edit " + std::string(text));
+                   if (IupGetInt(list, "COUNT") == 3) IupSetAttribute(list, "REMOVEITEM", "1");
+                   return IUP_DEFAULT;
+                 }));
+  IupSetAttribute(l, "INSERTITEM1", "first");
+  IupDriverListDropdown(l, 1);
+  gTrail.clear();
+  IupDriverListPick(l, 2, 0);
+  if (playedDriverIs("GTK")) {
+    EXPECT_EQ(gTrail, (std::vector<std::string>{"global release", "drop 0", "edit beta",
+                                                "edit alpha", "action 1alpha1"}));
+  } else {
+    EXPECT_EQ(gTrail, (std::vector<std::string>{"global release", "action 3beta0", "action 2alpha1",
+                                                "changed", "drop 0"}));
+  }
+}
+
+// GTK's drop-down pays for each added row and each row's image with a walk over the rows it
+// holds; a plain list, and any list on Windows, one step each.
+TEST_F(List, ItemStepsOfAddingRows) {
+  Ihandle* drop = IupList(nullptr);
+  IupSetAttributes(drop, "DROPDOWN=YES,EDITBOX=YES,SHOWIMAGE=YES");
+  Ihandle* plain = IupList(nullptr);
+  IupMap(IupDialog(IupVbox(drop, plain, nullptr)));
+  const unsigned long long start = IupDriverListItemSteps(drop);
+  for (int i = 0; i < 100; ++i) {
+    IupSetAttribute(drop, "APPENDITEM", "x");
+    IupSetAttribute(plain, "APPENDITEM", "x");
+    IupSetAttributeId(drop, "IMAGE", i + 1, "IMGPAPER");
+  }
+  IupSetAttribute(drop, "INSERTITEM1", "y");
+  const unsigned long long gtk = 100 * 100 + 100 + (100 * 99 / 2) + (2 * 100 + 1);
+  EXPECT_EQ(IupDriverListItemSteps(drop) - start, playedDriverIs("GTK") ? gtk : 201u);
+  EXPECT_EQ(IupDriverListItemSteps(plain), 100u);
+  IupSetAttribute(drop, "REMOVEITEM", "ALL");
+  const unsigned long long emptied = IupDriverListItemSteps(drop);
+  IupSetAttribute(drop, "APPENDITEM", "z");
+  EXPECT_EQ(IupDriverListItemSteps(drop) - emptied, 1u) << "an emptied list starts again";
+  EXPECT_EQ(IupDriverListItemSteps(nullptr), 0u);
 }
 
 // CUEBANNER: the hint of an empty edit box, never its VALUE. Windows keeps it only on a list

@@ -105,13 +105,19 @@ IUP_EXPORT int IupDriverListDropdown(Ihandle* list, int state);
  * The steps come in the played driver's order. Windows: the mouse's release (global hook), the
  * pick (ACTION, VALUECHANGED_CB), DROPDOWN_CB(0); by key: K_DOWN to the list's key callbacks,
  * the pick, Enter to the global hook only, DROPDOWN_CB(0). GTK: the keys reach only the global
- * hook, and the pick comes after DROPDOWN_CB(0); an edit box gets the item's text through
- * EDIT_CB before the ACTION calls. Returns the ACTION result of the new item. */
+ * hook, and the pick comes after DROPDOWN_CB(0), by key and by mouse alike; an edit box gets
+ * EDIT_CB with its own text (the entry's deletion) and then with the item's text before the
+ * ACTION calls, which do not come when a callback removed the picked item meanwhile. Returns
+ * the ACTION result of the new item. */
 IUP_EXPORT int IupDriverListPick(Ihandle* list, int item, int byKey);
 /* The rows the open popup of a dropdown list was sized for, -1 while it is closed: the items
  * after DROPDOWN_CB(1) on Windows, the items before it on GTK (a list filled in the callback
  * opens as a strip of the old rows). */
 IUP_EXPORT int IupDriverListPopupRows(Ihandle* list);
+/* What the list has paid for adding items and setting their images since it was created, in
+ * steps: GTK's drop-down walks the popup's rows for each cell set of an added row (twice per
+ * add, 2 * rows + 1) and for each IMAGEid (rows); otherwise 1 per add and per image. */
+IUP_EXPORT unsigned long long IupDriverListItemSteps(Ihandle* list);
 
 /* Tabs: the user picks a tab; TABCHANGE_CB or TABCHANGEPOS_CB runs. */
 IUP_EXPORT int IupDriverTabsSelect(Ihandle* tabs, int pos);

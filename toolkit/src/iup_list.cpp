@@ -26,6 +26,11 @@ struct iListData : iData {
   int storedCount = 0;
   unsigned long storedRemovals = 0;
   int popupRows = -1;  // rows the open drop-down's popup was sized for; -1 while closed
+  // GTK: the row a pick made active while the box takes its text (1-based, moved by inserts and
+  // removals before it, 0 once it is removed); the pick is reported only while it is there.
+  int picking = 0;
+  // What the control paid for the items added and their images (see IupDriverListItemSteps).
+  unsigned long long itemSteps = 0;
 };
 
 iListData* ldata(Ihandle* ih) {
@@ -47,8 +52,19 @@ bool iDropdown(Ihandle* ih) {
   return iFlag(ih, "DROPDOWN");
 }
 
+// GTK's drop-down keeps its popup's rows as menu items, and each of the two cell sets of an added
+// row finds the row's item by walking them all; Windows adds a string in one step.
+unsigned long long iAddSteps(Ihandle* ih) {
+  return iupDriverGtk() && iDropdown(ih) ? 2 * ldata(ih)->items.size() + 1 : 1;
+}
+unsigned long long iImageSteps(Ihandle* ih) {
+  return iupDriverGtk() && iDropdown(ih) ? ldata(ih)->items.size() : 1;
+}
+
 void iInsertItem(Ihandle* ih, int pos, const char* text) {  // pos 1-based, 1..count+1
   iListData* d = ldata(ih);
+  d->itemSteps += iAddSteps(ih);
+  if (d->picking >= pos) d->picking++;
   d->items.insert(d->items.begin() + (pos - 1), text ? text : "");
   d->marks.insert(d->marks.begin() + (pos - 1), 0);
   if (d->current >= pos) d->current++;
@@ -59,6 +75,10 @@ void iRemoveItem(Ihandle* ih, int pos) {
   iListData* d = ldata(ih);
   d->items.erase(d->items.begin() + (pos - 1));
   d->marks.erase(d->marks.begin() + (pos - 1));
+  if (d->picking == pos)
+    d->picking = 0;
+  else if (d->picking > pos)
+    d->picking--;
   if (d->current == pos) {
     if (iDropdown(ih) && !iEditBox(ih))
       d->current = d->items.empty() ? 0 : std::max(1, pos - 1);
@@ -74,6 +94,7 @@ void iRemoveAll(Ihandle* ih) {
   d->items.clear();
   d->marks.clear();
   d->current = 0;
+  d->picking = 0;
   // Windows empties the edit text too, without a callback; GTK keeps it.
   if (iEditBox(ih) && !iupDriverGtk()) d->edit.clear();
 }
@@ -183,8 +204,10 @@ const iClass* iListClass() {
     k->add("REMOVEITEM", nullptr, iSetRemoveItem, nullptr, IUPAF_DROP_UNMAPPED | IUPAF_WRITEONLY);
     k->add(
         "IMAGE", nullptr,
-        [](Ihandle* ih, int, const char*) {
-          return int(iFlag(ih, "SHOWIMAGE") ? IUP_SET_STORE : IUP_SET_NOSTORE);
+        [](Ihandle* ih, int id, const char*) {
+          if (!iFlag(ih, "SHOWIMAGE")) return int(IUP_SET_NOSTORE);
+          if (ih->mapped && id >= 1 && id <= iCount(ih)) ldata(ih)->itemSteps += iImageSteps(ih);
+          return int(IUP_SET_STORE);
         },
         nullptr, IUPAF_HAS_ID);
     // The hint of an empty edit box, never its VALUE. The Windows driver keeps it only on a
@@ -239,7 +262,10 @@ int iEdit(Ihandle* ih, const char* value) {
 }
 
 // A single-selection list's pick of item: ACTION for the old item (0) and the new one (1). On
-// GTK an edit box first gets the item's text through EDIT_CB; on Windows the text just changes.
+// GTK an edit box first takes the item's text as the entry does, through EDIT_CB twice: the
+// deletion of its text (reported with the text as it is) and the insertion of the item's; the
+// pick is then reported only while the picked row is still in the list (a callback that
+// emptied the list took the active row with it). On Windows the text just changes.
 int iPickSingle(Ihandle* list, int item) {
   iListData* d = ldata(list);
   int old = d->current;
@@ -248,8 +274,19 @@ int iPickSingle(Ihandle* list, int item) {
   if (iEditBox(list)) {
     std::string text = d->items[size_t(item - 1)];
     if (iupDriverGtk()) {
+      d->picking = item;
+      const std::string before = d->edit;
+      iEdit(list, before.c_str());
+      if (!iupIsAlive(list)) return IUP_DEFAULT;
       iEdit(list, text.c_str());
       if (!iupIsAlive(list)) return IUP_DEFAULT;
+      item = ldata(list)->picking;
+      ldata(list)->picking = 0;
+      if (item == 0) {
+        ldata(list)->current = 0;
+        return IUP_DEFAULT;
+      }
+      if (old > iCount(list)) old = 0;
     } else {
       d->edit = text;
     }
@@ -343,6 +380,10 @@ int IupDriverListDropdown(Ihandle* list, int state) {
   return iDropdownCb(list, 1);
 }
 
+unsigned long long IupDriverListItemSteps(Ihandle* list) {
+  return iIsList(list) ? ldata(list)->itemSteps : 0;
+}
+
 int IupDriverListPopupRows(Ihandle* list) {
   return iIsList(list) && list->mapped ? ldata(list)->popupRows : -1;
 }
@@ -372,12 +413,18 @@ int IupDriverListPick(Ihandle* list, int item, int byKey) {
     }
     return r;
   }
-  // The mouse: the button's release, the pick, then the popup closes.
+  // The mouse: the button's release, then Windows reports the pick and closes the popup; GTK
+  // closes the popup first and reports the pick after that.
   IupDriverGlobalButton(IUP_BUTTON1, 0, 0, 0, nullptr);
   if (!iupIsAlive(list)) return IUP_DEFAULT;
+  if (gtk) {
+    ldata(list)->popupRows = -1;
+    iDropdownCb(list, 0);
+    if (!iupIsAlive(list)) return IUP_DEFAULT;
+  }
   r = iPickSingle(list, item);
   iValueChanged(list);
-  if (!iupIsAlive(list)) return r;
+  if (gtk || !iupIsAlive(list)) return r;
   ldata(list)->popupRows = -1;
   iDropdownCb(list, 0);
   return r;
