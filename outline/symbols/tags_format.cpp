@@ -72,8 +72,6 @@ bool appendTagRecords(TagRun& run, const std::vector<SymbolEntry>& entries, std:
     std::size_t start = text.size();
     text += entry.name;
     text += '\t';
-    appendNumber(text, entry.line);
-    text += ";\"\t";
     text += entry.kind->letter;
     text += "\tline:";
     appendNumber(text, entry.line);
@@ -106,12 +104,15 @@ bool appendTagRecords(TagRun& run, const std::vector<SymbolEntry>& entries, std:
 
 namespace {
 
-// Appends the whole line of a record: its name and tab, the file's name and a tab, the rest.
+// Appends the whole line of a record: its name and tab, the file's name and a tab, the address
+// (its line number), then the kind and fields that the run holds.
 void appendLine(std::string& out, const TagRun& run, const TagRecord& record) {
   std::string_view text = std::string_view(run.lines).substr(record.offset, record.length);
   out += text.substr(0, record.nameLength + 1);
   out += run.file;
   out += '\t';
+  appendNumber(out, record.line);
+  out += ";\"\t";
   out += text.substr(record.nameLength + 1);
 }
 

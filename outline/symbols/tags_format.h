@@ -26,8 +26,8 @@ struct TagRecord {
 };
 
 // The tags of one source file. A line is kept without its file field, which is the same in
-// every line of the file: the name, a tab, then the address and the fields; the writer puts
-// the file's name between them.
+// every line of the file, and without its address, the record's line: the name, a tab, then the
+// kind and the fields; the writer puts the file's name and the address between them.
 struct TagRun {
   std::string file;             // the file as the tags file names it
   std::uint32_t fileIndex = 0;  // the order in which the files were given
