@@ -13,6 +13,8 @@
 #include <cerrno>
 #include <cstdint>
 
+#include "text_rules.h"
+
 namespace marlpad {
 namespace {
 
@@ -47,24 +49,6 @@ Utf8Char decodeUtf8(std::string_view text, std::size_t at) {
   }
   if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return {0, 0};
   return {code, length};
-}
-
-void appendUtf8(std::string& out, char32_t code) {
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (code >> 18));
-    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
 }
 
 #if defined(_WIN32)
@@ -138,7 +122,7 @@ std::string foldLowerUtf8(std::string_view text) {
       out += text[i++];
       continue;
     }
-    appendUtf8(out, lowerCodePoint(c.code));
+    textrules::appendUtf8(out, lowerCodePoint(c.code));
     i += c.length;
   }
   return out;

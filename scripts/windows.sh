@@ -57,7 +57,8 @@ build_windows() {
   "$cross-g++-win32" -std=c++20 -O2 -Wall -Wextra -Werror -static-libgcc -static-libstdc++ \
     tests/windows/replace_string_abi.cpp -o "$win/tests/replace_string_abi.exe"
   "$cross-g++-win32" -std=c++20 -O2 -Wall -Wextra -Werror -static-libgcc -static-libstdc++ \
-    -Ihost -Ifiles tests/windows/host_platform_test.cpp host/text_tools.cpp host/platform_win.cpp \
+    -Ihost -Ifiles -Itextrules \
+    tests/windows/host_platform_test.cpp host/text_tools.cpp host/platform_win.cpp \
     files/file_read.cpp files/file_replace.cpp files/file_system.cpp files/folder_walk.cpp \
     -o "$win/tests/host_platform_test.exe"
 }

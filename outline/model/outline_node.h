@@ -3,8 +3,10 @@
 #ifndef OUTLINE_MODEL_OUTLINE_NODE_H
 #define OUTLINE_MODEL_OUTLINE_NODE_H
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "node_kinds.h"
 
@@ -83,6 +85,27 @@ OutlineNode* closeBlock(OutlineNode* node, std::int32_t line);
 // The nodes of a tree are released together with the node that newNode made: for any other node
 // of that tree this releases nothing until its tree goes.
 void destroyTree(OutlineNode* node);
+
+// Calls visit(node) for every node below `from` (not `from` itself) in tree order; the sons of
+// a node are visited when visit returns true. No recursion: any depth is safe.
+template <typename Visit>
+void eachBelow(const OutlineNode* from, Visit visit) {
+  if (from == nullptr) return;
+  struct Step {
+    const OutlineNode* node;
+    std::int32_t next;
+  };
+  std::vector<Step> stack{{from, 0}};
+  while (!stack.empty()) {
+    Step& top = stack.back();
+    if (top.next >= top.node->sonCount) {
+      stack.pop_back();
+      continue;
+    }
+    const OutlineNode* son = top.node->sons[static_cast<std::size_t>(top.next++)];
+    if (visit(son) && son->sonCount > 0) stack.push_back({son, 0});
+  }
+}
 
 }  // namespace outline
 

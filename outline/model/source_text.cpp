@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "text_rules.h"
+
 namespace outline {
 
 namespace {
@@ -23,24 +25,6 @@ constexpr Mark kMarks[] = {
 };
 
 constexpr std::uint32_t kReplacement = 0xFFFD;
-
-void appendUtf8(std::string& out, std::uint32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
 
 // The unit of `width` bytes at `at`, in the byte order given.
 std::uint32_t unitAt(std::string_view bytes, std::size_t at, std::size_t width, bool bigEndian) {
@@ -68,9 +52,9 @@ std::string decoded(std::string_view body, Encoding encoding) {
       }
     }
     if ((c >= 0xD800 && c < 0xE000) || c > 0x10FFFF) c = kReplacement;
-    appendUtf8(out, c);
+    textrules::appendUtf8(out, c);
   }
-  if (at < body.size()) appendUtf8(out, kReplacement);  // a cut last unit
+  if (at < body.size()) textrules::appendUtf8(out, kReplacement);  // a cut last unit
   return out;
 }
 

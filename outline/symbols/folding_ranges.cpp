@@ -8,23 +8,11 @@ namespace {
 
 // The blocks of the tree: nodes whose tail is below their line.
 void addBlocks(std::vector<FoldingRange>& out, const OutlineNode* root) {
-  if (root == nullptr) return;
-  struct Step {
-    const OutlineNode* node;
-    std::int32_t next;
-  };
-  std::vector<Step> stack{{root, 0}};
-  while (!stack.empty()) {
-    Step& top = stack.back();
-    if (top.next >= top.node->sonCount) {
-      stack.pop_back();
-      continue;
-    }
-    const OutlineNode* son = top.node->sons[static_cast<std::size_t>(top.next++)];
-    if (son->line > 0 && son->tail > son->line)
-      out.push_back({son->line - 1, son->tail - 1, false});
-    if (son->sonCount > 0) stack.push_back({son, 0});
-  }
+  eachBelow(root, [&](const OutlineNode* node) {
+    if (node->line > 0 && node->tail > node->line)
+      out.push_back({node->line - 1, node->tail - 1, false});
+    return true;
+  });
 }
 
 bool isBlank(char c) {

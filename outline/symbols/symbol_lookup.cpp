@@ -100,26 +100,6 @@ std::string_view wordBefore(std::string_view line, std::size_t end) {
   return line.substr(start, end - start);
 }
 
-// Calls visit(node) for every node below `from` (not `from` itself) in tree order; the sons of
-// a node are visited when visit returns true. No recursion.
-template <typename Visit>
-void eachBelow(const OutlineNode* from, Visit visit) {
-  struct Step {
-    const OutlineNode* node;
-    std::int32_t next;
-  };
-  std::vector<Step> stack{{from, 0}};
-  while (!stack.empty()) {
-    Step& top = stack.back();
-    if (top.next >= top.node->sonCount) {
-      stack.pop_back();
-      continue;
-    }
-    const OutlineNode* son = top.node->sons[static_cast<std::size_t>(top.next++)];
-    if (visit(son) && son->sonCount > 0) stack.push_back({son, 0});
-  }
-}
-
 // The blocks that hold a line, from the root to the innermost.
 std::vector<const OutlineNode*> blocksAround(const OutlineNode* root, std::int32_t line) {
   std::vector<const OutlineNode*> path{root};
