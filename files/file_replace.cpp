@@ -50,6 +50,14 @@ ReplaceOutcome failure(ReplaceStep step, int error) {
   return outcome;
 }
 
+// Runs the producer with a writer into fd; errno is cleared first, so that a producer that
+// stops without a failed write is reported as an input/output error, not a stale errno.
+bool writeThrough(FileSystem& files, int fd,
+                  const std::function<bool(const WriteBytes&)>& produce) {
+  errno = 0;
+  return produce([&](std::string_view part) { return files.writeAll(fd, part); });
+}
+
 }  // namespace
 
 std::string ReplaceOutcome::reason() const {
@@ -83,6 +91,11 @@ std::string folderOf(const std::string& path) {
 }
 
 ReplaceOutcome replaceFile(FileSystem& files, const std::string& path, std::string_view bytes) {
+  return replaceFileWith(files, path, [&](const WriteBytes& write) { return write(bytes); });
+}
+
+ReplaceOutcome replaceFileWith(FileSystem& files, const std::string& path,
+                               const std::function<bool(const WriteBytes&)>& produce) {
   const std::string target = files.finalTarget(path);
   const EntryFacts facts = files.inspect(target);
   if (facts.kind == EntryKind::folder) return failure(ReplaceStep::notRegular, EISDIR);
@@ -113,8 +126,8 @@ ReplaceOutcome replaceFile(FileSystem& files, const std::string& path, std::stri
   ReplaceOutcome outcome;
   if (facts.kind == EntryKind::regular && !files.keepOwner(file.fd(), facts)) {
     outcome = failure(ReplaceStep::owner, errno);
-  } else if (!files.writeAll(file.fd(), bytes)) {
-    outcome = failure(ReplaceStep::write, errno);
+  } else if (!writeThrough(files, file.fd(), produce)) {
+    outcome = failure(ReplaceStep::write, errno != 0 ? errno : EIO);
   } else if (!files.syncFile(file.fd())) {
     outcome = failure(ReplaceStep::sync, errno);
   }

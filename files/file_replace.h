@@ -15,6 +15,7 @@
 #ifndef FILES_FILE_REPLACE_H
 #define FILES_FILE_REPLACE_H
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -48,6 +49,16 @@ struct ReplaceOutcome {
 
 // Makes path hold exactly bytes (see the top of this file).
 ReplaceOutcome replaceFile(FileSystem& files, const std::string& path, std::string_view bytes);
+
+// Writes the next part of the new file; false when the write failed (errno tells why).
+using WriteBytes = std::function<bool(std::string_view)>;
+
+// Makes path hold the bytes that `produce` hands, in order, to the writer it is given, so that a
+// large file is written as it is made rather than held whole first. The same steps and checks as
+// replaceFile: produce runs only once the new file is made and given the target's owner, and
+// returns false when a write failed (the old file is then left whole).
+ReplaceOutcome replaceFileWith(FileSystem& files, const std::string& path,
+                               const std::function<bool(const WriteBytes&)>& produce);
 
 // The folder part of a path ("." when it has none), as the new file's place.
 std::string folderOf(const std::string& path);

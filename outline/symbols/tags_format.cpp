@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
 
 #include "text_rules.h"
 
@@ -60,19 +61,17 @@ void appendFieldValue(std::string& out, std::string_view value) {
   }
 }
 
-bool appendTagRecords(TagList& tags, const std::vector<SymbolEntry>& entries, std::string_view file,
+bool appendTagRecords(TagRun& run, const std::vector<SymbolEntry>& entries, std::string_view file,
                       std::uint32_t fileIndex) {
   if (!writable(file)) return false;
-  std::string& text = tags.bytes;
+  run.file = file;
+  run.fileIndex = fileIndex;
+  std::string& text = run.lines;
   for (const SymbolEntry& entry : entries) {
     if (!writable(entry.name)) continue;
     std::size_t start = text.size();
     text += entry.name;
     text += '\t';
-    text += file;
-    text += '\t';
-    appendNumber(text, entry.line);
-    text += ";\"\t";
     text += entry.kind->letter;
     text += "\tline:";
     appendNumber(text, entry.line);
@@ -92,31 +91,59 @@ bool appendTagRecords(TagList& tags, const std::vector<SymbolEntry>& entries, st
       unsigned char c = i < entry.name.size() ? foldedByte(entry.name[i]) : 0;
       prefix = prefix << 8 | c;
     }
-    tags.records.push_back({prefix, start, static_cast<std::uint32_t>(text.size() - start),
-                            static_cast<std::uint32_t>(entry.name.size()), fileIndex, entry.line,
-                            entry.prototype});
+    if (text.size() > std::numeric_limits<std::uint32_t>::max()) {
+      text.resize(start);
+      break;
+    }
+    run.records.push_back(
+        {prefix, static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(text.size() - start),
+         static_cast<std::uint32_t>(entry.name.size()), entry.prototype, entry.line});
   }
   return true;
 }
 
-bool tagComesBefore(const TagList& tags, const TagRecord& a, const TagRecord& b) {
+namespace {
+
+// Appends the whole line of a record: its name and tab, the file's name and a tab, the address
+// (its line number), then the kind and fields that the run holds.
+void appendLine(std::string& out, const TagRun& run, const TagRecord& record) {
+  std::string_view text = std::string_view(run.lines).substr(record.offset, record.length);
+  out += text.substr(0, record.nameLength + 1);
+  out += run.file;
+  out += '\t';
+  appendNumber(out, record.line);
+  out += ";\"\t";
+  out += text.substr(record.nameLength + 1);
+}
+
+}  // namespace
+
+std::string tagLine(const TagRun& run, const TagRecord& record) {
+  std::string line;
+  appendLine(line, run, record);
+  return line;
+}
+
+bool tagComesBefore(const TagRun& runA, const TagRecord& a, const TagRun& runB,
+                    const TagRecord& b) {
   // Names hold no zero byte, so the padded folded prefixes order as the names' first folded
   // bytes do; only names alike in those need their rest compared.
   if (a.prefix != b.prefix) return a.prefix < b.prefix;
   if (a.nameLength > 8 || b.nameLength > 8) {
-    if (int order = compareFolded(tags.name(a).substr(std::min<std::size_t>(8, a.nameLength)),
-                                  tags.name(b).substr(std::min<std::size_t>(8, b.nameLength)));
+    if (int order = compareFolded(runA.name(a).substr(std::min<std::size_t>(8, a.nameLength)),
+                                  runB.name(b).substr(std::min<std::size_t>(8, b.nameLength)));
         order != 0)
       return order < 0;
   }
   if (a.prototype != b.prototype) return b.prototype;
-  if (a.fileIndex != b.fileIndex) return a.fileIndex < b.fileIndex;
+  if (runA.fileIndex != runB.fileIndex) return runA.fileIndex < runB.fileIndex;
   return a.line < b.line;
 }
 
-void sortTagRecords(TagList& tags) {
-  std::sort(tags.records.begin(), tags.records.end(),
-            [&](const TagRecord& a, const TagRecord& b) { return tagComesBefore(tags, a, b); });
+void sortTagRun(TagRun& run) {
+  std::stable_sort(
+      run.records.begin(), run.records.end(),
+      [&](const TagRecord& a, const TagRecord& b) { return tagComesBefore(run, a, run, b); });
 }
 
 std::string tagsHeader(std::string_view programVersion) {
@@ -149,17 +176,69 @@ std::string tagsHeader(std::string_view programVersion) {
   return out;
 }
 
-std::string tagsFileText(TagList& tags, std::string_view programVersion) {
-  sortTagRecords(tags);
+bool writeTagsFile(const TagList& tags, std::string_view programVersion,
+                   const std::function<bool(std::string_view)>& write) {
+  constexpr std::size_t kBlock = 1 << 20;
   std::string out = tagsHeader(programVersion);
-  std::size_t size = out.size();
-  for (const TagRecord& record : tags.records)
-    size += record.length + 1;
-  out.reserve(size);
-  for (const TagRecord& record : tags.records) {
-    out += tags.text(record);
+  out.reserve(kBlock + (64 << 10));
+  // The runs merged by a heap of their next records, the least on top. Each cursor carries its
+  // record's folded prefix, the first key of tagComesBefore, so that most steps of the heap
+  // compare two numbers at hand rather than reach into two runs.
+  struct Cursor {
+    std::uint64_t prefix;
+    const TagRun* run;
+    std::size_t next;
+  };
+  std::vector<Cursor> heap;
+  for (const TagRun& run : tags.runs)
+    if (!run.records.empty()) heap.push_back({run.records[0].prefix, &run, 0});
+  auto later = [](const Cursor& x, const Cursor& y) {
+    if (x.prefix != y.prefix) return x.prefix > y.prefix;
+    return tagComesBefore(*y.run, y.run->records[y.next], *x.run, x.run->records[x.next]);
+  };
+  std::make_heap(heap.begin(), heap.end(), later);
+  // The top's record is written and its cursor moved on (or dropped), then it sinks to its place.
+  auto sink = [&] {
+    const std::size_t count = heap.size();
+    Cursor moved = heap[0];
+    std::size_t at = 0;
+    for (std::size_t child; (child = 2 * at + 1) < count; at = child) {
+      if (child + 1 < count && later(heap[child], heap[child + 1])) child++;
+      if (!later(moved, heap[child])) break;
+      heap[at] = heap[child];
+    }
+    heap[at] = moved;
+  };
+  while (!heap.empty()) {
+    Cursor& least = heap[0];
+    const TagRecord& record = least.run->records[least.next];
+    appendLine(out, *least.run, record);
     out += '\n';
+    if (++least.next < least.run->records.size()) {
+      const TagRecord& next = least.run->records[least.next];
+      least.prefix = next.prefix;
+      __builtin_prefetch(least.run->lines.data() + next.offset);
+    } else {
+      least = heap.back();
+      heap.pop_back();
+    }
+    if (!heap.empty()) sink();
+    if (out.size() >= kBlock) {
+      if (!write(out)) return false;
+      out.clear();
+    }
   }
+  return out.empty() || write(out);
+}
+
+std::string tagsFileText(TagList& tags, std::string_view programVersion) {
+  for (TagRun& run : tags.runs)
+    sortTagRun(run);
+  std::string out;
+  writeTagsFile(tags, programVersion, [&](std::string_view part) {
+    out += part;
+    return true;
+  });
   return out;
 }
 

@@ -6,6 +6,7 @@
 #define OUTLINE_SYMBOLS_TAGS_FORMAT_H
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,34 +15,44 @@
 
 namespace outline {
 
-// One tag line and what it sorts by; its text is kept in its TagList.
+// One tag line and what it sorts by; its text is kept in its file's TagRun.
 struct TagRecord {
   std::uint64_t prefix;  // the name's first eight bytes folded, big-endian, zero-padded
-  std::size_t offset;    // the line is TagList::bytes[offset, offset + length), without line end
+  std::uint32_t offset;  // the line is TagRun::lines[offset, offset + length), without line end
   std::uint32_t length;
-  std::uint32_t nameLength;  // the name is the line's first nameLength bytes
-  std::uint32_t fileIndex;   // the order in which the files were given
+  std::uint32_t nameLength : 31;  // the name is the line's first nameLength bytes
+  std::uint32_t prototype : 1;    // declarations without a body come after a name's other tags
   std::int32_t line;
-  bool prototype;  // declarations without a body come after the other tags of a name
 };
 
-struct TagList {
-  std::string bytes;  // every line's text, one after the other
+// The tags of one source file. A line is kept without its file field, which is the same in
+// every line of the file, and without its address, the record's line: the name, a tab, then the
+// kind and the fields; the writer puts the file's name and the address between them.
+struct TagRun {
+  std::string file;             // the file as the tags file names it
+  std::uint32_t fileIndex = 0;  // the order in which the files were given
+  std::string lines;            // the lines' text, one after the other
   std::vector<TagRecord> records;
-  std::string_view text(const TagRecord& record) const {
-    return std::string_view(bytes).substr(record.offset, record.length);
-  }
   std::string_view name(const TagRecord& record) const {
-    return std::string_view(bytes).substr(record.offset, record.nameLength);
+    return std::string_view(lines).substr(record.offset, record.nameLength);
   }
+};
+
+// The tags of all files, a run a file (in any order: each run carries its file's index).
+struct TagList {
+  std::vector<TagRun> runs;
 };
 
 // Appends a record per entry that a tags file can hold, for a file written as `file` (the
-// path as the tags file names it, with forward slashes). Names and paths with a tab, a line
-// break or a zero byte cannot be written and are left out; field values escape \ tab CR LF and
-// the zero byte as \\ \t \r \n \x00. False when the path cannot be written (nothing appended).
-bool appendTagRecords(TagList& tags, const std::vector<SymbolEntry>& entries, std::string_view file,
+// path as the tags file names it, with forward slashes), and names the run after it. Names and
+// paths with a tab, a line break or a zero byte cannot be written and are left out; field values
+// escape \ tab CR LF and the zero byte as \\ \t \r \n \x00. False when the path cannot be
+// written (nothing appended). A run holds at most 4 GiB of lines; entries beyond are left out.
+bool appendTagRecords(TagRun& run, const std::vector<SymbolEntry>& entries, std::string_view file,
                       std::uint32_t fileIndex);
+
+// The whole line of a record, without line end.
+std::string tagLine(const TagRun& run, const TagRecord& record);
 
 // The byte as the sorted order compares it: ASCII letters in upper case.
 inline unsigned char foldedByte(char c) {
@@ -53,16 +64,22 @@ inline unsigned char foldedByte(char c) {
 int compareFolded(std::string_view a, std::string_view b);
 
 // The order of a tags file: the folded bytes of the name, then bodies before declarations,
-// then file order and line.
-bool tagComesBefore(const TagList& tags, const TagRecord& a, const TagRecord& b);
+// then file order and line. Each record's text is in the run given with it.
+bool tagComesBefore(const TagRun& runA, const TagRecord& a, const TagRun& runB, const TagRecord& b);
 
-// Sorts the records by tagComesBefore.
-void sortTagRecords(TagList& tags);
+// Sorts a run's records by tagComesBefore (records alike in every key keep their order).
+void sortTagRun(TagRun& run);
 
 // The !_TAG_ header lines.
 std::string tagsHeader(std::string_view programVersion);
 
-// The whole tags file: the header, then the records sorted, one a line.
+// Writes the whole tags file through `write`, in blocks of about a mebibyte: the header, then
+// the records of all runs, each run sorted (sortTagRun), merged in order, one a line. False as
+// soon as a write fails.
+bool writeTagsFile(const TagList& tags, std::string_view programVersion,
+                   const std::function<bool(std::string_view)>& write);
+
+// The whole tags file as one text, each run sorted first.
 std::string tagsFileText(TagList& tags, std::string_view programVersion);
 
 // The field text of a value: \ tab CR LF and the zero byte escaped as \\ \t \r \n \x00.

@@ -8,6 +8,7 @@
 #endif
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <new>
 #include <string>
 #include <string_view>
@@ -111,37 +112,46 @@ int runTags(TagsFormat format, const std::vector<std::string>& paths, bool recur
   std::string here;
   disk.currentDirectory(here);
   // Each file's tags are made on the tree's threads, then added in the order of the files.
+  constexpr std::size_t kKeptSourceRoom = 256 << 10;
   struct Worker {
-    TokenList tokens;
+    std::unique_ptr<TokenList> tokens = std::make_unique<TokenList>();  // kept from file to file
     std::string bytes;
     std::vector<SymbolEntry> entries;
   };
   struct FileTags {
     std::string error;     // why the file could not be read, or ""
     bool written = false;  // its name could be written in a tags file
-    TagList tags;          // its lines, for ctags
+    TagRun tags;           // its lines, sorted, for ctags
     std::string etags;     // its section, for etags
   };
   auto make = [&](std::size_t i, Worker& worker, FileTags& result) {
     const std::string& path = jobs[i].path;
-    result.tags.bytes.clear();
-    result.tags.records.clear();
+    result.tags = TagRun();
     result.etags.clear();
     result.error = jobs[i].walkError;
     if (result.error.empty() && readSource(path, worker.bytes, result.error) &&
-        !symbolsOf(path, worker.bytes, worker.tokens, worker.entries))
+        !symbolsOf(path, worker.bytes, *worker.tokens, worker.entries))
       result.error = kNoMemoryForTree;
+    if (result.error.empty()) {
+      std::string name = tagPath(path, tagsFolder, here);
+      result.written =
+          format == TagsFormat::Etags
+              ? appendEtagsSection(result.etags, worker.entries, name, worker.bytes)
+              : appendTagRecords(result.tags, worker.entries, name, static_cast<std::uint32_t>(i));
+    }
+    // A large file's room goes back at once rather than staying with the thread for the rest
+    // of the run, beside the tags of every file.
+    if (worker.bytes.capacity() > kKeptSourceRoom) worker = Worker();
     if (!result.error.empty()) return std::size_t{0};
-    std::string name = tagPath(path, tagsFolder, here);
-    result.written = format == TagsFormat::Etags
-                         ? appendEtagsSection(result.etags, worker.entries, name, worker.bytes)
-                         : appendTagRecords(result.tags, worker.entries, name, 0);
-    return result.etags.size() + result.tags.bytes.size() +
+    // Each file's run is sorted here, on the threads, and kept at its size until the merge.
+    sortTagRun(result.tags);
+    result.tags.lines.shrink_to_fit();
+    result.tags.records.shrink_to_fit();
+    return result.etags.size() + result.tags.lines.size() +
            result.tags.records.size() * sizeof(TagRecord);
   };
   TagList tags;
   std::string etags;
-  std::uint32_t index = 0;
   auto take = [&](std::size_t i, FileTags& result) {
     const std::string& path = jobs[i].path;
     if (!result.error.empty()) {
@@ -158,19 +168,11 @@ int runTags(TagsFormat format, const std::vector<std::string>& paths, bool recur
       return;
     }
     etags += result.etags;
-    const std::size_t base = tags.bytes.size();
-    tags.bytes += result.tags.bytes;
-    for (TagRecord record : result.tags.records) {
-      record.offset += base;
-      record.fileIndex = index;
-      tags.records.push_back(record);
-    }
-    index++;
-    tagged++;
-    // The slot's room goes back to the heap: the lines of all files are kept once, in `tags`.
-    std::vector<TagRecord>().swap(result.tags.records);
-    std::string().swap(result.tags.bytes);
     std::string().swap(result.etags);
+    tagged++;
+    // The run itself moves into the list: its lines are held once, as made.
+    if (!result.tags.records.empty()) tags.runs.push_back(std::move(result.tags));
+    result.tags = TagRun();
   };
 #if defined(FBOUTLINE_THREADS)
   const unsigned threads = workersFor(usableProcessors(), jobs.size());
@@ -198,17 +200,20 @@ int runTags(TagsFormat format, const std::vector<std::string>& paths, bool recur
                  output.c_str());
     return 1;
   }
-  std::string text =
-      format == TagsFormat::Etags ? std::move(etags) : tagsFileText(tags, kSymbolsVersion);
+  // The tags are written as they are merged, in large blocks, never held whole a second time.
+  auto produce = [&](const files::WriteBytes& write) {
+    return format == TagsFormat::Etags ? write(etags) : writeTagsFile(tags, kSymbolsVersion, write);
+  };
   if (toFile) {
     // Replaced whole, so that a failed run leaves the old tags file as it was.
-    files::ReplaceOutcome written = files::replaceFile(disk, output, text);
+    files::ReplaceOutcome written = files::replaceFileWith(disk, output, produce);
     if (!written.ok()) {
       std::fprintf(stderr, "fboutline: cannot write %s: %s\n", output.c_str(),
                    written.reason().c_str());
       return 1;
     }
-  } else if (!writeAll(stdout, text) || std::fflush(stdout) != 0) {
+  } else if (!produce([](std::string_view part) { return writeAll(stdout, part); }) ||
+             std::fflush(stdout) != 0) {
     return 1;
   }
   return status;

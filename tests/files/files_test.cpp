@@ -256,6 +256,42 @@ TEST_F(FilesTest, EachFailingStepLeavesTheOldFileWholeAndNoNewFile) {
   }
 }
 
+TEST_F(FilesTest, AStreamedReplacementWritesItsPartsInOrderOrLeavesTheOldFile) {
+  const std::string target = path("tags");
+  const std::string old = "!_TAG_FILE_FORMAT\t2\n";
+  const std::vector<std::string> parts = {"first,", std::string(100000, 'x'), "", ",last\n"};
+  auto streamed = [&](files::FileSystem& disk, int stopAfter) {
+    return files::replaceFileWith(disk, target, [&](const files::WriteBytes& write) {
+      for (int i = 0; i < static_cast<int>(parts.size()); i++) {
+        if (i == stopAfter) return false;
+        if (!write(parts[i])) return false;
+      }
+      return true;
+    });
+  };
+  put(target, old);
+  files::ReplaceOutcome saved = streamed(disk_, -1);
+  EXPECT_TRUE(saved.ok()) << saved.reason();
+  EXPECT_EQ(fileBytes(target), parts[0] + parts[1] + parts[2] + parts[3]);
+  EXPECT_EQ(entries(dir_), std::vector<std::string>{"tags"});
+
+  // A write that fails midway (a full disk), and a producer that gives up without a failed
+  // write: the old file stays whole either way.
+  put(target, old);
+  FaultyFileSystem faulty;
+  faulty.failing = FaultyFileSystem::Step::write;
+  faulty.times = 1;
+  saved = streamed(faulty, -1);
+  EXPECT_EQ(saved.failedStep, ReplaceStep::write);
+  EXPECT_EQ(saved.reason(), "No space left on device");
+  EXPECT_EQ(fileBytes(target), old);
+  saved = streamed(disk_, 2);
+  EXPECT_EQ(saved.failedStep, ReplaceStep::write);
+  EXPECT_EQ(saved.reason(), "Input/output error");
+  EXPECT_EQ(fileBytes(target), old);
+  EXPECT_EQ(entries(dir_), std::vector<std::string>{"tags"});
+}
+
 // Saving another user's file keeps its owner and group, where the saving process may give
 // them (root): the owner can still write the file afterwards. Where it may not (a member of the
 // file's group saving another user's group-writable file), the file is not replaced at all, and

@@ -28,7 +28,7 @@ std::string tagsOf(const std::vector<std::pair<std::string, std::string>>& files
     TreeHolder root = parseSource(source, name);
     std::vector<SymbolEntry> entries;
     collectSymbols(root.get(), entries);
-    appendTagRecords(tags, entries, name, index++);
+    appendTagRecords(tags.runs.emplace_back(), entries, name, index++);
   }
   return tagsFileText(tags, "9.9");
 }
@@ -112,6 +112,55 @@ TEST(TagsFormatTest, SortedByFoldedNameThenBodiesThenFileAndLine) {
   }
 }
 
+// Many files' runs, given out of order, with names alike in their first eight bytes and in
+// case: the merged file is the order of one sort of every line by tagComesBefore, and it is the
+// same whether written whole or in blocks.
+TEST(TagsFormatTest, RunsOfManyFilesMergeInTheOrderOfOneSort) {
+  const std::vector<std::string> names = {"a",         "A",          "describe",  "DESCRIBE_",
+                                          "describeA", "describeb",  "DescribeB", "_x",
+                                          "zz",        "describeAb", "Describe",  "b"};
+  TagList tags;
+  std::uint32_t seed = 7;
+  for (std::uint32_t file = 0; file < 40; file++) {
+    std::vector<SymbolEntry> entries;
+    for (int i = 0; i < 25; i++) {
+      seed = seed * 1103515245u + 12345u;
+      SymbolEntry entry;
+      entry.name = names[(seed >> 16) % names.size()];
+      entry.kind = symbolKindOf(NodeKind::Sub);
+      entry.prototype = (seed >> 8) % 2 == 0;
+      entry.line = entry.end = static_cast<int>((seed >> 4) % 9 + 1);
+      entries.push_back(entry);
+    }
+    // The runs stand in the list in another order than their files'.
+    appendTagRecords(tags.runs.emplace_back(), entries, "f" + std::to_string(file) + ".bas",
+                     (file * 17) % 40);
+  }
+  std::vector<std::pair<const TagRun*, TagRecord>> all;
+  for (const TagRun& run : tags.runs)
+    for (const TagRecord& record : run.records)
+      all.push_back({&run, record});
+  std::stable_sort(all.begin(), all.end(), [](const auto& x, const auto& y) {
+    return tagComesBefore(*x.first, x.second, *y.first, y.second);
+  });
+  std::vector<std::string> expected;
+  for (const auto& [run, record] : all)
+    expected.push_back(tagLine(*run, record));
+
+  std::string text = tagsFileText(tags, "1");
+  EXPECT_EQ(tagLines(text), expected);
+  std::string blocks;
+  int writes = 0;
+  EXPECT_TRUE(writeTagsFile(tags, "1", [&](std::string_view part) {
+    blocks += part;
+    writes++;
+    return true;
+  }));
+  EXPECT_EQ(blocks, text);
+  EXPECT_EQ(writes, 1);
+  EXPECT_FALSE(writeTagsFile(tags, "1", [](std::string_view) { return false; }));
+}
+
 TEST(TagsFormatTest, FieldValuesAreEscapedAndUnwritableNamesLeftOut) {
   SymbolEntry entry;
   entry.name = "p";
@@ -120,11 +169,12 @@ TEST(TagsFormatTest, FieldValuesAreEscapedAndUnwritableNamesLeftOut) {
   entry.signature = "(s as string = \"a\\b\tc\")";
   SymbolEntry tabbed = entry;
   tabbed.name = "bad\tname";
-  TagList tags;
-  appendTagRecords(tags, {entry, tabbed}, "x.bas", 0);
-  appendTagRecords(tags, {entry}, "tab\tfile.bas", 1);
-  ASSERT_EQ(tags.records.size(), 1u);
-  EXPECT_EQ(tags.text(tags.records[0]),
+  TagRun run, tabbedFile;
+  EXPECT_TRUE(appendTagRecords(run, {entry, tabbed}, "x.bas", 0));
+  EXPECT_FALSE(appendTagRecords(tabbedFile, {entry}, "tab\tfile.bas", 1));
+  EXPECT_TRUE(tabbedFile.records.empty());
+  ASSERT_EQ(run.records.size(), 1u);
+  EXPECT_EQ(tagLine(run, run.records[0]),
             "p\tx.bas\t3;\"\ts\tline:3\tsignature:(s as string = \"a\\\\b\\tc\")\tend:3");
 }
 
