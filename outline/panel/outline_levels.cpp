@@ -1,6 +1,8 @@
 // outline_levels.cpp: rows, groups of rows and paths of the outline's levels.
 #include "outline_levels.h"
 
+#include <algorithm>
+
 #include "outline_titles.h"
 
 namespace outline {
@@ -57,28 +59,13 @@ bool showsWhole(const OutlineNode& root) {
 }
 
 std::vector<const OutlineNode*> pathTo(const OutlineNode& root, const OutlineNode* target) {
-  struct At {
-    const OutlineNode* level;
-    std::int32_t next;
-  };
-  if (target == nullptr) return {};
-  std::vector<At> stack{{&root, 0}};
-  while (!stack.empty()) {
-    At& at = stack.back();
-    if (at.next >= at.level->sonCount) {
-      stack.pop_back();
-      continue;
-    }
-    const OutlineNode* son = sonAt(at.level, at.next++);
-    if (son == nullptr) continue;
-    if (son == target) {
-      std::vector<const OutlineNode*> path;
-      for (std::size_t i = 1; i < stack.size(); ++i)
-        path.push_back(stack[i].level);
-      path.push_back(son);
+  std::vector<const OutlineNode*> path;
+  for (const OutlineNode* node = target; node != nullptr; node = node->parent) {
+    if (node == &root) {
+      std::reverse(path.begin(), path.end());
       return path;
     }
-    if (son->sonCount > 0) stack.push_back({son, 0});
+    path.push_back(node);
   }
   return {};
 }

@@ -45,7 +45,7 @@ std::string groupTitle(std::int64_t first, std::int64_t last);
 bool showsWhole(const OutlineNode& root);
 
 // The nodes from a son of root down to target, both included; empty when target is not below
-// root (or is null). Walks the tree with an explicit stack.
+// root (or is null). Follows the parent links up from target.
 std::vector<const OutlineNode*> pathTo(const OutlineNode& root, const OutlineNode* target);
 
 // Every node below root that has a row, in the order of the view (each before its sons, sons in
