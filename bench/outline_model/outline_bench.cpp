@@ -13,20 +13,18 @@
 // peak heap (token list, texts, tree) above the source text itself, per byte of source.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "corpus.h"
+#include "file_read.h"
 #include "heap_meter.h"
 #include "outline_parser.h"
+#include "source_walk.h"
 #include "word_lookup.h"
 
 using namespace outline;  // the model and its symbols
@@ -122,8 +120,8 @@ void RealisticFile(benchmark::State& state) {
   state.counters["peak_per_src_byte"] = peakPerSourceByte(text);
 }
 
-void RealisticProject(benchmark::State& state) {
-  const std::vector<std::string>& files = realisticProject();
+// Tokenizes and parses each file with a parser of its own, as fboutline does per file.
+void parseFiles(benchmark::State& state, const std::vector<std::string>& files) {
   size_t bytes = 0;
   for (const std::string& file : files)
     bytes += file.size();
@@ -138,28 +136,21 @@ void RealisticProject(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
 }
 
-// The sources of a folder of real code, in sorted order, read once.
+void RealisticProject(benchmark::State& state) {
+  parseFiles(state, realisticProject());
+}
+
+// The sources of a folder of real code, in the order fboutline -R takes them, read once.
 const std::vector<std::string>& realCode() {
   static const std::vector<std::string> files = [] {
     std::vector<std::string> read;
     const char* folder = std::getenv("OUTLINE_BENCH_SOURCES");
     if (folder == nullptr || *folder == '\0') return read;
-    std::vector<std::filesystem::path> paths;
-    std::error_code error;
-    for (auto it = std::filesystem::recursive_directory_iterator(folder, error);
-         !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
-      std::string extension = it->path().extension().string();
-      std::transform(extension.begin(), extension.end(), extension.begin(),
-                     [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-      if (it->is_regular_file() && (extension == ".bas" || extension == ".bi"))
-        paths.push_back(it->path());
-    }
-    std::sort(paths.begin(), paths.end());
-    for (const std::filesystem::path& path : paths) {
-      std::ifstream in(path, std::ios::binary);
-      std::ostringstream bytes;
-      bytes << in.rdbuf();
-      read.push_back(bytes.str());
+    for (const SourceJob& job : collectSources({folder}, true)) {
+      std::string bytes;
+      if (job.walkError.empty() &&
+          files::readWholeFile(files::platformFileSystem(), job.path, bytes).ok())
+        read.push_back(std::move(bytes));
     }
     return read;
   }();
@@ -167,20 +158,8 @@ const std::vector<std::string>& realCode() {
 }
 
 void RealCode(benchmark::State& state) {
-  const std::vector<std::string>& files = realCode();
-  size_t bytes = 0;
-  for (const std::string& file : files)
-    bytes += file.size();
-  TokenList list;
-  for (auto _ : state) {
-    for (const std::string& file : files) {
-      OutlineParser parser;
-      setText(parser, list, file);
-      destroyTree(parse(parser, "bench.bas"));
-    }
-  }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
-  state.counters["files"] = static_cast<double>(files.size());
+  parseFiles(state, realCode());
+  state.counters["files"] = static_cast<double>(realCode().size());
 }
 
 void RealCodeMemchr(benchmark::State& state) {
