@@ -24,33 +24,16 @@
 
 #include "outline_documents.h"
 #include "outline_panel.h"
+#include "shown_outline_panel.h"
 
 namespace {
 
-struct Toolkit {
-  Toolkit() {
-    IupOpen(nullptr, nullptr);
-    outline::loadOutlinePanel();
-    outline::OutlinePanel& panel = outline::outlinePanel();
-    panel.treeForeground = "0 0 0";
-    panel.treeBackground = "255 255 255";
-    panel.lastTitle = "bench.bas";
-    list = IupList(nullptr);
-    IupSetAttributes(list, "DROPDOWN=YES,EDITBOX=YES");
-    panel.searchList = list;
-    dialog = IupDialog(IupVbox(list, panel.outlineTree, nullptr));
-    IupShow(dialog);
-    editor = IupUser();
-  }
-  Ihandle* tree() const { return outline::outlinePanel().outlineTree; }
-  Ihandle* dialog = nullptr;
-  Ihandle* editor = nullptr;
-  Ihandle* list = nullptr;
-};
-
-Toolkit& toolkit() {
-  static Toolkit instance;
-  return instance;
+// Opened once for the whole run.
+marlpad::testing::ShownOutlinePanel& toolkit() {
+  static marlpad::testing::ShownOutlinePanel shown;
+  static const bool opened = (shown.open("bench.bas"), true);
+  (void)opened;
+  return shown;
 }
 
 // The document of a size, loaded into the editor; its unit count.
@@ -88,18 +71,18 @@ void run(benchmark::State& state, Prepare prepare, Step step) {
   for (auto _ : state) {
     state.PauseTiming();
     prepare();
-    IupDriverTreeResetCosts(toolkit().tree());
+    IupDriverTreeResetCosts(outline::outlinePanel().outlineTree);
     state.ResumeTiming();
     step(units);
     state.PauseTiming();
-    IupDriverTreeGetCosts(toolkit().tree(), &costs);
+    IupDriverTreeGetCosts(outline::outlinePanel().outlineTree, &costs);
     state.ResumeTiming();
   }
   report(state, costs, units);
 }
 
 void openMiddle() {
-  Ihandle* tree = toolkit().tree();
+  Ihandle* tree = outline::outlinePanel().outlineTree;
   IupDriverTreeToggle(tree, IupGetInt(tree, "COUNT") / 2 | 1);
 }
 
@@ -137,7 +120,7 @@ void BM_WholeFill(benchmark::State& state) {
       state,
       [] {
         outline::rebuildOutline(toolkit().editor);
-        Ihandle* tree = toolkit().tree();
+        Ihandle* tree = outline::outlinePanel().outlineTree;
         IupSetAttribute(tree, "DELNODE", "ALL");
         IupSetAttribute(tree, "ADDBRANCH-1", "bench.bas");
         IupSetAttribute(tree, "ADDEXPANDED", "YES");

@@ -11,6 +11,7 @@
 
 #include "outline_documents.h"
 #include "outline_panel.h"
+#include "shown_outline_panel.h"
 
 namespace outline {
 namespace {
@@ -22,28 +23,8 @@ struct Costs {
 
 class OutlineFillCosts : public ::testing::Test {
  protected:
-  void SetUp() override {
-    IupOpen(nullptr, nullptr);
-    loadOutlinePanel();
-    OutlinePanel& panel = outlinePanel();
-    panel.treeForeground = "0 0 0";
-    panel.treeBackground = "255 255 255";
-    panel.lastTitle = "big.bas";
-    list_ = IupList(nullptr);
-    IupSetAttributes(list_, "DROPDOWN=YES,EDITBOX=YES");
-    panel.searchList = list_;
-    dialog_ = IupDialog(IupVbox(list_, panel.outlineTree, nullptr));
-    IupShow(dialog_);  // shown: the Windows driver would redraw
-    editor_ = IupUser();
-  }
-  void TearDown() override {
-    IupDestroy(dialog_);
-    IupDestroy(editor_);
-    outlinePanel().outlineTree = nullptr;  // destroyed with the dialog
-    outlinePanel().searchList = nullptr;
-    unloadOutlinePanel();
-    IupClose();
-  }
+  void SetUp() override { shown_.open("big.bas"); }
+  void TearDown() override { shown_.close(); }
 
   static void add(Costs& sum, const IupDriverTreeCosts& c) {
     sum.cacheSteps += double(c.cacheSteps);
@@ -67,26 +48,26 @@ class OutlineFillCosts : public ::testing::Test {
   Costs session(std::size_t bytes) {
     int units = 0;
     const std::string text = marlpad::testing::outlineDocument(bytes, &units);
-    IupSetAttribute(editor_, "VALUE", text.c_str());
+    IupSetAttribute(shown_.editor, "VALUE", text.c_str());
     Ihandle* tree = outlinePanel().outlineTree;
     Costs sum;
     sum.rows = double(units) * marlpad::testing::kOutlineUnitRows;
-    measure(sum, [&] { rebuildOutline(editor_); });
+    measure(sum, [&] { rebuildOutline(shown_.editor); });
     measure(sum, [&] { IupDriverTreeToggle(tree, IupGetInt(tree, "COUNT") / 2 | 1); });
     measure(sum, [&] {
-      IupSetAttribute(list_, "VALUE", ("Green" + std::to_string(units - 1)).c_str());
-      searchDropdown(list_, 1);
+      IupSetAttribute(shown_.list, "VALUE", ("Green" + std::to_string(units - 1)).c_str());
+      searchDropdown(shown_.list, 1);
     });
-    measure(sum, [&] { rebuildOutline(editor_); });
-    IupSetAttribute(editor_, "VALUE", nullptr);
+    measure(sum, [&] { rebuildOutline(shown_.editor); });
+    IupSetAttribute(shown_.editor, "VALUE", nullptr);
     return sum;
   }
   // The same document's tree added whole and open, row by row, for comparison.
   Costs wholeFill(std::size_t bytes) {
     int units = 0;
     const std::string text = marlpad::testing::outlineDocument(bytes, &units);
-    IupSetAttribute(editor_, "VALUE", text.c_str());
-    rebuildOutline(editor_);
+    IupSetAttribute(shown_.editor, "VALUE", text.c_str());
+    rebuildOutline(shown_.editor);
     Ihandle* tree = outlinePanel().outlineTree;
     IupSetAttribute(tree, "DELNODE", "ALL");
     IupSetAttribute(tree, "ADDBRANCH-1", "big.bas");
@@ -98,13 +79,11 @@ class OutlineFillCosts : public ::testing::Test {
       for (int i = sonCount(root) - 1; i >= 0; --i)
         addNode(sonAt(root, i), 0);
     });
-    IupSetAttribute(editor_, "VALUE", nullptr);
+    IupSetAttribute(shown_.editor, "VALUE", nullptr);
     return sum;
   }
 
-  Ihandle* list_ = nullptr;
-  Ihandle* dialog_ = nullptr;
-  Ihandle* editor_ = nullptr;
+  marlpad::testing::ShownOutlinePanel shown_;
 };
 
 // Per outline row, a count at twice the size is at most half as much again, give or take one
