@@ -24,11 +24,6 @@ void appendPosition(std::string& out, const Position& position) {
   out += '}';
 }
 
-bool isWordByte(unsigned char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-         c >= 0x80;
-}
-
 struct Frame {
   const OutlineNode* node;
   std::int32_t nextSon;
@@ -129,6 +124,11 @@ void appendSymbol(std::string& out, const OutlineNode* node, const LineIndex& li
 }
 
 }  // namespace
+
+bool isWordByte(unsigned char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+         c >= 0x80;
+}
 
 std::size_t findWord(std::string_view text, std::string_view word) {
   if (word.empty() || word.size() > text.size()) return std::string_view::npos;

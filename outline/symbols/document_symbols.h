@@ -36,6 +36,10 @@ class LineIndex {
   std::vector<std::size_t> starts_;
 };
 
+// A byte that can stand in a FreeBASIC name: ASCII letters, digits, '_', and any byte of a
+// UTF-8 sequence.
+bool isWordByte(unsigned char c);
+
 // Byte offset of the first match of `word` in `text`, ignoring ASCII case, or npos; a word
 // that starts with a word byte must stand alone.
 std::size_t findWord(std::string_view text, std::string_view word);

@@ -55,11 +55,6 @@ std::string_view ownerOf(const OutlineNode* node) {
   return {};
 }
 
-bool isWordByte(unsigned char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-         c >= 0x80;
-}
-
 // The byte of a line at a UTF-16 column (the line's end when the column is beyond it).
 std::size_t byteAtColumn(std::string_view line, std::int32_t column) {
   std::size_t at = 0;
