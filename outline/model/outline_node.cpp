@@ -13,6 +13,9 @@
 
 #include "huge_pages.h"
 
+static_assert(sizeof(void*) != 8 || sizeof(outline::OutlineNode) == 64,
+              "a node fills 64 bytes on 64-bit systems");
+
 namespace outline {
 
 struct NodeArena {
@@ -93,9 +96,10 @@ void* NodeArena::takeBlock(std::size_t size) {
 namespace {
 
 // Adds the room one text takes, with its zero byte, and keeps its size; throws bad_alloc beyond
-// what the sizes hold.
-void addTextRoom(std::size_t& room, std::string_view text, std::uint32_t& size) {
-  if (text.size() >= UINT32_MAX) throw std::bad_alloc();
+// what the size holds (`largest`).
+void addTextRoom(std::size_t& room, std::string_view text, std::uint32_t& size,
+                 std::size_t largest = UINT32_MAX - 1) {
+  if (text.size() > largest) throw std::bad_alloc();
   // Where std::size_t is wider, four sizes below UINT32_MAX cannot overflow the sum.
   if (sizeof(std::size_t) <= sizeof(std::uint32_t) && text.size() >= SIZE_MAX / 2 - room)
     throw std::bad_alloc();
@@ -103,14 +107,21 @@ void addTextRoom(std::size_t& room, std::string_view text, std::uint32_t& size) 
   room += text.size() + 1;
 }
 
-// The room the four texts take, and their sizes.
+// The room the four texts take, and their sizes (name, prot, type, base).
 std::size_t textRoom(const std::string_view (&texts)[4], std::uint32_t (&sizes)[4]) {
   std::size_t room = 0;
   addTextRoom(room, texts[0], sizes[0]);
-  addTextRoom(room, texts[1], sizes[1]);
+  addTextRoom(room, texts[1], sizes[1], UINT16_MAX);
   addTextRoom(room, texts[2], sizes[2]);
   addTextRoom(room, texts[3], sizes[3]);
   return room;
+}
+
+void setTextSizes(OutlineNode* node, const std::uint32_t (&sizes)[4]) {
+  node->nameSize = sizes[0];
+  node->protSize = static_cast<std::uint16_t>(sizes[1]);
+  node->typeSize = sizes[2];
+  node->baseSize = sizes[3];
 }
 
 // Copies one text and its zero byte to `to`; returns the end.
@@ -135,7 +146,7 @@ inline OutlineNode* makeNode(NodeArena* arena, const std::string_view (&texts)[4
   char* to = reinterpret_cast<char*>(node + 1);
   packTexts(to, texts);
   node->texts = to;
-  std::memcpy(node->textSizes, sizes, sizeof sizes);
+  setTextSizes(node, sizes);
   node->arena = arena;
   node->kind = kind;
   node->line = line;
@@ -222,7 +233,7 @@ void setNodeType(OutlineNode* node, std::string_view type) {
   if (to == nullptr) throw std::bad_alloc();
   packTexts(to, texts);
   node->texts = to;
-  std::memcpy(node->textSizes, sizes, sizeof sizes);
+  setTextSizes(node, sizes);
 }
 
 OutlineNode* sonAt(const OutlineNode* node, std::int32_t index) {

@@ -27,9 +27,10 @@ constexpr std::int32_t kTailLeftOpen = 0x7FFFFFFE;
 struct NodeArena;  // where the nodes and texts of one tree live (outline_node.cpp)
 
 // A node's texts, name, prot, type and base, lie one after another, each followed by a zero
-// byte; textSizes gives their sizes, and the readers below the views. An empty text is "". The
+// byte; the sizes give their lengths, and the readers below the views. An empty text is "". The
 // texts of a node made by newNode or addSon are kept by its tree and stay valid until the tree
-// is destroyed.
+// is destroyed. A prot is one short word, so its size takes 16 bits: with the marks beside it a
+// node fills 64 bytes.
 inline constexpr char kNoTexts[4] = {};  // four empty texts
 struct OutlineNode {
   std::int32_t sonCount = 0;  // number of sons
@@ -40,20 +41,23 @@ struct OutlineNode {
   OutlineNode** sons = nullptr;   // sonCount owned sons, in the order the parser added them
   NodeArena* arena = nullptr;     // the store of this node's tree; null for a node made apart
   const char* texts = kNoTexts;
-  std::uint32_t textSizes[4] = {};
+  std::uint32_t nameSize = 0;
+  std::uint32_t typeSize = 0;
+  std::uint32_t baseSize = 0;
+  std::uint16_t protSize = 0;
   std::uint8_t marks = 0;  // NodeMark bits
 
   // Declared name (with bounds for arrays, Owner.name, ...).
-  std::string_view name() const { return std::string_view(texts, textSizes[0]); }
+  std::string_view name() const { return std::string_view(texts, nameSize); }
   // "", "public", "private", "protected" or "shared".
-  std::string_view prot() const { return std::string_view(texts + textSizes[0] + 1, textSizes[1]); }
+  std::string_view prot() const { return std::string_view(texts + nameSize + 1, protSize); }
   // Type text, parameter text, condition text, ...
   std::string_view type() const {
-    return std::string_view(texts + textSizes[0] + textSizes[1] + 2, textSizes[2]);
+    return std::string_view(texts + nameSize + protSize + 2, typeSize);
   }
   // Base after extends; start of a var initialiser.
   std::string_view base() const {
-    return std::string_view(texts + textSizes[0] + textSizes[1] + textSizes[2] + 3, textSizes[3]);
+    return std::string_view(texts + nameSize + protSize + typeSize + 3, baseSize);
   }
 };
 

@@ -2,6 +2,7 @@
 // release of trees too deep for any call stack.
 #include <gtest/gtest.h>
 
+#include <new>
 #include <string>
 #include <vector>
 
@@ -163,6 +164,21 @@ TEST(TreeTest, TheTreeKeepsCopiesOfItsTexts) {
   setNodeType(small[3], "integer(byval x as long)");
   EXPECT_EQ(small[3]->type(), "integer(byval x as long)");
   EXPECT_EQ(small[4]->type(), "s4");
+  destroyTree(root);
+}
+
+TEST(TreeTest, AProtTakesUpTo65535Bytes) {
+  // A prot is a short word; its size has 16 bits. The longest one is kept whole, with the texts
+  // after it in place; a longer one is refused as a node that does not fit would be.
+  OutlineNode* root = newNode("r", NodeKind::BasRoot, "", "", "", 0, kTailAllClosed);
+  std::string longest(65535, 'p');
+  const OutlineNode* kept = addSon(root, "n", NodeKind::Variable, longest, "t", "b", 1, -1);
+  EXPECT_EQ(kept->prot(), longest);
+  EXPECT_EQ(kept->type(), "t");
+  EXPECT_EQ(kept->base(), "b");
+  EXPECT_THROW(addSon(root, "n", NodeKind::Variable, longest + "p", "t", "b", 2, -1),
+               std::bad_alloc);
+  EXPECT_EQ(root->sonCount, 1);
   destroyTree(root);
 }
 
