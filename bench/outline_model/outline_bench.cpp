@@ -9,6 +9,10 @@
 //   RealCodeMemchr                        a memchr pass for line ends over the same bytes, the
 //                                         floor of any reader of them
 //   WordLookup/plain:{0,1,2}              the word-table lookup against two plain forms
+//   PrintText, PrintJson                  the tree writers alone (text form, --json form) over
+//                                         the trees of the realistic project, and RealCodeText,
+//                                         RealCodeJson over those of the real code; throughput
+//                                         is bytes written per second
 // Throughput is reported as bytes per second of source; the counter peak_per_src_byte is the
 // peak heap (token list, texts, tree) above the source text itself, per byte of source.
 #include <benchmark/benchmark.h>
@@ -17,6 +21,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,6 +30,7 @@
 #include "heap_meter.h"
 #include "outline_parser.h"
 #include "source_walk.h"
+#include "tree_print.h"
 #include "word_lookup.h"
 
 using namespace outline;  // the model and its symbols
@@ -224,6 +230,73 @@ void WordLookup(benchmark::State& state) {
       static_cast<double>(found) / static_cast<double>(state.iterations());
 }
 
+// The trees of some files, parsed once and kept for the writer benchmarks.
+struct ParsedFiles {
+  std::vector<OutlineNode*> roots;
+  ~ParsedFiles() {
+    for (OutlineNode* root : roots)
+      destroyTree(root);
+  }
+};
+
+std::unique_ptr<ParsedFiles> parseAll(const std::vector<std::string>& files) {
+  auto parsed = std::make_unique<ParsedFiles>();
+  TokenList list;
+  for (const std::string& file : files) {
+    OutlineParser parser;
+    setText(parser, list, file);
+    parsed->roots.push_back(parse(parser, "bench.bas"));
+  }
+  return parsed;
+}
+
+// Writes every tree as fboutline does on one thread: each into a string kept from file to file.
+void printTrees(benchmark::State& state, const ParsedFiles& parsed, bool json) {
+  std::string out;
+  size_t written = 0;
+  for (auto _ : state) {
+    written = 0;
+    for (const OutlineNode* root : parsed.roots) {
+      out.clear();
+      if (json) {
+        appendTreeJson(out, root);
+      } else {
+        appendTreeText(out, root);
+      }
+      written += out.size();
+      benchmark::DoNotOptimize(out.data());
+    }
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * written));
+  state.counters["files"] = static_cast<double>(parsed.roots.size());
+}
+
+const ParsedFiles& realisticTrees() {
+  static const std::unique_ptr<ParsedFiles> parsed = parseAll(realisticProject());
+  return *parsed;
+}
+
+const ParsedFiles& realCodeTrees() {
+  static const std::unique_ptr<ParsedFiles> parsed = parseAll(realCode());
+  return *parsed;
+}
+
+void PrintText(benchmark::State& state) {
+  printTrees(state, realisticTrees(), false);
+}
+
+void PrintJson(benchmark::State& state) {
+  printTrees(state, realisticTrees(), true);
+}
+
+void RealCodeText(benchmark::State& state) {
+  printTrees(state, realCodeTrees(), false);
+}
+
+void RealCodeJson(benchmark::State& state) {
+  printTrees(state, realCodeTrees(), true);
+}
+
 BENCHMARK(WordLookup)->DenseRange(0, 2)->ArgName("plain")->Unit(benchmark::kMillisecond);
 BENCHMARK(RealisticFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(RealisticProject)->Unit(benchmark::kMillisecond);
@@ -236,6 +309,8 @@ BENCHMARK(TokenizeParse)
     ->ArgsProduct({{1, 20}, {0, 1}})
     ->ArgNames({"MB", "crlf"})
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(PrintText)->Unit(benchmark::kMillisecond);
+BENCHMARK(PrintJson)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -250,6 +325,8 @@ int main(int argc, char** argv) {
   if (!realCode().empty()) {
     benchmark::RegisterBenchmark("RealCode", RealCode)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("RealCodeMemchr", RealCodeMemchr)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("RealCodeText", RealCodeText)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("RealCodeJson", RealCodeJson)->Unit(benchmark::kMillisecond);
   }
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
