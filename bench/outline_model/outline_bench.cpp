@@ -9,19 +9,19 @@
 //   RealCodeMemchr                        a memchr pass for line ends over the same bytes, the
 //                                         floor of any reader of them
 //   WordLookup/plain:{0,1,2}              the word-table lookup against two plain forms
-//   PrintText, PrintJson                  the tree writers alone (text form, --json form) over
-//                                         the trees of the realistic project, and RealCodeText,
-//                                         RealCodeJson over those of the real code; throughput
-//                                         is bytes written per second
+//   PrintText, PrintJson                  the tree writers alone (text form, --json form), each
+//                                         tree written right after its parse, over the
+//                                         realistic project, and RealCodeText, RealCodeJson over
+//                                         the real code; throughput is bytes written per second
 // Throughput is reported as bytes per second of source; the counter peak_per_src_byte is the
 // peak heap (token list, texts, tree) above the source text itself, per byte of source.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -230,71 +230,52 @@ void WordLookup(benchmark::State& state) {
       static_cast<double>(found) / static_cast<double>(state.iterations());
 }
 
-// The trees of some files, parsed once and kept for the writer benchmarks.
-struct ParsedFiles {
-  std::vector<OutlineNode*> roots;
-  ~ParsedFiles() {
-    for (OutlineNode* root : roots)
-      destroyTree(root);
-  }
-};
-
-std::unique_ptr<ParsedFiles> parseAll(const std::vector<std::string>& files) {
-  auto parsed = std::make_unique<ParsedFiles>();
-  TokenList list;
-  for (const std::string& file : files) {
-    OutlineParser parser;
-    setText(parser, list, file);
-    parsed->roots.push_back(parse(parser, "bench.bas"));
-  }
-  return parsed;
-}
-
-// Writes every tree as fboutline does on one thread: each into a string kept from file to file.
-void printTrees(benchmark::State& state, const ParsedFiles& parsed, bool json) {
+// Writes the tree of each file as fboutline does on one thread: right after its parse, into a
+// string kept from file to file. Only the writing is timed (the tree is as fresh in the caches
+// as the tool finds it).
+void printTrees(benchmark::State& state, const std::vector<std::string>& files, bool json) {
   std::string out;
+  TokenList list;
   size_t written = 0;
   for (auto _ : state) {
     written = 0;
-    for (const OutlineNode* root : parsed.roots) {
+    std::chrono::steady_clock::duration spent{};
+    for (const std::string& file : files) {
+      OutlineParser parser;
+      setText(parser, list, file);
+      OutlineNode* root = parse(parser, "bench.bas");
+      const auto start = std::chrono::steady_clock::now();
       out.clear();
       if (json) {
         appendTreeJson(out, root);
       } else {
         appendTreeText(out, root);
       }
-      written += out.size();
       benchmark::DoNotOptimize(out.data());
+      spent += std::chrono::steady_clock::now() - start;
+      written += out.size();
+      destroyTree(root);
     }
+    state.SetIterationTime(std::chrono::duration<double>(spent).count());
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * written));
-  state.counters["files"] = static_cast<double>(parsed.roots.size());
-}
-
-const ParsedFiles& realisticTrees() {
-  static const std::unique_ptr<ParsedFiles> parsed = parseAll(realisticProject());
-  return *parsed;
-}
-
-const ParsedFiles& realCodeTrees() {
-  static const std::unique_ptr<ParsedFiles> parsed = parseAll(realCode());
-  return *parsed;
+  state.counters["files"] = static_cast<double>(files.size());
 }
 
 void PrintText(benchmark::State& state) {
-  printTrees(state, realisticTrees(), false);
+  printTrees(state, realisticProject(), false);
 }
 
 void PrintJson(benchmark::State& state) {
-  printTrees(state, realisticTrees(), true);
+  printTrees(state, realisticProject(), true);
 }
 
 void RealCodeText(benchmark::State& state) {
-  printTrees(state, realCodeTrees(), false);
+  printTrees(state, realCode(), false);
 }
 
 void RealCodeJson(benchmark::State& state) {
-  printTrees(state, realCodeTrees(), true);
+  printTrees(state, realCode(), true);
 }
 
 BENCHMARK(WordLookup)->DenseRange(0, 2)->ArgName("plain")->Unit(benchmark::kMillisecond);
@@ -309,8 +290,8 @@ BENCHMARK(TokenizeParse)
     ->ArgsProduct({{1, 20}, {0, 1}})
     ->ArgNames({"MB", "crlf"})
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(PrintText)->Unit(benchmark::kMillisecond);
-BENCHMARK(PrintJson)->Unit(benchmark::kMillisecond);
+BENCHMARK(PrintText)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(PrintJson)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -325,8 +306,12 @@ int main(int argc, char** argv) {
   if (!realCode().empty()) {
     benchmark::RegisterBenchmark("RealCode", RealCode)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("RealCodeMemchr", RealCodeMemchr)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("RealCodeText", RealCodeText)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("RealCodeJson", RealCodeJson)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("RealCodeText", RealCodeText)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("RealCodeJson", RealCodeJson)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
   }
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
