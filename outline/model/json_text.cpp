@@ -43,8 +43,8 @@ bool isPlainJson(std::string_view text) {
 
 std::size_t jsonStringRoom(std::size_t size) {
   constexpr std::size_t kMost = std::numeric_limits<std::size_t>::max();
-  if (size > (kMost - 2) / 6) throw std::bad_alloc();
-  return 6 * size + 2;
+  if (size > (kMost - 2) / kJsonByteRoom) throw std::bad_alloc();
+  return kJsonByteRoom * size + 2;
 }
 
 char* writeJsonString(char* to, std::string_view bytes) {

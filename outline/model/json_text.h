@@ -19,6 +19,9 @@ bool isPlainJson(std::string_view text);
 // the output is always valid JSON, and valid UTF-8, whatever the bytes.
 void appendJsonString(std::string& out, std::string_view bytes);
 
+// The most characters a byte takes in a literal: \u00XX.
+inline constexpr std::size_t kJsonByteRoom = 6;
+
 // The most characters the literal of `size` bytes takes: every byte as \u00XX, and the quotes.
 // Throws std::bad_alloc when that does not fit in a size_t.
 std::size_t jsonStringRoom(std::size_t size);

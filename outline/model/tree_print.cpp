@@ -99,8 +99,8 @@ constexpr std::array<char, 256> kTextEscapes = [] {
   return escapes;
 }();
 
-// The most a quoted text of n bytes takes: each byte as \xHH, and the quotes.
-constexpr std::size_t kQuotedRoom = 4;
+// The most characters a byte takes in a quoted text: \xHH.
+constexpr std::size_t kQuotedByteRoom = 4;
 
 char* writeQuoted(char* to, std::string_view bytes) {
   *to++ = '"';
@@ -168,7 +168,7 @@ char* writeNodeLine(char* to, const OutlineNode* node, std::size_t depth) {
 }
 
 void appendNodeLine(OutputRoom& room, const OutlineNode* node, std::size_t depth) {
-  char* to = room.room(roomFor(kLineRoom, kQuotedRoom, textBytes(node)));
+  char* to = room.room(roomFor(kLineRoom, kQuotedByteRoom, textBytes(node)));
   room.wrote(writeNodeLine(to, node, depth));
 }
 
@@ -178,7 +178,7 @@ constexpr std::size_t kFieldsRoom =
     3 * textrules::kLongestNumber + 4 * 2;
 
 void appendNodeFields(OutputRoom& room, const OutlineNode* node) {
-  char* to = room.room(roomFor(kFieldsRoom, 6, textBytes(node)));
+  char* to = room.room(roomFor(kFieldsRoom, kJsonByteRoom, textBytes(node)));
   to = writeLiteral(to, "{\"kind\":");
   to = writeNumber(to, kindBits(node->kind));
   to = writeLiteral(to, ",\"name\":");
