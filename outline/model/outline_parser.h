@@ -46,9 +46,14 @@ void setTokens(OutlineParser& parser, const Token* first, std::int32_t count);
 // few tokens around the position are held.
 void setText(OutlineParser& parser, TokenList& list, std::string_view text);
 
+// setText for a text the caller gives up: the list takes `bytes` over instead of copying them
+// (see startTokensTaking, which also tells what `bytes` holds afterwards). Returns false where
+// tokensLostForMemory would be true after setText.
+bool setTextTaking(OutlineParser& parser, TokenList& list, std::string& bytes);
+
 // Whether setText left out the tokens of a text that has some because memory ran out (no room
 // for the text's copy or the token window): the tree parse would build is then empty, not the
-// text's. Only a text of spaces has no tokens of its own.
+// text's. Only a text of spaces (after a byte-order mark, if any) has no tokens of its own.
 bool tokensLostForMemory(const OutlineParser& parser, const TokenList& list, std::string_view text);
 
 // What the tools say of a text whose tree did not fit in the memory left.

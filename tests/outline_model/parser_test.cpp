@@ -764,14 +764,26 @@ TEST(ParserTest, AWindowOfTokensGivesTheTreeOfTheWholeList) {
                                "",
                                "   ",
                                "dim x as integer _",
-                               "sub s(a as long)\n dim y as double\nend sub\ntype T : x as long"};
+                               "sub s(a as long)\n dim y as double\nend sub\ntype T : x as long",
+                               "\xEF\xBB\xBF   sub t\n end sub   ",
+                               "\xEF\xBB\xBF  "};
+  TokenList takingList;
   for (const std::string& text : texts) {
     OutlineParser whole;
     OutlineNode* want = outlineText(whole, text);
     OutlineParser parser;
     TokenList list;
     setText(parser, list, text);
+    EXPECT_FALSE(tokensLostForMemory(parser, list, text)) << text.substr(0, 40);
     OutlineNode* got = parse(parser, "test.bas");
+    EXPECT_EQ(renderSons(got), renderSons(want)) << text.substr(0, 40);
+    EXPECT_EQ(got->tail, want->tail) << text.substr(0, 40);
+    destroyTree(got);
+    // The same through a list that takes the text over, reused from text to text.
+    OutlineParser taking;
+    std::string bytes = text;
+    EXPECT_TRUE(setTextTaking(taking, takingList, bytes)) << text.substr(0, 40);
+    got = parse(taking, "test.bas");
     EXPECT_EQ(renderSons(got), renderSons(want)) << text.substr(0, 40);
     EXPECT_EQ(got->tail, want->tail) << text.substr(0, 40);
     destroyTree(got);
