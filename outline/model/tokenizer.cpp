@@ -369,18 +369,6 @@ Token* scan(TokenList& list, Token* first, Token* out, Token* limit) {
       at += 2;
     return at + (kClass[text[at]] == kWord);
   };
-  // Indentation: spaces 8 bytes at a time (the zero bytes after the text stop it), then tabs
-  // and whatever blanks follow them one at a time.
-  auto indentEnd = [&](std::size_t at) {
-    constexpr std::uint64_t kSpaces = 0x2020202020202020u;
-    std::uint64_t others;
-    while ((others = loadBytes<std::uint64_t>(chars + at) ^ kSpaces) == 0)
-      at += 8;
-    at += static_cast<std::size_t>(std::countr_zero(others)) / 8;
-    while (kClass[text[at]] == kBlank)
-      at++;
-    return at;
-  };
   auto blanksEnd = [&](std::size_t at) {
     while (kClass[text[at]] == kBlank)
       at++;
@@ -434,7 +422,7 @@ Token* scan(TokenList& list, Token* first, Token* out, Token* limit) {
         }
         line++;
         // The indentation of the next line goes in the same turn.
-        i = indentEnd(i + 1);
+        i = blanksEnd(i + 1);
         break;
       case kApostrophe:
         // A line comment: on to its line end, which ends the line as usual.
