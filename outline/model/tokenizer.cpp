@@ -550,8 +550,8 @@ Body bodyOf(std::string_view text) {
 // The bytes the prepared text has after the body's end: one line feed and the zero bytes.
 constexpr std::size_t kAfterBody = 1 + kReadAhead;
 
-// Readies the list for its texts, which hold a body of `body` from `start` on, followed by what
-// kAfterBody counts.
+// Readies the list for its texts, whose body runs from `start` to `end`, followed by the
+// kAfterBody bytes.
 void startAt(TokenList& list, std::size_t start, std::size_t end) {
   list.texts[end] = '\n';
   list.start = start;
@@ -571,10 +571,11 @@ bool startTokens(TokenList& list, std::string_view text) {
   if (body.to == 0) return false;
   std::string_view part = text.substr(body.from, body.to - body.from);
   // The text may lie in the list's own buffer (a token's text tokenized again): it is then
-  // copied into a new one first.
+  // copied into a new one first. So is a text far smaller than the room a large one left.
   std::less<const char*> before;
   const char* own = list.texts.data();
   bool inOwn = !before(part.data(), own) && before(part.data(), own + list.texts.size());
+  if (!inOwn && list.texts.capacity() / 4 > part.size() + 65536) std::string().swap(list.texts);
   try {
     std::string fresh;
     std::string& into = inOwn ? fresh : list.texts;

@@ -155,6 +155,22 @@ TEST(TokenizerTest, AReusedListGivesWhatAFreshOneGives) {
   }
 }
 
+// The room of the list's text copy is kept for a text of about the same length, not for one far
+// smaller.
+TEST(TokenizerTest, AListKeepsNoLargeRoomForASmallText) {
+  const std::string large(4 << 20, 'x');
+  const std::string near(3 << 20, 'y');
+  TokenList list;
+  ASSERT_NE(tokenize(list, large), nullptr);
+  const size_t room = list.texts.capacity();
+  ASSERT_GE(room, large.size());
+  ASSERT_NE(tokenize(list, near), nullptr);
+  EXPECT_EQ(list.texts.capacity(), room);
+  ASSERT_NE(tokenize(list, "Sub Foo\n"), nullptr);
+  EXPECT_LT(list.texts.capacity(), size_t{1} << 20);
+  EXPECT_EQ(renderTokens(list.tokens.get(), tokenCount(list)), "69'Sub'@1 I'Foo'@1 EOL@1");
+}
+
 // A text taken from the list's own tokens (which live in its buffer) is read whole before the
 // buffer is refilled.
 TEST(TokenizerTest, ATextFromTheListsOwnBuffer) {
