@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <new>
@@ -583,7 +584,7 @@ bool startTokens(TokenList& list, std::string_view text) {
     into.assign(part);
     into.append(kAfterBody, '\0');
     if (inOwn) list.texts.swap(fresh);
-  } catch (const std::bad_alloc&) {
+  } catch (const std::exception&) {  // no room (bad_alloc, length_error)
     std::string().swap(list.texts);
     return false;
   }
@@ -597,7 +598,7 @@ bool startTokensTaking(TokenList& list, std::string& bytes) {
   if (body.to == 0) return false;
   try {
     bytes.reserve(body.to + kAfterBody);  // usually there: the reader leaves room after the end
-  } catch (const std::bad_alloc&) {
+  } catch (const std::exception&) {       // no room (bad_alloc, length_error)
     return false;
   }
   bytes.resize(body.to);
