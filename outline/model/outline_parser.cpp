@@ -306,6 +306,12 @@ constexpr const bool* kStartsRead = kStartsReadSet.has;
 
 }  // namespace
 
+void ParamText::grow(std::size_t more) {
+  if (more > room_.max_size() - size_) throw std::length_error("parameter text");
+  std::size_t wanted = size_ + more;
+  room_.resize(wanted > 2 * room_.size() ? wanted + 64 : 2 * room_.size());
+}
+
 void setTokens(OutlineParser& parser, const Token* first, std::int32_t count) {
   parser.tokens = first;
   parser.count = first == nullptr || count < 0 ? 0 : count;
