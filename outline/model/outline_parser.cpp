@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <stdexcept>
 
 #include "parser_rules.h"
 
@@ -305,6 +306,13 @@ constexpr KindSet kStartsReadSet = buildStartsRead();
 constexpr const bool* kStartsRead = kStartsReadSet.has;
 
 }  // namespace
+
+// The room at least doubles, as a std::string's does.
+void ParamText::grow(std::size_t more) {
+  if (more > room_.max_size() - size_) throw std::length_error("parameter text");
+  std::size_t wanted = size_ + more;
+  room_.resize(wanted > 2 * room_.size() ? wanted + 64 : 2 * room_.size());
+}
 
 void setTokens(OutlineParser& parser, const Token* first, std::int32_t count) {
   parser.tokens = first;

@@ -313,6 +313,35 @@ TEST(ParserTest, ProcedureAndOperatorHeaders) {
   expectTrees(kProcedureCases);
 }
 
+TEST(ParserTest, ParameterTextsOfEveryLength) {
+  // A header's parameter text is built in room kept from one header to the next: lists of any
+  // length come out whole, a short list after a long one keeps nothing of it, and a list given
+  // up after a long one leaves no text.
+  for (int count : {1, 3, 40, 700}) {
+    std::string params, text;
+    for (int i = 0; i < count; i++) {
+      std::string name = "p" + std::to_string(i) + std::string(static_cast<size_t>(i % 23), 'x');
+      params += (i > 0 ? ", byval " : "byval ") + name + " as const zstring ptr";
+      text += (i > 0 ? "," : "") + name + " as const zstring*";
+    }
+    const std::string source = "declare function f(" + params + ") as integer\n" +
+                               "declare sub g(n as long)\n" + "declare sub h(" + params +
+                               ", byval cb as function bad)\n" + "sub s(" + params + ")\nend sub\n";
+    OutlineParser parser;
+    OutlineNode* root = outlineText(parser, source);
+    ASSERT_EQ(sonCount(root), 4) << count;
+    EXPECT_EQ(sonAt(root, 0)->type(), "integer(" + text + ")") << count;
+    EXPECT_EQ(sonAt(root, 1)->type(), "(n as long)") << count;
+    EXPECT_EQ(sonAt(root, 2)->type(), "") << count;
+    const OutlineNode* body = sonAt(root, 3);
+    EXPECT_EQ(body->type(), "(" + text + ")") << count;
+    ASSERT_EQ(sonCount(body), count);
+    EXPECT_EQ(sonAt(body, count - 1)->type(), "zstring*") << count;
+    EXPECT_EQ(checkTree(root, source), "") << count;
+    destroyTree(root);
+  }
+}
+
 // Types, classes, unions and enumerations.
 const TreeCase kTypeCases[] = {
     {"fields", "Type Point\n  x As Integer\n  y As Integer\nEnd Type\n",
