@@ -5,6 +5,7 @@
 #include <string>
 
 #include "outline_support.h"
+#include "parser_rules.h"
 
 namespace outline {
 
@@ -136,6 +137,39 @@ TEST(ParserTest, CursorReadsTheSentinelBeyondEitherEnd) {
   EXPECT_EQ(parser.position, 2);
   EXPECT_EQ(currentToken(parser).kind, TokenKind::Equals);
   EXPECT_EQ(previousToken(parser).text(), "b");
+}
+
+// An installed list is read in place up to its last tokens and then from a copy of them: every
+// read at every position gives the list's token or the sentinel, whatever its length, and on a
+// parser that read a longer list before.
+TEST(ParserTest, AnInstalledListReadsTheSameAtEveryPosition) {
+  std::vector<Token> tokens;
+  for (int i = 0; i < 40; i++)
+    tokens.push_back({i % 10 == 0 ? TokenKind::Identifier : TokenKind::Private, i + 1, "t"});
+  OutlineParser parser;  // one parser for every list: what a longer one left must not show
+  for (int32_t count : {40, 0, 1, 2, 3, 4, 5, 9, 10, 11, 12, 13, 14, 20, 3}) {
+    setTokens(parser, tokens.data(), count);
+    auto same = [&](const Token& got, int32_t at) {
+      Token want = at >= 0 && at < count ? tokens[static_cast<size_t>(at)] : Token();
+      return got.kind == want.kind && got.text() == want.text() && got.line == want.line;
+    };
+    for (int32_t i = 0; i <= count + 2; i++) {
+      int32_t at = i < count ? i : count;  // advance stays at the count
+      ASSERT_TRUE(same(currentToken(parser), at)) << "count " << count << " token " << i;
+      ASSERT_TRUE(same(previousToken(parser), at - 1)) << "count " << count << " token " << i;
+      ASSERT_TRUE(same(nextToken(parser), at + 1)) << "count " << count << " token " << i;
+      ASSERT_TRUE(same(tokenAfterNext(parser), at + 2)) << "count " << count << " token " << i;
+      // The line of a statement's first prefix, up to eight back, however near the end it is.
+      int32_t first = at;
+      while (first > 0 && at - first < 8 &&
+             tokens[static_cast<size_t>(first - 1)].kind == TokenKind::Private)
+        first--;
+      EXPECT_EQ(parser_rules::statementLine(parser), first < count ? first + 1 : 0)
+          << "count " << count << " token " << i;
+      advance(parser);
+    }
+    EXPECT_EQ(parser.position, parser.count) << "count " << count;
+  }
 }
 
 // The nine-line worked example, field by field.
