@@ -314,33 +314,12 @@ void ParamText::grow(std::size_t more) {
   room_.resize(wanted > 2 * room_.size() ? wanted + 64 : 2 * room_.size());
 }
 
-namespace {
-
-// Makes the tokens from `first` to the count the parser's last: copied to the edge, with the
-// sentinels after them; the position keeps its token.
-void readFromEdge(OutlineParser& parser, std::int32_t first) {
-  const std::int32_t kept = parser.count - first;
-  static_assert(kStatementHistory + kReadsAhead - 1 + kReadsAhead <= kEdgeTokens);
-  for (std::int32_t i = 0; i < kept; i++)
-    parser.edge[i] = parser.tokens[first + i];
-  for (std::int32_t i = kept; i < kept + kReadsAhead; i++)
-    parser.edge[i] = Token();
-  parser.tokens = parser.edge;
-  parser.position -= first;
-  parser.count = kept;
-  parser.refillAt = kept;
-}
-
-}  // namespace
-
 void setTokens(OutlineParser& parser, const Token* first, std::int32_t count) {
   parser.tokens = first;
   parser.count = first == nullptr || count < 0 ? 0 : count;
   parser.position = 0;
   parser.source = nullptr;
-  // The list is read where it is up to its last tokens, which readMoreTokens moves to the edge.
-  parser.refillAt = parser.count - (kReadsAhead - 1);
-  if (parser.refillAt <= 0) readFromEdge(parser, 0);
+  parser.refillAt = INT32_MAX;
 }
 
 namespace {
@@ -357,8 +336,8 @@ void clearFeed(OutlineParser& parser) {
   parser.count = 0;
   parser.made = 0;
   parser.position = 0;
+  parser.refillAt = INT32_MAX;
   parser.source = nullptr;
-  readFromEdge(parser, 0);
 }
 
 // Feeds the parser from a list that startTokens (or startTokensTaking) has just prepared.
@@ -368,19 +347,14 @@ void feedFrom(OutlineParser& parser, TokenList& list) {
   std::int32_t size = kWindowTokens;
   if (bytes + 8 < static_cast<std::size_t>(size)) size = static_cast<std::int32_t>(bytes) + 8;
   if (parser.windowSize < size) {
-    parser.window.reset(static_cast<Token*>(
-        std::malloc(static_cast<std::size_t>(size + kReadsAhead) * sizeof(Token))));
+    parser.window.reset(
+        static_cast<Token*>(std::malloc(static_cast<std::size_t>(size) * sizeof(Token))));
     parser.windowSize = parser.window != nullptr ? size : 0;
     if (parser.window == nullptr) return;  // no memory: no token comes
   }
   parser.tokens = parser.window.get();
   parser.source = &list;
   readMoreTokens(parser);
-}
-
-// Whether the tokens read are those a list makes into the window (else setText's feed failed).
-bool readsWindow(const OutlineParser& parser) {
-  return parser.window != nullptr && parser.tokens == parser.window.get();
 }
 
 }  // namespace
@@ -394,27 +368,19 @@ bool setTextTaking(OutlineParser& parser, TokenList& list, std::string& bytes) {
   clearFeed(parser);
   if (!startTokensTaking(list, bytes)) return scansNothing(bytes);
   feedFrom(parser, list);
-  return readsWindow(parser);
+  return parser.tokens != nullptr;
 }
 
 bool tokensLostForMemory(const OutlineParser& parser, const TokenList& list,
                          std::string_view text) {
   if (scansNothing(text)) return false;
-  return list.length == 0 || !readsWindow(parser);
+  return list.length == 0 || parser.tokens == nullptr;
 }
 
 void readMoreTokens(OutlineParser& p) {
-  if (p.source == nullptr) {
-    if (p.refillAt < p.count) {
-      // An installed list's last tokens, and those the statement-start test looks back at.
-      readFromEdge(p, p.position > kStatementHistory ? p.position - kStatementHistory : 0);
-    }
-    if (p.position > p.count) p.position = p.count;
-    return;
-  }
   Token* window = p.window.get();
   // tokenAfterNext must find its token, or the last tokens must be in.
-  while (p.position + kReadsAhead - 1 >= p.count) {
+  while (p.source != nullptr && p.position + 2 >= p.count) {
     if (tokensDone(*p.source)) {
       p.count = p.made;
       p.source = nullptr;
@@ -436,14 +402,7 @@ void readMoreTokens(OutlineParser& p) {
     if (!tokensDone(*p.source) && p.count > 0 && window[p.count - 1].kind == TokenKind::Underscore)
       p.count--;
   }
-  if (p.source != nullptr) {
-    p.refillAt = p.count - (kReadsAhead - 1);
-    return;
-  }
-  for (std::int32_t i = p.count; i < p.count + kReadsAhead; i++)
-    window[i] = Token();
-  p.refillAt = p.count;
-  if (p.position > p.count) p.position = p.count;
+  p.refillAt = p.source != nullptr ? p.count - 2 : INT32_MAX;
 }
 
 OutlineNode* parse(OutlineParser& parser, std::string_view documentName) {
@@ -462,7 +421,8 @@ OutlineNode* parse(OutlineParser& parser, std::string_view documentName) {
   while (parser.position < parser.count) {
     // Most tokens start nothing that dispatch reads: they are stepped over here in one run.
     const Token* t = parser.tokens + parser.position;
-    const Token* end = parser.tokens + parser.refillAt;
+    const Token* end =
+        parser.tokens + (parser.count < parser.refillAt ? parser.count : parser.refillAt);
     while (t < end && !kStartsRead[static_cast<std::uint8_t>(t->kind)])
       t++;
     std::int32_t at = static_cast<std::int32_t>(t - parser.tokens);

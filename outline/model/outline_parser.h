@@ -45,29 +45,12 @@ class ParamText {
   std::size_t size_ = 0;
 };
 
-// The reads the cursor makes at or after the position: the current token, the next one and the
-// one after it. Every list the parser reads has this many sentinels after its last token, or
-// ends at least this far beyond the position (see refillAt), so that they need no bounds test.
-inline constexpr std::int32_t kReadsAhead = 3;
-// How many tokens before the current one the statement-start test may look at: the longest run
-// of statement prefixes it steps over, and one more. A window of tokens keeps this many.
-inline constexpr std::int32_t kStatementHistory = 8;
-inline constexpr std::int32_t kEdgeTokens = kStatementHistory + 2 * kReadsAhead;
-
 struct OutlineParser {
-  OutlineParser() = default;
-  // `tokens` may point into the record itself (edge).
-  OutlineParser(const OutlineParser&) = delete;
-  OutlineParser& operator=(const OutlineParser&) = delete;
-
-  OutlineNode* current = nullptr;  // the open block that receives new nodes
-  OutlineNode* body = nullptr;     // the open procedure body, if any (they never nest)
-  std::int32_t openMacros = 0;     // #macro blocks open around the current node
-  // The tokens read: the installed list, the window, or the edge. Either kReadsAhead sentinels
-  // follow the first `count`, or `position + kReadsAhead <= count` holds while the position is
-  // before refillAt. Not owned when the list is the caller's.
-  const Token* tokens = nullptr;
-  std::int32_t count = 0;                    // number of tokens read
+  OutlineNode* current = nullptr;            // the open block that receives new nodes
+  OutlineNode* body = nullptr;               // the open procedure body, if any (they never nest)
+  std::int32_t openMacros = 0;               // #macro blocks open around the current node
+  const Token* tokens = nullptr;             // first token of the installed list; not owned
+  std::int32_t count = 0;                    // number of installed tokens
   std::int32_t position = 0;                 // index of the current token
   Token sentinel{TokenKind::Equals, 0, ""};  // read beyond either end of the list
   std::string condition;        // branch of the last #ifdef/#ifndef/#else; kept across parses
@@ -80,15 +63,9 @@ struct OutlineParser {
   // at least two tokens before `count` until the last tokens are in (see readMoreTokens).
   TokenList* source = nullptr;
   std::unique_ptr<Token[], TokenList::Free> window;
-  std::int32_t windowSize = 0;  // the room in the window for made tokens (sentinels after it)
+  std::int32_t windowSize = 0;  // the room in the window
   std::int32_t made = 0;
-  // The position from which advance calls readMoreTokens: kReadsAhead - 1 before the count
-  // while tokens are still to come or the list given to setTokens goes on, else the count.
-  std::int32_t refillAt = 0;
-  // The last tokens of a list given to setTokens, with the tokens before them that the
-  // statement-start test looks at, and then the sentinels: the parser reads them here once the
-  // position comes near the list's end.
-  Token edge[kEdgeTokens];
+  std::int32_t refillAt = INT32_MAX;  // the position from which advance reads on
 };
 
 // Installs a token list and resets the position to 0.
@@ -113,34 +90,36 @@ bool tokensLostForMemory(const OutlineParser& parser, const TokenList& list, std
 // What the tools say of a text whose tree did not fit in the memory left.
 inline constexpr char kNoMemoryForTree[] = "there is not enough memory to read its declarations";
 
-// advance's slow path: moves the tokens still in reach to the window's front and makes more,
-// or moves the last tokens of an installed list to the edge; at the end, keeps the position at
-// the count.
+// advance's slow path: moves the tokens still in reach to the window's front and makes more.
 void readMoreTokens(OutlineParser& parser);
 
 // Builds a new tree from the installed tokens and returns its root; the caller owns it. The
 // document name gives the root's name (backslashes turned into "/") and kind (by extension).
 OutlineNode* parse(OutlineParser& parser, std::string_view documentName);
 
+// Whether a token index is in the list: one unsigned compare, as the count is never negative.
+inline bool inList(const OutlineParser& parser, std::int32_t index) {
+  return static_cast<std::uint32_t>(index) < static_cast<std::uint32_t>(parser.count);
+}
 // Cursor. Every read beyond the list yields the sentinel (kind 0, empty text, line 0). The
 // tokens come as copies: a window's tokens move when it is refilled. (Inline: the parser reads
-// every token through them; a read at or after the position needs no bounds test, see tokens.)
+// every token through them.)
 inline Token currentToken(const OutlineParser& parser) {
-  return parser.tokens[parser.position];
+  return inList(parser, parser.position) ? parser.tokens[parser.position] : parser.sentinel;
 }
 inline Token previousToken(const OutlineParser& parser) {
-  return parser.position > 0 ? parser.tokens[parser.position - 1] : parser.sentinel;
+  return inList(parser, parser.position - 1) ? parser.tokens[parser.position - 1] : parser.sentinel;
 }
 inline Token nextToken(const OutlineParser& parser) {
-  return parser.tokens[parser.position + 1];
+  return inList(parser, parser.position + 1) ? parser.tokens[parser.position + 1] : parser.sentinel;
 }
 inline Token tokenAfterNext(const OutlineParser& parser) {
-  return parser.tokens[parser.position + 2];
+  return inList(parser, parser.position + 2) ? parser.tokens[parser.position + 2] : parser.sentinel;
 }
-// Moves on by one unless the position equals the count (readMoreTokens takes a step beyond it
-// back).
+// Moves on by one unless the position equals the count.
 inline void advance(OutlineParser& parser) {
-  if (++parser.position >= parser.refillAt) readMoreTokens(parser);
+  if (parser.position < parser.count) parser.position++;
+  if (parser.position >= parser.refillAt) readMoreTokens(parser);
 }
 
 // Procedure and operator headers. `declarationMode` makes the node a closed leaf; `prot` is

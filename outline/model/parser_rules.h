@@ -57,6 +57,10 @@ inline bool isStatementPrefix(const Token& t) {
   }
 }
 
+// How many tokens before the current one the statement-start test may look at: the longest run
+// of statement prefixes it steps over, and one more. A window of tokens keeps this many.
+constexpr std::int32_t kStatementHistory = 8;
+
 // The line a statement starts on, for a header whose keyword is current: that of the first of
 // the prefixes before the keyword ("private _" on a line of its own), else the keyword's.
 inline std::int32_t statementLine(const OutlineParser& p) {
