@@ -3,8 +3,11 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
 
+#include "huge_pages.h"
 #include "text_rules.h"
 
 namespace outline {
@@ -24,6 +27,41 @@ void appendField(std::string& out, std::string_view key, std::string_view value)
   out += key;
   out += ':';
   appendFieldValue(out, value);
+}
+
+// The first key of the order: the name's first eight bytes folded, big-endian, zero-padded.
+std::uint64_t foldedPrefix(std::string_view name) {
+  std::uint64_t prefix = 0;
+  for (std::size_t i = 0; i < 8; i++) {
+    unsigned char c = i < name.size() ? foldedByte(name[i]) : 0;
+    prefix = prefix << 8 | c;
+  }
+  return prefix;
+}
+
+// What a line sorts by.
+struct TagKey {
+  std::uint64_t prefix;
+  std::string_view name;
+  bool prototype;
+  std::uint32_t fileIndex;
+  std::int32_t line;
+};
+
+// The order of a tags file (see tagComesBefore).
+bool keyComesBefore(const TagKey& a, const TagKey& b) {
+  // Names hold no zero byte, so the padded folded prefixes order as the names' first folded
+  // bytes do; only names alike in those need their rest compared.
+  if (a.prefix != b.prefix) return a.prefix < b.prefix;
+  if (a.name.size() > 8 || b.name.size() > 8) {
+    if (int order = compareFolded(a.name.substr(std::min<std::size_t>(8, a.name.size())),
+                                  b.name.substr(std::min<std::size_t>(8, b.name.size())));
+        order != 0)
+      return order < 0;
+  }
+  if (a.prototype != b.prototype) return b.prototype;
+  if (a.fileIndex != b.fileIndex) return a.fileIndex < b.fileIndex;
+  return a.line < b.line;
 }
 
 }  // namespace
@@ -61,44 +99,57 @@ void appendFieldValue(std::string& out, std::string_view value) {
   }
 }
 
+bool startTagRun(TagRun& run, std::string_view file, std::uint32_t fileIndex) {
+  run.lines.clear();
+  run.records.clear();
+  run.full = false;
+  if (!writable(file)) {
+    run.file.clear();
+    return false;
+  }
+  run.file = file;
+  run.fileIndex = fileIndex;
+  return true;
+}
+
+void appendTagRecord(TagRun& run, const SymbolEntry& entry) {
+  if (run.full || !writable(entry.name)) return;
+  std::string& text = run.lines;
+  std::size_t start = text.size();
+  text += entry.name;
+  text += '\t';
+  text += entry.kind->letter;
+  text += "\tline:";
+  appendNumber(text, entry.line);
+  if (entry.scopeKind != nullptr) appendField(text, entry.scopeKind->name, entry.scope);
+  if (!entry.inherits.empty()) appendField(text, "inherits", entry.inherits);
+  if (!entry.access.empty()) appendField(text, "access", entry.access);
+  if (entry.fileLocal) text += "\tfile:";
+  if (!entry.signature.empty()) appendField(text, "signature", entry.signature);
+  if (!entry.typeName.empty()) {
+    text += "\ttyperef:typename:";
+    appendFieldValue(text, entry.typeName);
+  }
+  text += "\tend:";
+  appendNumber(text, entry.end);
+  if (text.size() > std::numeric_limits<std::uint32_t>::max()) {
+    text.resize(start);
+    run.full = true;
+    return;
+  }
+  run.records.push_back({foldedPrefix(entry.name), static_cast<std::uint32_t>(start),
+                         static_cast<std::uint32_t>(text.size() - start),
+                         static_cast<std::uint32_t>(entry.name.size()), entry.prototype,
+                         entry.line});
+}
+
 bool appendTagRecords(TagRun& run, const std::vector<SymbolEntry>& entries, std::string_view file,
                       std::uint32_t fileIndex) {
   if (!writable(file)) return false;
   run.file = file;
   run.fileIndex = fileIndex;
-  std::string& text = run.lines;
-  for (const SymbolEntry& entry : entries) {
-    if (!writable(entry.name)) continue;
-    std::size_t start = text.size();
-    text += entry.name;
-    text += '\t';
-    text += entry.kind->letter;
-    text += "\tline:";
-    appendNumber(text, entry.line);
-    if (entry.scopeKind != nullptr) appendField(text, entry.scopeKind->name, entry.scope);
-    if (!entry.inherits.empty()) appendField(text, "inherits", entry.inherits);
-    if (!entry.access.empty()) appendField(text, "access", entry.access);
-    if (entry.fileLocal) text += "\tfile:";
-    if (!entry.signature.empty()) appendField(text, "signature", entry.signature);
-    if (!entry.typeName.empty()) {
-      text += "\ttyperef:typename:";
-      appendFieldValue(text, entry.typeName);
-    }
-    text += "\tend:";
-    appendNumber(text, entry.end);
-    std::uint64_t prefix = 0;
-    for (std::size_t i = 0; i < 8; i++) {
-      unsigned char c = i < entry.name.size() ? foldedByte(entry.name[i]) : 0;
-      prefix = prefix << 8 | c;
-    }
-    if (text.size() > std::numeric_limits<std::uint32_t>::max()) {
-      text.resize(start);
-      break;
-    }
-    run.records.push_back(
-        {prefix, static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(text.size() - start),
-         static_cast<std::uint32_t>(entry.name.size()), entry.prototype, entry.line});
-  }
+  for (const SymbolEntry& entry : entries)
+    appendTagRecord(run, entry);
   return true;
 }
 
@@ -126,18 +177,9 @@ std::string tagLine(const TagRun& run, const TagRecord& record) {
 
 bool tagComesBefore(const TagRun& runA, const TagRecord& a, const TagRun& runB,
                     const TagRecord& b) {
-  // Names hold no zero byte, so the padded folded prefixes order as the names' first folded
-  // bytes do; only names alike in those need their rest compared.
   if (a.prefix != b.prefix) return a.prefix < b.prefix;
-  if (a.nameLength > 8 || b.nameLength > 8) {
-    if (int order = compareFolded(runA.name(a).substr(std::min<std::size_t>(8, a.nameLength)),
-                                  runB.name(b).substr(std::min<std::size_t>(8, b.nameLength)));
-        order != 0)
-      return order < 0;
-  }
-  if (a.prototype != b.prototype) return b.prototype;
-  if (runA.fileIndex != runB.fileIndex) return runA.fileIndex < runB.fileIndex;
-  return a.line < b.line;
+  return keyComesBefore({a.prefix, runA.name(a), a.prototype != 0, runA.fileIndex, a.line},
+                        {b.prefix, runB.name(b), b.prototype != 0, runB.fileIndex, b.line});
 }
 
 void sortTagRun(TagRun& run) {
@@ -176,28 +218,105 @@ std::string tagsHeader(std::string_view programVersion) {
   return out;
 }
 
+TagStore::~TagStore() {
+  for (void* block : blocks_)
+    std::free(block);
+}
+
+char* TagStore::take(std::size_t size) {
+  // Blocks of 4 MiB, which the system may give as huge pages; a piece of more than a quarter of
+  // that gets a block of its own, so that little of a block is left unused.
+  constexpr std::size_t kBlock = std::size_t{4} << 20;
+  if (size <= left_) {
+    char* room = free_;
+    free_ += size;
+    left_ -= size;
+    return room;
+  }
+  const bool own = size > kBlock / 4;
+  blocks_.reserve(blocks_.size() + 1);
+  void* block = allocateBlock(own ? size : kBlock);
+  if (block == nullptr) return nullptr;
+  blocks_.push_back(block);
+  char* room = static_cast<char*>(block);
+  if (!own) {
+    free_ = room + size;
+    left_ = kBlock - size;
+  }
+  return room;
+}
+
+std::size_t storedTagRunSize(const TagRun& run) {
+  // Each line's prototype byte and line feed beside its text.
+  return run.file.size() + run.lines.size() + 2 * run.records.size();
+}
+
+StoredTagRun storeTagRun(TagRun& run, char* room) {
+  sortTagRun(run);
+  char* at = room;
+  std::memcpy(at, run.file.data(), run.file.size());
+  at += run.file.size();
+  char* lines = at;
+  for (const TagRecord& record : run.records) {
+    *at++ = static_cast<char>(record.prototype);
+    std::memcpy(at, run.lines.data() + record.offset, record.length);
+    at += record.length;
+    *at++ = '\n';
+  }
+  return {std::string_view(room, run.file.size()), run.fileIndex,
+          std::string_view(lines, static_cast<std::size_t>(at - lines))};
+}
+
+bool addTagRun(TagList& tags, TagRun& run) {
+  char* room = tags.store.take(storedTagRunSize(run));
+  if (room == nullptr) return false;
+  tags.runs.push_back(storeTagRun(run, room));
+  return true;
+}
+
 bool writeTagsFile(const TagList& tags, std::string_view programVersion,
                    const std::function<bool(std::string_view)>& write) {
   constexpr std::size_t kBlock = 1 << 20;
   std::string out = tagsHeader(programVersion);
   out.reserve(kBlock + (64 << 10));
-  // The runs merged by a heap of their next records, the least on top. Each cursor carries its
-  // record's folded prefix, the first key of tagComesBefore, so that most steps of the heap
-  // compare two numbers at hand rather than reach into two runs.
+  // The runs merged by a heap of cursors on their next lines, the least on top. Each cursor
+  // carries its line's key, so that the heap compares what it has at hand, and most steps only
+  // the folded prefixes; a run's lines are read one after the other.
   struct Cursor {
-    std::uint64_t prefix;
-    const TagRun* run;
-    std::size_t next;
+    TagKey key;
+    const char* line;  // the line's text, after its prototype byte
+    const char* end;   // the end of the run's lines
+    const StoredTagRun* run;
+  };
+  // The key of the line at `at` (its prototype byte), false at the run's end.
+  auto load = [](Cursor& cursor, const char* at) {
+    if (at == cursor.end) return false;
+    const char* text = at + 1;
+    const char* tab = static_cast<const char*>(std::memchr(text, '\t', cursor.end - text));
+    cursor.line = text;
+    cursor.key.name = std::string_view(text, static_cast<std::size_t>(tab - text));
+    cursor.key.prefix = foldedPrefix(cursor.key.name);
+    cursor.key.prototype = *at != 0;
+    // The address is the line field, which follows the kind letter: "name\tK\tline:N\t".
+    std::int32_t line = 0;
+    for (const char* digit = tab + 8; *digit >= '0' && *digit <= '9'; digit++)
+      line = line * 10 + (*digit - '0');
+    cursor.key.line = line;
+    return true;
   };
   std::vector<Cursor> heap;
-  for (const TagRun& run : tags.runs)
-    if (!run.records.empty()) heap.push_back({run.records[0].prefix, &run, 0});
+  heap.reserve(tags.runs.size());
+  for (const StoredTagRun& run : tags.runs) {
+    Cursor cursor{{0, {}, false, run.fileIndex, 0}, nullptr, run.lines.data() + run.lines.size(),
+                  &run};
+    if (load(cursor, run.lines.data())) heap.push_back(cursor);
+  }
   auto later = [](const Cursor& x, const Cursor& y) {
-    if (x.prefix != y.prefix) return x.prefix > y.prefix;
-    return tagComesBefore(*y.run, y.run->records[y.next], *x.run, x.run->records[x.next]);
+    if (x.key.prefix != y.key.prefix) return x.key.prefix > y.key.prefix;
+    return keyComesBefore(y.key, x.key);
   };
   std::make_heap(heap.begin(), heap.end(), later);
-  // The top's record is written and its cursor moved on (or dropped), then it sinks to its place.
+  // The top's line is written and its cursor moved on (or dropped), then it sinks to its place.
   auto sink = [&] {
     const std::size_t count = heap.size();
     Cursor moved = heap[0];
@@ -211,14 +330,20 @@ bool writeTagsFile(const TagList& tags, std::string_view programVersion,
   };
   while (!heap.empty()) {
     Cursor& least = heap[0];
-    const TagRecord& record = least.run->records[least.next];
-    appendLine(out, *least.run, record);
-    out += '\n';
-    if (++least.next < least.run->records.size()) {
-      const TagRecord& next = least.run->records[least.next];
-      least.prefix = next.prefix;
-      __builtin_prefetch(least.run->lines.data() + next.offset);
-    } else {
+    // The whole line: its name and tab, the file's name and a tab, the address (the line
+    // field's number), then the kind and fields as stored, with the line feed.
+    const char* text = least.line;
+    const char* rest = text + least.key.name.size() + 1;
+    const char* next = static_cast<const char*>(std::memchr(rest, '\n', least.end - rest)) + 1;
+    const char* number = rest + 7;
+    const char* numberEnd = static_cast<const char*>(std::memchr(number, '\t', next - number));
+    out.append(text, rest);
+    out += least.run->file;
+    out += '\t';
+    out.append(number, numberEnd);
+    out += ";\"\t";
+    out.append(rest, next);
+    if (!load(least, next)) {
       least = heap.back();
       heap.pop_back();
     }
@@ -231,9 +356,7 @@ bool writeTagsFile(const TagList& tags, std::string_view programVersion,
   return out.empty() || write(out);
 }
 
-std::string tagsFileText(TagList& tags, std::string_view programVersion) {
-  for (TagRun& run : tags.runs)
-    sortTagRun(run);
+std::string tagsFileText(const TagList& tags, std::string_view programVersion) {
   std::string out;
   writeTagsFile(tags, programVersion, [&](std::string_view part) {
     out += part;

@@ -33,15 +33,52 @@ struct TagRun {
   std::uint32_t fileIndex = 0;  // the order in which the files were given
   std::string lines;            // the lines' text, one after the other
   std::vector<TagRecord> records;
+  bool full = false;  // the lines reached 4 GiB: later entries are left out
   std::string_view name(const TagRecord& record) const {
     return std::string_view(lines).substr(record.offset, record.nameLength);
   }
 };
 
-// The tags of all files, a run a file (in any order: each run carries its file's index).
-struct TagList {
-  std::vector<TagRun> runs;
+// A sorted run as the tags file keeps it until the merge: each line as the run's sorted order
+// has them, a byte that says whether it is a prototype, the line's text (as TagRun holds it)
+// and a line feed.
+struct StoredTagRun {
+  std::string_view file;
+  std::uint32_t fileIndex = 0;
+  std::string_view lines;
 };
+
+// Room for the stored runs of a whole tags file, taken from a few large blocks: the lines of
+// thousands of files lie packed together, apart from the buffers each file is made in.
+class TagStore {
+ public:
+  TagStore() = default;
+  TagStore(const TagStore&) = delete;
+  TagStore& operator=(const TagStore&) = delete;
+  ~TagStore();
+  // Room for `size` bytes, kept until the store goes; null when memory ran out.
+  char* take(std::size_t size);
+
+ private:
+  std::vector<void*> blocks_;
+  char* free_ = nullptr;
+  std::size_t left_ = 0;
+};
+
+// The tags of all files, a stored run a file (in any order: each run carries its file's index).
+struct TagList {
+  TagStore store;
+  std::vector<StoredTagRun> runs;
+};
+
+// The bytes a run takes when stored (its file's name and its lines).
+std::size_t storedTagRunSize(const TagRun& run);
+
+// Sorts the run (sortTagRun) and copies it into `room`, of storedTagRunSize(run) bytes.
+StoredTagRun storeTagRun(TagRun& run, char* room);
+
+// Sorts the run, stores it in the list's store and adds it; false when memory ran out.
+bool addTagRun(TagList& tags, TagRun& run);
 
 // Appends a record per entry that a tags file can hold, for a file written as `file` (the
 // path as the tags file names it, with forward slashes), and names the run after it. Names and
@@ -50,6 +87,11 @@ struct TagList {
 // written (nothing appended). A run holds at most 4 GiB of lines; entries beyond are left out.
 bool appendTagRecords(TagRun& run, const std::vector<SymbolEntry>& entries, std::string_view file,
                       std::uint32_t fileIndex);
+
+// The same in steps: startTagRun empties the run and names it (false when the path cannot be
+// written), then appendTagRecord adds one entry.
+bool startTagRun(TagRun& run, std::string_view file, std::uint32_t fileIndex);
+void appendTagRecord(TagRun& run, const SymbolEntry& entry);
 
 // The whole line of a record, without line end.
 std::string tagLine(const TagRun& run, const TagRecord& record);
@@ -74,13 +116,12 @@ void sortTagRun(TagRun& run);
 std::string tagsHeader(std::string_view programVersion);
 
 // Writes the whole tags file through `write`, in blocks of about a mebibyte: the header, then
-// the records of all runs, each run sorted (sortTagRun), merged in order, one a line. False as
-// soon as a write fails.
+// the lines of all runs merged in the order of tagComesBefore. False as soon as a write fails.
 bool writeTagsFile(const TagList& tags, std::string_view programVersion,
                    const std::function<bool(std::string_view)>& write);
 
-// The whole tags file as one text, each run sorted first.
-std::string tagsFileText(TagList& tags, std::string_view programVersion);
+// The whole tags file as one text.
+std::string tagsFileText(const TagList& tags, std::string_view programVersion);
 
 // The field text of a value: \ tab CR LF and the zero byte escaped as \\ \t \r \n \x00.
 void appendFieldValue(std::string& out, std::string_view value);

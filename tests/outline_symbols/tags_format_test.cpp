@@ -28,7 +28,9 @@ std::string tagsOf(const std::vector<std::pair<std::string, std::string>>& files
     TreeHolder root = parseSource(source, name);
     std::vector<SymbolEntry> entries;
     collectSymbols(root.get(), entries);
-    appendTagRecords(tags.runs.emplace_back(), entries, name, index++);
+    TagRun run;
+    appendTagRecords(run, entries, name, index++);
+    addTagRun(tags, run);
   }
   return tagsFileText(tags, "9.9");
 }
@@ -119,7 +121,7 @@ TEST(TagsFormatTest, RunsOfManyFilesMergeInTheOrderOfOneSort) {
   const std::vector<std::string> names = {"a",         "A",          "describe",  "DESCRIBE_",
                                           "describeA", "describeb",  "DescribeB", "_x",
                                           "zz",        "describeAb", "Describe",  "b"};
-  TagList tags;
+  std::vector<TagRun> runs(40);
   std::uint32_t seed = 7;
   for (std::uint32_t file = 0; file < 40; file++) {
     std::vector<SymbolEntry> entries;
@@ -133,11 +135,10 @@ TEST(TagsFormatTest, RunsOfManyFilesMergeInTheOrderOfOneSort) {
       entries.push_back(entry);
     }
     // The runs stand in the list in another order than their files'.
-    appendTagRecords(tags.runs.emplace_back(), entries, "f" + std::to_string(file) + ".bas",
-                     (file * 17) % 40);
+    appendTagRecords(runs[file], entries, "f" + std::to_string(file) + ".bas", (file * 17) % 40);
   }
   std::vector<std::pair<const TagRun*, TagRecord>> all;
-  for (const TagRun& run : tags.runs)
+  for (const TagRun& run : runs)
     for (const TagRecord& record : run.records)
       all.push_back({&run, record});
   std::stable_sort(all.begin(), all.end(), [](const auto& x, const auto& y) {
@@ -147,6 +148,9 @@ TEST(TagsFormatTest, RunsOfManyFilesMergeInTheOrderOfOneSort) {
   for (const auto& [run, record] : all)
     expected.push_back(tagLine(*run, record));
 
+  TagList tags;
+  for (TagRun& run : runs)
+    ASSERT_TRUE(addTagRun(tags, run));
   std::string text = tagsFileText(tags, "1");
   EXPECT_EQ(tagLines(text), expected);
   std::string blocks;
