@@ -119,20 +119,24 @@ void appendTagRecord(TagRun& run, const SymbolEntry& entry) {
   text += entry.name;
   text += '\t';
   text += entry.kind->letter;
-  text += "\tline:";
+  text += '\t';
   appendNumber(text, entry.line);
   if (entry.scopeKind != nullptr) appendField(text, entry.scopeKind->name, entry.scope);
   if (!entry.inherits.empty()) appendField(text, "inherits", entry.inherits);
   if (!entry.access.empty()) appendField(text, "access", entry.access);
   if (entry.fileLocal) text += "\tfile:";
-  if (!entry.signature.empty()) appendField(text, "signature", entry.signature);
+  if (!entry.signature.empty()) {
+    text += '\t';
+    appendFieldValue(text, entry.signature);
+  }
   if (!entry.typeName.empty()) {
-    text += "\ttyperef:typename:";
+    text += '\t';
     appendFieldValue(text, entry.typeName);
   }
-  text += "\tend:";
+  text += '\t';
   appendNumber(text, entry.end);
-  if (text.size() > std::numeric_limits<std::uint32_t>::max()) {
+  if (text.size() > std::numeric_limits<std::uint32_t>::max() ||
+      entry.name.size() >= (std::size_t{1} << 29)) {
     text.resize(start);
     run.full = true;
     return;
@@ -140,7 +144,7 @@ void appendTagRecord(TagRun& run, const SymbolEntry& entry) {
   run.records.push_back({foldedPrefix(entry.name), static_cast<std::uint32_t>(start),
                          static_cast<std::uint32_t>(text.size() - start),
                          static_cast<std::uint32_t>(entry.name.size()), entry.prototype,
-                         entry.line});
+                         !entry.signature.empty(), !entry.typeName.empty(), entry.line});
 }
 
 bool appendTagRecords(TagRun& run, const std::vector<SymbolEntry>& entries, std::string_view file,
@@ -155,23 +159,58 @@ bool appendTagRecords(TagRun& run, const std::vector<SymbolEntry>& entries, std:
 
 namespace {
 
-// Appends the whole line of a record: its name and tab, the file's name and a tab, the address
-// (its line number), then the kind and fields that the run holds.
-void appendLine(std::string& out, const TagRun& run, const TagRecord& record) {
-  std::string_view text = std::string_view(run.lines).substr(record.offset, record.length);
-  out += text.substr(0, record.nameLength + 1);
-  out += run.file;
+// The bits of a stored line's first byte.
+constexpr unsigned kPrototypeBit = 1, kSignatureBit = 2, kTypeNameBit = 4;
+
+unsigned shapeOf(const TagRecord& record) {
+  return (record.prototype ? kPrototypeBit : 0) | (record.signature ? kSignatureBit : 0) |
+         (record.typeName ? kTypeNameBit : 0);
+}
+
+// Appends the whole line of a short one (see TagRun) of file `file`, without line end: its name
+// and tab, the file's name and a tab, the address (the line field's number), then the kind and
+// the fields with their keys.
+void appendLine(std::string& out, std::string_view file, const char* text, const char* end,
+                std::size_t nameLength, unsigned shape) {
+  const char* kind = text + nameLength + 1;
+  const char* number = kind + 2;
+  const char* numberEnd =
+      static_cast<const char*>(std::memchr(number, '\t', static_cast<std::size_t>(end - number)));
+  // The fields at the end are found from the end (the field separator is the one raw tab).
+  auto lastTab = [&](const char* before) {
+    while (*--before != '\t') {
+    }
+    return before;
+  };
+  const char* endTab = lastTab(end);
+  const char* typeTab = shape & kTypeNameBit ? lastTab(endTab) : endTab;
+  const char* signatureTab = shape & kSignatureBit ? lastTab(typeTab) : typeTab;
+  out.append(text, kind);
+  out += file;
   out += '\t';
-  appendNumber(out, record.line);
+  out.append(number, numberEnd);
   out += ";\"\t";
-  out += text.substr(record.nameLength + 1);
+  out += *kind;
+  out += "\tline:";
+  out.append(number, signatureTab);
+  if (signatureTab != typeTab) {
+    out += "\tsignature:";
+    out.append(signatureTab + 1, typeTab);
+  }
+  if (typeTab != endTab) {
+    out += "\ttyperef:typename:";
+    out.append(typeTab + 1, endTab);
+  }
+  out += "\tend:";
+  out.append(endTab + 1, end);
 }
 
 }  // namespace
 
 std::string tagLine(const TagRun& run, const TagRecord& record) {
   std::string line;
-  appendLine(line, run, record);
+  const char* text = run.lines.data() + record.offset;
+  appendLine(line, run.file, text, text + record.length, record.nameLength, shapeOf(record));
   return line;
 }
 
@@ -258,7 +297,7 @@ StoredTagRun storeTagRun(TagRun& run, char* room) {
   at += run.file.size();
   char* lines = at;
   for (const TagRecord& record : run.records) {
-    *at++ = static_cast<char>(record.prototype);
+    *at++ = static_cast<char>(shapeOf(record));
     std::memcpy(at, run.lines.data() + record.offset, record.length);
     at += record.length;
     *at++ = '\n';
@@ -284,22 +323,25 @@ bool writeTagsFile(const TagList& tags, std::string_view programVersion,
   // the folded prefixes; a run's lines are read one after the other.
   struct Cursor {
     TagKey key;
-    const char* line;  // the line's text, after its prototype byte
+    const char* line;  // the line's text, after its first byte
     const char* end;   // the end of the run's lines
     const StoredTagRun* run;
+    unsigned shape;  // the line's first byte
   };
-  // The key of the line at `at` (its prototype byte), false at the run's end.
+  // The key of the line at `at` (its first byte), false at the run's end.
   auto load = [](Cursor& cursor, const char* at) {
     if (at == cursor.end) return false;
     const char* text = at + 1;
-    const char* tab = static_cast<const char*>(std::memchr(text, '\t', cursor.end - text));
+    const char* tab = static_cast<const char*>(
+        std::memchr(text, '\t', static_cast<std::size_t>(cursor.end - text)));
     cursor.line = text;
+    cursor.shape = static_cast<unsigned char>(*at);
     cursor.key.name = std::string_view(text, static_cast<std::size_t>(tab - text));
     cursor.key.prefix = foldedPrefix(cursor.key.name);
-    cursor.key.prototype = *at != 0;
-    // The address is the line field, which follows the kind letter: "name\tK\tline:N\t".
+    cursor.key.prototype = (cursor.shape & kPrototypeBit) != 0;
+    // The line's number follows the kind letter: "name TAB kind TAB line".
     std::int32_t line = 0;
-    for (const char* digit = tab + 8; *digit >= '0' && *digit <= '9'; digit++)
+    for (const char* digit = tab + 3; *digit >= '0' && *digit <= '9'; digit++)
       line = line * 10 + (*digit - '0');
     cursor.key.line = line;
     return true;
@@ -307,8 +349,8 @@ bool writeTagsFile(const TagList& tags, std::string_view programVersion,
   std::vector<Cursor> heap;
   heap.reserve(tags.runs.size());
   for (const StoredTagRun& run : tags.runs) {
-    Cursor cursor{{0, {}, false, run.fileIndex, 0}, nullptr, run.lines.data() + run.lines.size(),
-                  &run};
+    Cursor cursor{
+        {0, {}, false, run.fileIndex, 0}, nullptr, run.lines.data() + run.lines.size(), &run, 0};
     if (load(cursor, run.lines.data())) heap.push_back(cursor);
   }
   auto later = [](const Cursor& x, const Cursor& y) {
@@ -330,19 +372,11 @@ bool writeTagsFile(const TagList& tags, std::string_view programVersion,
   };
   while (!heap.empty()) {
     Cursor& least = heap[0];
-    // The whole line: its name and tab, the file's name and a tab, the address (the line
-    // field's number), then the kind and fields as stored, with the line feed.
-    const char* text = least.line;
-    const char* rest = text + least.key.name.size() + 1;
-    const char* next = static_cast<const char*>(std::memchr(rest, '\n', least.end - rest)) + 1;
-    const char* number = rest + 7;
-    const char* numberEnd = static_cast<const char*>(std::memchr(number, '\t', next - number));
-    out.append(text, rest);
-    out += least.run->file;
-    out += '\t';
-    out.append(number, numberEnd);
-    out += ";\"\t";
-    out.append(rest, next);
+    const char* lineEnd = static_cast<const char*>(
+        std::memchr(least.line, '\n', static_cast<std::size_t>(least.end - least.line)));
+    appendLine(out, least.run->file, least.line, lineEnd, least.key.name.size(), least.shape);
+    out += '\n';
+    const char* next = lineEnd + 1;
     if (!load(least, next)) {
       least = heap.back();
       heap.pop_back();

@@ -20,14 +20,18 @@ struct TagRecord {
   std::uint64_t prefix;  // the name's first eight bytes folded, big-endian, zero-padded
   std::uint32_t offset;  // the line is TagRun::lines[offset, offset + length), without line end
   std::uint32_t length;
-  std::uint32_t nameLength : 31;  // the name is the line's first nameLength bytes
+  std::uint32_t nameLength : 29;  // the name is the line's first nameLength bytes
   std::uint32_t prototype : 1;    // declarations without a body come after a name's other tags
+  std::uint32_t signature : 1;    // the line has a signature field
+  std::uint32_t typeName : 1;     // the line has a typeref field
   std::int32_t line;
 };
 
-// The tags of one source file. A line is kept without its file field, which is the same in
-// every line of the file, and without its address, the record's line: the name, a tab, then the
-// kind and the fields; the writer puts the file's name and the address between them.
+// The tags of one source file. A line is kept short: without its file field, which is the same
+// in every line of the file, without its address, which is its line field's number, and
+// without the keys of the fields every line or most lines have, which the writer puts back:
+//   name TAB kind TAB line [TAB key:value]... [TAB signature] [TAB type] TAB end
+// (the signature and the type where the record says so; the other fields with their keys).
 struct TagRun {
   std::string file;             // the file as the tags file names it
   std::uint32_t fileIndex = 0;  // the order in which the files were given
@@ -39,9 +43,9 @@ struct TagRun {
   }
 };
 
-// A sorted run as the tags file keeps it until the merge: each line as the run's sorted order
-// has them, a byte that says whether it is a prototype, the line's text (as TagRun holds it)
-// and a line feed.
+// A sorted run as the tags file keeps it until the merge: each line in the run's sorted order,
+// as a byte of the record's prototype, signature and typeName bits (1, 2, 4), the line's text
+// as TagRun holds it, and a line feed.
 struct StoredTagRun {
   std::string_view file;
   std::uint32_t fileIndex = 0;
