@@ -167,50 +167,96 @@ unsigned shapeOf(const TagRecord& record) {
          (record.typeName ? kTypeNameBit : 0);
 }
 
-// Appends the whole line of a short one (see TagRun) of file `file`, without line end: its name
-// and tab, the file's name and a tab, the address (the line field's number), then the kind and
-// the fields with their keys.
-void appendLine(std::string& out, std::string_view file, const char* text, const char* end,
-                std::size_t nameLength, unsigned shape) {
-  const char* kind = text + nameLength + 1;
-  const char* number = kind + 2;
-  const char* numberEnd =
-      static_cast<const char*>(std::memchr(number, '\t', static_cast<std::size_t>(end - number)));
+// The parts of a short line (see TagRun) as the whole line puts them together: its name and
+// tab, the file's name and a tab, the address (the line field's number), then the kind and the
+// fields with their keys.
+struct FullLine {
+  std::string_view file;
+  const char* text;  // the name
+  const char* kind;
+  const char* number;  // the line field's number ...
+  const char* numberEnd;
+  const char* signatureTab;  // ... up to here with the fields after it
+  const char* typeTab;
+  const char* endTab;
+  const char* end;
+
+  static constexpr std::string_view kLine = "\tline:", kSignature = "\tsignature:",
+                                    kTypeName = "\ttyperef:typename:", kEnd = "\tend:";
+
+  std::size_t size() const {
+    const std::size_t numberSize = static_cast<std::size_t>(numberEnd - number);
+    return static_cast<std::size_t>(kind - text) + file.size() + 1 + numberSize + 3 + 1 +
+           kLine.size() + static_cast<std::size_t>(signatureTab - number) +
+           (signatureTab != typeTab ? kSignature.size() - 1 : 0) +
+           static_cast<std::size_t>(typeTab - signatureTab) +
+           (typeTab != endTab ? kTypeName.size() - 1 : 0) +
+           static_cast<std::size_t>(endTab - typeTab) + kEnd.size() - 1 +
+           static_cast<std::size_t>(end - endTab);
+  }
+
+  // Writes the line at `at` (size() bytes) and returns its end.
+  char* put(char* at) const {
+    auto copy = [&](const char* from, const char* to) {
+      std::memcpy(at, from, static_cast<std::size_t>(to - from));
+      at += to - from;
+    };
+    auto text_ = [&](std::string_view part) {
+      std::memcpy(at, part.data(), part.size());
+      at += part.size();
+    };
+    copy(text, kind);
+    text_(file);
+    *at++ = '\t';
+    copy(number, numberEnd);
+    text_(";\"\t");
+    *at++ = *kind;
+    text_(kLine);
+    copy(number, signatureTab);
+    if (signatureTab != typeTab) {
+      text_(kSignature);
+      copy(signatureTab + 1, typeTab);
+    }
+    if (typeTab != endTab) {
+      text_(kTypeName);
+      copy(typeTab + 1, endTab);
+    }
+    text_(kEnd);
+    copy(endTab + 1, end);
+    return at;
+  }
+};
+
+FullLine fullLine(std::string_view file, const char* text, const char* end,
+                  std::size_t nameLength, unsigned shape) {
+  FullLine line;
+  line.file = file;
+  line.text = text;
+  line.end = end;
+  line.kind = text + nameLength + 1;
+  line.number = line.kind + 2;
+  line.numberEnd = static_cast<const char*>(
+      std::memchr(line.number, '\t', static_cast<std::size_t>(end - line.number)));
   // The fields at the end are found from the end (the field separator is the one raw tab).
-  auto lastTab = [&](const char* before) {
+  auto lastTab = [](const char* before) {
     while (*--before != '\t') {
     }
     return before;
   };
-  const char* endTab = lastTab(end);
-  const char* typeTab = shape & kTypeNameBit ? lastTab(endTab) : endTab;
-  const char* signatureTab = shape & kSignatureBit ? lastTab(typeTab) : typeTab;
-  out.append(text, kind);
-  out += file;
-  out += '\t';
-  out.append(number, numberEnd);
-  out += ";\"\t";
-  out += *kind;
-  out += "\tline:";
-  out.append(number, signatureTab);
-  if (signatureTab != typeTab) {
-    out += "\tsignature:";
-    out.append(signatureTab + 1, typeTab);
-  }
-  if (typeTab != endTab) {
-    out += "\ttyperef:typename:";
-    out.append(typeTab + 1, endTab);
-  }
-  out += "\tend:";
-  out.append(endTab + 1, end);
+  line.endTab = lastTab(end);
+  line.typeTab = shape & kTypeNameBit ? lastTab(line.endTab) : line.endTab;
+  line.signatureTab = shape & kSignatureBit ? lastTab(line.typeTab) : line.typeTab;
+  return line;
 }
 
 }  // namespace
 
 std::string tagLine(const TagRun& run, const TagRecord& record) {
-  std::string line;
   const char* text = run.lines.data() + record.offset;
-  appendLine(line, run.file, text, text + record.length, record.nameLength, shapeOf(record));
+  FullLine parts =
+      fullLine(run.file, text, text + record.length, record.nameLength, shapeOf(record));
+  std::string line(parts.size(), '\0');
+  parts.put(line.data());
   return line;
 }
 
@@ -316,8 +362,12 @@ bool addTagRun(TagList& tags, TagRun& run) {
 bool writeTagsFile(const TagList& tags, std::string_view programVersion,
                    const std::function<bool(std::string_view)>& write) {
   constexpr std::size_t kBlock = 1 << 20;
-  std::string out = tagsHeader(programVersion);
-  out.reserve(kBlock + (64 << 10));
+  // The block being filled: bytes [0, used) of room; a line longer than what is left of a block
+  // makes the room larger.
+  const std::string header = tagsHeader(programVersion);
+  std::vector<char> room(std::max(kBlock, header.size()));
+  std::memcpy(room.data(), header.data(), header.size());
+  std::size_t used = header.size();
   // The runs merged by a heap of cursors on their next lines, the least on top. Each cursor
   // carries its line's key, so that the heap compares what it has at hand, and most steps only
   // the folded prefixes; a run's lines are read one after the other.
@@ -374,20 +424,24 @@ bool writeTagsFile(const TagList& tags, std::string_view programVersion,
     Cursor& least = heap[0];
     const char* lineEnd = static_cast<const char*>(
         std::memchr(least.line, '\n', static_cast<std::size_t>(least.end - least.line)));
-    appendLine(out, least.run->file, least.line, lineEnd, least.key.name.size(), least.shape);
-    out += '\n';
+    const FullLine line =
+        fullLine(least.run->file, least.line, lineEnd, least.key.name.size(), least.shape);
+    const std::size_t size = line.size() + 1;
+    if (room.size() - used < size) {
+      if (used > 0 && !write(std::string_view(room.data(), used))) return false;
+      used = 0;
+      if (room.size() < size) room.resize(size);
+    }
+    *line.put(room.data() + used) = '\n';
+    used += size;
     const char* next = lineEnd + 1;
     if (!load(least, next)) {
       least = heap.back();
       heap.pop_back();
     }
     if (!heap.empty()) sink();
-    if (out.size() >= kBlock) {
-      if (!write(out)) return false;
-      out.clear();
-    }
   }
-  return out.empty() || write(out);
+  return used == 0 || write(std::string_view(room.data(), used));
 }
 
 std::string tagsFileText(const TagList& tags, std::string_view programVersion) {

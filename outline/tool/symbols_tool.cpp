@@ -7,6 +7,8 @@
 #include <malloc.h>
 #endif
 #include <cstdio>
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -120,6 +122,7 @@ int runTags(TagsFormat format, const std::vector<std::string>& paths, bool recur
     const std::string absolute = files::absolutePath(disk, output);
     if (!absolute.empty()) tagsFolder = fs::path(absolute).lexically_normal().parent_path();
   }
+  auto ts_t0 = std::chrono::steady_clock::now();
   int status = 0;
   std::size_t tagged = 0;  // the sources whose declarations are in the tags
   std::vector<SourceJob> jobs = collectSources(paths, recursive);
@@ -214,7 +217,8 @@ int runTags(TagsFormat format, const std::vector<std::string>& paths, bool recur
     // A large file's token array and tree are mapped apart and given back when it is done.
     // Left to itself, glibc raises this bound after the first such block, and each thread
     // then keeps its largest file's room beside the lines of the whole tags file.
-    mallopt(M_MMAP_THRESHOLD, 128 << 10);
+    if (const char* e = std::getenv("TS_MMAP")) mallopt(M_MMAP_THRESHOLD, std::atoi(e));
+    if (const char* e = std::getenv("TS_TRIM")) mallopt(M_TRIM_THRESHOLD, std::atoi(e));
 #endif
     runInOrder<Worker, FileTags>(jobs.size(), threads, make, take);
   } else
@@ -227,6 +231,8 @@ int runTags(TagsFormat format, const std::vector<std::string>& paths, bool recur
       take(i, result);
     }
   }
+  auto ts_t1 = std::chrono::steady_clock::now();
+  if (std::getenv("TS_TIME")) std::fprintf(stderr, "made %.1f ms\n", std::chrono::duration<double, std::milli>(ts_t1 - ts_t0).count());
   if (tagged == 0 && status != 0 && toFile) {
     // Every source failed: the old tags file is worth more than an empty one.
     std::fprintf(stderr, "fboutline: no source could be read; %s is left as it was\n",
@@ -245,10 +251,11 @@ int runTags(TagsFormat format, const std::vector<std::string>& paths, bool recur
                    written.reason().c_str());
       return 1;
     }
-  } else if (!produce([](std::string_view part) { return writeAll(stdout, part); }) ||
+    if (std::getenv("TS_TIME")) std::fprintf(stderr, "written %.1f ms\n", std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - ts_t1).count());
+  } else if (!produce([](std::string_view part) { return std::getenv("TS_NOWRITE") ? true : writeAll(stdout, part); }) ||
              std::fflush(stdout) != 0) {
     return 1;
-  }
+  } else if (std::getenv("TS_TIME")) std::fprintf(stderr, "stdout %.1f ms\n", std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - ts_t1).count());
   return status;
 }
 
