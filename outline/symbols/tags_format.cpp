@@ -227,8 +227,8 @@ struct FullLine {
   }
 };
 
-FullLine fullLine(std::string_view file, const char* text, const char* end,
-                  std::size_t nameLength, unsigned shape) {
+FullLine fullLine(std::string_view file, const char* text, const char* end, std::size_t nameLength,
+                  unsigned shape) {
   FullLine line;
   line.file = file;
   line.text = text;
@@ -309,6 +309,9 @@ TagStore::~TagStore() {
 }
 
 char* TagStore::take(std::size_t size) {
+  // Every piece starts on a boundary of 8 bytes.
+  if (size > SIZE_MAX - 7) return nullptr;
+  size = (size + 7) & ~std::size_t{7};
   // Blocks of 4 MiB, which the system may give as huge pages; a piece of more than a quarter of
   // that gets a block of its own, so that little of a block is left unused.
   constexpr std::size_t kBlock = std::size_t{4} << 20;
@@ -331,25 +334,81 @@ char* TagStore::take(std::size_t size) {
   return room;
 }
 
+namespace {
+
+// A stored run's parts, one after the other in its room: the sample prefixes, their offsets,
+// the file's name, then the lines.
+struct RunLayout {
+  std::size_t samples, prefixesSize, offsetsSize, linesSize;
+  std::size_t size() const { return prefixesSize + offsetsSize + linesSize; }
+};
+
+std::size_t lengthSize(std::uint32_t length) {
+  std::size_t size = 1;
+  for (; length >= 0x80; length >>= 7)
+    size++;
+  return size;
+}
+
+RunLayout layoutOf(const TagRun& run) {
+  RunLayout layout;
+  layout.samples = (run.records.size() + kTagSampleStep - 1) / kTagSampleStep;
+  layout.prefixesSize = layout.samples * sizeof(std::uint64_t);
+  layout.offsetsSize = layout.samples * sizeof(std::uint32_t);
+  layout.linesSize = run.file.size();
+  for (const TagRecord& record : run.records)
+    layout.linesSize += 1 + lengthSize(record.length) + record.length;
+  return layout;
+}
+
+// The length before a stored line's text, seven bits a byte, low bits first.
+std::uint32_t readLength(const char*& at) {
+  std::uint32_t length = 0;
+  for (unsigned shift = 0;; shift += 7) {
+    const auto byte = static_cast<unsigned char>(*at++);
+    length |= static_cast<std::uint32_t>(byte & 0x7f) << shift;
+    if (byte < 0x80) return length;
+  }
+}
+
+}  // namespace
+
 std::size_t storedTagRunSize(const TagRun& run) {
-  // Each line's prototype byte and line feed beside its text.
-  return run.file.size() + run.lines.size() + 2 * run.records.size();
+  return layoutOf(run).size();
 }
 
 StoredTagRun storeTagRun(TagRun& run, char* room) {
   sortTagRun(run);
-  char* at = room;
+  const RunLayout layout = layoutOf(run);
+  auto* prefixes = reinterpret_cast<std::uint64_t*>(room);
+  auto* offsets = reinterpret_cast<std::uint32_t*>(room + layout.prefixesSize);
+  char* at = room + layout.prefixesSize + layout.offsetsSize;
   std::memcpy(at, run.file.data(), run.file.size());
+  const std::string_view file(at, run.file.size());
   at += run.file.size();
   char* lines = at;
-  for (const TagRecord& record : run.records) {
+  for (std::size_t i = 0; i < run.records.size(); i++) {
+    const TagRecord& record = run.records[i];
+    if (i % kTagSampleStep == 0) {
+      prefixes[i / kTagSampleStep] = record.prefix;
+      offsets[i / kTagSampleStep] = static_cast<std::uint32_t>(at - lines);
+    }
     *at++ = static_cast<char>(shapeOf(record));
+    for (std::uint32_t length = record.length;; length >>= 7) {
+      *at++ = static_cast<char>(length >= 0x80 ? (length & 0x7f) | 0x80 : length);
+      if (length < 0x80) break;
+    }
     std::memcpy(at, run.lines.data() + record.offset, record.length);
     at += record.length;
-    *at++ = '\n';
   }
-  return {std::string_view(room, run.file.size()), run.fileIndex,
-          std::string_view(lines, static_cast<std::size_t>(at - lines))};
+  StoredTagRun stored;
+  stored.file = file;
+  stored.fileIndex = run.fileIndex;
+  stored.lines = std::string_view(lines, static_cast<std::size_t>(at - lines));
+  stored.samplePrefixes = prefixes;
+  stored.sampleOffsets = offsets;
+  stored.samples = layout.samples;
+  return stored;
 }
 
 bool addTagRun(TagList& tags, TagRun& run) {
@@ -359,34 +418,46 @@ bool addTagRun(TagList& tags, TagRun& run) {
   return true;
 }
 
-bool writeTagsFile(const TagList& tags, std::string_view programVersion,
-                   const std::function<bool(std::string_view)>& write) {
+namespace {
+
+// The prefix of the stored line at `at` and where the next one starts.
+std::uint64_t storedPrefix(const char*& at) {
+  at++;
+  const std::uint32_t length = readLength(at);
+  const char* tab = static_cast<const char*>(std::memchr(at, '\t', length));
+  const std::uint64_t prefix =
+      foldedPrefix(std::string_view(at, static_cast<std::size_t>(tab - at)));
+  at += length;
+  return prefix;
+}
+
+// Merges the lines of every run, from `begin(i)` to `end(i)` in run i's lines, by a heap of
+// cursors on their next lines, the least on top, and appends each whole line with its line feed
+// to `out`; flush is called whenever `out` holds a block. Each cursor carries its line's key,
+// so that the heap compares what it has at hand, and most steps only the folded prefixes; a
+// run's lines are read one after the other.
+template <typename Begin, typename End>
+bool mergeTagLines(const TagList& tags, Begin begin, End end, std::string& out,
+                   const std::function<bool(std::string&)>& flush) {
   constexpr std::size_t kBlock = 1 << 20;
-  // The block being filled: bytes [0, used) of room; a line longer than what is left of a block
-  // makes the room larger.
-  const std::string header = tagsHeader(programVersion);
-  std::vector<char> room(std::max(kBlock, header.size()));
-  std::memcpy(room.data(), header.data(), header.size());
-  std::size_t used = header.size();
-  // The runs merged by a heap of cursors on their next lines, the least on top. Each cursor
-  // carries its line's key, so that the heap compares what it has at hand, and most steps only
-  // the folded prefixes; a run's lines are read one after the other.
   struct Cursor {
     TagKey key;
-    const char* line;  // the line's text, after its first byte
-    const char* end;   // the end of the run's lines
+    const char* at;    // the line's first byte
+    const char* text;  // its text, of `length` bytes
+    std::uint32_t length;
+    unsigned shape;   // the line's first byte
+    const char* end;  // the end of the run's lines
     const StoredTagRun* run;
-    unsigned shape;  // the line's first byte
   };
-  // The key of the line at `at` (its first byte), false at the run's end.
-  auto load = [](Cursor& cursor, const char* at) {
-    if (at == cursor.end) return false;
-    const char* text = at + 1;
-    const char* tab = static_cast<const char*>(
-        std::memchr(text, '\t', static_cast<std::size_t>(cursor.end - text)));
-    cursor.line = text;
-    cursor.shape = static_cast<unsigned char>(*at);
-    cursor.key.name = std::string_view(text, static_cast<std::size_t>(tab - text));
+  // The key of the line at cursor.at, false at the end.
+  auto load = [](Cursor& cursor) {
+    if (cursor.at == cursor.end) return false;
+    const char* at = cursor.at;
+    cursor.shape = static_cast<unsigned char>(*at++);
+    cursor.length = readLength(at);
+    cursor.text = at;
+    const char* tab = static_cast<const char*>(std::memchr(at, '\t', cursor.length));
+    cursor.key.name = std::string_view(at, static_cast<std::size_t>(tab - at));
     cursor.key.prefix = foldedPrefix(cursor.key.name);
     cursor.key.prototype = (cursor.shape & kPrototypeBit) != 0;
     // The line's number follows the kind letter: "name TAB kind TAB line".
@@ -397,11 +468,16 @@ bool writeTagsFile(const TagList& tags, std::string_view programVersion,
     return true;
   };
   std::vector<Cursor> heap;
-  heap.reserve(tags.runs.size());
-  for (const StoredTagRun& run : tags.runs) {
-    Cursor cursor{
-        {0, {}, false, run.fileIndex, 0}, nullptr, run.lines.data() + run.lines.size(), &run, 0};
-    if (load(cursor, run.lines.data())) heap.push_back(cursor);
+  for (std::size_t i = 0; i < tags.runs.size(); i++) {
+    const StoredTagRun& run = tags.runs[i];
+    Cursor cursor{{0, {}, false, run.fileIndex, 0},
+                  run.lines.data() + begin(i),
+                  nullptr,
+                  0,
+                  0,
+                  run.lines.data() + end(i),
+                  &run};
+    if (load(cursor)) heap.push_back(cursor);
   }
   auto later = [](const Cursor& x, const Cursor& y) {
     if (x.key.prefix != y.key.prefix) return x.key.prefix > y.key.prefix;
@@ -422,26 +498,90 @@ bool writeTagsFile(const TagList& tags, std::string_view programVersion,
   };
   while (!heap.empty()) {
     Cursor& least = heap[0];
-    const char* lineEnd = static_cast<const char*>(
-        std::memchr(least.line, '\n', static_cast<std::size_t>(least.end - least.line)));
+    const char* lineEnd = least.text + least.length;
     const FullLine line =
-        fullLine(least.run->file, least.line, lineEnd, least.key.name.size(), least.shape);
-    const std::size_t size = line.size() + 1;
-    if (room.size() - used < size) {
-      if (used > 0 && !write(std::string_view(room.data(), used))) return false;
-      used = 0;
-      if (room.size() < size) room.resize(size);
-    }
-    *line.put(room.data() + used) = '\n';
-    used += size;
-    const char* next = lineEnd + 1;
-    if (!load(least, next)) {
+        fullLine(least.run->file, least.text, lineEnd, least.key.name.size(), least.shape);
+    const std::size_t used = out.size();
+    out.resize(used + line.size() + 1);
+    *line.put(out.data() + used) = '\n';
+    if (out.size() >= kBlock && flush && !flush(out)) return false;
+    least.at = lineEnd;
+    if (!load(least)) {
       least = heap.back();
       heap.pop_back();
     }
     if (!heap.empty()) sink();
   }
-  return used == 0 || write(std::string_view(room.data(), used));
+  return true;
+}
+
+}  // namespace
+
+TagParts tagParts(const TagList& tags, std::size_t parts) {
+  // Bounds between the parts: folded prefixes at even steps through the sampled lines.
+  // A few thousand samples place the bounds well enough.
+  std::size_t sampled = 0;
+  for (const StoredTagRun& run : tags.runs)
+    sampled += run.samples;
+  const std::size_t stride = sampled / 4096 + 1;
+  std::vector<std::uint64_t> samples;
+  samples.reserve(sampled / stride + 1);
+  std::size_t next = 0;
+  for (const StoredTagRun& run : tags.runs) {
+    for (; next < run.samples; next += stride)
+      samples.push_back(run.samplePrefixes[next]);
+    next -= run.samples;
+  }
+  std::sort(samples.begin(), samples.end());
+  TagParts cut;
+  for (std::size_t part = 1; part < parts && !samples.empty(); part++) {
+    const std::uint64_t bound = samples[part * samples.size() / parts];
+    if (bound > 0 && (cut.bounds.empty() || bound > cut.bounds.back())) cut.bounds.push_back(bound);
+  }
+  cut.count = cut.bounds.size() + 1;
+  // Where each part starts in each run: one pass over the run's lines up to its last part.
+  cut.starts.resize(tags.runs.size() * (cut.count + 1));
+  const std::vector<std::uint64_t>& bounds = cut.bounds;
+  for (std::size_t i = 0; i < tags.runs.size(); i++) {
+    const StoredTagRun& run = tags.runs[i];
+    std::uint32_t* starts = cut.starts.data() + i * (cut.count + 1);
+    const char* const lines = run.lines.data();
+    const char* const end = lines + run.lines.size();
+    std::size_t part = 0;
+    starts[0] = 0;
+    for (const char* at = lines; at != end && part < bounds.size();) {
+      const char* line = at;
+      const std::uint64_t prefix = storedPrefix(at);
+      while (part < bounds.size() && prefix >= bounds[part])
+        starts[++part] = static_cast<std::uint32_t>(line - lines);
+    }
+    while (part < cut.count)
+      starts[++part] = static_cast<std::uint32_t>(run.lines.size());
+  }
+  return cut;
+}
+
+void appendTagPart(std::string& out, const TagList& tags, const TagParts& parts, std::size_t part) {
+  const std::size_t stride = parts.count + 1;
+  mergeTagLines(
+      tags, [&](std::size_t run) { return parts.starts[run * stride + part]; },
+      [&](std::size_t run) { return parts.starts[run * stride + part + 1]; }, out, nullptr);
+}
+
+bool writeTagsFile(const TagList& tags, std::string_view programVersion,
+                   const std::function<bool(std::string_view)>& write) {
+  std::string out = tagsHeader(programVersion);
+  out.reserve((1 << 20) + (64 << 10));
+  auto flush = [&](std::string& block) {
+    if (!write(block)) return false;
+    block.clear();
+    return true;
+  };
+  if (!mergeTagLines(
+          tags, [](std::size_t) { return std::size_t{0}; },
+          [&](std::size_t run) { return tags.runs[run].lines.size(); }, out, flush))
+    return false;
+  return out.empty() || write(out);
 }
 
 std::string tagsFileText(const TagList& tags, std::string_view programVersion) {

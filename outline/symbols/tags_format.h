@@ -43,13 +43,20 @@ struct TagRun {
   }
 };
 
+// Every kTagSampleStep-th line of a stored run is sampled: its folded prefix and where it is.
+inline constexpr std::size_t kTagSampleStep = 8;
+
 // A sorted run as the tags file keeps it until the merge: each line in the run's sorted order,
-// as a byte of the record's prototype, signature and typeName bits (1, 2, 4), the line's text
-// as TagRun holds it, and a line feed.
+// as a byte of the record's prototype, signature and typeName bits (1, 2, 4), the length of its
+// text (seven bits a byte, low bits first, the high bit set on all but the last), and the text
+// as TagRun holds it. The samples let a merge start anywhere in the order.
 struct StoredTagRun {
   std::string_view file;
   std::uint32_t fileIndex = 0;
   std::string_view lines;
+  const std::uint64_t* samplePrefixes = nullptr;
+  const std::uint32_t* sampleOffsets = nullptr;  // into lines
+  std::size_t samples = 0;
 };
 
 // Room for the stored runs of a whole tags file, taken from a few large blocks: the lines of
@@ -118,6 +125,23 @@ void sortTagRun(TagRun& run);
 
 // The !_TAG_ header lines.
 std::string tagsHeader(std::string_view programVersion);
+
+// The lines of all runs cut by name into parts of about equal numbers of lines, each of which
+// can be merged apart: part p holds the lines whose folded prefix is below bounds[p] and not
+// below bounds[p - 1]; in run i it is the lines from starts[i * (count + 1) + p] to the next
+// start.
+struct TagParts {
+  std::vector<std::uint64_t> bounds;
+  std::size_t count = 1;
+  std::vector<std::uint32_t> starts;
+};
+
+// The tags' lines cut into at most `parts` parts.
+TagParts tagParts(const TagList& tags, std::size_t parts);
+
+// Appends the lines of part `part` to `out`, merged, each with its line feed; the header and the
+// parts in turn are the tags file that writeTagsFile writes.
+void appendTagPart(std::string& out, const TagList& tags, const TagParts& parts, std::size_t part);
 
 // Writes the whole tags file through `write`, in blocks of about a mebibyte: the header, then
 // the lines of all runs merged in the order of tagComesBefore. False as soon as a write fails.

@@ -2,13 +2,12 @@
 // sources a command line names, and the language server's loop on standard input and output.
 #include "symbols_tool.h"
 
+#include <atomic>
 #include <cerrno>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
 #include <cstdio>
-#include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -122,7 +121,6 @@ int runTags(TagsFormat format, const std::vector<std::string>& paths, bool recur
     const std::string absolute = files::absolutePath(disk, output);
     if (!absolute.empty()) tagsFolder = fs::path(absolute).lexically_normal().parent_path();
   }
-  auto ts_t0 = std::chrono::steady_clock::now();
   int status = 0;
   std::size_t tagged = 0;  // the sources whose declarations are in the tags
   std::vector<SourceJob> jobs = collectSources(paths, recursive);
@@ -217,8 +215,7 @@ int runTags(TagsFormat format, const std::vector<std::string>& paths, bool recur
     // A large file's token array and tree are mapped apart and given back when it is done.
     // Left to itself, glibc raises this bound after the first such block, and each thread
     // then keeps its largest file's room beside the lines of the whole tags file.
-    if (const char* e = std::getenv("TS_MMAP")) mallopt(M_MMAP_THRESHOLD, std::atoi(e));
-    if (const char* e = std::getenv("TS_TRIM")) mallopt(M_TRIM_THRESHOLD, std::atoi(e));
+    mallopt(M_MMAP_THRESHOLD, 128 << 10);
 #endif
     runInOrder<Worker, FileTags>(jobs.size(), threads, make, take);
   } else
@@ -231,8 +228,6 @@ int runTags(TagsFormat format, const std::vector<std::string>& paths, bool recur
       take(i, result);
     }
   }
-  auto ts_t1 = std::chrono::steady_clock::now();
-  if (std::getenv("TS_TIME")) std::fprintf(stderr, "made %.1f ms\n", std::chrono::duration<double, std::milli>(ts_t1 - ts_t0).count());
   if (tagged == 0 && status != 0 && toFile) {
     // Every source failed: the old tags file is worth more than an empty one.
     std::fprintf(stderr, "fboutline: no source could be read; %s is left as it was\n",
@@ -241,7 +236,42 @@ int runTags(TagsFormat format, const std::vector<std::string>& paths, bool recur
   }
   // The tags are written as they are merged, in large blocks, never held whole a second time.
   auto produce = [&](const files::WriteBytes& write) {
-    return format == TagsFormat::Etags ? write(etags) : writeTagsFile(tags, kSymbolsVersion, write);
+    if (format == TagsFormat::Etags) return write(etags);
+#if defined(FBOUTLINE_THREADS)
+    if (threads > 1) {
+      // The lines are cut into parts by name, merged on the threads and written in turn.
+      constexpr std::size_t kPartsPerThread = 8;
+      const TagParts parts = tagParts(tags, kPartsPerThread * threads);
+      // Once a write failed, the parts not yet merged are left alone.
+      std::atomic<bool> written = write(tagsHeader(kSymbolsVersion));
+      // The parts' buffers are used again once written: their pages are at hand, not new.
+      std::mutex spareLock;
+      std::vector<std::string> spare;
+      struct NoWorker {};
+      runInOrder<NoWorker, std::string>(
+          parts.count, threads,
+          [&](std::size_t part, NoWorker&, std::string& lines) {
+            {
+              std::lock_guard<std::mutex> hold(spareLock);
+              if (!spare.empty()) {
+                lines = std::move(spare.back());
+                spare.pop_back();
+              }
+            }
+            lines.clear();
+            if (written) appendTagPart(lines, tags, parts, part);
+            return lines.size();
+          },
+          [&](std::size_t, std::string& lines) {
+            if (written) written = write(lines);
+            std::lock_guard<std::mutex> hold(spareLock);
+            spare.push_back(std::move(lines));
+            lines = std::string();
+          });
+      return written.load();
+    }
+#endif
+    return writeTagsFile(tags, kSymbolsVersion, write);
   };
   if (toFile) {
     // Replaced whole, so that a failed run leaves the old tags file as it was.
@@ -251,11 +281,10 @@ int runTags(TagsFormat format, const std::vector<std::string>& paths, bool recur
                    written.reason().c_str());
       return 1;
     }
-    if (std::getenv("TS_TIME")) std::fprintf(stderr, "written %.1f ms\n", std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - ts_t1).count());
-  } else if (!produce([](std::string_view part) { return std::getenv("TS_NOWRITE") ? true : writeAll(stdout, part); }) ||
+  } else if (!produce([](std::string_view part) { return writeAll(stdout, part); }) ||
              std::fflush(stdout) != 0) {
     return 1;
-  } else if (std::getenv("TS_TIME")) std::fprintf(stderr, "stdout %.1f ms\n", std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - ts_t1).count());
+  }
   return status;
 }
 
