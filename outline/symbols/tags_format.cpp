@@ -76,7 +76,13 @@ int compareFolded(std::string_view a, std::string_view b) {
 }
 
 void appendFieldValue(std::string& out, std::string_view value) {
-  for (char c : value) {
+  // The bytes between those escaped go in at once.
+  std::size_t plain = 0;
+  for (std::size_t i = 0; i < value.size(); i++) {
+    const char c = value[i];
+    if (c != '\\' && c != '\t' && c != '\r' && c != '\n' && c != '\0') continue;
+    out.append(value.data() + plain, i - plain);
+    plain = i + 1;
     switch (c) {
       case '\\':
         out += "\\\\";
@@ -90,13 +96,11 @@ void appendFieldValue(std::string& out, std::string_view value) {
       case '\n':
         out += "\\n";
         break;
-      case '\0':
-        out += "\\x00";
-        break;
       default:
-        out += c;
+        out += "\\x00";
     }
   }
+  out.append(value.data() + plain, value.size() - plain);
 }
 
 bool startTagRun(TagRun& run, std::string_view file, std::uint32_t fileIndex) {
