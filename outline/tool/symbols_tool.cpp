@@ -244,6 +244,7 @@ int runTags(TagsFormat format, const std::vector<std::string>& paths, bool recur
       const TagParts parts = tagParts(tags, kPartsPerThread * threads);
       // Once a write failed, the parts not yet merged are left alone.
       std::atomic<bool> written = write(tagsHeader(kSymbolsVersion));
+      std::atomic<bool> outOfMemory = false;
       // The parts' buffers are used again once written: their pages are at hand, not new.
       std::mutex spareLock;
       std::vector<std::string> spare;
@@ -259,15 +260,22 @@ int runTags(TagsFormat format, const std::vector<std::string>& paths, bool recur
               }
             }
             lines.clear();
-            if (written) appendTagPart(lines, tags, parts, part);
+            try {
+              if (written) appendTagPart(lines, tags, parts, part);
+            } catch (const std::bad_alloc&) {
+              std::string().swap(lines);
+              outOfMemory = true;
+            }
             return lines.size();
           },
           [&](std::size_t, std::string& lines) {
+            if (outOfMemory) written = false;
             if (written) written = write(lines);
             std::lock_guard<std::mutex> hold(spareLock);
             spare.push_back(std::move(lines));
             lines = std::string();
           });
+      if (outOfMemory) errno = ENOMEM;
       return written.load();
     }
 #endif
@@ -281,9 +289,13 @@ int runTags(TagsFormat format, const std::vector<std::string>& paths, bool recur
                    written.reason().c_str());
       return 1;
     }
-  } else if (!produce([](std::string_view part) { return writeAll(stdout, part); }) ||
-             std::fflush(stdout) != 0) {
-    return 1;
+  } else {
+    errno = 0;
+    if (!produce([](std::string_view part) { return writeAll(stdout, part); }) ||
+        std::fflush(stdout) != 0) {
+      if (errno == ENOMEM) std::fputs("fboutline: there is not enough memory to go on\n", stderr);
+      return 1;
+    }
   }
   return status;
 }
