@@ -139,7 +139,9 @@ void appendTagRecord(TagRun& run, const SymbolEntry& entry) {
   }
   text += '\t';
   appendNumber(text, entry.end);
-  if (text.size() > std::numeric_limits<std::uint32_t>::max() ||
+  // Stored, each line takes up to six bytes more (see StoredTagRun), and offsets into the
+  // stored lines are 32-bit.
+  if (text.size() + 6 * (run.records.size() + 1) > std::numeric_limits<std::uint32_t>::max() ||
       entry.name.size() >= (std::size_t{1} << 29)) {
     text.resize(start);
     run.full = true;

@@ -37,7 +37,7 @@ struct TagRun {
   std::uint32_t fileIndex = 0;  // the order in which the files were given
   std::string lines;            // the lines' text, one after the other
   std::vector<TagRecord> records;
-  bool full = false;  // the lines reached 4 GiB: later entries are left out
+  bool full = false;  // the lines reached their bound (see appendTagRecords)
   std::string_view name(const TagRecord& record) const {
     return std::string_view(lines).substr(record.offset, record.nameLength);
   }
@@ -60,7 +60,8 @@ struct StoredTagRun {
 };
 
 // Room for the stored runs of a whole tags file, taken from a few large blocks: the lines of
-// thousands of files lie packed together, apart from the buffers each file is made in.
+// thousands of files lie packed together, apart from the buffers each file is made in. A piece
+// of more than a quarter of a block gets a block of its own.
 class TagStore {
  public:
   TagStore() = default;
@@ -82,7 +83,7 @@ struct TagList {
   std::vector<StoredTagRun> runs;
 };
 
-// The bytes a run takes when stored (its file's name and its lines).
+// The bytes a run takes when stored (its samples, its file's name and its lines).
 std::size_t storedTagRunSize(const TagRun& run);
 
 // Sorts the run (sortTagRun) and copies it into `room`, of storedTagRunSize(run) bytes.
@@ -95,7 +96,8 @@ bool addTagRun(TagList& tags, TagRun& run);
 // path as the tags file names it, with forward slashes), and names the run after it. Names and
 // paths with a tab, a line break or a zero byte cannot be written and are left out; field values
 // escape \ tab CR LF and the zero byte as \\ \t \r \n \x00. False when the path cannot be
-// written (nothing appended). A run holds at most 4 GiB of lines; entries beyond are left out.
+// written (nothing appended). A run holds at most 4 GiB of lines (with what storing adds);
+// entries beyond, and names of 512 MiB or more, are left out.
 bool appendTagRecords(TagRun& run, const std::vector<SymbolEntry>& entries, std::string_view file,
                       std::uint32_t fileIndex);
 
