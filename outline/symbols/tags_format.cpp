@@ -76,13 +76,7 @@ int compareFolded(std::string_view a, std::string_view b) {
 }
 
 void appendFieldValue(std::string& out, std::string_view value) {
-  // The bytes between those escaped go in at once.
-  std::size_t plain = 0;
-  for (std::size_t i = 0; i < value.size(); i++) {
-    const char c = value[i];
-    if (c != '\\' && c != '\t' && c != '\r' && c != '\n' && c != '\0') continue;
-    out.append(value.data() + plain, i - plain);
-    plain = i + 1;
+  for (char c : value) {
     switch (c) {
       case '\\':
         out += "\\\\";
@@ -96,11 +90,13 @@ void appendFieldValue(std::string& out, std::string_view value) {
       case '\n':
         out += "\\n";
         break;
-      default:
+      case '\0':
         out += "\\x00";
+        break;
+      default:
+        out += c;
     }
   }
-  out.append(value.data() + plain, value.size() - plain);
 }
 
 bool startTagRun(TagRun& run, std::string_view file, std::uint32_t fileIndex) {
@@ -187,49 +183,26 @@ struct FullLine {
   const char* endTab;
   const char* end;
 
-  static constexpr std::string_view kLine = "\tline:", kSignature = "\tsignature:",
-                                    kTypeName = "\ttyperef:typename:", kEnd = "\tend:";
-
-  std::size_t size() const {
-    const std::size_t numberSize = static_cast<std::size_t>(numberEnd - number);
-    return static_cast<std::size_t>(kind - text) + file.size() + 1 + numberSize + 3 + 1 +
-           kLine.size() + static_cast<std::size_t>(signatureTab - number) +
-           (signatureTab != typeTab ? kSignature.size() - 1 : 0) +
-           static_cast<std::size_t>(typeTab - signatureTab) +
-           (typeTab != endTab ? kTypeName.size() - 1 : 0) +
-           static_cast<std::size_t>(endTab - typeTab) + kEnd.size() - 1 +
-           static_cast<std::size_t>(end - endTab);
-  }
-
-  // Writes the line at `at` (size() bytes) and returns its end.
-  char* put(char* at) const {
-    auto copy = [&](const char* from, const char* to) {
-      std::memcpy(at, from, static_cast<std::size_t>(to - from));
-      at += to - from;
-    };
-    auto text_ = [&](std::string_view part) {
-      std::memcpy(at, part.data(), part.size());
-      at += part.size();
-    };
-    copy(text, kind);
-    text_(file);
-    *at++ = '\t';
-    copy(number, numberEnd);
-    text_(";\"\t");
-    *at++ = *kind;
-    text_(kLine);
-    copy(number, signatureTab);
+  // Appends the whole line, without line end.
+  void appendTo(std::string& out) const {
+    out.append(text, kind);
+    out += file;
+    out += '\t';
+    out.append(number, numberEnd);
+    out += ";\"\t";
+    out += *kind;
+    out += "\tline:";
+    out.append(number, signatureTab);
     if (signatureTab != typeTab) {
-      text_(kSignature);
-      copy(signatureTab + 1, typeTab);
+      out += "\tsignature:";
+      out.append(signatureTab + 1, typeTab);
     }
     if (typeTab != endTab) {
-      text_(kTypeName);
-      copy(typeTab + 1, endTab);
+      out += "\ttyperef:typename:";
+      out.append(typeTab + 1, endTab);
     }
-    text_(kEnd);
-    copy(endTab + 1, end);
-    return at;
+    out += "\tend:";
+    out.append(endTab + 1, end);
   }
 };
 
@@ -261,8 +234,8 @@ std::string tagLine(const TagRun& run, const TagRecord& record) {
   const char* text = run.lines.data() + record.offset;
   FullLine parts =
       fullLine(run.file, text, text + record.length, record.nameLength, shapeOf(record));
-  std::string line(parts.size(), '\0');
-  parts.put(line.data());
+  std::string line;
+  parts.appendTo(line);
   return line;
 }
 
@@ -507,9 +480,8 @@ bool mergeTagLines(const TagList& tags, Begin begin, End end, std::string& out,
     const char* lineEnd = least.text + least.length;
     const FullLine line =
         fullLine(least.run->file, least.text, lineEnd, least.key.name.size(), least.shape);
-    const std::size_t used = out.size();
-    out.resize(used + line.size() + 1);
-    *line.put(out.data() + used) = '\n';
+    line.appendTo(out);
+    out += '\n';
     if (out.size() >= kBlock && flush && !flush(out)) return false;
     least.at = lineEnd;
     if (!load(least)) {
