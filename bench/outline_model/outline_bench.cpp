@@ -6,6 +6,8 @@
 //   RealisticFile, RealisticProject       the same over the realistic corpus
 //   RealCode                              the same over the .bas and .bi files below the folder
 //                                         that OUTLINE_BENCH_SOURCES names (run only then);
+//   RealCodeParse                         parse + destroyTree alone over the same files, each
+//                                         tokenized once beforehand (the parser's share)
 //   RealCodeMemchr                        a memchr pass for line ends over the same bytes, the
 //                                         floor of any reader of them
 //   WordLookup/plain:{0,1,2}              the word-table lookup against two plain forms
@@ -17,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -162,6 +165,28 @@ void RealCode(benchmark::State& state) {
   state.counters["files"] = static_cast<double>(realCode().size());
 }
 
+void RealCodeParse(benchmark::State& state) {
+  const std::vector<std::string>& files = realCode();
+  std::vector<std::unique_ptr<TokenList>> lists;
+  size_t bytes = 0;
+  int64_t tokens = 0;
+  for (const std::string& file : files) {
+    bytes += file.size();
+    lists.push_back(std::make_unique<TokenList>());
+    tokenize(*lists.back(), file);
+    tokens += tokenCount(*lists.back());
+  }
+  for (auto _ : state) {
+    for (const std::unique_ptr<TokenList>& list : lists) {
+      OutlineParser parser;
+      setTokens(parser, list->tokens.get(), tokenCount(*list));
+      destroyTree(parse(parser, "bench.bas"));
+    }
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+  state.counters["tokens"] = static_cast<double>(tokens);
+}
+
 void RealCodeMemchr(benchmark::State& state) {
   const std::vector<std::string>& files = realCode();
   size_t bytes = 0;
@@ -249,6 +274,7 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (!realCode().empty()) {
     benchmark::RegisterBenchmark("RealCode", RealCode)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("RealCodeParse", RealCodeParse)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("RealCodeMemchr", RealCodeMemchr)->Unit(benchmark::kMillisecond);
   }
   benchmark::RunSpecifiedBenchmarks();

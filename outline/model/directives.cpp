@@ -26,7 +26,7 @@ void readInclude(OutlineParser& p) {
 void readDefine(OutlineParser& p) {
   advance(p);
   if (!is(p, TokenKind::Identifier)) return;
-  std::string name(currentToken(p).text());
+  std::string_view name = currentToken(p).text();
   std::int32_t line = currentToken(p).line;
   advance(p);
   if (atEndOfStatement(p)) return;

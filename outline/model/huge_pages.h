@@ -1,4 +1,4 @@
-// Memory for the outline's largest arrays (the token array, the text copy, the tree's node
+// Memory for the outline's largest arrays (the whole-list token array, the tree's node
 // blocks). Where the system gives huge pages on request, a block of 4 MiB or more asks for
 // them: the first touch of a large document's arrays then costs one page fault per 2 MiB
 // instead of one per 4 KiB. Elsewhere, and for smaller blocks, it is malloc. Free with free.

@@ -224,15 +224,23 @@ OutlineNode* addSon(OutlineNode* parent, std::string_view name, NodeKind kind,
 }
 
 void setNodeType(OutlineNode* node, std::string_view type) {
+  setNodeType(node, type, "");
+}
+
+void setNodeType(OutlineNode* node, std::string_view typeStart, std::string_view typeRest) {
   if (node->arena == nullptr) return;
   // The four texts again, with the new type, in a piece of their own (the old ones stay unused).
-  const std::string_view texts[] = {node->name(), node->prot(), type, node->base()};
+  const std::string_view texts[] = {node->name(), node->prot(), typeStart, node->base()};
   std::uint32_t sizes[4];
   std::size_t room = textRoom(texts, sizes);
-  char* to = static_cast<char*>(node->arena->take(room));
+  std::uint32_t restSize;
+  addTextRoom(room, typeRest, restSize, UINT32_MAX - 1 - sizes[2]);
+  char* to = static_cast<char*>(node->arena->take(room - 1));
   if (to == nullptr) throw std::bad_alloc();
-  packTexts(to, texts);
+  char* type = packText(packText(to, texts[0]), texts[1]);
+  packText(packText(packText(type, typeStart) - 1, typeRest), texts[3]);
   node->texts = to;
+  sizes[2] += restSize;
   setTextSizes(node, sizes);
 }
 

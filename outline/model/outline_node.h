@@ -75,6 +75,8 @@ OutlineNode* addSon(OutlineNode* parent, std::string_view name, NodeKind kind,
 
 // Replaces the type text of a node of a newNode tree with a copy of `type` kept by the tree.
 void setNodeType(OutlineNode* node, std::string_view type);
+// The same with the type made of two parts, `typeStart` then `typeRest`.
+void setNodeType(OutlineNode* node, std::string_view typeStart, std::string_view typeRest);
 
 // The son at a 0-based index, or null when the index is not below sonCount (or node is null).
 OutlineNode* sonAt(const OutlineNode* node, std::int32_t index);

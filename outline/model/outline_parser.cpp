@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <stdexcept>
 
 #include "parser_rules.h"
 
@@ -306,6 +307,13 @@ constexpr const bool* kStartsRead = kStartsReadSet.has;
 
 }  // namespace
 
+// The room at least doubles, as a std::string's does.
+void ParamText::grow(std::size_t more) {
+  if (more > room_.max_size() - size_) throw std::length_error("parameter text");
+  std::size_t wanted = size_ + more;
+  room_.resize(wanted > 2 * room_.size() ? wanted + 64 : 2 * room_.size());
+}
+
 void setTokens(OutlineParser& parser, const Token* first, std::int32_t count) {
   parser.tokens = first;
   parser.count = first == nullptr || count < 0 ? 0 : count;
@@ -320,18 +328,24 @@ namespace {
 constexpr std::int32_t kWindowTokens = 4096;
 }  // namespace
 
-void setText(OutlineParser& parser, TokenList& list, std::string_view text) {
+namespace {
+
+// No tokens installed, none to come.
+void clearFeed(OutlineParser& parser) {
   parser.tokens = nullptr;
   parser.count = 0;
   parser.made = 0;
   parser.position = 0;
   parser.refillAt = INT32_MAX;
   parser.source = nullptr;
-  if (!startTokens(list, text)) return;
+}
+
+// Feeds the parser from a list that startTokens (or startTokensTaking) has just prepared.
+void feedFrom(OutlineParser& parser, TokenList& list) {
   // No text yields more tokens than it has bytes (the line feed appended is one of them).
+  std::size_t bytes = list.length - list.start;
   std::int32_t size = kWindowTokens;
-  if (list.length + 8 < static_cast<std::size_t>(size))
-    size = static_cast<std::int32_t>(list.length) + 8;
+  if (bytes + 8 < static_cast<std::size_t>(size)) size = static_cast<std::int32_t>(bytes) + 8;
   if (parser.windowSize < size) {
     parser.window.reset(
         static_cast<Token*>(std::malloc(static_cast<std::size_t>(size) * sizeof(Token))));
@@ -343,9 +357,23 @@ void setText(OutlineParser& parser, TokenList& list, std::string_view text) {
   readMoreTokens(parser);
 }
 
+}  // namespace
+
+void setText(OutlineParser& parser, TokenList& list, std::string_view text) {
+  clearFeed(parser);
+  if (startTokens(list, text)) feedFrom(parser, list);
+}
+
+bool setTextTaking(OutlineParser& parser, TokenList& list, std::string& bytes) {
+  clearFeed(parser);
+  if (!startTokensTaking(list, bytes)) return scansNothing(bytes);
+  feedFrom(parser, list);
+  return parser.tokens != nullptr;
+}
+
 bool tokensLostForMemory(const OutlineParser& parser, const TokenList& list,
                          std::string_view text) {
-  if (text.find_first_not_of(' ') == std::string_view::npos) return false;
+  if (scansNothing(text)) return false;
   return list.length == 0 || parser.tokens == nullptr;
 }
 

@@ -5,6 +5,7 @@
 #define OUTLINE_MODEL_OUTLINE_PARSER_H
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -13,6 +14,36 @@
 #include "token.h"
 
 namespace outline {
+
+// The parameter text of a header, built from many short pieces (names, "as", types, ","): the
+// pieces are copied in place, without the calls std::string makes for each. The room is kept
+// from one header to the next.
+class ParamText {
+ public:
+  operator std::string_view() const { return std::string_view(room_.data(), size_); }
+  std::size_t size() const { return size_; }
+  char back() const { return room_[size_ - 1]; }
+  void pop_back() { size_--; }
+  void clear() { size_ = 0; }
+  // REQUIRES: size <= size().
+  void resize(std::size_t size) { size_ = size; }
+  ParamText& operator+=(char c) {
+    if (size_ == room_.size()) grow(1);
+    room_[size_++] = c;
+    return *this;
+  }
+  ParamText& operator+=(std::string_view piece) {
+    if (room_.size() - size_ < piece.size()) grow(piece.size());
+    if (!piece.empty()) std::memcpy(room_.data() + size_, piece.data(), piece.size());
+    size_ += piece.size();
+    return *this;
+  }
+
+ private:
+  void grow(std::size_t more);  // room for `more` bytes after the text
+  std::string room_;            // its first size_ bytes are the text
+  std::size_t size_ = 0;
+};
 
 struct OutlineParser {
   OutlineNode* current = nullptr;            // the open block that receives new nodes
@@ -25,7 +56,7 @@ struct OutlineParser {
   std::string condition;        // branch of the last #ifdef/#ifndef/#else; kept across parses
   std::int32_t paramDepth = 0;  // nesting of parameter lists being read (bounded, see readParams)
   std::string typeRoom;         // the last type readAsType had to build (see there)
-  std::string headerParams;     // the parameter text of the header being read (see procedures.cpp)
+  ParamText headerParams;       // the parameter text of the header being read (see procedures.cpp)
   // When the tokens come from setText: the list that makes them, a window at a time. `tokens`
   // is then the window, of which the first `made` are filled: the `count` the parser reads and,
   // while more are to come, a continuation mark the scanner may take back. The position stays
@@ -46,9 +77,14 @@ void setTokens(OutlineParser& parser, const Token* first, std::int32_t count);
 // few tokens around the position are held.
 void setText(OutlineParser& parser, TokenList& list, std::string_view text);
 
+// setText for a text the caller gives up: the list takes `bytes` over instead of copying them
+// (see startTokensTaking, which also tells what `bytes` holds afterwards). Returns false where
+// tokensLostForMemory would be true after setText.
+bool setTextTaking(OutlineParser& parser, TokenList& list, std::string& bytes);
+
 // Whether setText left out the tokens of a text that has some because memory ran out (no room
 // for the text's copy or the token window): the tree parse would build is then empty, not the
-// text's. Only a text of spaces has no tokens of its own.
+// text's. Only a text of spaces (after a byte-order mark, if any) has no tokens of its own.
 bool tokensLostForMemory(const OutlineParser& parser, const TokenList& list, std::string_view text);
 
 // What the tools say of a text whose tree did not fit in the memory left.
@@ -96,7 +132,7 @@ bool readOperator(OutlineParser& parser, bool declarationMode, std::string_view 
 void readDeclaration(OutlineParser& parser, std::string_view prot);
 // REQUIRES: current token "(". Appends the parameter text to `text`; in definition mode also
 // adds one parameter node per parameter to the current node.
-void readParams(OutlineParser& parser, bool declarationMode, std::string& text);
+void readParams(OutlineParser& parser, bool declarationMode, ParamText& text);
 // Called just after `as`: makes a procedure-pointer node named `name` when a sub or function
 // type follows, and returns whether it did.
 bool readProcedurePointer(OutlineParser& parser, std::string_view name, std::int32_t line);

@@ -39,7 +39,7 @@ std::string_view readReturnType(OutlineParser& p) {
 
 // The parameter text of a header, "" when no "(" stands at the cursor, in the parser's
 // headerParams (no header is read while another one's parameters are).
-std::string& headerParams(OutlineParser& p, bool declarationMode) {
+ParamText& headerParams(OutlineParser& p, bool declarationMode) {
   p.headerParams.clear();
   if (is(p, TokenKind::LeftParen)) readParams(p, declarationMode, p.headerParams);
   return p.headerParams;
@@ -127,11 +127,11 @@ int resultFormLength(const OutlineParser& p) {
 
 // After the operator's parameters: [byref|byval] [as TYPE]; with a type, sets it before the
 // parameter text, closes a declaration and skips export. Without, the node stays open.
-void finishOperatorWithResult(OutlineParser& p, OutlineNode* node, std::string& params,
+void finishOperatorWithResult(OutlineParser& p, OutlineNode* node, const ParamText& params,
                               bool declarationMode) {
   skipPassingMode(p);
   if (!is(p, TokenKind::As)) return;
-  setNodeType(node, params.insert(0, readReturnType(p)));
+  setNodeType(node, readReturnType(p), params);
   closeDeclaredOperator(p, declarationMode);
   skip(p, TokenKind::Export);
 }
@@ -164,10 +164,10 @@ bool readIndexOperator(OutlineParser& p, std::string& name, bool declarationMode
   name += "[]";
   if (!is(p, TokenKind::LeftParen)) return false;
   OutlineNode* node = openOperator(p, name, line, prot, declarationMode);
-  std::string& params = headerParams(p, declarationMode);
+  ParamText& params = headerParams(p, declarationMode);
   skipPassingMode(p);
   if (is(p, TokenKind::As)) {
-    setNodeType(node, params.insert(0, readReturnType(p)));
+    setNodeType(node, readReturnType(p), params);
     closeDeclaredOperator(p, declarationMode);
   }
   return true;
@@ -186,12 +186,12 @@ bool readAllocationOperator(OutlineParser& p, std::string& name, bool declaratio
   }
   if (!is(p, TokenKind::LeftParen)) return false;
   OutlineNode* node = openOperator(p, name, line, prot, declarationMode);
-  std::string& params = headerParams(p, declarationMode);
+  ParamText& params = headerParams(p, declarationMode);
   if (asciiLowered(name).rfind("new", 0) != 0) {
     setNodeType(node, params);
     closeDeclaredOperator(p, declarationMode);
   } else if (is(p, TokenKind::As)) {
-    setNodeType(node, params.insert(0, readReturnType(p)));
+    setNodeType(node, readReturnType(p), params);
     closeDeclaredOperator(p, declarationMode);
     skip(p, TokenKind::Export);
   }
@@ -221,7 +221,7 @@ bool readSymbolOperator(OutlineParser& p, std::string& name, bool declarationMod
   }
   if (!is(p, TokenKind::LeftParen)) return false;
   OutlineNode* node = openOperator(p, name, line, prot, declarationMode);
-  std::string& params = headerParams(p, declarationMode);
+  ParamText& params = headerParams(p, declarationMode);
   finishOperatorWithResult(p, node, params, declarationMode);
   return true;
 }
@@ -229,7 +229,7 @@ bool readSymbolOperator(OutlineParser& p, std::string& name, bool declarationMod
 // A procedure-pointer parameter after "name as": function|sub [convention] [overload]
 // [alias "x"] [(params)] [as TYPE]. Appends its signature to `text` and adds its node. Returns
 // false when the whole parameter list must be given up.
-bool readPointerParameter(OutlineParser& p, std::string& text, std::string_view name,
+bool readPointerParameter(OutlineParser& p, ParamText& text, std::string_view name,
                           std::int32_t line) {
   bool isFunction = is(p, TokenKind::Function);
   text += currentToken(p).text();
@@ -238,7 +238,7 @@ bool readPointerParameter(OutlineParser& p, std::string& text, std::string_view 
   if (isCallingConvention(k) || k == TokenKind::Identifier) advance(p);
   skip(p, TokenKind::Overload);
   if (skip(p, TokenKind::Alias) && !skip(p, TokenKind::StringLiteral)) return false;
-  std::string pointerParams;
+  ParamText pointerParams;
   if (is(p, TokenKind::LeftParen)) {
     readParams(p, false, pointerParams);
     text += pointerParams;
@@ -257,7 +257,9 @@ bool readPointerParameter(OutlineParser& p, std::string& text, std::string_view 
     if (!type.empty()) {
       text += ' ';
       text += type;
-      addToCurrent(p, name, NodeKind::Function, "", pointerParams.insert(0, type), "", line);
+      std::string signature(type);
+      signature += pointerParams;
+      addToCurrent(p, name, NodeKind::Function, "", signature, "", line);
     }
   } else if (!is(p, TokenKind::As)) {
     addToCurrent(p, name, NodeKind::Sub, "", pointerParams, "", line);
@@ -370,14 +372,14 @@ bool readProcedureHeader(OutlineParser& p, bool declarationMode, std::string_vie
   OutlineNode* node = addToCurrent(p, name, kind, prot, "", "", line);
   p.current = node;
   if (!declarationMode) p.body = node;
-  std::string& params = headerParams(p, declarationMode);
+  ParamText& params = headerParams(p, declarationMode);
   skipPassingMode(p);
 
   const bool typed = skip(p, TokenKind::As);
   if (typed) {
     std::string_view type = readAsType(p, true, false);
     if (!type.empty()) {
-      setNodeType(node, params.insert(0, type));
+      setNodeType(node, type, params);
       if (declarationMode) closeCurrent(p, -1);
       skip(p, TokenKind::Static);
       return true;
@@ -472,7 +474,7 @@ void readDeclaration(OutlineParser& p, std::string_view prot) {
 }
 
 // (name [bounds] as [const] TYPE [ptr...] [= default], ...): "(w As integer,h As single*)".
-void readParams(OutlineParser& p, bool declarationMode, std::string& text) {
+void readParams(OutlineParser& p, bool declarationMode, ParamText& text) {
   advance(p);
   if (skip(p, TokenKind::RightParen)) {
     text += "()";
@@ -546,7 +548,7 @@ bool readPointerSignature(OutlineParser& p, NodeKind& kind, std::string& type, b
   if (isCallingConvention(k) || k == TokenKind::Identifier) advance(p);
   skip(p, TokenKind::Overload);
   if (skip(p, TokenKind::Alias) && !skip(p, TokenKind::StringLiteral)) return false;
-  std::string& params = headerParams(p, true);
+  ParamText& params = headerParams(p, true);
   skipPassingMode(p);  // "function () byref as integer"
   if (skip(p, TokenKind::As)) {
     std::string_view result = readAsType(p, true, false);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <string_view>
 
 // The word table, in code order: each entry gives a token kind, its code and its spelling in
@@ -192,9 +193,13 @@ struct TokenList {
   std::unique_ptr<Token[], Free> tokens;
   std::size_t capacity = 0;
   std::int32_t count = 0;
-  std::unique_ptr<char[], Free> texts;  // the text as read; most token texts point into it
-  std::unique_ptr<char[]> copies;       // words copied together, when a text has any
-  // Where the scanner stands in `texts` (of `length` bytes) between two scanTokens calls.
+  // The text as read, and then a line feed and zero bytes; most token texts point into it. Its
+  // room is kept for the next text.
+  std::string texts;
+  std::unique_ptr<char[]> copies;  // words copied together, when a text has any
+  // Where the scanner stands in `texts` (up to `length` bytes, where the zero bytes begin)
+  // between two scanTokens calls, and where it started.
+  std::size_t start = 0;
   std::size_t length = 0;
   std::size_t scanned = 0;
   std::int32_t line = 1;
@@ -215,7 +220,14 @@ const Token* tokenize(TokenList& list, std::string_view text);
 // last of them (which may be taken back: a continuation mark before a line end); none of them
 // before `first` is read. The list's own tokens (`tokens`, `count`) are not used.
 bool startTokens(TokenList& list, std::string_view text);
+// The same for a text the caller gives up: the list takes the bytes of `bytes` as they are
+// instead of copying them. When it returns true, `bytes` holds the room the list had before (its
+// bytes unspecified), for the caller's next text; when false, `bytes` is as it was.
+bool startTokensTaking(TokenList& list, std::string& bytes);
 Token* scanTokens(TokenList& list, Token* first, Token* out, Token* limit);
+// Whether startTokens finds nothing to scan in `text`: it is empty, or has spaces only after a
+// UTF-8 byte-order mark, if any.
+bool scansNothing(std::string_view text);
 inline bool tokensDone(const TokenList& list) {
   return list.scanned >= list.length;
 }

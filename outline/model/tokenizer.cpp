@@ -1,11 +1,14 @@
 // The tokenizer: one pass over a FreeBASIC text that yields keywords and operator characters
 // (through one word table), identifiers, numbers, string literals and end-of-line marks. Comments
 // are dropped, and so is a continuation mark with the line break it joins. It never fails.
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
+#include <functional>
 #include <memory>
 #include <new>
 #include <vector>
@@ -305,7 +308,7 @@ std::size_t closingQuote(const unsigned char* text, std::size_t length, std::siz
 // registers, where stores into the token array would otherwise force reloads. The list keeps
 // it between two calls.
 Token* scan(TokenList& list, Token* first, Token* out, Token* limit) {
-  const unsigned char* text = reinterpret_cast<const unsigned char*>(list.texts.get());
+  const unsigned char* text = reinterpret_cast<const unsigned char*>(list.texts.data());
   const std::size_t length = list.length;
   std::unique_ptr<char[]>& copies = list.copies;
   const Token* const tokens = first;
@@ -367,18 +370,6 @@ Token* scan(TokenList& list, Token* first, Token* out, Token* limit) {
       at += 2;
     return at + (kClass[text[at]] == kWord);
   };
-  // Indentation: spaces 8 bytes at a time (the zero bytes after the text stop it), then tabs
-  // and whatever blanks follow them one at a time.
-  auto indentEnd = [&](std::size_t at) {
-    constexpr std::uint64_t kSpaces = 0x2020202020202020u;
-    std::uint64_t others;
-    while ((others = loadBytes<std::uint64_t>(chars + at) ^ kSpaces) == 0)
-      at += 8;
-    at += static_cast<std::size_t>(std::countr_zero(others)) / 8;
-    while (kClass[text[at]] == kBlank)
-      at++;
-    return at;
-  };
   auto blanksEnd = [&](std::size_t at) {
     while (kClass[text[at]] == kBlank)
       at++;
@@ -432,7 +423,7 @@ Token* scan(TokenList& list, Token* first, Token* out, Token* limit) {
         }
         line++;
         // The indentation of the next line goes in the same turn.
-        i = indentEnd(i + 1);
+        i = blanksEnd(i + 1);
         break;
       case kApostrophe:
         // A line comment: on to its line end, which ends the line as usual.
@@ -526,38 +517,94 @@ std::int32_t tokenCount(const TokenList& list) {
   return list.count;
 }
 
-bool startTokens(TokenList& list, std::string_view text) {
+namespace {
+
+// Empties the list's scanning state, as for a text without tokens.
+void resetScan(TokenList& list) {
   list.count = 0;
+  list.start = 0;
   list.length = 0;
   list.scanned = 0;
   list.line = 1;
+  list.copies.reset();
+  list.copyEnd = nullptr;
+}
+
+// The part of a text that is scanned: after a UTF-8 byte-order mark (no part of the first line)
+// and the spaces in front, up to the last byte that is not a space, within the longest length
+// read. Empty (both 0) when no byte of it is other than a space.
+struct Body {
+  std::size_t from = 0, to = 0;
+};
+Body bodyOf(std::string_view text) {
   // Beyond these lengths the counts would leave int32, or the worst-case token array would not
   // fit the address space (a 32-bit build): such texts are read up to that length.
   constexpr std::size_t kLongestAddressable = PTRDIFF_MAX / sizeof(Token) - 2;
-  // A UTF-8 byte-order mark is no part of the first line.
-  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
-  if (text.size() > kLongestText) text = text.substr(0, kLongestText);
-  if (text.size() > kLongestAddressable) text = text.substr(0, kLongestAddressable);
-  std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return false;
-  std::size_t last = text.find_last_not_of(' ');
-  std::string_view body = text.substr(first, last - first + 1);
+  std::size_t from = text.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+  std::string_view rest = text.substr(from);
+  rest = rest.substr(0, std::min(kLongestText, kLongestAddressable));
+  std::size_t first = rest.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return {from + first, from + rest.find_last_not_of(' ') + 1};
+}
 
-  // The prepared copy (body, one line feed, and kReadAhead zero bytes), which
-  // most token texts are slices of; the words whose bytes are not side by side (a block comment
-  // inside) go into a second buffer, made when the first such word comes. The text may lie in
-  // the list's old copy (a token's text tokenized again): that goes once the new one is made.
-  std::size_t length = body.size() + 1;
-  std::unique_ptr<char[], TokenList::Free> texts(
-      static_cast<char*>(allocateBlock(length + kReadAhead)));
-  if (texts == nullptr) return false;
-  std::memcpy(texts.get(), body.data(), body.size());
-  texts[body.size()] = '\n';
-  std::memset(texts.get() + length, 0, kReadAhead);
-  list.texts = std::move(texts);
-  list.copies.reset();
-  list.copyEnd = nullptr;
-  list.length = length;
+// The bytes the prepared text has after the body's end: one line feed and the zero bytes.
+constexpr std::size_t kAfterBody = 1 + kReadAhead;
+
+// Readies the list for its texts, whose body runs from `start` to `end`, followed by the
+// kAfterBody bytes.
+void startAt(TokenList& list, std::size_t start, std::size_t end) {
+  list.texts[end] = '\n';
+  list.start = start;
+  list.scanned = start;
+  list.length = end + 1;
+}
+
+}  // namespace
+
+bool scansNothing(std::string_view text) {
+  return bodyOf(text).to == 0;
+}
+
+bool startTokens(TokenList& list, std::string_view text) {
+  resetScan(list);
+  Body body = bodyOf(text);
+  if (body.to == 0) return false;
+  std::string_view part = text.substr(body.from, body.to - body.from);
+  // The text may lie in the list's own buffer (a token's text tokenized again): it is then
+  // copied into a new one first. So is a text far smaller than the room a large one left.
+  std::less<const char*> before;
+  const char* own = list.texts.data();
+  bool inOwn = !before(part.data(), own) && before(part.data(), own + list.texts.size());
+  if (!inOwn && list.texts.capacity() / 4 > part.size() + 65536) std::string().swap(list.texts);
+  try {
+    std::string fresh;
+    std::string& into = inOwn ? fresh : list.texts;
+    into.reserve(part.size() + kAfterBody);
+    into.assign(part);
+    into.append(kAfterBody, '\0');
+    if (inOwn) list.texts.swap(fresh);
+  } catch (const std::exception&) {  // no room (bad_alloc, length_error)
+    std::string().swap(list.texts);
+    return false;
+  }
+  startAt(list, 0, part.size());
+  return true;
+}
+
+bool startTokensTaking(TokenList& list, std::string& bytes) {
+  resetScan(list);
+  Body body = bodyOf(bytes);
+  if (body.to == 0) return false;
+  try {
+    bytes.reserve(body.to + kAfterBody);  // usually there: the reader leaves room after the end
+  } catch (const std::exception&) {       // no room (bad_alloc, length_error)
+    return false;
+  }
+  bytes.resize(body.to);
+  bytes.append(kAfterBody, '\0');
+  list.texts.swap(bytes);
+  startAt(list, body.from, body.to);
   return true;
 }
 
@@ -575,7 +622,7 @@ const Token* tokenize(TokenList& list, std::string_view text) {
   // No text yields more tokens than it has bytes. The room a text of about this length or a
   // longer one left is reused, unless it is far too large; of a new one only the part written
   // takes memory.
-  std::size_t length = list.length;
+  std::size_t length = list.length - list.start;
   if (list.capacity < length + 1 || list.capacity / 4 > length + 65536) {
     list.tokens.reset(static_cast<Token*>(allocateBlock((length + 1) * sizeof(Token))));
     list.capacity = list.tokens != nullptr ? length + 1 : 0;

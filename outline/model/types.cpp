@@ -189,7 +189,7 @@ bool readTypeHead(OutlineParser& p, bool classMode) {
     return false;
   }
   advance(p);
-  std::string name(currentToken(p).text());
+  std::string_view name = currentToken(p).text();
   std::int32_t line = currentToken(p).line;
   advance(p);
   // type T alias "name": the name a library gives it.
@@ -238,7 +238,7 @@ void readTypeBody(OutlineParser& p, NodeKind blockKind) {
 // enum" on one line too).
 bool readEnum(OutlineParser& p) {
   advance(p);
-  std::string name;
+  std::string_view name;
   // The name may be a word of the table ("enum Option", "enum explicit").
   const Token& after = nextToken(p);
   if (is(p, TokenKind::Identifier) ||
@@ -259,7 +259,7 @@ void readEnumMembers(OutlineParser& p) {
   for (;;) {
     if (is(p, TokenKind::End) || nextIs(p, TokenKind::Enum) || !is(p, TokenKind::Identifier))
       return;
-    std::string name(currentToken(p).text());
+    std::string_view name = currentToken(p).text();
     std::int32_t line = currentToken(p).line;
     advance(p);
     skip(p, TokenKind::Equals);

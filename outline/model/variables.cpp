@@ -82,12 +82,11 @@ std::string_view guessedConstantType(const Token& value, const Token& after) {
 // written, else as its initialiser suggests.
 bool readConstants(OutlineParser& p) {
   bool read = false;
-  std::string type;
   while (is(p, TokenKind::Identifier)) {
     std::string_view name = currentToken(p).text();
     std::int32_t line = currentToken(p).line;
     advance(p);
-    type.clear();
+    std::string_view type;  // of the token, the word table or the parser's typeRoom
     if (skip(p, TokenKind::As)) type = readAsType(p, true, true);
     if (!skip(p, TokenKind::Equals)) break;
     if (type.empty()) type = guessedConstantType(currentToken(p), nextToken(p));
@@ -142,7 +141,7 @@ bool readVar(OutlineParser& p) {
   advance(p);
   skip(p, TokenKind::Shared);
   if (!is(p, TokenKind::Identifier) || !nextIs(p, TokenKind::Equals)) return false;
-  std::string name(currentToken(p).text());
+  std::string_view name = currentToken(p).text();
   advance(p);
   advance(p);
 

@@ -42,7 +42,8 @@ namespace {
 // A file to outline, or a folder that could not be walked (see source_walk.h).
 using Job = SourceJob;
 
-// What one worker keeps from file to file: the token list and the file's bytes reuse their room.
+// What one worker keeps from file to file: the token list and the file's bytes reuse their room
+// (the list takes each file's bytes and gives its former room back for the next read).
 struct Worker {
   TokenList list;
   std::string bytes;
@@ -64,10 +65,10 @@ std::string readJob(const Job& job, Worker& worker) {
 OutlineNode* treeOf(const Job& job, Worker& worker, std::string& error) {
   try {
     OutlineParser parser;
-    setText(parser, worker.list, worker.bytes);
-    if (tokensLostForMemory(parser, worker.list, worker.bytes)) throw std::bad_alloc();
-    // The list keeps its own copy: a large file's bytes need not stay while it is parsed.
-    if (worker.bytes.size() > (1u << 20)) std::string().swap(worker.bytes);
+    if (!setTextTaking(parser, worker.list, worker.bytes)) throw std::bad_alloc();
+    // The list took the file's bytes and gave back its former room, which the next file is read
+    // into, unless a large file left it.
+    if (worker.bytes.capacity() > (1u << 20)) std::string().swap(worker.bytes);
     return parse(parser, job.path);
   } catch (const std::bad_alloc&) {
     std::string().swap(worker.bytes);

@@ -1,10 +1,12 @@
 // Fuzz target over tokenize + parse + destroyTree: any input must give a token list and a tree
-// that keep their invariants, and the same tree when its tokens are read a window at a time.
+// that keep their invariants, and the same tree when its tokens are read a window at a time,
+// from a copy of the text or from the text itself taken over.
 // Built with libFuzzer by scripts/fuzz-outline.sh, and replayed over the fixtures and the corpus
 // by fuzz_replay_main.cpp in every build.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include "outline_support.h"
@@ -31,6 +33,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (renderSons(again) != renderSons(root) || again->tail != root->tail)
         fault = "the tree read a window at a time differs";
       destroyTree(again);
+      // And so do they when the list takes the bytes over, as fboutline hands them.
+      OutlineParser taking;
+      TokenList takingList;
+      std::string bytes(text);
+      if (!setTextTaking(taking, takingList, bytes)) {
+        fault = "a taken text lost its tokens";
+      } else {
+        OutlineNode* taken = parse(taking, "fuzz.bas");
+        if (fault.empty() && (renderSons(taken) != renderSons(root) || taken->tail != root->tail))
+          fault = "the tree of a taken text differs";
+        destroyTree(taken);
+      }
     }
     destroyTree(root);
   }

@@ -313,6 +313,35 @@ TEST(ParserTest, ProcedureAndOperatorHeaders) {
   expectTrees(kProcedureCases);
 }
 
+TEST(ParserTest, ParameterTextsOfEveryLength) {
+  // A header's parameter text is built in room kept from one header to the next: lists of any
+  // length come out whole, a short list after a long one keeps nothing of it, and a list given
+  // up after a long one leaves no text.
+  for (int count : {1, 3, 40, 700}) {
+    std::string params, text;
+    for (int i = 0; i < count; i++) {
+      std::string name = "p" + std::to_string(i) + std::string(static_cast<size_t>(i % 23), 'x');
+      params += (i > 0 ? ", byval " : "byval ") + name + " as const zstring ptr";
+      text += (i > 0 ? "," : "") + name + " as const zstring*";
+    }
+    const std::string source = "declare function f(" + params + ") as integer\n" +
+                               "declare sub g(n as long)\n" + "declare sub h(" + params +
+                               ", byval cb as function bad)\n" + "sub s(" + params + ")\nend sub\n";
+    OutlineParser parser;
+    OutlineNode* root = outlineText(parser, source);
+    ASSERT_EQ(sonCount(root), 4) << count;
+    EXPECT_EQ(sonAt(root, 0)->type(), "integer(" + text + ")") << count;
+    EXPECT_EQ(sonAt(root, 1)->type(), "(n as long)") << count;
+    EXPECT_EQ(sonAt(root, 2)->type(), "") << count;
+    const OutlineNode* body = sonAt(root, 3);
+    EXPECT_EQ(body->type(), "(" + text + ")") << count;
+    ASSERT_EQ(sonCount(body), count);
+    EXPECT_EQ(sonAt(body, count - 1)->type(), "zstring*") << count;
+    EXPECT_EQ(checkTree(root, source), "") << count;
+    destroyTree(root);
+  }
+}
+
 // Types, classes, unions and enumerations.
 const TreeCase kTypeCases[] = {
     {"fields", "Type Point\n  x As Integer\n  y As Integer\nEnd Type\n",
@@ -764,14 +793,26 @@ TEST(ParserTest, AWindowOfTokensGivesTheTreeOfTheWholeList) {
                                "",
                                "   ",
                                "dim x as integer _",
-                               "sub s(a as long)\n dim y as double\nend sub\ntype T : x as long"};
+                               "sub s(a as long)\n dim y as double\nend sub\ntype T : x as long",
+                               "\xEF\xBB\xBF   sub t\n end sub   ",
+                               "\xEF\xBB\xBF  "};
+  TokenList takingList;
   for (const std::string& text : texts) {
     OutlineParser whole;
     OutlineNode* want = outlineText(whole, text);
     OutlineParser parser;
     TokenList list;
     setText(parser, list, text);
+    EXPECT_FALSE(tokensLostForMemory(parser, list, text)) << text.substr(0, 40);
     OutlineNode* got = parse(parser, "test.bas");
+    EXPECT_EQ(renderSons(got), renderSons(want)) << text.substr(0, 40);
+    EXPECT_EQ(got->tail, want->tail) << text.substr(0, 40);
+    destroyTree(got);
+    // The same through a list that takes the text over, reused from text to text.
+    OutlineParser taking;
+    std::string bytes = text;
+    EXPECT_TRUE(setTextTaking(taking, takingList, bytes)) << text.substr(0, 40);
+    got = parse(taking, "test.bas");
     EXPECT_EQ(renderSons(got), renderSons(want)) << text.substr(0, 40);
     EXPECT_EQ(got->tail, want->tail) << text.substr(0, 40);
     destroyTree(got);

@@ -218,6 +218,34 @@ TEST(ToolTest, SourcesWithAByteOrderMarkReadAsUtf8) {
   EXPECT_NE(want.find("\"Main\""), std::string::npos) << want;
 }
 
+// A source with nothing to read after its byte-order mark (or nothing at all) has an empty tree:
+// it is no failure, and no other file's bytes show through in it.
+TEST(ToolTest, SourcesWithNothingAfterTheMarkHaveEmptyTrees) {
+  const std::pair<const char*, std::string> files[] = {
+      {"first", "sub Before\nend sub\n"},
+      {"mark", "\xEF\xBB\xBF"},
+      {"mark_spaces", "\xEF\xBB\xBF    "},
+      {"empty", ""},
+      {"spaces", "      "},
+      {"last", "   sub After\nend sub   "},
+  };
+  std::string arguments, want;
+  for (const auto& [name, bytes] : files) {
+    const std::string path = std::string(CURRENT_BINARY_DIR) + "/nothing_" + name + ".bas";
+    std::ofstream(path, std::ios::binary) << bytes;
+    arguments += " '" + path + "'";
+    want += "0x00004000 \"" + path + "\" prot=\"\" type=\"\" base=\"\" line=0 tail=2147483647\n";
+    if (std::string_view(name) == "first")
+      want += "  0x00000004 \"Before\" prot=\"\" type=\"\" base=\"\" line=1 tail=2\n";
+    if (std::string_view(name) == "last")
+      want += "  0x00000004 \"After\" prot=\"\" type=\"\" base=\"\" line=1 tail=2\n";
+  }
+  ToolRun run = runTool(arguments);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out, want);
+}
+
 // What is not a regular file is not read: a FIFO (opened without blocking, so nothing waits for
 // a writer) and a device that never ends are named as unreadable, and the files around them
 // still print.

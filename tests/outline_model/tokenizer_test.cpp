@@ -4,6 +4,7 @@
 
 #include <random>
 #include <string>
+#include <vector>
 
 #include "outline_support.h"
 
@@ -154,6 +155,22 @@ TEST(TokenizerTest, AReusedListGivesWhatAFreshOneGives) {
   }
 }
 
+// The room of the list's text copy is kept for a text of about the same length, not for one far
+// smaller.
+TEST(TokenizerTest, AListKeepsNoLargeRoomForASmallText) {
+  const std::string large(4 << 20, 'x');
+  const std::string near(3 << 20, 'y');
+  TokenList list;
+  ASSERT_NE(tokenize(list, large), nullptr);
+  const size_t room = list.texts.capacity();
+  ASSERT_GE(room, large.size());
+  ASSERT_NE(tokenize(list, near), nullptr);
+  EXPECT_EQ(list.texts.capacity(), room);
+  ASSERT_NE(tokenize(list, "Sub Foo\n"), nullptr);
+  EXPECT_LT(list.texts.capacity(), size_t{1} << 20);
+  EXPECT_EQ(renderTokens(list.tokens.get(), tokenCount(list)), "69'Sub'@1 I'Foo'@1 EOL@1");
+}
+
 // A text taken from the list's own tokens (which live in its buffer) is read whole before the
 // buffer is refilled.
 TEST(TokenizerTest, ATextFromTheListsOwnBuffer) {
@@ -170,6 +187,61 @@ TEST(TokenizerTest, ATextFromTheListsOwnBuffer) {
   EXPECT_EQ(tokenCount(list), 9);
   EXPECT_EQ(first[1].text(), "Foo");
   EXPECT_EQ(first[6].text(), "Long");
+}
+
+// The tokens a window at a time, as the parser takes them, all in one array.
+std::string scannedTokens(TokenList& list, size_t textSize) {
+  std::vector<Token> room(textSize + 8);
+  Token* first = room.data();
+  Token* end = first;
+  while (!tokensDone(list))
+    end = scanTokens(list, first, end, first + textSize + 4);
+  return renderTokens(first, static_cast<int32_t>(end - first));
+}
+
+// A text the list takes over gives the tokens of its copy, with or without room after its end
+// (the reader leaves some), and the caller gets the list's former room back. A text with
+// nothing to scan (spaces only, after a byte-order mark or not) stays with the caller.
+TEST(TokenizerTest, ATakenTextGivesTheTokensOfItsCopy) {
+  TokenList taking;
+  for (const TokenCase& c : kTokenCases) {
+    for (bool roomAfter : {false, true}) {
+      std::string bytes = c.text;
+      if (roomAfter) bytes.reserve(bytes.size() + 4096);
+      const size_t heldRoom = taking.texts.capacity();
+      const bool started = startTokensTaking(taking, bytes);
+      const std::string want = c.tokens;
+      if (!started) {
+        EXPECT_EQ(bytes, c.text) << c.name;
+        EXPECT_TRUE(scansNothing(c.text)) << c.name;
+        EXPECT_TRUE(tokensDone(taking)) << c.name;
+        continue;
+      }
+      EXPECT_FALSE(scansNothing(c.text)) << c.name;
+      EXPECT_EQ(bytes.capacity(), heldRoom) << c.name << ": the list's former room comes back";
+      const std::string got = scannedTokens(taking, c.text.size());
+      EXPECT_EQ(got.empty() ? "(null)" : got, want) << c.name << (roomAfter ? ", room after" : "");
+    }
+  }
+}
+
+// What has nothing to scan: no byte but spaces, after one byte-order mark at the start.
+TEST(TokenizerTest, ScansNothing) {
+  const std::pair<std::string, bool> cases[] = {
+      {"", true},
+      {"    ", true},
+      {"\xEF\xBB\xBF", true},
+      {"\xEF\xBB\xBF   ", true},
+      {"\xEF\xBB\xBF\xEF\xBB\xBF", false},
+      {" \xEF\xBB\xBF", false},
+      {"\xEF\xBB", false},
+      {"\t", false},
+      {"\n", false},
+      {std::string(1, '\0'), false},
+      {"   x   ", false},
+  };
+  for (const auto& [text, nothing] : cases)
+    EXPECT_EQ(scansNothing(text), nothing) << renderTokens(text);
 }
 
 // Long tokens come back whole: lengths around 16 MiB (where a 24-bit length would end), for a

@@ -167,6 +167,44 @@ TEST(TreeTest, TheTreeKeepsCopiesOfItsTexts) {
   destroyTree(root);
 }
 
+TEST(TreeTest, ANewTypeInTwoPartsIsJoined) {
+  // A header's type is its result type followed by its parameter text. Whatever the parts, the
+  // other texts stay, every text ends in a zero byte, and a part may be a view of the node's own
+  // texts.
+  struct Case {
+    const char* start;
+    const char* rest;
+    const char* joined;
+  };
+  const Case cases[] = {
+      {"integer", "(byval x as long)", "integer(byval x as long)"},
+      {"", "(a as integer)", "(a as integer)"},
+      {"string", "", "string"},
+      {"", "", ""},
+  };
+  for (const Case& c : cases) {
+    OutlineNode* root = newNode("r", NodeKind::BasRoot, "", "", "", 0, kTailAllClosed);
+    OutlineNode* node = addSon(root, "f", NodeKind::Function, "private", "old", "base", 1, -1);
+    const OutlineNode* after = addSon(root, "g", NodeKind::Variable, "", "t", "", 2, -1);
+    setNodeType(node, c.start, c.rest);
+    EXPECT_EQ(node->type(), c.joined) << c.joined;
+    EXPECT_EQ(node->name(), "f");
+    EXPECT_EQ(node->prot(), "private");
+    EXPECT_EQ(node->base(), "base");
+    for (std::string_view field : {node->name(), node->prot(), node->type(), node->base()})
+      EXPECT_EQ(field.data()[field.size()], '\0') << c.joined;
+    EXPECT_EQ(after->type(), "t");
+    destroyTree(root);
+  }
+  OutlineNode* root = newNode("r", NodeKind::BasRoot, "", "", "", 0, kTailAllClosed);
+  OutlineNode* node = addSon(root, "f", NodeKind::Function, "", "integer", "", 1, -1);
+  setNodeType(node, node->type(), "(x as long)");
+  EXPECT_EQ(node->type(), "integer(x as long)");
+  setNodeType(node, "ptr ", node->type());
+  EXPECT_EQ(node->type(), "ptr integer(x as long)");
+  destroyTree(root);
+}
+
 TEST(TreeTest, AProtTakesUpTo65535Bytes) {
   // A prot is a short word; its size has 16 bits. The longest one is kept whole, with the texts
   // after it in place; a longer one is refused as a node that does not fit would be.
