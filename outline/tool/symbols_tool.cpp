@@ -76,15 +76,20 @@ bool writeAll(std::FILE* to, std::string_view bytes) {
 
 }  // namespace
 
-// Calls visit with each declaration of a source text, in tree order; false when memory ran out
-// on the way.
-bool symbolsOf(const std::string& path, std::string_view text, TokenList& tokens,
+// Calls visit with each declaration of a source's bytes, in tree order; false when memory ran
+// out on the way. With handOver, the token list takes the bytes instead of copying them, and
+// `bytes` holds the list's former room afterwards.
+bool symbolsOf(const std::string& path, std::string& bytes, bool handOver, TokenList& tokens,
                const std::function<void(const SymbolEntry&)>& visit) {
   OutlineNode* root = nullptr;
   try {
     OutlineParser parser;
-    setText(parser, tokens, text);
-    if (tokensLostForMemory(parser, tokens, text)) return false;
+    if (handOver) {
+      if (!setTextTaking(parser, tokens, bytes)) return false;
+    } else {
+      setText(parser, tokens, bytes);
+      if (tokensLostForMemory(parser, tokens, bytes)) return false;
+    }
     root = parse(parser, path);
     forEachSymbol(root, visit);
   } catch (const std::bad_alloc&) {
@@ -96,10 +101,11 @@ bool symbolsOf(const std::string& path, std::string_view text, TokenList& tokens
 }
 
 // The declarations of a source text, in tree order; false when memory ran out on the way.
-bool symbolsOf(const std::string& path, std::string_view text, TokenList& tokens,
+bool symbolsOf(const std::string& path, std::string& bytes, TokenList& tokens,
                std::vector<SymbolEntry>& entries) {
   entries.clear();
-  if (symbolsOf(path, text, tokens, [&](const SymbolEntry& entry) { entries.push_back(entry); }))
+  if (symbolsOf(path, bytes, false, tokens,
+                [&](const SymbolEntry& entry) { entries.push_back(entry); }))
     return true;
   std::vector<SymbolEntry>().swap(entries);
   return false;
@@ -157,7 +163,9 @@ int runTags(TagsFormat format, const std::vector<std::string>& paths, bool recur
     result.etags.clear();
     result.written = false;
     result.error = jobs[i].walkError;
+    std::size_t sourceSize = 0;
     if (result.error.empty() && readSource(path, worker.bytes, result.error)) {
+      sourceSize = worker.bytes.size();
       std::string name = tagPath(path, tagsFolder, here);
       bool made;
       if (format == TagsFormat::Etags) {
@@ -167,7 +175,8 @@ int runTags(TagsFormat format, const std::vector<std::string>& paths, bool recur
       } else {
         TagRun& run = worker.run;
         result.written = startTagRun(run, name, static_cast<std::uint32_t>(i));
-        made = symbolsOf(path, worker.bytes, *worker.tokens, [&](const SymbolEntry& entry) {
+        // The bytes are not needed once the tokens have them.
+        made = symbolsOf(path, worker.bytes, true, *worker.tokens, [&](const SymbolEntry& entry) {
           if (result.written) appendTagRecord(run, entry);
         });
         // The run is sorted here, on the threads, and kept packed with the others until the
@@ -184,7 +193,8 @@ int runTags(TagsFormat format, const std::vector<std::string>& paths, bool recur
     }
     // A large file's room goes back at once rather than staying with the thread for the rest
     // of the run.
-    if (worker.bytes.capacity() > kKeptSourceRoom) worker = Worker();
+    if (sourceSize > kKeptSourceRoom || worker.bytes.capacity() > kKeptSourceRoom)
+      worker = Worker();
     return result.etags.size();
   };
   std::string etags;
