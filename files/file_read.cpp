@@ -73,11 +73,12 @@ ReadOutcome readWholeFile(FileSystem& files, const std::string& path, std::strin
   outcome.result = ReadResult::read;
   std::size_t size = 0;
   try {
-    // One read of the length the file has, into room for a page more: a file that grows
-    // meanwhile (or one whose size says nothing, as under /proc) is read on to its end, the room
-    // doubled up to a page past the limit. A page, not a byte: some files are read in whole
-    // records only (/proc/self/pagemap's are 8 bytes). The bytes a reused string holds already
-    // are overwritten, not cleared first.
+    // One read of the length the file has, into room for a page more. Once the bytes read come
+    // to the length fstat gave, the file is whole: no further read looks for its end. A file
+    // that grew before the read (or one whose size says nothing, as under /proc) is read on to
+    // its end, the room doubled up to a page past the limit. A page, not a byte: some files are
+    // read in whole records only (/proc/self/pagemap's are 8 bytes). The bytes a reused string
+    // holds already are overwritten, not cleared first.
     constexpr std::size_t kSlack = 4096;
     if (facts.size >= bytes.max_size() - kSlack) throw std::bad_alloc();
     bytes.resize(static_cast<std::size_t>(facts.size) + kSlack);
@@ -95,6 +96,7 @@ ReadOutcome readWholeFile(FileSystem& files, const std::string& path, std::strin
         outcome.result = ReadResult::tooLarge;
         break;
       }
+      if (size == facts.size) break;
       if (size == bytes.size()) bytes.resize(std::min(2 * size, limit) + kSlack);
     }
   } catch (const std::exception&) {  // no room for the file's bytes (bad_alloc, length_error)

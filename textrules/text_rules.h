@@ -79,12 +79,19 @@ inline std::optional<std::int64_t> leadingInteger(std::string_view text, std::in
   return std::clamp(value, lowest, highest);
 }
 
-// Appends a decimal integer: an optional '-', then its digits (std::to_chars, so the same in
-// every locale).
+// The most characters a decimal integer takes: "-9223372036854775808".
+inline constexpr std::size_t kLongestNumber = 20;
+
+// Writes a decimal integer at `to`, which has room for kLongestNumber characters: an optional
+// '-', then its digits (std::to_chars, so the same in every locale). Returns the end.
+inline char* writeNumber(char* to, std::int64_t value) {
+  return std::to_chars(to, to + kLongestNumber, value).ptr;
+}
+
+// Appends a decimal integer as writeNumber writes it.
 inline void appendNumber(std::string& out, std::int64_t value) {
-  char digits[24];
-  const auto written = std::to_chars(digits, digits + sizeof digits, value);
-  out.append(digits, written.ptr);
+  char digits[kLongestNumber];
+  out.append(digits, writeNumber(digits, value));
 }
 
 // Appends the UTF-8 bytes of one code point (below 0x110000; the caller keeps surrogates out).

@@ -11,10 +11,15 @@
 //   RealCodeMemchr                        a memchr pass for line ends over the same bytes, the
 //                                         floor of any reader of them
 //   WordLookup/plain:{0,1,2}              the word-table lookup against two plain forms
+//   PrintText, PrintJson                  the tree writers alone (text form, --json form), each
+//                                         tree written right after its parse, over the
+//                                         realistic project, and RealCodeText, RealCodeJson over
+//                                         the real code; throughput is bytes written per second
 // Throughput is reported as bytes per second of source; the counter peak_per_src_byte is the
 // peak heap (token list, texts, tree) above the source text itself, per byte of source.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -28,6 +33,7 @@
 #include "heap_meter.h"
 #include "outline_parser.h"
 #include "source_walk.h"
+#include "tree_print.h"
 #include "word_lookup.h"
 
 using namespace outline;  // the model and its symbols
@@ -249,6 +255,54 @@ void WordLookup(benchmark::State& state) {
       static_cast<double>(found) / static_cast<double>(state.iterations());
 }
 
+// Writes the tree of each file as fboutline does on one thread: right after its parse, into a
+// string kept from file to file. Only the writing is timed (the tree is as fresh in the caches
+// as the tool finds it).
+void printTrees(benchmark::State& state, const std::vector<std::string>& files, bool json) {
+  std::string out;
+  TokenList list;
+  size_t written = 0;
+  for (auto _ : state) {
+    written = 0;
+    std::chrono::steady_clock::duration spent{};
+    for (const std::string& file : files) {
+      OutlineParser parser;
+      setText(parser, list, file);
+      OutlineNode* root = parse(parser, "bench.bas");
+      const auto start = std::chrono::steady_clock::now();
+      out.clear();
+      if (json) {
+        appendTreeJson(out, root);
+      } else {
+        appendTreeText(out, root);
+      }
+      benchmark::DoNotOptimize(out.data());
+      spent += std::chrono::steady_clock::now() - start;
+      written += out.size();
+      destroyTree(root);
+    }
+    state.SetIterationTime(std::chrono::duration<double>(spent).count());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * written));
+  state.counters["files"] = static_cast<double>(files.size());
+}
+
+void PrintText(benchmark::State& state) {
+  printTrees(state, realisticProject(), false);
+}
+
+void PrintJson(benchmark::State& state) {
+  printTrees(state, realisticProject(), true);
+}
+
+void RealCodeText(benchmark::State& state) {
+  printTrees(state, realCode(), false);
+}
+
+void RealCodeJson(benchmark::State& state) {
+  printTrees(state, realCode(), true);
+}
+
 BENCHMARK(WordLookup)->DenseRange(0, 2)->ArgName("plain")->Unit(benchmark::kMillisecond);
 BENCHMARK(RealisticFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(RealisticProject)->Unit(benchmark::kMillisecond);
@@ -261,6 +315,8 @@ BENCHMARK(TokenizeParse)
     ->ArgsProduct({{1, 20}, {0, 1}})
     ->ArgNames({"MB", "crlf"})
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(PrintText)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(PrintJson)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -276,6 +332,12 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("RealCode", RealCode)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("RealCodeParse", RealCodeParse)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("RealCodeMemchr", RealCodeMemchr)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("RealCodeText", RealCodeText)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("RealCodeJson", RealCodeJson)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
   }
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

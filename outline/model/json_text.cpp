@@ -1,7 +1,9 @@
 // json_text.cpp: JSON string literals of any bytes.
 #include "json_text.h"
 
-#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <new>
 
 namespace outline {
 
@@ -39,6 +41,46 @@ bool isPlainJson(std::string_view text) {
   return true;
 }
 
+std::size_t jsonStringRoom(std::size_t size) {
+  constexpr std::size_t kMost = std::numeric_limits<std::size_t>::max();
+  if (size > (kMost - 2) / kJsonByteRoom) throw std::bad_alloc();
+  return kJsonByteRoom * size + 2;
+}
+
+char* writeJsonString(char* to, std::string_view bytes) {
+  const unsigned char* s = reinterpret_cast<const unsigned char*>(bytes.data());
+  const std::size_t n = bytes.size();
+  *to++ = '"';
+  for (std::size_t i = 0; i < n;) {
+    unsigned char c = s[i];
+    if (c >= 0x20 && c < 0x80 && c != '"' && c != '\\') {
+      *to++ = static_cast<char>(c);
+      i++;
+    } else if (c == '"' || c == '\\') {
+      *to++ = '\\';
+      *to++ = static_cast<char>(c);
+      i++;
+    } else if (c == '\n' || c == '\r' || c == '\t') {
+      *to++ = '\\';
+      *to++ = c == '\n' ? 'n' : c == '\r' ? 'r' : 't';
+      i++;
+    } else if (std::size_t length = c >= 0x80 ? validUtf8Length(s + i, n - i) : 0) {
+      std::memcpy(to, s + i, length);
+      to += length;
+      i += length;
+    } else {
+      static const char kHex[] = "0123456789ABCDEF";
+      std::memcpy(to, "\\u00", 4);
+      to[4] = kHex[c >> 4];
+      to[5] = kHex[c & 15];
+      to += 6;
+      i++;
+    }
+  }
+  *to++ = '"';
+  return to;
+}
+
 void appendJsonString(std::string& out, std::string_view bytes) {
   if (isPlainJson(bytes)) {
     out += '"';
@@ -46,43 +88,9 @@ void appendJsonString(std::string& out, std::string_view bytes) {
     out += '"';
     return;
   }
-  const unsigned char* s = reinterpret_cast<const unsigned char*>(bytes.data());
-  std::size_t n = bytes.size();
-  out += '"';
-  for (std::size_t i = 0; i < n;) {
-    unsigned char c = s[i];
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += static_cast<char>(c);
-      i++;
-    } else if (c == '\n') {
-      out += "\\n";
-      i++;
-    } else if (c == '\r') {
-      out += "\\r";
-      i++;
-    } else if (c == '\t') {
-      out += "\\t";
-      i++;
-    } else if (c < 0x20) {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "\\u%04X", c);
-      out += hex;
-      i++;
-    } else if (c < 0x80) {
-      out += static_cast<char>(c);
-      i++;
-    } else if (std::size_t length = validUtf8Length(s + i, n - i)) {
-      out.append(bytes.data() + i, length);
-      i += length;
-    } else {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "\\u%04X", c);
-      out += hex;
-      i++;
-    }
-  }
-  out += '"';
+  const std::size_t at = out.size();
+  out.resize(at + jsonStringRoom(bytes.size()));
+  out.resize(static_cast<std::size_t>(writeJsonString(out.data() + at, bytes) - out.data()));
 }
 
 }  // namespace outline

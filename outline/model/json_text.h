@@ -3,6 +3,7 @@
 #ifndef OUTLINE_MODEL_JSON_TEXT_H
 #define OUTLINE_MODEL_JSON_TEXT_H
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,17 @@ bool isPlainJson(std::string_view text);
 // copied; every byte that is not part of a valid UTF-8 sequence is written as \u00XX too, so
 // the output is always valid JSON, and valid UTF-8, whatever the bytes.
 void appendJsonString(std::string& out, std::string_view bytes);
+
+// The most characters a byte takes in a literal: \u00XX.
+inline constexpr std::size_t kJsonByteRoom = 6;
+
+// The most characters the literal of `size` bytes takes: every byte as \u00XX, and the quotes.
+// Throws std::bad_alloc when that does not fit in a size_t.
+std::size_t jsonStringRoom(std::size_t size);
+
+// Writes the literal appendJsonString appends at `to`, which has room for
+// jsonStringRoom(bytes.size()) characters; returns the end.
+char* writeJsonString(char* to, std::string_view bytes);
 
 }  // namespace outline
 

@@ -141,6 +141,37 @@ TEST_F(FilesTest, AnInterruptedReadGoesOn) {
   EXPECT_EQ(bytes, text);
 }
 
+// A file that holds the size fstat gives is read in one read; one whose size changed between
+// the fstat and the read (stated here apart from the real one) is read on to its real end.
+TEST_F(FilesTest, AFileOfTheSizeItSaysTakesOneRead) {
+  const struct {
+    std::size_t size;
+    std::int64_t stated;  // -1: the real size
+    bool oneRead;
+  } kRows[] = {
+      {0, -1, true},      {1, -1, true},      {4096, -1, true},    {5000, -1, true},
+      {300000, -1, true}, {5000, 100, false}, {5000, 8000, false}, {9000, 0, false},
+  };
+  for (const auto& row : kRows) {
+    std::string text(row.size, 'x');
+    for (std::size_t i = 0; i < text.size(); i += 7)
+      text[i] = static_cast<char>('a' + i % 26);
+    put(dir_ / "plain", text);
+    FaultyFileSystem faulty;
+    faulty.statedSize = row.stated;
+    std::string bytes = "old bytes";
+    const files::ReadOutcome read = files::readWholeFile(faulty, path("plain"), bytes);
+    const std::string label = std::to_string(row.size) + " stated " + std::to_string(row.stated);
+    EXPECT_EQ(read.result, ReadResult::read) << label;
+    EXPECT_EQ(bytes, text) << label;
+    if (row.oneRead) {
+      EXPECT_EQ(faulty.reads, 1) << label;
+    } else {
+      EXPECT_GE(faulty.reads, 2) << label;
+    }
+  }
+}
+
 TEST_F(FilesTest, AFileLongerThanItsSizeSaysIsReadToItsEnd) {
   // Files under /proc say 0 bytes and hold more.
   std::string bytes;

@@ -52,6 +52,93 @@ TEST(PrintTest, JsonStringEscapes) {
   }
 }
 
+// Every class of byte in each of the four texts of a line, at the start, inside and at the end.
+TEST(PrintTest, TextFormEscapes) {
+  const EscapeCase cases[] = {
+      {"", "\"\""},
+      {"plain words", "\"plain words\""},
+      {" ~", "\" ~\""},  // the printable ends
+      {"a\"b\\c", "\"a\\\"b\\\\c\""},
+      {"\n\r\t", "\"\\n\\r\\t\""},
+      {std::string("\0\x01\x1f", 3), "\"\\x00\\x01\\x1F\""},
+      {"\x7f", "\"\\x7F\""},
+      {"caf\xc3\xa9 \x80\xff", "\"caf\xc3\xa9 \x80\xff\""},  // above 127: as they are
+      {"long name with a quote at its end: 0123456789\"",
+       "\"long name with a quote at its end: 0123456789\\\"\""},
+      {"\\long name with a backslash first", "\"\\\\long name with a backslash first\""},
+  };
+  for (const EscapeCase& c : cases) {
+    for (int field = 0; field < 4; field++) {
+      std::string texts[4] = {"n", "", "t", "b"};
+      texts[field] = c.bytes;
+      OutlineNode* node =
+          newNode(texts[0], NodeKind::Variable, texts[1], texts[2], texts[3], 7, -1);
+      std::string quoted[4] = {"\"n\"", "\"\"", "\"t\"", "\"b\""};
+      quoted[field] = c.json;
+      std::string out;
+      appendTreeText(out, node);
+      EXPECT_EQ(out, "0x00000001 " + quoted[0] + " prot=" + quoted[1] + " type=" + quoted[2] +
+                         " base=" + quoted[3] + " line=7 tail=7\n")
+          << c.json << " in field " << field;
+      destroyTree(node);
+    }
+  }
+}
+
+// A tree of many lines, of every length, goes after what the output held already, whole and
+// in order, whether it is kept in the string or written out as it grows.
+TEST(PrintTest, LargeTreesFollowWhatTheOutputHeld) {
+  OutlineNode* root = newNode("root", NodeKind::BasRoot, "", "", "", 0, kTailAllClosed);
+  std::string text = "0x00004000 \"root\" prot=\"\" type=\"\" base=\"\" line=0 tail=2147483647\n";
+  std::string json =
+      "{\"kind\":16384,\"name\":\"root\",\"prot\":\"\",\"type\":\"\",\"base\":\"\","
+      "\"line\":0,\"tail\":2147483647,\"sons\":[";
+  for (int i = 0; i < 20000; i++) {
+    const std::string name = "n" + std::to_string(i) + std::string(i % 300, 'x');
+    const std::string type = i % 7 == 0 ? "\"q\"" : "";
+    OutlineNode* son = addSon(root, name, NodeKind::Variable, "", type, "", i + 1, -1);
+    addSon(son, "", NodeKind::Scope, "", "", "", i + 1, -1);
+    const std::string line = std::to_string(i + 1);
+    const std::string textType = i % 7 == 0 ? "\\\"q\\\"" : "";
+    text += "  0x00000001 \"" + name + "\" prot=\"\" type=\"" + textType +
+            "\" base=\"\" line=" + line + " tail=" + line + "\n";
+    text +=
+        "    0x00040000 \"\" prot=\"\" type=\"\" base=\"\" line=" + line + " tail=" + line + "\n";
+    json += std::string(i > 0 ? ",\n" : "\n") + "{\"kind\":1,\"name\":\"" + name +
+            "\",\"prot\":\"\",\"type\":\"" + textType + "\",\"base\":\"\",\"line\":" + line +
+            ",\"tail\":" + line + ",\"sons\":[\n{\"kind\":262144,\"name\":\"\",\"prot\":\"\"," +
+            "\"type\":\"\",\"base\":\"\",\"line\":" + line + ",\"tail\":" + line +
+            ",\"sons\":[]}]}";
+  }
+  json += "]}";
+  ASSERT_GT(text.size(), 1u << 20);
+  for (bool asJson : {false, true}) {
+    const std::string& expected = asJson ? json : text;
+    auto print = [&](std::string& out, std::FILE* flushTo) {
+      if (asJson) {
+        appendTreeJson(out, root, flushTo);
+      } else {
+        appendTreeText(out, root, flushTo);
+      }
+    };
+    std::string out = "before\n";
+    print(out, nullptr);
+    EXPECT_EQ(out, "before\n" + expected) << (asJson ? "json" : "text");
+    // Written out as it grows: what went to the file and what stayed make the whole.
+    std::FILE* file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    out = "before\n";
+    print(out, file);
+    EXPECT_LT(out.size(), expected.size());
+    std::string written(static_cast<std::size_t>(std::ftell(file)), '\0');
+    std::rewind(file);
+    ASSERT_EQ(std::fread(written.data(), 1, written.size(), file), written.size());
+    std::fclose(file);
+    EXPECT_EQ(written + out, "before\n" + expected) << (asJson ? "json" : "text");
+  }
+  destroyTree(root);
+}
+
 TEST(PrintTest, TextFormQuotesEveryField) {
   OutlineNode* root = newNode("r\\x", NodeKind::OtherRoot, "", "", "", 0, kTailAllClosed);
   addSon(root, "a\"b\n\x01\xe9", NodeKind::Variable, "shared", "t\tt", "\x7f", 3, -1);

@@ -12,6 +12,7 @@
 #define TESTS_SUPPORT_FAULTY_FILE_SYSTEM_H
 
 #include <cerrno>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -22,11 +23,13 @@
 class FaultyFileSystem final : public files::FileSystem {
  public:
   enum class Step { none, open, read, close, create, owner, write, sync, rename, remove, listing };
-  Step failing = Step::none;  // the step that fails
-  int times = -1;             // how many of its runs fail, from the next one on; -1: all of them
-  int after = 0;              // how many of its runs go through before the failing ones
-  int error = 0;              // errno it fails with; 0 gives the step's usual one
-  int creates = 0;            // calls of createExclusive, to see that nothing was attempted
+  Step failing = Step::none;     // the step that fails
+  int times = -1;                // how many of its runs fail, from the next one on; -1: all of them
+  int after = 0;                 // how many of its runs go through before the failing ones
+  int error = 0;                 // errno it fails with; 0 gives the step's usual one
+  int creates = 0;               // calls of createExclusive, to see that nothing was attempted
+  int reads = 0;                 // calls of readSome
+  std::int64_t statedSize = -1;  // when not -1, the size factsOf gives for a file
   // Runs before each createExclusive with its path: to plant something at that very name.
   std::function<void(const std::string&)> beforeCreate;
 
@@ -34,8 +37,13 @@ class FaultyFileSystem final : public files::FileSystem {
     if (fails(Step::open)) return fail(EACCES);
     return real_.openForReading(path);
   }
-  files::OpenFacts factsOf(int fd) override { return real_.factsOf(fd); }
+  files::OpenFacts factsOf(int fd) override {
+    files::OpenFacts facts = real_.factsOf(fd);
+    if (statedSize >= 0) facts.size = static_cast<std::uint64_t>(statedSize);
+    return facts;
+  }
   long readSome(int fd, char* buffer, std::size_t size) override {
+    ++reads;
     if (fails(Step::read)) return fail(EIO);
     return real_.readSome(fd, buffer, size);
   }

@@ -1,7 +1,9 @@
 // text_rules_test.cpp: the shared text rules as tables: whole numbers, leading integers with
-// their clamp, and ASCII case that leaves every other byte (UTF-8 too) alone.
+// their clamp, decimal numbers written, and ASCII case that leaves every other byte (UTF-8
+// too) alone.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdint>
 #include <limits>
@@ -105,6 +107,40 @@ TEST(AsciiCase, OnlyAsciiLettersChangeInAnyLocale) {
   std::setlocale(LC_ALL, "C");
   EXPECT_EQ(textrules::asciiLower('Q'), 'q');
   EXPECT_EQ(textrules::asciiUpper('q'), 'Q');
+}
+
+// Decimal in every locale, at most kLongestNumber characters, written where it is told and
+// appended after what a string holds.
+TEST(Numbers, DecimalDigitsWithinTheirRoom) {
+  const struct {
+    std::int64_t value;
+    const char* text;
+  } rows[] = {
+      {0, "0"},
+      {7, "7"},
+      {-1, "-1"},
+      {10, "10"},
+      {99, "99"},
+      {100, "100"},
+      {-2147483648LL, "-2147483648"},
+      {kMax, "9223372036854775807"},
+      {kMin, "-9223372036854775808"},
+  };
+  const char* locales[] = {"C", "de_DE.UTF-8", "C.UTF-8"};
+  for (const char* locale : locales) {
+    std::setlocale(LC_ALL, locale);
+    for (const auto& row : rows) {
+      char room[textrules::kLongestNumber + 1];
+      std::fill(std::begin(room), std::end(room), '#');
+      char* end = textrules::writeNumber(room, row.value);
+      EXPECT_EQ(std::string(room, end), row.text) << locale;
+      EXPECT_EQ(room[textrules::kLongestNumber], '#') << "written past its room: " << row.text;
+      std::string out = "n=";
+      textrules::appendNumber(out, row.value);
+      EXPECT_EQ(out, std::string("n=") + row.text) << locale;
+    }
+  }
+  std::setlocale(LC_ALL, "C");
 }
 
 TEST(OrEmpty, NullIsTheEmptyText) {
