@@ -86,7 +86,12 @@ void* NodeArena::takeBlock(std::size_t size) {
   }
   if (size > capacity) capacity = size;
   if (capacity > SIZE_MAX - kHeader) return nullptr;
-  Block* block = static_cast<Block*>(allocateBlock(kHeader + capacity));
+  // Huge pages only for the largest blocks, which a tree reaches after some 9 MiB and then fills.
+  // Below that, most of a tree's newest block is never touched, and a huge page is cleared whole
+  // for the little of it that is.
+  void* room = capacity >= kLargestBlock ? allocateBlock(kHeader + capacity)
+                                         : std::malloc(kHeader + capacity);
+  Block* block = static_cast<Block*>(room);
   if (block == nullptr) return nullptr;
   *block = Block{newest, size, capacity};
   newest = block;

@@ -98,9 +98,6 @@ OutlineNode* readAndParse(const Job& job, Worker& worker, std::string& error) {
   return error.empty() ? treeOf(job, worker, error) : nullptr;
 }
 
-// A slot keeps a tree's room for its next file up to kKeptResultRoom bytes.
-constexpr std::size_t kKeptResultRoom = 16 << 10;
-
 struct Result {
   std::string error;  // why the file could not be read, or ""
   std::string out;    // else its tree
@@ -161,9 +158,10 @@ int outlineAll(const std::vector<Job>& jobs, bool json, unsigned threads) {
     };
     auto take = [&](std::size_t i, Result& result) {
       if (begin(jobs[i], result.error)) writeOut(result.out);
-      // A large tree's room goes back to the heap, where any thread's next file finds it,
-      // instead of staying with its slot until the slot holds another large one.
-      if (result.out.capacity() > kKeptResultRoom) std::string().swap(result.out);
+      // The tree's room goes back to the heap of the thread that made it, which finds it there
+      // for its next file, instead of staying with the slot until the slot's next turn, when
+      // it has long left the caches.
+      std::string().swap(result.out);
     };
     runInOrder<Worker, Result>(jobs.size(), threads, make, take);
   }
@@ -303,9 +301,12 @@ int runTool(int argc, char** argv) {
   // Every file's buffers and tree are allocated and freed again. Left to itself, glibc hands the
   // freed top of each thread's heap back to the system, and maps each large block afresh, so that
   // the next file faults the same pages in again. Kept, the room of one file serves the next.
+  // Each thread's heap also grows by 4 MiB at a time instead of 128 KiB: each growth changes the
+  // process's memory map, which holds up the page faults of the other threads meanwhile.
   if (threads > 1) {
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
     mallopt(M_TRIM_THRESHOLD, 64 << 20);
+    mallopt(M_TOP_PAD, 4 << 20);
   }
 #endif
   // Trees go out in writes of 256 KiB, not one or more for each file.
