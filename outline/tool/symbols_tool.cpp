@@ -255,6 +255,7 @@ int runTags(TagsFormat format, const std::vector<std::string>& paths, bool recur
       // Once a write failed, the parts not yet merged are left alone.
       std::atomic<bool> written = write(tagsHeader(kSymbolsVersion));
       std::atomic<bool> outOfMemory = false;
+      int writeError = 0;
       // The parts' buffers are used again once written: their pages are at hand, not new.
       std::mutex spareLock;
       std::vector<std::string> spare;
@@ -280,11 +281,16 @@ int runTags(TagsFormat format, const std::vector<std::string>& paths, bool recur
           },
           [&](std::size_t, std::string& lines) {
             if (outOfMemory) written = false;
-            if (written) written = write(lines);
+            if (written && !write(lines)) {
+              written = false;
+              writeError = errno;
+            }
             std::lock_guard<std::mutex> hold(spareLock);
             spare.push_back(std::move(lines));
             lines = std::string();
           });
+      // The parts may have been written on another thread: its errno is the reason.
+      if (writeError != 0) errno = writeError;
       if (outOfMemory) errno = ENOMEM;
       return written.load();
     }
