@@ -206,15 +206,19 @@ bool seenByItsFileOnly(const OutlineNode* node, bool moduleLevel) {
 
 }  // namespace
 
-void collectSymbols(const OutlineNode* root, std::vector<SymbolEntry>& out) {
+void forEachSymbol(const OutlineNode* root, const std::function<void(const SymbolEntry&)>& visit) {
   CompoundMap compounds;
   walkNames(root, compounds, [&](const SymbolEntry& entry, const OutlineNode* node, bool) {
     if (isCompound(node->kind))
       compounds.try_emplace(qualified(entry.scope, entry.name), entry.kind);
   });
+  SymbolEntry entry;
   walkNames(root, compounds,
             [&](const SymbolEntry& named, const OutlineNode* node, bool moduleLevel) {
-              SymbolEntry& entry = out.emplace_back(named);
+              entry.name = named.name;
+              entry.scope = named.scope;
+              entry.kind = named.kind;
+              entry.scopeKind = named.scopeKind;
               entry.line = node->line;
               entry.end = node->tail >= node->line ? node->tail : node->line;
               SignatureParts parts = splitSignature(node->kind, node->type());
@@ -223,12 +227,21 @@ void collectSymbols(const OutlineNode* root, std::vector<SymbolEntry>& out) {
               std::string_view prot = node->prot();
               if (prot == "public" || prot == "private" || prot == "protected")
                 entry.access.assign(prot);
+              else
+                entry.access.clear();
               if (node->kind == NodeKind::Type || node->kind == NodeKind::Class)
                 entry.inherits.assign(node->base());
+              else
+                entry.inherits.clear();
               entry.prototype =
                   isProcedure(node->kind) && node->sonCount == 0 && node->tail <= node->line;
               entry.fileLocal = seenByItsFileOnly(node, moduleLevel);
+              visit(entry);
             });
+}
+
+void collectSymbols(const OutlineNode* root, std::vector<SymbolEntry>& out) {
+  forEachSymbol(root, [&](const SymbolEntry& entry) { out.push_back(entry); });
 }
 
 }  // namespace outline

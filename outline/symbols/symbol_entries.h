@@ -6,6 +6,7 @@
 #define OUTLINE_SYMBOLS_SYMBOL_ENTRIES_H
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +41,10 @@ struct SymbolEntry {
 // tagged), in tree order. Parameters, includes, using, scope and with blocks give none; the
 // declarations inside scope and with blocks keep the scope around the block.
 void collectSymbols(const OutlineNode* root, std::vector<SymbolEntry>& out);
+
+// Calls visit with each entry that collectSymbols appends, in the same order, without keeping
+// them: the one entry passed is filled again for the next declaration.
+void forEachSymbol(const OutlineNode* root, const std::function<void(const SymbolEntry&)>& visit);
 
 }  // namespace outline
 

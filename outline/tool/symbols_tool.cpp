@@ -2,12 +2,14 @@
 // sources a command line names, and the language server's loop on standard input and output.
 #include "symbols_tool.h"
 
+#include <atomic>
 #include <cerrno>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <new>
 #include <string>
@@ -27,6 +29,10 @@
 #include "tags_format.h"
 #include "tags_output.h"
 #include "worker_count.h"
+
+#if defined(FBOUTLINE_THREADS)
+#include <mutex>
+#endif
 
 #include <fcntl.h>
 #if defined(_WIN32)
@@ -70,24 +76,39 @@ bool writeAll(std::FILE* to, std::string_view bytes) {
 
 }  // namespace
 
-// The declarations of a source text, in tree order; false when memory ran out on the way.
-bool symbolsOf(const std::string& path, std::string_view text, TokenList& tokens,
-               std::vector<SymbolEntry>& entries) {
-  entries.clear();
+// Calls visit with each declaration of a source's bytes, in tree order; false when memory ran
+// out on the way. With handOver, the token list takes the bytes instead of copying them, and
+// `bytes` holds the list's former room afterwards.
+bool symbolsOf(const std::string& path, std::string& bytes, bool handOver, TokenList& tokens,
+               const std::function<void(const SymbolEntry&)>& visit) {
   OutlineNode* root = nullptr;
   try {
     OutlineParser parser;
-    setText(parser, tokens, text);
-    if (tokensLostForMemory(parser, tokens, text)) return false;
+    if (handOver) {
+      if (!setTextTaking(parser, tokens, bytes)) return false;
+    } else {
+      setText(parser, tokens, bytes);
+      if (tokensLostForMemory(parser, tokens, bytes)) return false;
+    }
     root = parse(parser, path);
-    collectSymbols(root, entries);
+    forEachSymbol(root, visit);
   } catch (const std::bad_alloc&) {
     destroyTree(root);
-    std::vector<SymbolEntry>().swap(entries);
     return false;
   }
   destroyTree(root);
   return true;
+}
+
+// The declarations of a source text, in tree order; false when memory ran out on the way.
+bool symbolsOf(const std::string& path, std::string& bytes, TokenList& tokens,
+               std::vector<SymbolEntry>& entries) {
+  entries.clear();
+  if (symbolsOf(path, bytes, false, tokens,
+                [&](const SymbolEntry& entry) { entries.push_back(entry); }))
+    return true;
+  std::vector<SymbolEntry>().swap(entries);
+  return false;
 }
 
 int runTags(TagsFormat format, const std::vector<std::string>& paths, bool recursive,
@@ -116,41 +137,66 @@ int runTags(TagsFormat format, const std::vector<std::string>& paths, bool recur
   struct Worker {
     std::unique_ptr<TokenList> tokens = std::make_unique<TokenList>();  // kept from file to file
     std::string bytes;
-    std::vector<SymbolEntry> entries;
+    std::vector<SymbolEntry> entries;  // for etags
+    TagRun run;                        // for ctags, made here and then stored
   };
   struct FileTags {
     std::string error;     // why the file could not be read, or ""
     bool written = false;  // its name could be written in a tags file
-    TagRun tags;           // its lines, sorted, for ctags
+    StoredTagRun tags;     // its lines, sorted, for ctags
     std::string etags;     // its section, for etags
+  };
+  TagList tags;
+#if defined(FBOUTLINE_THREADS)
+  std::mutex storeLock;
+#endif
+  // Room in the tags' one store, taken by every thread.
+  auto storeRoom = [&](std::size_t size) {
+#if defined(FBOUTLINE_THREADS)
+    std::lock_guard<std::mutex> hold(storeLock);
+#endif
+    return tags.store.take(size);
   };
   auto make = [&](std::size_t i, Worker& worker, FileTags& result) {
     const std::string& path = jobs[i].path;
-    result.tags = TagRun();
+    result.tags = StoredTagRun();
     result.etags.clear();
+    result.written = false;
     result.error = jobs[i].walkError;
-    if (result.error.empty() && readSource(path, worker.bytes, result.error) &&
-        !symbolsOf(path, worker.bytes, *worker.tokens, worker.entries))
-      result.error = kNoMemoryForTree;
-    if (result.error.empty()) {
+    std::size_t sourceSize = 0;
+    if (result.error.empty() && readSource(path, worker.bytes, result.error)) {
+      sourceSize = worker.bytes.size();
       std::string name = tagPath(path, tagsFolder, here);
-      result.written =
-          format == TagsFormat::Etags
-              ? appendEtagsSection(result.etags, worker.entries, name, worker.bytes)
-              : appendTagRecords(result.tags, worker.entries, name, static_cast<std::uint32_t>(i));
+      bool made;
+      if (format == TagsFormat::Etags) {
+        made = symbolsOf(path, worker.bytes, *worker.tokens, worker.entries);
+        if (made)
+          result.written = appendEtagsSection(result.etags, worker.entries, name, worker.bytes);
+      } else {
+        TagRun& run = worker.run;
+        result.written = startTagRun(run, name, static_cast<std::uint32_t>(i));
+        // The bytes are not needed once the tokens have them.
+        made = symbolsOf(path, worker.bytes, true, *worker.tokens, [&](const SymbolEntry& entry) {
+          if (result.written) appendTagRecord(run, entry);
+        });
+        // The run is sorted here, on the threads, and kept packed with the others until the
+        // merge.
+        if (made && result.written && !run.records.empty()) {
+          char* room = storeRoom(storedTagRunSize(run));
+          if (room == nullptr)
+            made = false;
+          else
+            result.tags = storeTagRun(run, room);
+        }
+      }
+      if (!made) result.error = kNoMemoryForTree;
     }
     // A large file's room goes back at once rather than staying with the thread for the rest
-    // of the run, beside the tags of every file.
-    if (worker.bytes.capacity() > kKeptSourceRoom) worker = Worker();
-    if (!result.error.empty()) return std::size_t{0};
-    // Each file's run is sorted here, on the threads, and kept at its size until the merge.
-    sortTagRun(result.tags);
-    result.tags.lines.shrink_to_fit();
-    result.tags.records.shrink_to_fit();
-    return result.etags.size() + result.tags.lines.size() +
-           result.tags.records.size() * sizeof(TagRecord);
+    // of the run.
+    if (sourceSize > kKeptSourceRoom || worker.bytes.capacity() > kKeptSourceRoom)
+      worker = Worker();
+    return result.etags.size();
   };
-  TagList tags;
   std::string etags;
   auto take = [&](std::size_t i, FileTags& result) {
     const std::string& path = jobs[i].path;
@@ -170,9 +216,7 @@ int runTags(TagsFormat format, const std::vector<std::string>& paths, bool recur
     etags += result.etags;
     std::string().swap(result.etags);
     tagged++;
-    // The run itself moves into the list: its lines are held once, as made.
-    if (!result.tags.records.empty()) tags.runs.push_back(std::move(result.tags));
-    result.tags = TagRun();
+    if (!result.tags.lines.empty()) tags.runs.push_back(result.tags);
   };
 #if defined(FBOUTLINE_THREADS)
   const unsigned threads = workersFor(usableProcessors(), jobs.size());
@@ -202,7 +246,56 @@ int runTags(TagsFormat format, const std::vector<std::string>& paths, bool recur
   }
   // The tags are written as they are merged, in large blocks, never held whole a second time.
   auto produce = [&](const files::WriteBytes& write) {
-    return format == TagsFormat::Etags ? write(etags) : writeTagsFile(tags, kSymbolsVersion, write);
+    if (format == TagsFormat::Etags) return write(etags);
+#if defined(FBOUTLINE_THREADS)
+    if (threads > 1) {
+      // The lines are cut into parts by name, merged on the threads and written in turn.
+      constexpr std::size_t kPartsPerThread = 8;
+      const TagParts parts = tagParts(tags, kPartsPerThread * threads);
+      // Once a write failed, the parts not yet merged are left alone.
+      std::atomic<bool> written = write(tagsHeader(kSymbolsVersion));
+      std::atomic<bool> outOfMemory = false;
+      int writeError = 0;
+      // The parts' buffers are used again once written: their pages are at hand, not new.
+      std::mutex spareLock;
+      std::vector<std::string> spare;
+      struct NoWorker {};
+      runInOrder<NoWorker, std::string>(
+          parts.count, threads,
+          [&](std::size_t part, NoWorker&, std::string& lines) {
+            {
+              std::lock_guard<std::mutex> hold(spareLock);
+              if (!spare.empty()) {
+                lines = std::move(spare.back());
+                spare.pop_back();
+              }
+            }
+            lines.clear();
+            try {
+              if (written) appendTagPart(lines, tags, parts, part);
+            } catch (const std::bad_alloc&) {
+              std::string().swap(lines);
+              outOfMemory = true;
+            }
+            return lines.size();
+          },
+          [&](std::size_t, std::string& lines) {
+            if (outOfMemory) written = false;
+            if (written && !write(lines)) {
+              written = false;
+              writeError = errno;
+            }
+            std::lock_guard<std::mutex> hold(spareLock);
+            spare.push_back(std::move(lines));
+            lines = std::string();
+          });
+      // The parts may have been written on another thread: its errno is the reason.
+      if (writeError != 0) errno = writeError;
+      if (outOfMemory) errno = ENOMEM;
+      return written.load();
+    }
+#endif
+    return writeTagsFile(tags, kSymbolsVersion, write);
   };
   if (toFile) {
     // Replaced whole, so that a failed run leaves the old tags file as it was.
@@ -212,9 +305,13 @@ int runTags(TagsFormat format, const std::vector<std::string>& paths, bool recur
                    written.reason().c_str());
       return 1;
     }
-  } else if (!produce([](std::string_view part) { return writeAll(stdout, part); }) ||
-             std::fflush(stdout) != 0) {
-    return 1;
+  } else {
+    errno = 0;
+    if (!produce([](std::string_view part) { return writeAll(stdout, part); }) ||
+        std::fflush(stdout) != 0) {
+      if (errno == ENOMEM) std::fputs("fboutline: there is not enough memory to go on\n", stderr);
+      return 1;
+    }
   }
   return status;
 }

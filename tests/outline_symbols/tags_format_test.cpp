@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -28,7 +30,9 @@ std::string tagsOf(const std::vector<std::pair<std::string, std::string>>& files
     TreeHolder root = parseSource(source, name);
     std::vector<SymbolEntry> entries;
     collectSymbols(root.get(), entries);
-    appendTagRecords(tags.runs.emplace_back(), entries, name, index++);
+    TagRun run;
+    appendTagRecords(run, entries, name, index++);
+    addTagRun(tags, run);
   }
   return tagsFileText(tags, "9.9");
 }
@@ -119,7 +123,7 @@ TEST(TagsFormatTest, RunsOfManyFilesMergeInTheOrderOfOneSort) {
   const std::vector<std::string> names = {"a",         "A",          "describe",  "DESCRIBE_",
                                           "describeA", "describeb",  "DescribeB", "_x",
                                           "zz",        "describeAb", "Describe",  "b"};
-  TagList tags;
+  std::vector<TagRun> runs(40);
   std::uint32_t seed = 7;
   for (std::uint32_t file = 0; file < 40; file++) {
     std::vector<SymbolEntry> entries;
@@ -133,11 +137,10 @@ TEST(TagsFormatTest, RunsOfManyFilesMergeInTheOrderOfOneSort) {
       entries.push_back(entry);
     }
     // The runs stand in the list in another order than their files'.
-    appendTagRecords(tags.runs.emplace_back(), entries, "f" + std::to_string(file) + ".bas",
-                     (file * 17) % 40);
+    appendTagRecords(runs[file], entries, "f" + std::to_string(file) + ".bas", (file * 17) % 40);
   }
   std::vector<std::pair<const TagRun*, TagRecord>> all;
-  for (const TagRun& run : tags.runs)
+  for (const TagRun& run : runs)
     for (const TagRecord& record : run.records)
       all.push_back({&run, record});
   std::stable_sort(all.begin(), all.end(), [](const auto& x, const auto& y) {
@@ -147,6 +150,9 @@ TEST(TagsFormatTest, RunsOfManyFilesMergeInTheOrderOfOneSort) {
   for (const auto& [run, record] : all)
     expected.push_back(tagLine(*run, record));
 
+  TagList tags;
+  for (TagRun& run : runs)
+    ASSERT_TRUE(addTagRun(tags, run));
   std::string text = tagsFileText(tags, "1");
   EXPECT_EQ(tagLines(text), expected);
   std::string blocks;
@@ -159,6 +165,125 @@ TEST(TagsFormatTest, RunsOfManyFilesMergeInTheOrderOfOneSort) {
   EXPECT_EQ(blocks, text);
   EXPECT_EQ(writes, 1);
   EXPECT_FALSE(writeTagsFile(tags, "1", [](std::string_view) { return false; }));
+}
+
+// Each field an entry may have or lack, and texts long enough that their stored length takes
+// more than one byte: the line of the record and the line of the written file are the whole
+// line with every key in its place.
+TEST(TagsFormatTest, EveryMixOfFieldsComesBackWhole) {
+  const std::string longText(300, 'q'), longerText(20000, 'r');
+  struct Case {
+    std::string signature, typeName, scope, access;
+    bool fileLocal;
+    std::string fields;  // what follows "line:7"
+  };
+  const std::vector<Case> cases = {
+      {"", "", "", "", false, "\tend:9"},
+      {"(a as long)", "", "", "", false, "\tsignature:(a as long)\tend:9"},
+      {"", "integer", "", "", false, "\ttyperef:typename:integer\tend:9"},
+      {"()", "string", "", "", false, "\tsignature:()\ttyperef:typename:string\tend:9"},
+      {"(x as T)", "T ptr", "Geo.Vec", "private", true,
+       "\ttype:Geo.Vec\taccess:private\tfile:\tsignature:(x as T)\ttyperef:typename:T "
+       "ptr\tend:9"},
+      {"", "", "", "", true, "\tfile:\tend:9"},
+      {"(s = \"\t\\\")", "a\tb", "", "", false,
+       "\tsignature:(s = \"\\t\\\\\")\ttyperef:typename:a\\tb\tend:9"},
+      {longText, "", "", "", false, "\tsignature:" + longText + "\tend:9"},
+      {"", longerText, "N", "", false, "\ttype:N\ttyperef:typename:" + longerText + "\tend:9"},
+  };
+  for (std::size_t i = 0; i < cases.size(); i++) {
+    const Case& c = cases[i];
+    SymbolEntry entry;
+    entry.name = "item" + std::to_string(i);
+    entry.kind = symbolKindOf(NodeKind::Function);
+    entry.line = 7;
+    entry.end = 9;
+    entry.signature = c.signature;
+    entry.typeName = c.typeName;
+    entry.scope = c.scope;
+    entry.scopeKind = c.scope.empty() ? nullptr : symbolKindOf(NodeKind::Type);
+    entry.access = c.access;
+    entry.fileLocal = c.fileLocal;
+    const std::string expected = entry.name + "\tsrc/m.bas\t7;\"\tf\tline:7" + c.fields;
+    TagRun run;
+    ASSERT_TRUE(appendTagRecords(run, {entry}, "src/m.bas", 0));
+    ASSERT_EQ(run.records.size(), 1u);
+    EXPECT_EQ(tagLine(run, run.records[0]), expected) << i;
+    TagList tags;
+    ASSERT_TRUE(addTagRun(tags, run));
+    EXPECT_EQ(tagLines(tagsFileText(tags, "1")), std::vector<std::string>{expected}) << i;
+  }
+}
+
+// The merge cut into parts: whatever the number of parts asked for (one, a few, more than there
+// are names), the header and the parts in turn are the file written whole, and each part holds
+// whole names.
+TEST(TagsFormatTest, PartsMergedApartMakeTheWholeFile) {
+  const std::vector<std::string> names = {
+      "a",  "A",  "describe",   "DESCRIBE_", "describeA", "describeb", "DescribeB", "_x",
+      "zz", "Zz", "describeAb", "b",         "m1",        "M2",        "m3",        "n"};
+  TagList tags;
+  std::uint32_t seed = 11;
+  for (std::uint32_t file = 0; file < 60; file++) {
+    TagRun run;
+    startTagRun(run, "d/f" + std::to_string(file) + ".bas", (file * 7) % 60);
+    // Files of one tag and files of many, so that some runs lie in one part only.
+    const int count = file % 5 == 0 ? 1 : 3 + static_cast<int>(file % 40);
+    for (int i = 0; i < count; i++) {
+      seed = seed * 1103515245u + 12345u;
+      SymbolEntry entry;
+      entry.name = names[(seed >> 16) % names.size()];
+      entry.kind = symbolKindOf(NodeKind::Sub);
+      entry.prototype = (seed >> 8) % 3 == 0;
+      entry.line = entry.end = static_cast<int>((seed >> 4) % 50 + 1);
+      if ((seed >> 20) % 4 == 0) entry.signature = "(n as integer)";
+      appendTagRecord(run, entry);
+    }
+    ASSERT_TRUE(addTagRun(tags, run));
+  }
+  const std::string whole = tagsFileText(tags, "1");
+  for (std::size_t asked : {1u, 2u, 3u, 7u, 40u, 1000u}) {
+    const TagParts parts = tagParts(tags, asked);
+    EXPECT_LE(parts.count, asked);
+    std::string joined = tagsHeader("1");
+    std::string lastName;
+    for (std::size_t part = 0; part < parts.count; part++) {
+      std::string lines;
+      appendTagPart(lines, tags, parts, part);
+      if (!lines.empty()) {
+        const std::string first = lines.substr(0, lines.find('\t'));
+        EXPECT_NE(compareFolded(first, lastName), 0) << "a name in two parts: " << first;
+        const std::size_t lastLine = lines.rfind('\n', lines.size() - 2);
+        const std::size_t from = lastLine == std::string::npos ? 0 : lastLine + 1;
+        lastName = lines.substr(from, lines.find('\t', from) - from);
+      }
+      joined += lines;
+    }
+    EXPECT_EQ(joined, whole) << asked << " parts";
+  }
+  EXPECT_GT(tagParts(tags, 7).count, 1u);
+}
+
+// The store hands out pieces of any size, each on an 8-byte boundary, none over another, and
+// keeps them all until it goes.
+TEST(TagsFormatTest, TheStoreKeepsEveryPieceApart) {
+  TagStore store;
+  const std::vector<std::size_t> sizes = {
+      1, 7, 8, 4096, 1u << 20, 3, 1 << 20, (1 << 20) + 1, 5 << 20, 100, 3 << 20, 9};
+  std::vector<std::pair<char*, std::size_t>> pieces;
+  for (std::size_t i = 0; i < sizes.size(); i++) {
+    char* room = store.take(sizes[i]);
+    ASSERT_NE(room, nullptr);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(room) % 8, 0u) << i;
+    std::memset(room, static_cast<int>('a' + i), sizes[i]);
+    pieces.push_back({room, sizes[i]});
+  }
+  for (std::size_t i = 0; i < pieces.size(); i++) {
+    const auto [room, size] = pieces[i];
+    EXPECT_EQ(std::count(room, room + size, static_cast<char>('a' + i)),
+              static_cast<std::ptrdiff_t>(size))
+        << i;
+  }
 }
 
 TEST(TagsFormatTest, FieldValuesAreEscapedAndUnwritableNamesLeftOut) {
