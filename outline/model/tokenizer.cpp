@@ -51,8 +51,7 @@ constexpr std::size_t kReadAhead = 16;
 // Words of two or more bytes are letters only, so a byte matches an entry's (lower-case) letter
 // exactly when byte | 0x20 equals it. The lookup of such a word takes one slot of a perfect
 // hash over its length and its first two and last two bytes (so folded; word_hash.h), then compares
-// the word with the entry 8 bytes at a time. Most identifiers are turned away before that by a mask
-// of the first letters that occur at their length.
+// the word with the entry 8 bytes at a time; an empty slot turns most identifiers away at once.
 constexpr std::size_t kHashSize = std::size_t{1} << kWordHashBits;
 constexpr std::uint32_t hashSlot(std::uint32_t head, std::uint32_t tail, std::size_t length) {
   return wordHashSlot(kWordHashFactor, head, tail, length);
@@ -72,12 +71,11 @@ struct PackedWord {
   std::uint32_t length = 0;
 };
 
-// The slot of each long word (index + 1 into words, 0 marks an empty slot); per length, a mask
-// of the first letters that occur; and the code of every one-byte word.
+// The slot of each long word (index + 1 into words, 0 marks an empty slot) and the code of every
+// one-byte word.
 struct WordLookup {
   std::uint8_t slot[kHashSize] = {};
   PackedWord words[kWordCount] = {};
-  std::uint32_t firstLetters[kLongestWord + 1] = {};
   std::int16_t singleByte[256] = {};
 };
 constexpr WordLookup buildWordLookup() {
@@ -98,7 +96,6 @@ constexpr WordLookup buildWordLookup() {
           static_cast<std::uint64_t>(static_cast<unsigned char>(w[k])) << (8 * (k % 8));
     packed.code = kWords[i].code;
     packed.length = static_cast<std::uint32_t>(n);
-    table.firstLetters[n] |= 1u << (w[0] - 'a');
     auto pair = [&](std::size_t k) {
       return static_cast<std::uint32_t>(static_cast<unsigned char>(w[k]) |
                                         static_cast<unsigned char>(w[k + 1]) << 8);
@@ -136,8 +133,6 @@ Number loadBytes(const char* at) {
 inline std::int32_t lookupWord(const char* w, std::size_t n) {
   const unsigned char* u = reinterpret_cast<const unsigned char*>(w);
   if (n - 2 > kLongestWord - 2) return n == 1 ? kLookup.singleByte[u[0]] : -1;
-  unsigned letter = (u[0] | 0x20u) - 'a';
-  if (letter >= 26 || (kLookup.firstLetters[n] & (1u << letter)) == 0) return -1;
   unsigned index =
       kLookup.slot[hashSlot(loadBytes<std::uint16_t>(w), loadBytes<std::uint16_t>(w + n - 2), n)];
   if (index == 0) return -1;
