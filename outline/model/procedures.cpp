@@ -514,9 +514,7 @@ void readParams(OutlineParser& p, bool declarationMode, ParamText& text) {
     text += type;
     if (skip(p, TokenKind::Equals)) skipDefaultValue(p);
     if (is(p, TokenKind::Comma) || is(p, TokenKind::RightParen)) {
-      // The text starts with "(": only trailing spaces go.
-      while (text.back() == ' ')
-        text.pop_back();
+      // The text ends with the type, a word or words joined by dots and stars: no blank to cut.
       if (!declarationMode) addToCurrent(p, name, NodeKind::Parameter, "", type, "", line);
       if (skip(p, TokenKind::Comma)) text += ',';
     } else {
