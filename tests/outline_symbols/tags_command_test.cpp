@@ -247,7 +247,9 @@ TEST_F(TagsCommandTest, TheWalkGoesOnPastWhatItCannotRead) {
 }
 
 // Files named that cannot be read leave the old tags file when none could; a deep tree is
-// walked whole under a limit of 16 open files.
+// walked whole under a limit of 24 open files. That is below the 31 folders a walk holding each
+// level open would need, and leaves room for what the process inherits, one file a thread and the
+// sanitizers' own descriptors (short of them, UBSan takes a thread's start for a bad object).
 TEST_F(TagsCommandTest, NothingReadKeepsTheOldFileAndDepthNeedsNoOpenFiles) {
   const std::string old = "!_TAG_FILE_FORMAT\t2\t/old/\n";
   writeFile(root_ / "tags", old);
@@ -267,7 +269,7 @@ TEST_F(TagsCommandTest, NothingReadKeepsTheOldFileAndDepthNeedsNoOpenFiles) {
     relative += "/d";
   }
   std::sort(expected.begin(), expected.end());
-  ToolRun walked = tags("-R -o tags deep", "ctags", "ulimit -n 16");
+  ToolRun walked = tags("-R -o tags deep", "ctags", "ulimit -n 24");
   EXPECT_EQ(walked.status, 0) << walked.err;
   std::vector<std::string> got = tagsOf(fileBytes(root_ / "tags"));
   std::sort(got.begin(), got.end());
