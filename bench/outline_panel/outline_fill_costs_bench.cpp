@@ -16,7 +16,6 @@
 // the stand-in's, not a real toolkit's.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <string>
 
 #include <iup.h>
@@ -143,17 +142,3 @@ BENCHMARK(BM_Refresh)->Apply(sizes);
 BENCHMARK(BM_WholeFill)->Apply(sizes)->Iterations(1);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-#ifndef NDEBUG
-  std::fprintf(stderr, "WARNING: built with assertions; times are not representative\n");
-#endif
-#if !defined(__OPTIMIZE__)
-  std::fprintf(stderr, "WARNING: built without optimisation; times are not representative\n");
-#endif
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

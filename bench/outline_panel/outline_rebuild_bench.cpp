@@ -8,7 +8,6 @@
 // share of the tree view shows.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <string>
 
 #include <iup.h>
@@ -130,17 +129,3 @@ void BM_RebuildThousandLines(benchmark::State& state) {
 BENCHMARK(BM_RebuildThousandLines)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-#ifndef NDEBUG
-  std::fprintf(stderr, "WARNING: built with assertions; times are not representative\n");
-#endif
-#if !defined(__OPTIMIZE__)
-  std::fprintf(stderr, "WARNING: built without optimisation; times are not representative\n");
-#endif
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

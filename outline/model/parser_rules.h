@@ -35,8 +35,14 @@ inline bool atEndOfStatement(const OutlineParser& p) {
   return endsStatement(currentToken(p));
 }
 
+// The word table spells the keyword "virtural"; "virtual" comes as an identifier.
+inline bool isVirtualWord(const Token& t) {
+  return t.kind == TokenKind::Identifier && t.text().size() == 7 &&
+         asciiLowered(t.text()) == "virtual";
+}
+
 // The words that may stand before a statement's keyword: "private sub", "declare static
-// function", "static shared x". The tokenizer reads "virtual" as an identifier.
+// function", "static shared x".
 inline bool isStatementPrefix(const Token& t) {
   switch (t.kind) {
     case TokenKind::Public:
@@ -50,10 +56,8 @@ inline bool isStatementPrefix(const Token& t) {
     case TokenKind::Shared:
     case TokenKind::Virtural:
       return true;
-    case TokenKind::Identifier:
-      return t.text().size() == 7 && asciiLowered(t.text()) == "virtual";
     default:
-      return false;
+      return isVirtualWord(t);
   }
 }
 

@@ -323,10 +323,8 @@ bool isDeclarationPrefix(const Token& t) {
     case TokenKind::Abstract:
     case TokenKind::Virtural:
       return true;
-    case TokenKind::Identifier:
-      return t.text().size() == 7 && asciiLowered(t.text()) == "virtual";
     default:
-      return false;
+      return isVirtualWord(t);
   }
 }
 

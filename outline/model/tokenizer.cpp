@@ -543,6 +543,12 @@ Body bodyOf(std::string_view text) {
   return {from + first, from + rest.find_last_not_of(' ') + 1};
 }
 
+// Whether room kept from an earlier text is far too large for one that needs `needed`: it is
+// then given up rather than held for a text a fraction of its size.
+bool farTooLarge(std::size_t room, std::size_t needed) {
+  return room / 4 > needed + 65536;
+}
+
 // The bytes the prepared text has after the body's end: one line feed and the zero bytes.
 constexpr std::size_t kAfterBody = 1 + kReadAhead;
 
@@ -571,7 +577,7 @@ bool startTokens(TokenList& list, std::string_view text) {
   std::less<const char*> before;
   const char* own = list.texts.data();
   bool inOwn = !before(part.data(), own) && before(part.data(), own + list.texts.size());
-  if (!inOwn && list.texts.capacity() / 4 > part.size() + 65536) std::string().swap(list.texts);
+  if (!inOwn && farTooLarge(list.texts.capacity(), part.size())) std::string().swap(list.texts);
   try {
     std::string fresh;
     std::string& into = inOwn ? fresh : list.texts;
@@ -618,7 +624,7 @@ const Token* tokenize(TokenList& list, std::string_view text) {
   // longer one left is reused, unless it is far too large; of a new one only the part written
   // takes memory.
   std::size_t length = list.length - list.start;
-  if (list.capacity < length + 1 || list.capacity / 4 > length + 65536) {
+  if (list.capacity < length + 1 || farTooLarge(list.capacity, length)) {
     list.tokens.reset(static_cast<Token*>(allocateBlock((length + 1) * sizeof(Token))));
     list.capacity = list.tokens != nullptr ? length + 1 : 0;
     if (list.tokens == nullptr) return nullptr;
